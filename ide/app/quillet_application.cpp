@@ -269,7 +269,7 @@ bool QuilletApplication::hasDefaultProjectSettings(ProductType type) {
 void QuilletApplication::showHookedLaunch(const QString& kind, const QString& what) {
     MainWindowServices* services = MainWindowServices::instance();
     PromptService::information(services != nullptr ? services->window() : nullptr, QString("Test: %1").arg(kind),
-                               QString("%1<br/>%2").arg(kind, what));
+                               QString("%1<br/>%2").arg(kind.toHtmlEscaped(), what.toHtmlEscaped()));
 }
 
 bool QuilletApplication::isFileWritable(const QString& filePath) {

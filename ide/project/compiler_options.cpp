@@ -57,7 +57,7 @@ bool Asn1Project::isCommandLinePath(const QString& path, QString* refusal) {
         *refusal =
             translated("The path '%1' holds a double quote, which the compiler's command line cannot carry; "
                        "rename the file or its folder.")
-                .arg(path.toHtmlEscaped());
+                .arg(path);
     return false;
 }
 

@@ -38,7 +38,14 @@
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
 #include "ide/app/worker_thread.h"
+#include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/document_view.h"
+#include "ide/editors/text_editor.h"
+#include "ide/editors/view_factory.h"
+#include "ide/editors/diagnostic_view.h"
+#include "ide/editors/references_view.h"
+#include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/toolchains/product_table.h"
@@ -75,9 +82,13 @@ EditorInfoPanel::EditorInfoPanel(QWidget* parent)
 }
 
 void EditorInfoPanel::update(DocumentView* view) {
-    // PENDING: the text and hex editors (editors issue) give the line and column or the offset
-    // and selection length; until they exist no view has a cursor to show.
-    Q_UNUSED(view);
+    if (auto* text = qobject_cast<TextEditor*>(view)) {
+        positionLabel_->setText(tr("Line: %1").arg(text->cursorLine()));
+        extentLabel_->setText(tr("Col: %1").arg(text->cursorColumn()));
+        show();
+        return;
+    }
+    // PENDING: the hex editor's offset and selection length (hex editor).
     positionLabel_->clear();
     extentLabel_->clear();
     hide();
@@ -133,6 +144,8 @@ MainWindow::MainWindow(const MainWindowStart& start)
     connect(this, &MainWindow::closeEditorSignal, this, &MainWindow::closeEditor, Qt::QueuedConnection);
 
     helpClient_ = new HelpClient;
+    DiagnosticView::setDocumentOpener(
+        [this](const QString& path, Asn1Project* project) { return openLinkedDocument(path, project); });
 
     createActions();
     createMenus();
@@ -151,6 +164,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     viewFactory_ = new ViewFactory;
     fileWatcher_ = new FileSystemWatcher(this);
     connect(fileWatcher_, &FileSystemWatcher::fileChanged, this, &MainWindow::onFileWatcherEvent);
+    initEditors();
 
     restoreLayout();
     resetTraceDiagnosticViews();
@@ -169,8 +183,9 @@ MainWindow::MainWindow(const MainWindowStart& start)
     projectPane_->setFocus(Qt::OtherFocusReason);
     connect(focusSignaller(), &FocusInSignaller::focused, this, &MainWindow::onFocused);
 
-    updateManager_ = new UpdateManager(this);
-    connect(this, &MainWindow::checkForUpdates, updateManager_, &UpdateManager::onCheckForUpdates);
+    // A new default version of a tool chain may ask to recompile the active project.
+    connect(this, &MainWindow::productVersionsChanged, this, &MainWindow::onToolChainsUpdated);
+    createUpdateManager();
 
     weeklyUpdateCheck();
     projectSettingsDialog();
@@ -186,6 +201,7 @@ MainWindow::~MainWindow() {
     disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
     qApp->removeEventFilter(this);
     saveLayout();
+    releaseEditors();
 
     for (auto it = diagnosticViews_.begin(); it != diagnosticViews_.end(); ++it) {
         diagnosticStack_->removeWidget(it.value());
@@ -215,8 +231,10 @@ MainWindow::~MainWindow() {
     delete helpClient_;
     helpClient_ = nullptr;
 
-    if (MainWindowServices::instance() == this)
+    if (MainWindowServices::instance() == this) {
         MainWindowServices::install(nullptr);
+        DiagnosticView::setDocumentOpener(nullptr);
+    }
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -544,15 +562,13 @@ void MainWindow::createSpecialViews() {
     diagnosticStack_ = new QStackedWidget;
     diagnosticStack_->setWindowTitle(tr("Diagnostic"));
     diagnosticStack_->setObjectName(tr("Diagnostic"));
-    commonDiagnosticView_ = new DiagnosticView(diagnosticStack_);
-    diagnosticStack_->addWidget(commonDiagnosticView_);
+    createCommonDiagnosticView();
     registerView(diagnosticStack_, Dockable, Qt::AllDockWidgetAreas, Qt::BottomDockWidgetArea);
 
     traceStack_ = new QStackedWidget;
     traceStack_->setWindowTitle(tr("Trace"));
     traceStack_->setObjectName(tr("Trace"));
-    commonTraceView_ = new TraceView(traceStack_);
-    traceStack_->addWidget(commonTraceView_);
+    createCommonTraceView();
     registerView(traceStack_, Dockable, Qt::AllDockWidgetAreas, Qt::BottomDockWidgetArea);
 
     welcomePage_ = new WelcomeWidget(this);
@@ -584,15 +600,6 @@ void MainWindow::weeklyUpdateCheck() {
     if (last.isValid())
         Q_EMIT checkForUpdates(true);
     store->setLastUpdateDate(today);
-}
-
-void MainWindow::openNamedEncodingFiles() {
-    if (encodingsToOpen_.isEmpty() || openProjects_.size() != 1)
-        return;
-    // PENDING: compiling the one open project and opening each named encoding file in it (the
-    // compile and encoding issues); projects cannot be opened yet, so no start gets here.
-    postError(notAvailableText(tr("Opening encoding files named on the command line")));
-    showSpecialView(specialViewOf(diagnosticStack_), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -789,17 +796,20 @@ void MainWindow::openProject(const QString& givenPath, const QString& productNam
             continue;
         if (project != activeProject())
             selectProjectItem(projectTreeModel_->findProjectItem(project), true);
-        postWarning(tr("The project '%1' is already open.").arg(path));
+        postWarning(tr("The project '%1' is already open.").arg(path), activeProject());
         projectPane_->setFocus();
         return;
     }
-    if (diagnosticStack_->currentWidget() == commonDiagnosticView_)
+    if (diagnosticStack_->currentWidget() == commonDiagnosticView_) {
+        commonDiagnosticView_->forgetProject(nullptr);
         commonDiagnosticView_->clear();
+    }
     auto* project = new Asn1Project(this, QString(), ProductNone);
     diagnosticStack_->setCurrentWidget(commonDiagnosticView_);
     QString product = productName;
     if (!project->load(path, product)) {
         showSpecialView(specialViewOf(diagnosticStack_), true);
+        checkCommonDiagnostic(project);
         projectPane_->setFocus();
         return;
     }
@@ -809,6 +819,8 @@ void MainWindow::openProject(const QString& givenPath, const QString& productNam
             postWarning(tr("The project file is write-protected: %1.").arg(project->projectFilePath()));
     }
     openProjects_.append(project);
+    createDiagnosticView(project);
+    createTraceView(project);
     ProjectTreeItem* item = projectTreeModel_->addProject(project);
     if (!firstShowPending_)
         project->checkGeneratedFiles();
@@ -816,6 +828,7 @@ void MainWindow::openProject(const QString& givenPath, const QString& productNam
     refreshRecentProjectsMenu();
     if (select)
         selectProjectItem(item, true);
+    checkCommonDiagnostic(project);
     projectPane_->setFocus();
 }
 
@@ -836,18 +849,36 @@ void MainWindow::selectProjectItem(TreeItem* item, bool expand) {
 bool MainWindow::closeProject(Asn1Project* project) {
     if (project == nullptr)
         return true;
-    // The editors map stays empty until documents can be opened: nothing of the project is
-    // open in an editor, so only the project itself is offered for saving when modified.
+    // The project's modified editors are offered together with the project; the others close.
+    QList<Document*> modified;
+    QList<DocumentView*> unmodified;
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
+        if (it.key()->project() != project)
+            continue;
+        if (it.value()->isModified())
+            modified << it.key();
+        else
+            unmodified << it.value();
+    }
     QList<Asn1Project*> projects;
     if (project->isModified())
         projects << project;
-    if (showSaveChangesMessageBox({}, projects, true, false) == QMessageBox::Cancel)
+    if (showSaveChangesMessageBox(modified, projects, true, false) == QMessageBox::Cancel)
         return false;
+    for (DocumentView* view : unmodified)
+        closeEditor(view);
+    if (lastCompiledProject_ == project)
+        lastCompiledProject_ = nullptr;
     emit projectRemoved(project);
+    hideReferencesOf(project);
     openProjects_.removeOne(project);
     projectTreeModel_->removeProject(project);
     if (pduPane_ != nullptr)
         pduPane_->setProject(activeProject());
+    if (DiagnosticView* top = currentDiagnosticView())
+        top->forgetProject(project);
+    removeTraceView(project);
+    removeDiagnosticView(project);
     updateMainWindowTitle();
     updateActionsAvailability();
     delete project;
@@ -923,23 +954,11 @@ void MainWindow::onFirstShow() {
     updateActionsAvailability();
 }
 
-int MainWindow::showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
-                                          bool closeEditors, bool forced) {
-    Q_UNUSED(closeEditors);
-    // PENDING: the save-changes question (saving issue). Until then nothing to save goes on;
-    // anything to save stops, unless the close is forced, which no question may stop.
-    if (documents.isEmpty() && projects.isEmpty())
-        return QMessageBox::Yes;
-    if (forced || forcedClose_)
-        return QMessageBox::Yes;
-    postError(notAvailableText(tr("Saving changed files before closing")));
-    return QMessageBox::Cancel;
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
     QList<Document*> modified;
-    // PENDING: the modified documents of the editors map (editors issue); the map stays empty.
-    // Only the projects with changes have something to save.
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it)
+        if (it.value()->isModified())
+            modified << it.key();
     QList<Asn1Project*> changed;
     for (Asn1Project* project : openProjects_)
         if (project->isModified())
@@ -1036,12 +1055,7 @@ void MainWindow::showWidgetHelpTopic(QWidget* widget) {
 }
 
 void MainWindow::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == reloadTimerId_ && reloadTimerId_ != -1) {
-        if (QApplication::activeWindow() == this) {
-            killTimer(reloadTimerId_);
-            reloadTimerId_ = -1;
-            // PENDING: the reload question for each pending document (editors issue).
-        }
+    if (handleReloadTimer(event->timerId())) {
     } else if (event->timerId() == statusWarningTimerId_ && statusWarningTimerId_ != -1) {
         killTimer(statusWarningTimerId_);
         statusWarningTimerId_ = -1;
@@ -1059,11 +1073,6 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 // State and services
 
 Asn1Project* MainWindow::activeProject() const { return projectPane_ != nullptr ? projectPane_->activeProject() : nullptr; }
-
-Document* MainWindow::currentDocument() const {
-    // PENDING: the document of the current editor (editors issue).
-    return nullptr;
-}
 
 DiagnosticView* MainWindow::diagnosticView(Asn1Project* project) const {
     if (project == nullptr)
@@ -1128,36 +1137,11 @@ bool MainWindow::removeDocumentItem(Document* doc, TreeItem* folder) {
     return false;
 }
 
-void MainWindow::hideReferencesOf(Asn1Project* project) {
-    Q_UNUSED(project);
-    // PENDING: the References pane and its model (references issue); none exists yet.
-}
-
 void MainWindow::showStatusMessage(const QString& text, int timeoutMs) { statusBar()->showMessage(text, timeoutMs); }
 
 void MainWindow::clearStatusMessage() { statusBar()->clearMessage(); }
 
 QString MainWindow::currentStatusMessage() { return statusBar()->currentMessage(); }
-
-void MainWindow::postMessage(const QString& text, int severity) {
-    // PENDING: the diagnostic pane's own messages (time stamp, colour, the project's view);
-    // until then each message is a plain line in the common view.
-    if (commonDiagnosticView_ != nullptr)
-        commonDiagnosticView_->appendMessage(text, severity);
-}
-
-bool MainWindow::isDocumentView(QWidget* page) const {
-    Q_UNUSED(page);
-    // PENDING: document views (editors issue).
-    return false;
-}
-
-bool MainWindow::documentTabState(QWidget* page, DocumentTabState* state) const {
-    Q_UNUSED(page);
-    Q_UNUSED(state);
-    // PENDING: the tab texts of document views (editors issue).
-    return false;
-}
 
 QList<QAction*> MainWindow::saveActions(QWidget* page) {
     return isDocumentView(page) ? QList<QAction*>{action(Save), action(SaveAs)} : QList<QAction*>();
@@ -1169,81 +1153,6 @@ QList<QAction*> MainWindow::valueEditorActions(QWidget* page) {
     Q_UNUSED(page);
     // PENDING: the value editor's Track ASN.1 Definition and Compare To actions (value editor issue).
     return {};
-}
-
-void MainWindow::endEdit() {
-    // PENDING: ends the in-place edit of the current value editor (editors issue); no value
-    // editor exists yet, so there is never an edit to end.
-}
-
-void MainWindow::closeEditor(DocumentView* view) {
-    Q_UNUSED(view);
-    // PENDING: closing a document view (editors issue).
-}
-
-void MainWindow::updateActionsAvailability() {
-    // PENDING: the enabled state of the actions from projects, panes and editors (project
-    // model and editors issues); with none of them every action stays as constructed.
-}
-
-void MainWindow::updateEditActionsAvailability() {
-    // PENDING: Undo, Redo, Cut, Copy, Paste and Select All of the focused view (editors issue).
-}
-
-void MainWindow::updateMainWindowTitle() {
-    // PENDING: the active project's name after the product name, and its project item in bold
-    // (project model issue).
-    setWindowTitle(displayName());
-}
-
-void MainWindow::updateEditorInfoPanel() {
-    if (editorInfoPanel_ != nullptr)  // tabs change while the constructor builds the panes
-        editorInfoPanel_->update(nullptr);
-}
-
-void MainWindow::resetTraceDiagnosticViews() {
-    // PENDING: the views of the active project (diagnostic and trace panes issue); without one
-    // the common views are on top.
-    if (diagnosticStack_ != nullptr && commonDiagnosticView_ != nullptr)
-        diagnosticStack_->setCurrentWidget(commonDiagnosticView_);
-    if (traceStack_ != nullptr && commonTraceView_ != nullptr)
-        traceStack_->setCurrentWidget(commonTraceView_);
-}
-
-void MainWindow::onTabAboutToClose(QWidget* page) {
-    // A special view shown as a tab is hidden, not closed.
-    if (SpecialView* view = specialViewOf(page)) {
-        view->toggleAction->toggle();
-        return;
-    }
-    // PENDING: closing a document view (editors issue).
-}
-
-void MainWindow::onTabsAboutToClose(const QList<QWidget*>& pages) {
-    for (QWidget* page : pages)
-        onTabAboutToClose(page);
-}
-
-void MainWindow::onTabsCurrentChanged(int index) {
-    Q_UNUSED(index);
-    updateEditorInfoPanel();
-    updateActionsAvailability();
-}
-
-void MainWindow::onFileWatcherEvent(const QString& path) {
-    Q_UNUSED(path);
-    // PENDING: reload questions for files changed outside the program (editors issue).
-}
-
-void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
-    Q_UNUSED(old);
-    Q_UNUSED(now);
-    // PENDING: the last active pane and focused view follow the focus (editors issue).
-}
-
-void MainWindow::onFocused(QWidget* widget) {
-    // PENDING: the focused view's edit actions (editors issue).
-    lastActivePane_ = widget;
 }
 
 WorkProgressDialog* MainWindow::workProgressDialog() {
@@ -1269,52 +1178,14 @@ void MainWindow::pendingCommand(const char* command) {
 #define QUILLET_PENDING_COMMAND(slot, name) \
     void MainWindow::slot() { pendingCommand(name); }
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
-QUILLET_PENDING_COMMAND(on_File_Save, "Save")
-QUILLET_PENDING_COMMAND(on_File_SaveAs, "Save As")
-QUILLET_PENDING_COMMAND(on_File_CopyToUserFiles, "Copy to User Files")
-QUILLET_PENDING_COMMAND(on_File_Close, "Close")
-QUILLET_PENDING_COMMAND(on_File_Preferences, "Preferences")
-QUILLET_PENDING_COMMAND(on_Edit_Undo, "Undo")
-QUILLET_PENDING_COMMAND(on_Edit_Redo, "Redo")
-QUILLET_PENDING_COMMAND(on_Edit_Copy, "Copy")
-QUILLET_PENDING_COMMAND(on_Edit_Paste, "Paste")
-QUILLET_PENDING_COMMAND(on_Edit_Cut, "Cut")
-QUILLET_PENDING_COMMAND(on_Edit_SelectAll, "Select All")
-QUILLET_PENDING_COMMAND(on_Edit_FindReplace, "Find/Replace")
-QUILLET_PENDING_COMMAND(on_Edit_GoToLine, "Go to Line")
-QUILLET_PENDING_COMMAND(on_TrackAsn1Definition, "Track ASN.1 Definition")
-QUILLET_PENDING_COMMAND(on_GoToDefinition, "Go to Definition")
-QUILLET_PENDING_COMMAND(on_FindAllReferences, "Find All References")
 QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
-QUILLET_PENDING_COMMAND(on_Project_CreateFile, "New ASN.1 File")
 QUILLET_PENDING_COMMAND(on_Project_CreateEncoding, "New Encoding")
-QUILLET_PENDING_COMMAND(on_Project_AddFile, "Add File")
-QUILLET_PENDING_COMMAND(on_Project_RemoveFile, "Remove")
-QUILLET_PENDING_COMMAND(on_Project_Compile, "Compile")
-QUILLET_PENDING_COMMAND(on_Project_CompileWithoutGenFiles, "Compile without Generating Files")
-QUILLET_PENDING_COMMAND(on_Project_CompileWithGenSampleCode, "Compile and Generate Sample Code")
-QUILLET_PENDING_COMMAND(on_Project_Decode, "Decode to Trace")
-QUILLET_PENDING_COMMAND(on_Project_ViewEncoding, "Print to Trace")
-QUILLET_PENDING_COMMAND(on_Project_TestEncodeDecode, "Test All Value References")
-QUILLET_PENDING_COMMAND(on_Project_EditFile, "Edit")
-QUILLET_PENDING_COMMAND(on_Project_EditFileAsHex, "Edit as Hex")
-QUILLET_PENDING_COMMAND(on_Project_EditFileInValueEditor, "Edit in Value Editor")
-QUILLET_PENDING_COMMAND(on_Project_EditFileAsText, "Edit as Text")
-QUILLET_PENDING_COMMAND(on_Project_OpenInExternalEditor, "Open in External Editor")
-QUILLET_PENDING_COMMAND(on_Project_MoveAsn1FileUp, "Move Up")
-QUILLET_PENDING_COMMAND(on_Project_MoveAsn1FileDown, "Move Down")
-QUILLET_PENDING_COMMAND(on_Project_DocumentProperties, "Properties")
-QUILLET_PENDING_COMMAND(on_Project_ImportAsn1, "Import ASN.1")
 QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Type, "Print Type to Trace")
 QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")
 QUILLET_PENDING_COMMAND(on_PduTree_TestEncodeDecodeValue, "Test")
 QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Value, "Print Value to Trace")
-QUILLET_PENDING_COMMAND(on_PduTree_GoToDefinition, "Go to Definition")
 QUILLET_PENDING_COMMAND(on_PduTree_CreateAsn1Value, "Create Value")
-QUILLET_PENDING_COMMAND(on_Window_CloseAll, "Close All")
-QUILLET_PENDING_COMMAND(on_Window_NextWindow, "Next Window")
-QUILLET_PENDING_COMMAND(on_Window_PreviousWindow, "Previous Window")
 QUILLET_PENDING_COMMAND(on_Help_SendFeedback, "Send Feedback")
 QUILLET_PENDING_COMMAND(on_Help_SubmitFeedbackOnline, "Submit Feedback Online")
 QUILLET_PENDING_COMMAND(on_Help_AboutBox, "About")

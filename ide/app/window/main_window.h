@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -22,11 +23,14 @@
 #include "ide/app/window/custom_main_window.h"
 #include "ide/wizards/project_tree_model.h"
 
+class Asn1File;
 class Asn1Project;
 class DiagnosticView;
 class Document;
 class DocumentView;
+class EncodingFile;
 class FileSystemWatcher;
+class FindDialog;
 class HelpClient;
 class ProjectSettingsDialog;
 class QAbstractButton;
@@ -36,11 +40,17 @@ class QCheckBox;
 class QLabel;
 class QMessageBox;
 class QMoveEvent;
+class QProgressDialog;
 class QStackedWidget;
 class QToolBar;
+class QUrl;
+class ReferencesModel;
+class ReferencesView;
 class TraceView;
 class TreeItem;
 class TreeModel;
+class UiProgressDialog;
+struct FindRequestData;
 
 class UpdateManager;
 class ViewFactory;
@@ -172,8 +182,8 @@ public:
     // The action stored under an `ActionId`; null for any other id.
     QAction* action(int id) const override;
     Asn1Project* activeProject() const;
-    // PENDING: the active project's ProductType (project model issue); no project is active yet.
-    int activeProjectType() override { return -1; }
+    // The active project's ProductType; -1 without an active project.
+    int activeProjectType() override;
     // The progress dialog of tasks, made on first use with the window as its parent and kept.
     WorkProgressDialog* workProgressDialog() override;
     Document* currentDocument() const;
@@ -372,16 +382,41 @@ private:
     void createPduTreePane();
     void openNamedEncodingFiles();
     void enqueueRecentProject(const QString& path, const QString& productName);
-    // The save question before closing: Yes to go on, Cancel to stay.
-    int showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
-                                  bool closeEditors, bool forced);
     // The command that later work provides: says so in the diagnostic pane.
     void pendingCommand(const char* command);
     SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
+    // --- encoding commands (main_window_encoding.cpp) -------------------------------------
+    // The project's trace file with its trace view following it, for the project's tasks.
+    int attachTraceFile(Asn1Project* project) override;
+    void detachTraceFile(Asn1Project* project) override;
+    // Shows the Trace pane with the project's view on top.
+    void showTraceOf(Asn1Project* project);
+    // Save As of an encoding file under other rules or options: the source's messages decoded
+    // and written to the target with its rules and options (with the questions about values
+    // that break their constraints). False when the user ended it; a failure is thrown as an
+    // `Exception`. `summary` receives the target's summary of what was written.
+    bool convertEncodingFile(EncodingFile* source, EncodingFile* target, QString* summary);
+    // --- end of the encoding commands ----------------------------------------------------
+
 
     // --- Project pane (main_window_project_pane.cpp): what the pane, the project tree and the
     // shared file dialogs ask of the window, installed with the pane and removed with the window.
     void installProjectPaneHost();
+
+    // --- Preferences and update check (main_window_prefs.cpp): the preferences dialog and the
+    // wiring of the update manager.
+    void createUpdateManager();
+
+public:
+    UpdateManager* updateManager() const { return updateManager_; }
+
+Q_SIGNALS:
+    // The preferences were accepted; listeners re-read what they need from the settings.
+    void applicationSettingsChanged();
+    // The weekly update check was turned on or off in the update summary.
+    void autoCheckForUpdatesStateChanged(bool on);
+
+private:
 
     QMap<int, QAction*> actions_;
     QMap<Document*, DocumentView*> editors_;
@@ -432,12 +467,166 @@ private:
     QMessageBox* compilerVersionBox_ = nullptr;
     int compilerVersionAnswer_ = 0;
     QCheckBox* compilerVersionCheckBox_ = nullptr;
-    QWidget* referencesPane_ = nullptr;
+    ReferencesView* referencesPane_ = nullptr;
     ProjectSettingsDialog* projectSettingsDialog_ = nullptr;  // project settings: a child
 
+
+    // --- Editors: tabs, saving, edit/find/window and file commands, navigation ---------------
+public:
+    // Shows the document in a view of the kind (0: the document's default); tabGroup -1 is the
+    // current tab group. Null when no view could be made; an `Exception` of the view's making
+    // or loading passes on.
+    DocumentView* openDocument(Document* doc, int kind, int tabGroup = -1);
+    void openDocuments(const QList<Document*>& docs, int kind);
+    // The view whose document's path names the same file (absolute, cleaned, exact case).
+    DocumentView* findEditor(const QString& path) const;
+    DocumentView* currentEditor() const;
+    const QMap<Document*, DocumentView*>& editors() const { return editors_; }
+    FileSystemWatcher* fileWatcher() const { return fileWatcher_; }
+    int pendingReloadCount() const;
+    // A view of one of the project's ASN.1 files holds unsaved edits.
+    bool hasModifiedAsn1Editor(Asn1Project* project) const;
+    // The save-changes question for the documents and projects, and the saving it asks for:
+    // Yes or No to go on, Cancel to stop.
+    int showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
+                                  bool closeEditors, bool forced);
+    // Saves an open document in place: Ok, or Cancel when the caller must stop.
+    int saveDocument(Document* doc);
+    // Saves the document under a name the user chooses; the new document, or null.
+    Document* saveDocumentAs(Document* doc);
+    bool confirmSaveAsValueNotation(Document* doc, QString* error, DocumentView* view);
+    bool ensurePduType(EncodingFile* file);
+    bool showDocumentProperties(Document* doc, int page);
+    int failedEncodingFileCount() const { return failedEncodingFiles_; }
+    // The Find and Replace dialog, made on first use.
+    FindDialog* findDialog();
+    // Opens a file of the project in a text editor at a line (-1: no line).
+    void goToFilePosition(const QString& path, Asn1Project* project, int line, int pos);
+    bool projectHasPendingChanges(Asn1Project* project) const;
+    void moveAsn1File(int delta);
+    // Closes the document's view and, with removeFromProject, takes it out of its project.
+    void closeDocument(Document* doc, bool removeFromProject);
+    // Gives the current page of the current tab group the focus for a moment (after a dialog).
+    static void refreshTabGroupFocus();
+
+public Q_SLOTS:
+    void reloadEditor(DocumentView* view);
+    int showReloadMessageBox(Document* doc);
+    void onDocumentChanged(bool modified);
+    void onEditorFocusIn(QWidget* widget);
+    void onFind(FindRequestData* data);
+    void goToPositionInAsn1File(Asn1File* file, int pos, int length = 0);
+
+private:
+    enum EditCommand { EditCut, EditCopy, EditPaste, EditSelectAll };
+    void initEditors();
+    // Deletes the views before the window goes: none of their signals may reach it then.
+    void releaseEditors();
+    DocumentView* createEditor(Document* doc, int kind);
+    // The reload timer's tick: true when the timer was the reload timer.
+    bool handleReloadTimer(int timerId);
+    // Reloads the view; a failure is posted and the view closed (false).
+    bool reloadOrClose(Document* doc, DocumentView* view);
+    void routeEditCommand(EditCommand command);
+    // A warning with Cancel and buttons added by their texts: the text of the added button
+    // pressed, empty for Cancel.
+    QString askWithButtons(const QString& title, const QString& text, const QStringList& added);
+    // The Find dialog's title and replace controls for the focused view.
+    void fitFindDialogToFocusedView();
+    QList<TreeItem*> selectedProjectItems() const;
+    void editSelectedFiles(int kind);
+    void clearGeneratedFiles(Asn1Project* project);
+    // The name and key of the navigation request that the sending action carries (cleared).
+    void takeNameRequest(QString* name, QByteArray* key);
+
+    FindDialog* findDialog_ = nullptr;
+    UiProgressDialog* uiProgressDialog_ = nullptr;
+    // --- end of the editors block ------------------------------------------------------------
+
+private:
     QStringList projectsToOpen_;
     QStringList encodingsToOpen_;
     std::function<void()> requestExit_;
+
+    // --- Diagnostic, trace and references panes; compile commands; action states -------------
+    // (main_window_panes.cpp, main_window_compile.cpp, main_window_state.cpp)
+public:
+    // The view on top of the Diagnostic stack.
+    DiagnosticView* currentDiagnosticView() const;
+    // The project's trace view; null without one (the common view belongs to no project).
+    TraceView* traceView(Asn1Project* project) const;
+    TraceView* commonTraceView() const { return commonTraceView_; }
+    void createCommonDiagnosticView();
+    void createCommonTraceView();
+    void createDiagnosticView(Asn1Project* project);
+    void createTraceView(Asn1Project* project);
+    void removeDiagnosticView(Asn1Project* project);
+    void removeTraceView(Asn1Project* project);
+    // Attaches the project's diagnostic view to its error file; false (reported) when the view
+    // is in use or the file cannot be written.
+    bool openDiagnosticFile(Asn1Project* project) override;
+    void closeDiagnosticFile(Asn1Project* project) override;
+    // Makes the project's run-time trace go to its trace file, shown by its trace view; false
+    // (reported) when the view is in use or the file cannot be opened.
+    bool openTraceFile(Asn1Project* project);
+    void closeTraceFile(Asn1Project* project);
+    // "<project name>: <text>" to the project's view, else the bare text to the current view.
+    void postProjectMessage(const QString& text, int severity, Asn1Project* project) override;
+    // Shows the References pane (made on the first call) titled for the name and count.
+    void showReferencesPane(const QString& name, int count);
+    ReferencesView* referencesPane() const { return referencesPane_; }
+    // The model of the References pane, made on first use with the window as parent.
+    ReferencesModel* referencesModel();
+    Asn1Project* lastCompiledProject() const { return lastCompiledProject_; }
+
+    // The compilation with its checks and reports; true when the project holds a compiled syntax.
+    bool compileProject(Asn1Project* project, bool genOutFiles, bool genSampleCode);
+    QProgressDialog* generatedFilesProgressDialog() const { return generatedFilesProgress_; }
+
+    // Follow-up after the installed tool chains were searched again (mask of 1 << type, 0: all).
+    void onToolChainsUpdated(int mask);
+    // The notice that offers to recompile a project whose tool chain's default version changed.
+    void checkCompilerVersionChange(Asn1Project* project);
+    // A modal warning box with the window's title and an OK button (the text is 8-bit).
+    void showWarning(const char* text);
+    // The same with a details area.
+    void showDetailedWarning(const QString& text, const QString& details);
+    // The state flags of the last `updateActionsAvailability`.
+    quint32 actionState() const { return actionState_; }
+
+Q_SIGNALS:
+    // A file position was asked for (a diagnostic line, a reference).
+    void filePositionRequested(const QString& file, Asn1Project* project, int line, int position);
+
+public Q_SLOTS:
+    void checkCommonDiagnostic(Asn1Project* project);
+    void on_diagnosticPane_lineDoubleClicked(const QString& line);
+    void on_diagnosticPane_anchorClicked(const QUrl& url);
+    void showWarningMessageInStatusBar(const QString& text, int ms, bool warn = false);
+    void on_Project_DispatchCompile(bool genOutFiles, bool genSampleCode);
+    void on_GeneratedFilesUpdateStarted(Asn1Project* project, QString action);
+    void on_GeneratedFilesUpdateProgress(int percent);
+    void on_GeneratedFilesUpdateDone();
+    void on_GeneratedFileAdded(Document* document);
+    void on_GeneratedFileToBeRemoved(Document* document);
+    void on_GeneratedFilesChanged(Asn1Project* project);
+    void on_GeneratedFilesStatusChanged(Asn1Project* project);
+
+private:
+    void showDiagnosticPane();
+    // A message of the program's own markup (its outside parts escaped) to the project's view.
+    void postHtmlMessage(const QString& html, int severity, Asn1Project* project);
+    bool openLinkedDocument(const QString& path, Asn1Project* project);
+    void ensureGeneratedFilesProgress();
+
+    Asn1Project* lastCompiledProject_ = nullptr;
+    ReferencesModel* referencesModel_ = nullptr;
+    QProgressDialog* generatedFilesProgress_ = nullptr;
+    int generatedFilesProgressHighest_ = 0;
+    quint32 actionState_ = 0;
+    QPointer<QWidget> lastFocus_;
+    bool compilerVersionNoticeOff_ = false;
+    // --- end of the panes, compile and action-state block ------------------------------------
 };
 
 class QuilletApplication;

@@ -9,6 +9,7 @@
 ProjectSettingsDialog* MainWindow::projectSettingsDialog() {
     if (projectSettingsDialog_ == nullptr) {
         projectSettingsDialog_ = new ProjectSettingsDialog(this);
+        connect(projectSettingsDialog_, &ProjectSettingsDialog::compile, this, &MainWindow::on_Project_DispatchCompile);
     }
     return projectSettingsDialog_;
 }

@@ -14,30 +14,6 @@ PduTreePane::PduTreePane(QWidget* parent) : SingleColumnTreeView(parent) {
     setToolTip(notAvailableText(tr("The PDU pane")));
 }
 
-DiagnosticView::DiagnosticView(QWidget* parent) : QTextEdit(parent) {
-    setReadOnly(true);
-    setLineWrapMode(QTextEdit::NoWrap);
-}
-
-void DiagnosticView::appendMessage(const QString& text, int severity) {
-    const QString prefix = severity == 3 ? QStringLiteral("ERROR: ") : severity == 2 ? QStringLiteral("WARNING: ") : QString();
-    // Plain text: a message is shown as it stands, never as markup.
-    QString line = prefix + text;
-    while (line.endsWith(QLatin1Char('\n')))
-        line.chop(1);
-    append(line.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-}
-
-QStringList DiagnosticView::lines() const {
-    const QString text = toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
-TraceView::TraceView(QWidget* parent) : QPlainTextEdit(parent) {
-    setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
-}
-
 WelcomeWidget::WelcomeWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Welcome"));
     setWindowTitle(tr("Welcome"));
@@ -56,6 +32,3 @@ void HelpClient::showPage(const QString& page) {
     postError(notAvailableText(tr("The help viewer (page '%1')").arg(page)));
 }
 
-void UpdateManager::onCheckForUpdates(bool automatic) {
-    postWarning(notAvailableText(automatic ? tr("The automatic update check") : tr("The update check")));
-}

@@ -1,16 +1,13 @@
-// Stand-ins for the parts of the main window that later work builds: the project pane, the PDU
-// pane, the diagnostic and trace views, the welcome page, the help client, the update manager,
-// the file watcher. Each keeps the name and
-// the calls the main window makes of the real one, and says plainly that it is missing (in its
-// own pane, or through the diagnostic pane when a command asks it for something).
+// Stand-ins for the parts of the main window that later work builds: the PDU pane, the welcome
+// page and the help client. Each keeps the name and the calls the main window makes of the real
+// one, and says plainly that it is missing (in its own pane, or through the diagnostic pane when
+// a command asks it for something).
 #pragma once
 
 #include <QLabel>
 #include <QObject>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QString>
-#include <QTextEdit>
 #include <QWidget>
 
 #include "ide/app/tree_view.h"
@@ -30,32 +27,13 @@ public:
     explicit PduTreePane(QWidget* parent = nullptr);
 
     void setProject(Asn1Project* project) { project_ = project; }
+    Asn1Project* project() const { return project_; }
 
 public Q_SLOTS:
     void onProjectSelectionChanged() {}
 
 private:
     Asn1Project* project_ = nullptr;
-};
-
-// PENDING: the diagnostic view with its time stamps, colours and links replaces this; until
-// then each message is one plain line.
-class DiagnosticView : public QTextEdit {
-    Q_OBJECT
-public:
-    explicit DiagnosticView(QWidget* parent = nullptr);
-
-    // One line: "ERROR: " or "WARNING: " before the text of severities 3 and 2.
-    void appendMessage(const QString& text, int severity);
-    // The lines shown, one per message.
-    QStringList lines() const;
-};
-
-// PENDING: the trace view replaces this.
-class TraceView : public QPlainTextEdit {
-    Q_OBJECT
-public:
-    explicit TraceView(QWidget* parent = nullptr);
 };
 
 // PENDING: the welcome page with its samples and links replaces this.
@@ -79,22 +57,3 @@ Q_SIGNALS:
     void pageRequested(const QString& page);
 };
 
-// PENDING: the update manager with its network request and dialogs replaces this.
-class UpdateManager : public QObject {
-    Q_OBJECT
-public:
-    explicit UpdateManager(QObject* parent = nullptr) : QObject(parent) {}
-
-public Q_SLOTS:
-    void onCheckForUpdates(bool automatic);
-};
-
-// PENDING: the watcher of files changed outside the program replaces this.
-class FileSystemWatcher : public QObject {
-    Q_OBJECT
-public:
-    explicit FileSystemWatcher(QObject* parent = nullptr) : QObject(parent) {}
-
-Q_SIGNALS:
-    void fileChanged(const QString& path);
-};

@@ -153,7 +153,7 @@ TEST_F(CompilerOptionsTest, APathHoldingADoubleQuoteIsRefused) {
         QString refusal;
         EXPECT_EQ(p->embeddedCompilerOptions(false, false, QString(), &refusal), QString())
             << path.toStdString();
-        EXPECT_TRUE(refusal.contains(path.toHtmlEscaped())) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(path)) << refusal.toStdString();
         refusal.clear();
         auto c = project(1, {path});
         EXPECT_EQ(c->externalCompilerOptions(false, QString(), &refusal), QString());

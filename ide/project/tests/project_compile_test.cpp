@@ -70,8 +70,10 @@ protected:
         application = std::make_unique<QuilletApplication>(argc, argv);
         folder = quilletTest::testFolder();
         copyFixtures(QStringLiteral(TESTDATA_DIR "/ide/compile"), folder + "/compile");
-        // Relative names must not depend on the current folder: the project resolves them.
-        QDir::setCurrent(QDir::rootPath());
+        // Relative names must not depend on the current folder: the project resolves them. The
+        // test's own empty folder is current, so nothing lands outside it either.
+        QDir().mkpath(folder + "/elsewhere");
+        QDir::setCurrent(folder + "/elsewhere");
         // The progress dialog takes the task first: its title and, on request, a Cancel.
         dialog = application->workerThread().progressDialog();
         QObject::connect(dialog, &QWidget::windowTitleChanged, [this](const QString& title) {
@@ -199,7 +201,7 @@ TEST_F(ProjectCompileTest, AFailureInTheTaskLeavesTheProjectNotCompiled) {
     EXPECT_EQ(changed.count(), 1);
     const QStringList errors = errorsOf(project.get());
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(quoted.toHtmlEscaped())) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(quoted)) << errors[0].toStdString();
     EXPECT_EQ(window->messages.size(), 1);
 
     // A project whose name holds one: its error log's name would break the same way.
@@ -208,7 +210,7 @@ TEST_F(ProjectCompileTest, AFailureInTheTaskLeavesTheProjectNotCompiled) {
     EXPECT_FALSE(named->compile(false, false));
     const QStringList refused = errorsOf(named.get());
     ASSERT_EQ(refused.size(), 1);
-    EXPECT_TRUE(refused[0].contains(named->compilerErrorFile().toHtmlEscaped())) << refused[0].toStdString();
+    EXPECT_TRUE(refused[0].contains(named->compilerErrorFile())) << refused[0].toStdString();
     EXPECT_FALSE(named->isCompiled());
 }
 
@@ -329,7 +331,7 @@ TEST_F(ProjectCompileTest, AnOutputGenerationCompilesFirstAndReadsTheGeneratedFi
     const QStringList errors = errorsOf(project.get());
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Generation of output files failed. ")) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].endsWith("<br/>"));
+    EXPECT_FALSE(errors[0].contains("<br"));  // the diagnostic view shows plain text
     EXPECT_EQ(titles, QStringList({"P: Compiling..."}));
     // The list was read afterwards all the same.
     QStringList paths;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,10 +15,20 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 
 namespace {
+
+// The lines of a diagnostic view without the time stamps of its warnings and errors.
+QStringList messageLines(const DiagnosticView* view) {
+    QStringList lines = view->lines();
+    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
+    for (QString& line : lines)
+        line.remove(stamp);
+    return lines;
+}
 
 class ExportWindowTest : public ::testing::Test {
 protected:
@@ -59,9 +70,9 @@ protected:
 
 TEST_F(ExportWindowTest, TheExportCommandsOpenTheWizardOfTheActiveProject) {
     window->show();
-    const int before = window->commonDiagnosticView()->lines().size();
+    const int before = messageLines(window->commonDiagnosticView()).size();
     window->action(ExportProject)->trigger();
-    const QStringList lines = window->commonDiagnosticView()->lines();
+    const QStringList lines = messageLines(window->commonDiagnosticView());
     ASSERT_EQ(lines.size(), before + 1);
     EXPECT_EQ(lines.last(), QString("WARNING: Select a project to export first."));
 

@@ -1,6 +1,9 @@
 #include <memory>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QDataStream>
 #include <QDate>
@@ -11,10 +14,14 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +32,22 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
+#include "ide/editors/trace_view.h"
 #include "ide/app/window/tests/menu_script.h"
+#include "ide/dialogs/application_settings_dialog.h"
+#include "ide/toolchains/update/update_manager.h"
 
 namespace {
+
+// The lines of a diagnostic view without the time stamps of its warnings and errors.
+QStringList messageLines(const DiagnosticView* view) {
+    QStringList lines = view->lines();
+    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
+    for (QString& line : lines)
+        line.remove(stamp);
+    return lines;
+}
 
 // A main window that notes each end of an edit and how many diagnostic lines there were then,
 // so that a test sees whether an action ended the edit before its command ran.
@@ -38,7 +58,7 @@ public:
     int linesAtEndEdit = -1;
     void endEdit() override {
         ++endEdits;
-        linesAtEndEdit = commonDiagnosticView()->lines().size();
+        linesAtEndEdit = messageLines(commonDiagnosticView()).size();
     }
 };
 
@@ -51,6 +71,8 @@ protected:
         setEncodingLayoutMode(false);
         settingsPath = quilletTest::testFolder() + "/quillet.ini";
         settings = std::make_unique<ApplicationSettings>(settingsPath);
+        // An update check started by a test goes to a closed port of this machine.
+        settings->setValue("UpdateCheck/ServerUrl", "http://127.0.0.1:1");
     }
     void TearDown() override {
         window.reset();
@@ -119,7 +141,8 @@ struct ActionCase {
     const char* text;
     QKeySequence shortcut;
     const char* icon;     // the image file, "" for none, "*" for a picture composed in code
-    const char* command;  // the command its slot names when it reports itself missing, "" for none
+    const char* command;  // the command its slot names when it reports itself missing (or the
+                          // command itself), "" for none
     bool endsEdit;
 };
 
@@ -127,67 +150,67 @@ const QList<ActionCase>& actionCases() {
     static const QList<ActionCase> cases = {
         {NewMenu, "&New", {}, "filenew.png", "New Project", false},
         {NewProject, "&New Project...", QKeySequence::New, "filenew.png", "New Project", true},
-        {NewAsn1File, "New ASN.1 File", {}, "", "New ASN.1 File", true},
+        {NewAsn1File, "New ASN.1 File", {}, "", "", true},
         {NewEncoding, "New Encoding...", {}, "", "New Encoding", true},
         {OpenProject, "&Open Project...", QKeySequence::Open, "open.png", "", true},
-        {Save, "Save", QKeySequence::Save, "filesave.png", "Save", true},
-        {SaveAs, "Save As...", {}, "", "Save As", true},
-        {CopyToUserFiles, "Copy to User Files...", {}, "copy_as.png", "Copy to User Files", true},
+        {Save, "Save", QKeySequence::Save, "filesave.png", "", true},
+        {SaveAs, "Save As...", {}, "", "", true},
+        {CopyToUserFiles, "Copy to User Files...", {}, "copy_as.png", "", true},
         {ExportProject, "Export Project To...", QKeySequence("Ctrl+E"), "*", "", true},
         {ExportProjectSampleCode, "Export Project Sample Code To...", QKeySequence("Ctrl+Alt+E"), "*", "", false},
-        {Close, "Close", {}, "", "Close", true},
+        {Close, "Close", {}, "", "", true},
         {CloseProject, "Close Project", {}, "", "", true},
         {CloseAllProjects, "Close All Projects", {}, "", "", true},
-        {Preferences, "Preferences...", {}, "", "Preferences", true},
+        {Preferences, "Preferences...", {}, "", "", true},
         {Exit, "Exit", QKeySequence("Alt+X"), "", "", true},
-        {Undo, "Undo", QKeySequence::Undo, "undo.png", "Undo", true},
-        {Redo, "Redo", QKeySequence::Redo, "redo.png", "Redo", true},
-        {Copy, "Copy", QKeySequence::Copy, "copy.png", "Copy", false},
-        {Paste, "Paste", QKeySequence::Paste, "paste.png", "Paste", false},
-        {Cut, "Cut", QKeySequence::Cut, "cut.png", "Cut", false},
-        {SelectAll, "Select All", QKeySequence::SelectAll, "", "Select All", false},
-        {FindReplace, "Find/Replace...", QKeySequence::Find, "find.png", "Find/Replace", true},
-        {GoToLine, "Go to Line...", QKeySequence("Ctrl+G"), "", "Go to Line", true},
-        {TrackAsn1Definition, "Track ASN.1 Definition", {}, "track_asn1.png", "Track ASN.1 Definition", false},
-        {GoToDefinition, "Go to Definition", {}, "goToDefinition.png", "Go to Definition", true},
-        {FindAllReferences, "Find All References", {}, "", "Find All References", true},
+        {Undo, "Undo", QKeySequence::Undo, "undo.png", "", true},
+        {Redo, "Redo", QKeySequence::Redo, "redo.png", "", true},
+        {Copy, "Copy", QKeySequence::Copy, "copy.png", "", false},
+        {Paste, "Paste", QKeySequence::Paste, "paste.png", "", false},
+        {Cut, "Cut", QKeySequence::Cut, "cut.png", "", false},
+        {SelectAll, "Select All", QKeySequence::SelectAll, "", "", false},
+        {FindReplace, "Find/Replace...", QKeySequence::Find, "find.png", "", true},
+        {GoToLine, "Go to Line...", QKeySequence("Ctrl+G"), "", "", true},
+        {TrackAsn1Definition, "Track ASN.1 Definition", {}, "track_asn1.png", "", false},
+        {GoToDefinition, "Go to Definition", {}, "goToDefinition.png", "", true},
+        {FindAllReferences, "Find All References", {}, "", "", true},
         {GenerateItemSampleCode, "Generate Sample Code", {}, "*", "Generate Sample Code", true},
         {ExportItemSampleCode, "Export Sample Code To", {}, "*", "Export Sample Code To", true},
-        {AddFile, "Add File...", {}, "add.png", "Add File", true},
-        {NewFile, "&New", {}, "asn1SyntaxFile.png", "New ASN.1 File", true},
-        {RemoveFile, "Remove", {}, "delete.png", "Remove", true},
-        {ClearFiles, "Clear", {}, "delete.png", "Remove", true},
+        {AddFile, "Add File...", {}, "add.png", "", true},
+        {NewFile, "&New", {}, "asn1SyntaxFile.png", "", true},
+        {RemoveFile, "Remove", {}, "delete.png", "", true},
+        {ClearFiles, "Clear", {}, "delete.png", "", true},
         {Compile, "Compile", QKeySequence("F7"), "compile.png", "Compile", true},
         {CompileWithoutGenFiles, "Compile without Generating Files", QKeySequence("Ctrl+Alt+F7"), "",
          "Compile without Generating Files", true},
         {CompileWithGenSampleCode, "Compile and Generate Sample Code", QKeySequence("Ctrl+F7"), "*",
          "Compile and Generate Sample Code", true},
-        {DecodeToTrace, "Decode to Trace", {}, "decode.png", "Decode to Trace", true},
-        {PrintEncodingToTrace, "Print to Trace", {}, "view_msg.png", "Print to Trace", true},
-        {TestAllValueReferences, "Test All Value References", {}, "test.png", "Test All Value References", true},
+        {DecodeToTrace, "Decode to Trace", {}, "decode.png", "", true},
+        {PrintEncodingToTrace, "Print to Trace", {}, "view_msg.png", "", true},
+        {TestAllValueReferences, "Test All Value References", {}, "test.png", "", true},
         {ProjectSettings, "Settings...", QKeySequence("Alt+F7"), "properties.png", "", true},
-        {EditFile, "Edit", {}, "edit.png", "Edit", true},
-        {ViewFile, "View", {}, "view.png", "Edit", true},
-        {EditFileAsHex, "Edit as Hex", {}, "", "Edit as Hex", true},
-        {EditFileInValueEditor, "Edit in Value Editor", {}, "", "Edit in Value Editor", true},
-        {EditFileAsText, "Edit as Text", {}, "edit.png", "Edit as Text", true},
-        {OpenInExternalEditor, "Open in External Editor", {}, "edit_ext.png", "Open in External Editor", true},
-        {MoveFileUp, "Move Up", {}, "arrow_up.png", "Move Up", true},
-        {MoveFileDown, "Move Down", {}, "arrow_down.png", "Move Down", true},
-        {DocumentProperties, "Properties", {}, "", "Properties", true},
+        {EditFile, "Edit", {}, "edit.png", "", true},
+        {ViewFile, "View", {}, "view.png", "", true},
+        {EditFileAsHex, "Edit as Hex", {}, "", "", true},
+        {EditFileInValueEditor, "Edit in Value Editor", {}, "", "", true},
+        {EditFileAsText, "Edit as Text", {}, "edit.png", "", true},
+        {OpenInExternalEditor, "Open in External Editor", {}, "edit_ext.png", "", true},
+        {MoveFileUp, "Move Up", {}, "arrow_up.png", "", true},
+        {MoveFileDown, "Move Down", {}, "arrow_down.png", "", true},
+        {DocumentProperties, "Properties", {}, "", "", true},
         {NewEncodingFile, "&New...", {}, "", "New Encoding", true},
-        {ImportAsn1, "Import ASN.1 from .doc...", {}, "import_asn1.png", "Import ASN.1", true},
-        {ImportFromDoc, "Import from .doc...", {}, "import_asn1.png", "Import ASN.1", true},
+        {ImportAsn1, "Import ASN.1 from .doc...", {}, "import_asn1.png", "", true},
+        {ImportFromDoc, "Import from .doc...", {}, "import_asn1.png", "", true},
         {PduTreePrintType, "Print to Trace", {}, "view_msg.png", "Print Type to Trace", false},
         {PduTreeCopyAndEditValue, "Copy and Edit", {}, "edit.png", "Copy and Edit", false},
         {PduTreeTestValue, "Test", {}, "test.png", "Test", false},
         {PduTreePrintValue, "Print to Trace", {}, "view_msg.png", "Print Value to Trace", false},
-        {PduTreeGoToDefinition, "Go to Definition", {}, "", "Go to Definition", false},
+        {PduTreeGoToDefinition, "Go to Definition", {}, "", "", false},
         {PduTreeCreateValue, "Create Value", {}, "", "Create Value", false},
-        {WindowCloseAll, "C&lose All", {}, "", "Close All", true},
+        {WindowCloseAll, "C&lose All", {}, "", "", true},
         {WindowResetLayout, "&Reset Window Layout", {}, "", "", true},
-        {WindowNext, "&Next Window", QKeySequence::NextChild, "", "Next Window", true},
-        {WindowPrevious, "&Previous Window", QKeySequence::PreviousChild, "", "Previous Window", true},
+        {WindowNext, "&Next Window", QKeySequence::NextChild, "", "", true},
+        {WindowPrevious, "&Previous Window", QKeySequence::PreviousChild, "", "", true},
         {HelpContents, "&Contents", QKeySequence::HelpContents, "question.png", "", true},
         {HelpSendFeedback, "&Send Feedback", {}, "letter.png", "Send Feedback", true},
         {HelpSubmitFeedbackOnline, "&Submit Feedback Online", {}, "internet_explorer.png", "Submit Feedback Online",
@@ -251,7 +274,14 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         w.show();
         w.endEdits = 0;
         w.linesAtEndEdit = -1;
-        const int before = w.commonDiagnosticView()->lines().size();
+        const int before = messageLines(w.commonDiagnosticView()).size();
+        if (c.id == Preferences) {
+            // The preferences are a modal dialog: cancelled as soon as it runs.
+            QTimer::singleShot(0, [] {
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    QMetaObject::invokeMethod(dialog, "reject");
+            });
+        }
         w.action(c.id)->trigger();
         // New itself ends no edit; the New Project that it runs does.
         EXPECT_EQ(w.endEdits, c.endsEdit || c.id == NewMenu ? 1 : 0);
@@ -260,9 +290,13 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         }
         if (QString(c.command).isEmpty())
             continue;
-        const QStringList lines = w.commonDiagnosticView()->lines();
+        const QStringList lines = messageLines(w.commonDiagnosticView());
         ASSERT_EQ(lines.size(), before + 1);
-        EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
+        // The compile commands exist: without an active project they say that there is none.
+        if (c.id == Compile || c.id == CompileWithoutGenFiles || c.id == CompileWithGenSampleCode)
+            EXPECT_EQ(lines.last(), QString("WARNING: Failed to find the project to compile!"));
+        else
+            EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
     }
 }
 
@@ -442,11 +476,11 @@ TEST_F(MainWindowTest, FivePanesAreRegisteredWithTheirPlacesAndHelpPages) {
 
 TEST_F(MainWindowTest, MessagesOfLowerTiersGoToTheDiagnosticPane) {
     MainWindow& w = open();
-    const int before = w.commonDiagnosticView()->lines().size();
+    const int before = messageLines(w.commonDiagnosticView()).size();
     postError("bad <tag> & more");
     postWarning("careful");
     postInfo("done\n");
-    EXPECT_EQ(w.commonDiagnosticView()->lines().mid(before),
+    EXPECT_EQ(messageLines(w.commonDiagnosticView()).mid(before),
               QStringList({"ERROR: bad <tag> & more", "WARNING: careful", "done"}));
     MainWindowServices::instance()->showStatusMessage("Compiling", 0);
     EXPECT_EQ(MainWindowServices::instance()->currentStatusMessage(), QString("Compiling"));
@@ -558,7 +592,7 @@ TEST_F(MainWindowTest, ThePopupMenuAndTheCommonDiagnosticTextKeptAcrossAReset) {
     w.move(w.pos() + QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return moves.count() > 0; }, 3000));
     w.notImplemented();
-    EXPECT_EQ(w.commonDiagnosticView()->lines().last(), QString("WARNING: The feature is not yet implemented!"));
+    EXPECT_EQ(messageLines(w.commonDiagnosticView()).last(), QString("WARNING: The feature is not yet implemented!"));
 }
 
 TEST_F(MainWindowTest, ATemporaryViewIsNotSavedAndItsDockIsGoneAfterSaving) {
@@ -786,15 +820,66 @@ TEST_F(MainWindowTest, WeeklyUpdateCheckRunsOnTheSeventhDay) {
 }
 
 TEST_F(MainWindowTest, StartUpRunsTheWeeklyCheckOfTheUpdateManager) {
+    // The check goes to the configured server (a closed port here) and, being automatic, ends
+    // silently on the failed connection.
     settings->setLastUpdateDate(QDate::currentDate().addDays(-7));
     MainWindow& w = open();
     EXPECT_EQ(settings->lastUpdateDate(), QDate::currentDate());
-    EXPECT_TRUE(w.commonDiagnosticView()->lines().contains(
-        "WARNING: The automatic update check is not available in this build."));
+    ASSERT_NE(w.updateManager(), nullptr);
+    QSignalSpy finished(w.updateManager(), &UpdateManager::checkFinished);
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(10000));
+    EXPECT_EQ(finished.at(0).at(0).toString(), QString("FAILED"));
+    EXPECT_TRUE(PromptService::asked().isEmpty());
     settings->setLastUpdateDate(QDate::currentDate().addDays(-6));
     MainWindow& again = reopen();
-    EXPECT_FALSE(again.commonDiagnosticView()->lines().contains(
-        "WARNING: The automatic update check is not available in this build."));
+    EXPECT_EQ(again.updateManager()->pendingCount(), 0);
+}
+
+TEST_F(MainWindowTest, TheHelpMenuCheckReportsAFailedConnectionInAWarning) {
+    MainWindow& w = open();
+    QSignalSpy finished(w.updateManager(), &UpdateManager::checkFinished);
+    w.action(HelpCheckForUpdates)->trigger();
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(10000));
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, PromptRecord::Warning);
+    EXPECT_EQ(asked[0].title, QString("Quillet Update"));
+    EXPECT_EQ(asked[0].text, QString("The software update check failed due to a network connection problem."));
+}
+
+TEST_F(MainWindowTest, FilePreferencesRunsThePreferencesAndAnnouncesAnAcceptedChange) {
+    MainWindow& w = open();
+    QSignalSpy changed(&w, &MainWindow::applicationSettingsChanged);
+    QSignalSpy checks(&w, &MainWindow::checkForUpdates);
+    for (bool accept : {false, true}) {
+        QTimer::singleShot(0, [accept, &w] {
+            auto* dialog = qobject_cast<ApplicationSettingsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), dialog->parentWidget()->windowTitle() + " - Preferences");
+            // The weekly box follows the window's signal; "Check now" runs the manual check.
+            ASSERT_TRUE(dialog->autoCheckForUpdatesCheckBox->isChecked());
+            Q_EMIT w.autoCheckForUpdatesStateChanged(false);
+            EXPECT_FALSE(dialog->autoCheckForUpdatesCheckBox->isChecked());
+            Q_EMIT w.autoCheckForUpdatesStateChanged(true);
+            if (!accept) {
+                QTest::mouseClick(dialog->checkForUpdatesPushButton, Qt::LeftButton);
+                // Help shows the page of the current tab.
+                QSignalSpy pages(w.helpClient(), &HelpClient::pageRequested);
+                dialog->tabWidget()->setCurrentIndex(1);
+                QTest::mouseClick(dialog->buttonBox()->button(QDialogButtonBox::Help), Qt::LeftButton);
+                ASSERT_EQ(pages.count(), 1);
+                EXPECT_EQ(pages.at(0).at(0).toString(), QString("Dialogs.html#Preferences_Dialog_Text_Editor"));
+            }
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        w.action(Preferences)->trigger();
+        EXPECT_EQ(changed.count(), accept ? 1 : 0);
+    }
+    ASSERT_EQ(checks.count(), 1);
+    EXPECT_FALSE(checks.at(0).at(0).toBool());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -876,7 +961,7 @@ TEST_F(MainWindowTest, FirstShowRunsTheDeferredStartUpOnce) {
     EXPECT_TRUE(w.isFirstShowPending());  // 100 ms later
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isFirstShowPending(); }, 3000));
     // The start-up search runs now instead of being reported as missing.
-    EXPECT_FALSE(w.commonDiagnosticView()->lines().contains(
+    EXPECT_FALSE(messageLines(w.commonDiagnosticView()).contains(
         "WARNING: The search for installed tool chains is not available in this build."));
     EXPECT_EQ(w.centralTabWidget()->currentTabText(), QString("Welcome"));
 }

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include "ide/app/application_settings.h"
@@ -16,11 +18,22 @@
 #include "ide/app/tree_item.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
+#include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_model.h"
 
 namespace {
+
+// The lines of a diagnostic view without the time stamps of its warnings and errors.
+QStringList messageLines(const DiagnosticView* view) {
+    QStringList lines = view->lines();
+    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
+    for (QString& line : lines)
+        line.remove(stamp);
+    return lines;
+}
 
 class ProjectWindowTest : public ::testing::Test {
 protected:
@@ -68,7 +81,10 @@ protected:
         return texts;
     }
     QStringList warnings() const {
-        return window->commonDiagnosticView()->lines().filter(QStringLiteral("WARNING: "));
+        QStringList found = messageLines(window->commonDiagnosticView()).filter(QStringLiteral("WARNING: "));
+        for (Asn1Project* project : window->openProjects())
+            found << messageLines(window->diagnosticView(project)).filter(QStringLiteral("WARNING: "));
+        return found;
     }
     TreeItem* currentItem() const {
         return window->projectTreeModel()->itemFromIndex(window->projectPane()->selectionModel()->currentIndex());
@@ -107,7 +123,8 @@ TEST_F(ProjectWindowTest, FileMenuOpensTheChosenProjectsInOrderAndSelectsTheLast
     PromptService::queueAnswer(first);
     w.action(OpenProject)->trigger();
     EXPECT_EQ(w.openProjects().size(), 2);
-    EXPECT_EQ(warnings(), QStringList{"WARNING: The project '" + first + "' is already open."});
+    // The warning goes to the project that is active once it is selected again.
+    EXPECT_EQ(warnings(), QStringList{"WARNING: first: The project '" + first + "' is already open."});
     EXPECT_EQ(w.activeProject(), w.openProjects().at(0));
 #ifdef Q_OS_WIN
     // Where the backslash separates folders, the same path written with it is the same file.
@@ -121,9 +138,11 @@ TEST_F(ProjectWindowTest, AFailedLoadAddsNoProjectAndIsReported) {
     MainWindow& w = open();
     const QString missing = folder + "/missing.qlproj";
     w.openProject(missing, QString(), true);
+    // The load's messages wait in the gathered common text until the opening command ends.
+    w.flushCommonDiagnosticText();
     EXPECT_TRUE(w.openProjects().isEmpty());
     EXPECT_TRUE(recentEntries().isEmpty());
-    EXPECT_TRUE(w.commonDiagnosticView()->lines().contains("ERROR: Failed to open the project file '" + missing + "'."));
+    EXPECT_TRUE(messageLines(w.commonDiagnosticView()).contains("ERROR: Failed to open the project file '" + missing + "'."));
 }
 
 TEST_F(ProjectWindowTest, RecentProjectsQueue) {

@@ -1,0 +1,102 @@
+#include "ide/app/window/document_dialogs.h"
+
+#include <QFileInfo>
+#include <QObject>
+
+#include "ide/app/main_window_services.h"
+#include "ide/app/prompt_service.h"
+#include "ide/app/window/pending_parts.h"
+#include "ide/bridge/encoding_rules.h"
+
+namespace {
+DocumentDialogs* g_installed = nullptr;
+
+// The kind a document keeps under a new name: generated files become user files.
+int kindOf(const Document* doc) {
+    if (qobject_cast<const Asn1File*>(doc) != nullptr)
+        return 0;
+    if (qobject_cast<const EncodingFile*>(doc) != nullptr)
+        return 1;
+    return 3;
+}
+
+// The kind a chosen file is added as when no folder decided it.
+int kindOfPath(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("asn") || suffix == QLatin1String("asn1"))
+        return 0;
+    if (EncodingRules::indexFromFileName(path, -1) >= 0)
+        return 1;
+    return 3;
+}
+}  // namespace
+
+// PENDING: the Save As, Add File and Properties dialog (AddFileDialog) and the import dialog
+// (ImportAsn1Dialog) replace these plain file choices.
+bool DocumentDialogs::saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes, DocumentChoice* choice) {
+    Q_UNUSED(pduTypes);
+    if (doc == nullptr || choice == nullptr)
+        return false;
+    const QString path = PromptService::saveFileName(parent, QObject::tr("Save As..."), doc->filePath().filePath(),
+                                                     asn1FileFilter() + otherFileFilter());
+    if (path.isEmpty())
+        return false;
+    choice->filePaths = QStringList{path};
+    choice->kind = kindOf(doc);
+    choice->contentFlags = doc->contentFlags();
+    if (auto* encoding = qobject_cast<EncodingFile*>(doc)) {
+        choice->pduName = encoding->pduName();
+        choice->rule = encoding->rule();
+        choice->options = encoding->encodingFileOptions();
+        choice->saveOptions = encoding->saveOptions();
+    }
+    choice->addToProject = false;
+    return true;
+}
+
+bool DocumentDialogs::addFiles(QWidget* parent, Asn1Project* project, int kind, const QStringList& pduTypes,
+                               DocumentChoice* choice) {
+    Q_UNUSED(project);
+    Q_UNUSED(pduTypes);
+    if (choice == nullptr)
+        return false;
+    const QStringList paths = PromptService::openFileNames(parent, QObject::tr("Add File"), QString(),
+                                                           asn1FileFilter() + otherFileFilter());
+    if (paths.isEmpty())
+        return false;
+    choice->filePaths = paths;
+    choice->kind = kind != 4 ? kind : kindOfPath(paths.first());
+    if (choice->kind == 1) {
+        choice->rule = EncodingRules::indexFromFileName(paths.first(), RuleBer);
+        choice->contentFlags = choice->rule >= RuleXer ? Document::TextContent : Document::BinaryContent;
+    }
+    return true;
+}
+
+bool DocumentDialogs::properties(QWidget* parent, Document* doc, int page, const QStringList& pduTypes) {
+    Q_UNUSED(parent);
+    Q_UNUSED(doc);
+    Q_UNUSED(page);
+    Q_UNUSED(pduTypes);
+    postError(notAvailableText(QObject::tr("The Properties dialog")));
+    return false;
+}
+
+bool DocumentDialogs::importAsn1(QWidget* parent, Asn1Project* project, ImportChoice* choice) {
+    Q_UNUSED(parent);
+    Q_UNUSED(project);
+    Q_UNUSED(choice);
+    postError(notAvailableText(QObject::tr("The import of ASN.1 notation from documents")));
+    return false;
+}
+
+QString DocumentDialogs::asn1FileFilter() { return QObject::tr("ASN.1 Files (*.asn *.asn1);;"); }
+
+QString DocumentDialogs::otherFileFilter() { return QObject::tr("All Files (*);;"); }
+
+DocumentDialogs* DocumentDialogs::instance() {
+    static DocumentDialogs plain;
+    return g_installed != nullptr ? g_installed : &plain;
+}
+
+void DocumentDialogs::install(DocumentDialogs* dialogs) { g_installed = dialogs; }

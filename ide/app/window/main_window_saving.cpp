@@ -1,0 +1,540 @@
+// Saving in the main window: Save, Save As and Close of the File menu, the save-changes question
+// before modified documents or projects close, saving one document in place, saving it under a
+// new name, and the check that an encoding file has a PDU type.
+#include <filesystem>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStackedWidget>
+
+#include "ide/app/exception.h"
+#include "ide/app/override_cursor.h"
+#include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
+#include "ide/bridge/encoding_rules.h"
+#include "ide/app/window/document_dialogs.h"
+#include "ide/app/window/file_system_watcher.h"
+#include "ide/app/window/main_window.h"
+#include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
+#include "ide/editors/document_view.h"
+#include "ide/editors/text_editor.h"
+#include "ide/editors/trace_view.h"
+#include "ide/project/asn1_project.h"
+#include "ide/project/document.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/file_dialogs.h"
+#include "ide/wizards/file_tree_items.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
+#include "ide/toolchains/product_table.h"
+
+namespace {
+bool isTemporary(const Document* doc) { return doc != nullptr && doc->hasRelativePath(); }
+
+// Two paths name the same existing file (its identity, not its spelling).
+bool sameFile(const QString& a, const QString& b) {
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                                  QFile::encodeName(b).toStdString(), error);
+    return !error && same;
+}
+
+// Copies the source's bytes to a temporary file in the target's folder, renamed over the target
+// once complete: a failed copy leaves the old target as it was.
+bool copyOver(const QString& source, const QString& target) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[65536];
+    for (;;) {
+        const qint64 got = in.read(buffer, sizeof buffer);
+        if (got < 0) {
+            out.cancelWriting();
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (out.write(buffer, got) != got) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+bool canOpenReadWrite(const QString& path) {
+    QFile file(path);
+    const bool ok = file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
+    file.close();
+    return ok;
+}
+
+// Text documents that a text editor writes as its plain text.
+bool isTextDocument(const Document* doc) { return doc != nullptr && (doc->contentFlags() & Document::TextContent); }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The save-changes question
+
+QString MainWindow::askWithButtons(const QString& title, const QString& text, const QStringList& added) {
+    // A warning with Cancel and the added buttons (accept role), a fixed-size dialog.
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Cancel, this,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    QList<QAbstractButton*> buttons;
+    for (const QString& label : added)
+        buttons << box.addButton(label, QMessageBox::AcceptRole);
+    QAbstractButton* pressed = PromptService::execBox(box);
+    const int at = buttons.indexOf(pressed);
+    return at >= 0 ? added.at(at) : QString();
+}
+
+int MainWindow::showSaveChangesMessageBox(const QList<Document*>& documents, const QList<Asn1Project*>& projects,
+                                          bool closeEditors, bool forced) {
+    Q_UNUSED(forced);  // the window's forced-close flag decides
+    const bool openedOnly = encodingsToOpen_.isEmpty();
+    QString items;
+    for (Document* doc : documents)
+        items += QStringLiteral("  ") + doc->fileName().toHtmlEscaped() + QStringLiteral("<br>");
+    for (Asn1Project* project : projects) {
+        if (project->isModified() || !QFileInfo::exists(project->projectFilePath()) ||
+            (openedOnly && !project->openedDocuments().isEmpty()))
+            items += QStringLiteral("  ") + project->projectName().toHtmlEscaped() + QStringLiteral("<br>");
+    }
+    if (items.isEmpty())
+        return QMessageBox::Yes;
+
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (!forcedClose_)
+        buttons |= QMessageBox::Cancel;
+    const QMessageBox::StandardButton answer = PromptService::question(
+        this, displayName(), tr("Save changes to the following items?") + QStringLiteral("<hr>") + items, buttons,
+        QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return QMessageBox::Cancel;
+
+    savePrompt_ = false;
+    for (Document* doc : documents) {
+        DocumentView* view = editors_.value(doc, nullptr);
+        if (view == nullptr)
+            continue;
+        if (answer == QMessageBox::Yes && saveDocument(doc) == QMessageBox::Cancel) {
+            savePrompt_ = true;
+            return QMessageBox::Cancel;
+        }
+        if (closeEditors)
+            closeEditor(editors_.value(doc, view));
+    }
+    savePrompt_ = true;
+    if (answer == QMessageBox::No)
+        return QMessageBox::No;
+
+    for (Asn1Project* project : projects) {
+        // A project listed because its file is missing is written too: Yes asked to save it.
+        if (!project->isModified() && QFileInfo::exists(project->projectFilePath()) &&
+            !(openedOnly && !project->openedDocuments().isEmpty()))
+            continue;
+        QString error;
+        if (project->save(project->projectFilePath(), error)) {
+            postInfo(tr("The '%1' project file has been saved successfully.").arg(project->projectFilePath()));
+            continue;
+        }
+        const QString text = tr("The '%1' project file has not been saved.\n%2").arg(project->projectFilePath(), error);
+        postWarning(text);
+        if (!forcedClose_) {
+            PromptService::warning(this, windowTitle(), text);
+            return QMessageBox::Cancel;
+        }
+    }
+    return QMessageBox::Yes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving one document
+
+int MainWindow::saveDocument(Document* doc) {
+    if (doc == nullptr)
+        return QMessageBox::Ok;
+    DocumentView* view = editors_.value(doc, nullptr);
+    if (view == nullptr)
+        return QMessageBox::Ok;
+    if (isTemporary(doc))
+        return saveDocumentAs(doc) != nullptr ? QMessageBox::Ok : QMessageBox::Cancel;
+    if (!view->isModified())
+        return QMessageBox::Ok;
+
+    auto* asn1 = qobject_cast<Asn1File*>(doc);
+    if (asn1 != nullptr && asn1->isAsn1Std()) {
+        const QString answer = askWithButtons(
+            tr("Cannot Overwrite a File in the ASN.1 Repository"),
+            tr("The %1 file belongs to the ASN.1 Standards Repository and cannot be overwritten. Press the "
+               "'Save As...' button to save the modified file in another location.")
+                .arg(doc->fileName()),
+            {tr("Save As...")});
+        if (answer == tr("Save As..."))
+            return saveDocumentAs(doc) != nullptr ? QMessageBox::Ok : QMessageBox::Cancel;
+        return QMessageBox::Cancel;
+    }
+
+    const QString path = doc->filePath().filePath();
+    WatchSuspension suspension(fileWatcher_, path);
+
+    if (QFileInfo(path).isFile() && !canOpenReadWrite(path)) {
+        const QString answer = askWithButtons(
+            tr("Cannot Save Read-Only File"),
+            tr("The %1 file cannot be saved because it is write-protected.\n\nYou can either choose a different "
+               "file name or the application can attempt to remove the write-protection and overwrite the file "
+               "in its current location.")
+                .arg(doc->fileName()),
+            {tr("Save As..."), tr("Overwrite")});
+        if (answer == tr("Save As..."))
+            return saveDocumentAs(doc) != nullptr ? QMessageBox::Ok : QMessageBox::Cancel;
+        if (answer != tr("Overwrite"))
+            return QMessageBox::Cancel;
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    }
+
+    QString error;
+    if (!confirmSaveAsValueNotation(doc, &error, view))
+        return forcedClose_ ? QMessageBox::Ok : QMessageBox::Cancel;
+
+    error.clear();
+    if (!view->save(error)) {
+        postError(error.isEmpty() ? tr("The '%1' file has not been saved.").arg(doc->fileName())
+                                  : tr("Failed to save the file '%1'.\n%2").arg(doc->fileName(), error));
+        if (forcedClose_)
+            return QMessageBox::Ok;
+        showDetailedWarning(tr("The '%1' file has not been saved.").arg(path), error);
+        return QMessageBox::Cancel;
+    }
+    if (!error.isEmpty())
+        postWarning(tr("This message is not valid.\n%1").arg(error));
+    QString line = tr("The '%1' file has been saved%2.")
+                       .arg(doc->fileName(), error.isEmpty() ? tr(" successfully") : QString());
+    // PENDING: an encoding file's summary of its save options follows the line (encoding files).
+    postInfo(line);
+    centralTabWidget()->updateTab(view);
+    return QMessageBox::Ok;
+}
+
+bool MainWindow::confirmSaveAsValueNotation(Document* doc, QString* error, DocumentView* view) {
+    Q_UNUSED(error);
+    Q_UNUSED(view);
+    // PENDING: a value editor whose value in ASN.1 value notation cannot be encoded asks here
+    // (value editor); no other view holds such a value.
+    Q_UNUSED(doc);
+    return true;
+}
+
+bool MainWindow::ensurePduType(EncodingFile* file) {
+    if (file == nullptr || !file->pduName().isEmpty())
+        return true;
+    Asn1Project* project = file->project();
+    if (project == nullptr || project->runtimeSession().pduNames().size() < 2)
+        return true;
+    const int rule = file->rule();
+    if (rule == RuleXer || rule == RuleCxer || rule == RuleExer)
+        return true;
+    if ((rule == RuleBer || rule == RuleDer || rule == RuleCer) && project->canIdentifyPdu())
+        return true;
+    OverrideCursor cursor(Qt::ArrowCursor, tr("Enter missing PDU type"));
+    if (!showDocumentProperties(file, 0)) {
+        ++failedEncodingFiles_;
+        return false;
+    }
+    return true;
+}
+
+bool MainWindow::showDocumentProperties(Document* doc, int page) {
+    if (doc == nullptr)
+        return false;
+    const QStringList pduTypes =
+        doc->project() != nullptr ? doc->project()->runtimeSession().pduNames() : QStringList();
+    const bool accepted = DocumentDialogs::instance()->properties(this, doc, page, pduTypes);
+    refreshTabGroupFocus();
+    return accepted;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save As
+
+Document* MainWindow::saveDocumentAs(Document* doc) {
+    if (doc == nullptr)
+        return nullptr;
+    DocumentChoice choice;
+    const QStringList pduTypes =
+        doc->project() != nullptr ? doc->project()->runtimeSession().pduNames() : QStringList();
+    const bool accepted = DocumentDialogs::instance()->saveAs(this, doc, pduTypes, &choice);
+    refreshTabGroupFocus();
+    if (!accepted || choice.filePaths.isEmpty())
+        return nullptr;
+    const QString newPath = QDir::cleanPath(QFileInfo(choice.filePaths.first()).absoluteFilePath());
+    Asn1Project* project = doc->project();
+
+    DocumentView* sourceView = findEditor(doc->filePath().filePath());
+    if (sourceView != nullptr && sourceView->document() != nullptr && sourceView->document()->project() != project)
+        sourceView = nullptr;
+    auto* textView = qobject_cast<TextEditor*>(sourceView);
+
+    // The file itself: saved in place (a copy onto itself would first remove it).
+    if (!isTemporary(doc) && sameFile(doc->filePath().filePath(), newPath)) {
+        if (sourceView != nullptr && sourceView->isModified()) {
+            WatchSuspension suspension(fileWatcher_, doc->filePath().filePath());
+            QString error;
+            if (!sourceView->save(error)) {
+                const QString text = tr("The '%1' file has not been saved.").arg(newPath);
+                postError(text + QStringLiteral("\n") + error);
+                showDetailedWarning(text, error);
+                return nullptr;
+            }
+            centralTabWidget()->updateTab(sourceView);
+        }
+        postInfo(tr("The '%1' file has been saved%2. %3").arg(doc->fileName(), tr(" successfully"), QString()).trimmed());
+        updateActionsAvailability();
+        return doc;
+    }
+
+    Document* created = nullptr;
+    switch (choice.kind) {
+    case 0:
+        created = new Asn1File(project, newPath, 0);
+        break;
+    case 1:
+        created = new EncodingFile(project, newPath, choice.contentFlags, choice.rule, choice.pduName, QByteArray(),
+                                   choice.options, choice.saveOptions);
+        break;
+    case 2:
+    case 3:
+        created = new UserFile(project, newPath);
+        break;
+    default:
+        break;
+    }
+
+    try {
+        if (created == nullptr)
+            throw Exception(tr("Internal error"));
+        const int flags = created->contentFlags();
+        const bool kindMismatch = textView != nullptr && (flags & (0x04 | 0x08 | 0x20)) == 0 &&
+                                  qobject_cast<EncodingFile*>(created) != nullptr;
+        auto* sourceEncoding = qobject_cast<EncodingFile*>(doc);
+        auto* newEncoding = qobject_cast<EncodingFile*>(created);
+        bool conversion = doc->role() != created->role() || (sourceEncoding != nullptr) != (newEncoding != nullptr);
+        if (sourceEncoding != nullptr && newEncoding != nullptr)
+            conversion = conversion || sourceEncoding->rule() != newEncoding->rule() ||
+                         !(sourceEncoding->saveOptions() == newEncoding->saveOptions()) ||
+                         sourceEncoding->encodingFileOptions().numberOfRecordToDecode != 0;
+
+        bool savedThroughView = false;
+        QString savedSummary;
+        if (textView != nullptr && isTextDocument(created) && newEncoding == nullptr && sourceEncoding == nullptr) {
+            // The editor writes its text, edits included, to the new file.
+            WatchSuspension suspension(fileWatcher_, newPath);
+            sourceView->setDocument(created);
+            QString error;
+            if (!sourceView->save(error)) {
+                sourceView->setDocument(doc);
+                throw Exception(error);
+            }
+            savedThroughView = true;
+        } else if (sourceEncoding == nullptr ||
+                   (!conversion && (sourceView == nullptr || !sourceView->isModified()) &&
+                    doc->contentFlags() == created->contentFlags())) {
+            if (isTemporary(doc)) {
+                created->setContents(doc->contents());
+                if (!created->save())
+                    throw Exception(created->lastError());
+            } else {
+                WatchSuspension suspension(fileWatcher_, newPath);
+                if (!copyOver(doc->filePath().filePath(), newPath) || !QFileInfo(newPath).isFile())
+                    throw Exception(tr("Failed to copy to the file '%1'.").arg(newPath));
+            }
+        } else if (newEncoding != nullptr && (sourceView == nullptr || !sourceView->isModified())) {
+            WatchSuspension suspension(fileWatcher_, newPath);
+            if (!convertEncodingFile(sourceEncoding, newEncoding, &savedSummary)) {
+                delete created;
+                return nullptr;
+            }
+        } else {
+            // PENDING: the values of an editor's unsaved data, and encoding files saved as other
+            // kinds of file (value editor and editors issues).
+            throw Exception(notAvailableText(tr("Converting an encoding file")));
+        }
+
+        if (sourceView != nullptr && !kindMismatch) {
+            if (!savedThroughView && findEditor(newPath) == nullptr)
+                sourceView->setDocument(created);
+            if (sourceView->document() == created) {
+                editors_.remove(doc);
+                editors_.insert(created, sourceView);
+                sourceView->markSaved();
+                fileWatcher_->unwatch(doc->filePath().filePath());
+                fileWatcher_->watch(newPath);
+                centralTabWidget()->updateTab(sourceView);
+            }
+        }
+        if (project != nullptr) {
+            project->removeProjectItem(doc, false);
+            if (qobject_cast<UserFile*>(created) != nullptr || choice.addToProject)
+                project->addProjectItem(created, true, false);
+        }
+        // A new document outside the project's lists (shown by the view or by none) stays with
+        // the project object, which deletes it in the end.
+        if (project != nullptr && !project->asn1Files().contains(created) && !project->encodingFiles().contains(created) &&
+            !project->generatedFiles().contains(created) && !project->userFiles().contains(created))
+            created->setParent(project);
+        // The source was only opened (not a member) and now has no view: it goes.
+        if (isTemporary(doc) && editors_.key(sourceView, nullptr) != doc && sourceView != nullptr)
+            delete doc;
+        postInfo(tr("The '%1' file has been saved%2. %3").arg(created->fileName(), tr(" successfully"), savedSummary).trimmed());
+        updateActionsAvailability();
+        return created;
+    } catch (const Exception& failure) {
+        const QString text = tr("The '%1' file has not been saved.").arg(newPath);
+        postError(text + QStringLiteral("\n") + failure.message());
+        if (!forcedClose_)
+            showDetailedWarning(text, failure.message());
+        if (sourceView != nullptr && sourceView->document() == created)
+            sourceView->setDocument(doc);
+        delete created;
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The File menu
+
+void MainWindow::on_File_Save() {
+    if (focusWidget() == projectPane_ && projectPane_ != nullptr) {
+        for (Asn1Project* project : projectPane_->selectedProjects()) {
+            const DocumentList opened = project->openedDocuments();
+            for (Document* doc : opened)
+                saveDocument(doc);
+            QString error;
+            const QString path = project->projectFilePath();
+            if (!QFileInfo::exists(path) || canOpenReadWrite(path)) {
+                project->save(path, error);
+            } else {
+                const QString answer = askWithButtons(
+                    tr("Cannot Save Read-Only File"),
+                    tr("The '%1' file cannot be saved because it is write-protected.\n\nYou can choose 'Save As...' "
+                       "to save the file in a different location.")
+                        .arg(QFileInfo(path).fileName()),
+                    {tr("Save As...")});
+                if (answer == tr("Save As..."))
+                    on_File_SaveAs();
+            }
+            if (!project->isModified() && !(encodingsToOpen_.isEmpty() && !project->openedDocuments().isEmpty())) {
+                postInfo(tr("The '%1' project file has been saved successfully.").arg(project->projectFilePath()));
+            } else {
+                QString text = tr("The '%1' project file has not been saved.").arg(project->projectFilePath());
+                if (!error.isEmpty()) {
+                    text += QStringLiteral("\n") + error;
+                    PromptService::warning(this, windowTitle(), text);
+                }
+                postWarning(text);
+            }
+        }
+        for (Document* doc : projectPane_->selectedDocuments())
+            saveDocument(doc);
+    } else {
+        saveDocument(currentDocument());
+    }
+    updateActionsAvailability();
+}
+
+void MainWindow::on_File_SaveAs() {
+    if (projectPane_ == nullptr || focusWidget() != projectPane_) {
+        QWidget* focus = focusWidget();
+        // PENDING: Save As from the PDU pane saves the selected value or type as a new encoding
+        // file (PDU pane).
+        if (pduPane_ != nullptr && focus == pduPane_) {
+            postError(notAvailableText(tr("Saving a value of the PDU pane")));
+            return;
+        }
+        if (diagnosticStack_ != nullptr && focus != nullptr && focus == diagnosticStack_->currentWidget()) {
+            if (auto* view = qobject_cast<DiagnosticView*>(focus))
+                view->saveText();
+            return;
+        }
+        if (traceStack_ != nullptr && focus != nullptr && focus == traceStack_->currentWidget()) {
+            if (auto* view = qobject_cast<TraceView*>(focus))
+                view->saveText();
+            return;
+        }
+        if (Document* doc = currentDocument())
+            saveDocumentAs(doc);
+        updateActionsAvailability();
+        return;
+    }
+
+    const QList<Document*> selectedDocs = projectPane_->selectedDocuments();
+    Document* remembered = selectedDocs.isEmpty() ? nullptr : selectedDocs.first();
+    const QList<Asn1Project*> selectedProjects = projectPane_->selectedProjects();
+    if (!selectedProjects.isEmpty()) {
+        Asn1Project* project = selectedProjects.first();
+        const QString suffix = QStringLiteral(".qlproj");
+        QStringList entries;
+        QList<int> types;
+        types << project->productType();
+        for (int type = 0; type <= 4; ++type)
+            if (type != project->productType())
+                types << type;
+        for (int type : types)
+            entries << tr("%1 projects (*%2)").arg(QString::fromLatin1(projectKindName(ProductType(type))), suffix);
+        QString path;
+        QString selectedFilter;
+        for (;;) {
+            selectedFilter.clear();
+            path = getSaveFileName(this, tr("Save Project..."), entries.join(QStringLiteral(";;")),
+                                   project->projectName() + suffix, &selectedFilter);
+            if (path.isEmpty())
+                return;
+            const QString chosen = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            bool taken = false;
+            for (Asn1Project* other : openProjects_)
+                if (other != project && other->projectFilePath() == chosen)
+                    taken = true;
+            if (!taken)
+                break;
+            PromptService::warning(this, tr("Project Save as"),
+                                   tr("The project \"%1\" is currently open. Close it before saving another "
+                                      "project to the same file.")
+                                       .arg(chosen));
+        }
+        const int chosenEntry = entries.indexOf(selectedFilter);
+        const int newType = chosenEntry >= 0 ? types.at(chosenEntry) : project->productType();
+        if (newType != project->productType()) {
+            for (Document* generated : project->generatedFiles())
+                closeEditor(editors_.value(generated, nullptr));
+            if (newType == 0)
+                for (Document* user : project->userFiles())
+                    closeEditor(editors_.value(user, nullptr));
+            project->setProductType(newType);
+        }
+        QString error;
+        if (!project->save(path, error))
+            postWarning(tr("The '%1' project file has not been saved.\n%2").arg(path, error));
+        if (ProjectTreeItem* item = projectTreeModel_->findProjectItem(project)) {
+            const QModelIndex index = projectTreeModel_->indexOf(item, 0);
+            Q_EMIT projectTreeModel_->dataChanged(index, index);
+        }
+        updateActionsAvailability();
+    }
+    if (remembered != nullptr)
+        saveDocumentAs(remembered);
+}
+
+void MainWindow::on_File_Close() {
+    if (QWidget* page = centralTabWidget()->currentWidget())
+        onTabAboutToClose(page);
+}
