@@ -144,6 +144,15 @@ public:
     // "<", 11 value notation), replaced by the node's own rule when both are binary rules or
     // both XML rules. *hexadecimal tells whether the text was hexadecimal digits.
     static int detectContentsRule(const QByteArray& data, int nodeRule, bool heldMessage, bool* hexadecimal);
+    // Sets the value from bytes typed, pasted or read: an encoding (hexadecimal, XML, CSV) the
+    // run-time coder decodes, else value notation; data that looks like an encoding but reads
+    // neither way is kept as a held message. `remaining` (optional) gives the length of the
+    // text still to read and receives what is left unread.
+    void setContentsFromData(const QByteArray& data, int* remaining, bool detect);
+    // Sets the value from typed text (see `inputBytes`); for a field that other nodes' relation
+    // constraints refer to, also its object label and the dependent nodes. 0 set, 1 dependents
+    // set too, 2 nothing to set.
+    int setContentsFromText(const QString& text, const QStringList& path, int* position, int* remaining, bool detect);
     void setActualType(TypeNode* type);
     TypeNode* resolvedActualType();
 
