@@ -221,6 +221,7 @@ int ValueNode::setContentsFromText(const QString& text, const QStringList& path,
             dependent->removeChild(0);
         dependent->setContentsEncoding(QByteArray());
         dependent->actualType_ = session_->typeForPdu(pdu);
+        dependent->label_ = label;
         if (ValueNode* contained = dependent->createChild(0))
             contained->label_ = label;
         changed = true;

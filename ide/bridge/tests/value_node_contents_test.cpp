@@ -1,10 +1,13 @@
 // Setting a value from pasted data: hexadecimal BER that the coder decodes, value notation,
-// bytes that read neither way kept as a held message, and the form a REAL was typed in.
+// bytes that read neither way kept as a held message, the form a REAL was typed in, and the
+// object label of a referenced field that re-types the open types depending on it.
 #include <gtest/gtest.h>
 
 #include "ide/app/exception.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/bridge/tests/editing_fixture.h"
+#include "ide/bridge/tests/values_fixture.h"
+#include "runtime/values/type_queries.h"
 
 using namespace bridgeTest;
 
@@ -52,6 +55,36 @@ TEST_F(ValueNodeContentsTest, RealRemembersTheFormItWasTypedIn) {
     real->setContentsFromData("3.25", nullptr, false);
     EXPECT_EQ(real->realForm(), 1);
     EXPECT_EQ(real->setContentsFromText(QString(), {}, nullptr, nullptr, false), 2);
+}
+
+}  // namespace
+
+
+namespace {
+
+class ValueNodeLabelTest : public ValuesFixture {};
+
+TEST_F(ValueNodeLabelTest, ANewLabelReTypesTheDependentOpenType) {
+    std::unique_ptr<ValueNode> invoke = newInvoke();  // { code 1, arg INTEGER : 5 }
+    ValueNode* code = invoke->children()[0];
+    ValueNode* arg = invoke->children()[1];
+    ASSERT_FALSE(code->dependentNodes().isEmpty());
+    // Object stop: code 2, and the argument becomes an empty BOOLEAN.
+    EXPECT_EQ(code->setContentsFromText("2", {}, nullptr, nullptr, true), 1);
+    EXPECT_EQ(code->label(), QString("stop"));
+    ASSERT_NE(arg->actualType(), nullptr);
+    EXPECT_EQ(arg->actualType()->kind(), int(IA_BOOLEAN));
+    EXPECT_EQ(arg->label(), QString("stop"));
+    ASSERT_EQ(arg->children().size(), 1);
+    ValueNode* contained = arg->children()[0];
+    // The same label again: the argument keeps its type and its contained value.
+    EXPECT_EQ(code->setContentsFromText("<stop>", {}, nullptr, nullptr, true), 0);
+    EXPECT_EQ(arg->actualType()->kind(), int(IA_BOOLEAN));
+    ASSERT_EQ(arg->children().size(), 1);
+    EXPECT_EQ(arg->children()[0], contained);
+    // Object add by its label alone: code 1 and an INTEGER argument.
+    EXPECT_EQ(code->setContentsFromText("<add>", {}, nullptr, nullptr, true), 1);
+    EXPECT_EQ(arg->actualType()->kind(), int(IA_INTEGER));
 }
 
 }  // namespace
