@@ -1,5 +1,7 @@
 #include "ide/project/asn1_outline.h"
 
+#include <limits>
+
 #include <QFile>
 #include <QList>
 #include <QTextCodec>
@@ -155,8 +157,12 @@ QVector<int> Asn1Outline::positions(const Line& line) const {
 void Asn1Outline::span(const Line& line, int* start, int* length) const {
     const QVector<int> p = positions(line);
     const bool utf8 = utf8Mode();
-    *start = p[1] - p[3] - (utf8 ? p[5] : 0);
-    *length = p[2] - p[4] - (utf8 ? p[6] : 0);
+    // A damaged outline may hold any numbers: worked out wide, then kept within int.
+    const auto clamped = [](qint64 value) {
+        return int(qBound<qint64>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max()));
+    };
+    *start = clamped(qint64(p[1]) - p[3] - (utf8 ? p[5] : 0));
+    *length = clamped(qint64(p[2]) - p[4] - (utf8 ? p[6] : 0));
 }
 
 bool Asn1Outline::isUnnamedOfCode(const Line& line, int code) const {
@@ -172,7 +178,7 @@ int Asn1Outline::classify(const Line& line, int x) const {
     span(line, &start, &length);
     if (x < start) return 0;
     if (x == start) return 1;
-    if (x >= start + length) return 3;
+    if (qint64(x) >= qint64(start) + length) return 3;
     return 2;
 }
 

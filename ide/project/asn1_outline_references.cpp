@@ -169,7 +169,7 @@ Asn1Outline::Occurrence Asn1Outline::occurrenceAt(const Line& line, int x) const
     const QVector<int> p = positions(line);
     const QByteArray text = lineText(line);
     const int category = categoryOfCode(itemCode(line));
-    if (x == 0 || (category != 5 && x < start + text.size())) {
+    if (x == 0 || (category != 5 && qint64(x) < qint64(start) + text.size())) {
         occurrence.found = true;
         occurrence.key = text_.at(line.start) == '|' ? QByteArray() : field(line, 0);
         occurrence.positions = p;
@@ -182,8 +182,10 @@ Asn1Outline::Occurrence Asn1Outline::occurrenceAt(const Line& line, int x) const
         if (!entry.contains('.') || seen.contains(entry)) continue;
         seen.append(entry);
         const QList<QByteArray> numbers = entry.split(':');
-        const int entryStart = (p[1] + entryNumber(numbers, 2)) - (p[3] + entryNumber(numbers, 4)) -
-                               (utf8 ? p[5] + entryNumber(numbers, 5) : 0);
+        // Worked out wide: a damaged outline may hold any numbers.
+        const qint64 entryStart = (qint64(p[1]) + entryNumber(numbers, 2)) -
+                                  (qint64(p[3]) + entryNumber(numbers, 4)) -
+                                  (utf8 ? qint64(p[5]) + entryNumber(numbers, 5) : 0);
         const int entryLength = entryNumber(numbers, 3);
         if (entryStart > x) continue;
         if (entryLength != 0 && entryStart + entryLength <= x) continue;
