@@ -69,9 +69,11 @@ std::vector<tag_pair> pairs_of_set(const tag_set* set) {
     return pairs;
 }
 
-// Renumbers the pairs of a SET whose field entries the table holds in canonical order
-// (DER, CER, PER ...): a tag set numbers the components in declaration order, the decoder
-// counts field entries, so each number becomes the component's place among the entries.
+// Renumbers the pairs of a SET or CHOICE to the decoders' count of field entries. A tag set
+// numbers the components by declaration (the field's number plus one); the table holds the
+// field entries in the order of the structure's field array (tag order for CHOICEs and SETs
+// under PER and canonical XER) and a SET's in canonical order under DER and CER, which each
+// field's second position gives.
 void renumber_to_table_order(std::vector<tag_pair>& pairs, const structure_info* s) {
     if (s == nullptr || s->fields == nullptr) return;
     int32_t first = -1;
@@ -80,11 +82,13 @@ void renumber_to_table_order(std::vector<tag_pair>& pairs, const structure_info*
             first = s->fields[i].position[0];
     if (first < 0) return;
     for (tag_pair& p : pairs) {
-        int32_t k = int32_t(p.number) - 1;
-        if (k < 0 || k >= s->field_count) continue;
-        const gen_field& f = s->fields[k];
-        if (removed_field(f) || f.position[1] == f.position[0]) continue;
-        p.number = uint16_t(f.position[1] - first + 1);
+        const int32_t number = int32_t(p.number) - 1;
+        for (int32_t i = 0; i < s->field_count; ++i) {
+            const gen_field& f = s->fields[i];
+            if (f.number != number || removed_field(f) || f.position[1] < 0) continue;
+            p.number = uint16_t(f.position[1] - first + 1);
+            break;
+        }
     }
 }
 
@@ -208,7 +212,9 @@ uint32_t intern_block(const gen_type* type) {
     if (type->kind == GK_SET || type->kind == GK_CHOICE) {
         intern_key key('C');
         std::vector<tag_pair> pairs = pairs_of_set(tag_set_of(type));
-        if (type->kind == GK_SET) renumber_to_table_order(pairs, structure_of_type(type));
+        // Both a SET's components and a CHOICE's alternatives may stand in canonical order
+        // among the field entries, which the decoders count.
+        renumber_to_table_order(pairs, structure_of_type(type));
         append_pairs(pairs, words, key);
         return intern_words(key, words, 0, type);
     }

@@ -59,6 +59,36 @@ TEST(BerChoice, RecursiveChoiceNamedByAnotherTypeTakesEveryLevel) {
     run_codec_rows(rows, "-ber -der -debug -root");
 }
 
+// Alternatives declared out of tag order: with PER (or canonical XER) the table holds them in
+// tag order, and the tag each encoding starts with must still select the alternative that
+// carries it (X.690 8.13: the encoding is the chosen alternative's encoding). INTEGER is
+// UNIVERSAL 2, BOOLEAN 1; TeletexString 20, PrintableString 19, UTF8String 12.
+TEST(BerChoice, AlternativesOutOfTagOrderDecodeIntoTheirOwnAlternative) {
+    const char* module = "OutOfOrder DEFINITIONS ::= BEGIN\n"
+                         "Ch ::= CHOICE { i INTEGER, t BOOLEAN }\n"
+                         "Names ::= CHOICE { teletex TeletexString, printable PrintableString, utf8 UTF8String }\n"
+                         "Holder ::= SEQUENCE { a INTEGER, ch CHOICE { i INTEGER, t BOOLEAN } }\n"
+                         "END\n";
+    const codec_expect both_ways = codec_expect::round_trip;
+    const codec_row rows[] = {
+        {"Ch i", module, "Ch", "i : 5", codec::ber, "02 01 05", both_ways, 0, 0, nullptr, "value Ch ::= i : 5"},
+        {"Ch t", module, "Ch", "t : TRUE", codec::ber, "01 01 FF", both_ways, 0, 0, nullptr,
+         "value Ch ::= t : TRUE"},
+        {"Names teletex", module, "Names", "teletex : \"A\"", codec::ber, "14 01 41", both_ways, 0, 0, nullptr,
+         "value Names ::= teletex : \"A\""},
+        {"Names printable", module, "Names", "printable : \"A\"", codec::ber, "13 01 41", both_ways, 0, 0,
+         nullptr, "value Names ::= printable : \"A\""},
+        {"Names utf8", module, "Names", "utf8 : \"A\"", codec::ber, "0C 01 41", both_ways, 0, 0, nullptr,
+         "value Names ::= utf8 : \"A\""},
+        {"Holder ch i", module, "Holder", "{ a 1, ch i : 5 }", codec::ber, "30 06 02 01 01 02 01 05", both_ways, 0,
+         0, nullptr, nullptr},
+    };
+    for (const char* options : {"-ber -debug", "-ber -per -debug", "-ber -uper -cxer -debug", "-ber -oer -debug"}) {
+        SCOPED_TRACE(options);
+        run_codec_rows(rows, options);
+    }
+}
+
 TEST(BerChoice, UnknownAlternativeOfAnExtensibleChoiceIsSkipped) {
     ber_structures module(read_values_module("ber_structures.asn"), "-ber -debug -norelaySafe");
     ASSERT_TRUE(module.ready()) << module.messages();

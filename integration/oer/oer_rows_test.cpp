@@ -729,3 +729,26 @@ TEST(OerRows, BuiltInAlternativeTakesItsAutomaticTag) {
 }
 
 } // namespace
+
+// CHOICE alternatives declared out of tag order (held in tag order in a table built with PER):
+// the tag before the value selects its own alternative (X.696 20: the tag of the chosen
+// alternative, class in bits 8-7, number in bits 6-1, then its encoding).
+TEST(OerRows, ChoiceAlternativesOutOfTagOrderDecodeIntoTheirOwnAlternative) {
+    const char* module = "OutOfOrder DEFINITIONS ::= BEGIN\n"
+                         "Ch ::= CHOICE { i INTEGER, t BOOLEAN }\n"
+                         "Names ::= CHOICE { teletex TeletexString, printable PrintableString, utf8 UTF8String }\n"
+                         "END\n";
+    const codec_expect both_ways = codec_expect::round_trip;
+    const codec_row rows[] = {
+        {"Ch i", module, "Ch", "i : 5", codec::oer, "02 01 05", both_ways, 0, 0, nullptr, "value Ch ::= i : 5"},
+        {"Ch t", module, "Ch", "t : TRUE", codec::oer, "01 FF", both_ways, 0, 0, nullptr, "value Ch ::= t : TRUE"},
+        {"Names teletex", module, "Names", "teletex : \"A\"", codec::oer, "14 01 41", both_ways, 0, 0, nullptr,
+         "value Names ::= teletex : \"A\""},
+        {"Names utf8", module, "Names", "utf8 : \"A\"", codec::oer, "0C 01 41", both_ways, 0, 0, nullptr,
+         "value Names ::= utf8 : \"A\""},
+    };
+    for (const char* options : {"-oer -debug", "-oer -per -debug"}) {
+        SCOPED_TRACE(options);
+        run_codec_rows(rows, options);
+    }
+}
