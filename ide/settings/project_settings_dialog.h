@@ -23,6 +23,7 @@ class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -134,6 +135,22 @@ public:
     // Makes the page with that navigation-tree text (ignoring case) the current one.
     bool selectPage(const QString& pageName);
 
+    // The checks Apply and OK make before anything is applied: the typed folders (and the
+    // rad1aviv choice of C and C++) and the three C# list fields. A failed check warns, shows
+    // the field's page, focuses the field and returns false.
+    bool validateDirectories();
+    bool validateCSharpLists();
+    // The tokens of one line of a C# list field: words outside double quotes, and each quoted
+    // piece (also an empty one) as one token.
+    static int csharpLineTokenCount(const QString& line);
+    // Fills an empty checked trace (or error) file field with the default log file path in the
+    // working folder; null: both fields.
+    void fillDefaultLogFiles(QObject* object);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The closing steps of Apply and OK: the re-compilation request or question, and the value
+    // editors' refresh request.
+    void finishSettingsChange();
+
     // The installation-default registers: a setting with its value now (or the value given).
     void addDefaultSetting(Setting* setting, const QVariant& value = QVariant());
     void addDefaultCompilerSetting(Setting* setting);
@@ -215,6 +232,13 @@ private:
     void prepareForProduct(ProductType product);
     void clearForLoading(ProductType product);
     void loadSettingsList(const SettingsList& list, bool optionalPass, bool compilerList);
+    void finishSettingsChangeFor(SettingProject* project);
+    bool checkDirectory(QLineEdit* edit, const QString& description, const QString& page);
+    bool checkRad1avivSelection(QLineEdit* edit, QComboBox* platforms, const QString& page);
+    // The dialog table's settings that differ from the project's list, as clones sorted by
+    // name into `out` (left empty when nothing changed). The two need flags are only ever set.
+    void collectChangedSettings(const SettingsList& projectList, SettingsList& out, bool compilerTable,
+                                bool* changed, bool* needsRecompile, bool* needsRefresh);
     void bindForm();
 
     bool m_needsRecompile = false;

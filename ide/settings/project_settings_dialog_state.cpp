@@ -176,6 +176,9 @@ void ProjectSettingsDialog::setProject(SettingProject* project, ProductType prod
     if (project == nullptr) {
         return;
     }
+    m_needsRecompile = false;
+    m_needsRegenerate = false;
+    m_applied = false;
     // The texts that name the tool chain name the project's.
     if (product != ProductNone) {
         QLabel* label = w<QLabel>("allLangCompilerOptionsLabel");
