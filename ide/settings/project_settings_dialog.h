@@ -233,6 +233,15 @@ private:
     void clearForLoading(ProductType product);
     void loadSettingsList(const SettingsList& list, bool optionalPass, bool compilerList);
     void finishSettingsChangeFor(SettingProject* project);
+    // Product adaptation: pages and widgets hidden by their LanguageToHide masks (and, for C#,
+    // their version limits), their settings suppressed with them; branches without a visible
+    // child are hidden.
+    void adaptToProduct(ProductType product);
+    void applyPageVisibility(int mask);
+    void applyWidgetVisibility(QWidget* page, int mask);
+    void hidePageWidgets(QWidget* page);
+    void hideEmptyBranches();
+    void unhideProductWidgets();
     bool checkDirectory(QLineEdit* edit, const QString& description, const QString& page);
     bool checkRad1avivSelection(QLineEdit* edit, QComboBox* platforms, const QString& page);
     // The dialog table's settings that differ from the project's list, as clones sorted by

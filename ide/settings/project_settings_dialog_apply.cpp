@@ -11,13 +11,17 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include "ide/app/prompt_service.h"
 #include "ide/project/asn1_project.h"
 #include "ide/settings/project_settings_dialog.h"
+#include "ide/toolchains/tool_chain_versions.h"
 #include "ide/wizards/file_dialogs.h"
+
+#include <functional>
 
 namespace {
 
@@ -347,5 +351,169 @@ void ProjectSettingsDialog::finishSettingsChangeFor(SettingProject* settingProje
         emit needToRefreshValueEditorSignal(m_valueEditorUpdate, m_valueEditorUpdateData);
         m_valueEditorUpdate = 0;
         m_valueEditorUpdateData = QVariant();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Product adaptation
+
+namespace {
+
+ProductType maskProduct(int mask) {
+    for (int i = 0; i < ProductTypeCount; ++i) {
+        if (mask == (1 << i)) {
+            return ProductType(i);
+        }
+    }
+    return ProductTypeCount;
+}
+
+bool sharesBit(const QVariant& value, int mask) {
+    bool ok = false;
+    const int hide = value.toInt(&ok);
+    return value.isValid() && ok && (hide & mask) != 0;
+}
+
+bool hasIntProperty(const QWidget* widget, const char* name) {
+    bool ok = false;
+    const QVariant value = widget->property(name);
+    value.toInt(&ok);
+    return value.isValid() && ok;
+}
+
+// The C# version limits of a widget hide it for that version (an empty version hides nothing).
+bool hiddenByMaxVersion(const QWidget* widget, const QString& version) {
+    const QVariant max = widget->property("MaxVersionToShow");
+    return !version.isEmpty() && max.isValid() && isNewerVersion(version, max.toString());
+}
+bool hiddenByMinVersion(const QWidget* widget, const QString& version) {
+    const QVariant min = widget->property("MinVersionToShow");
+    return !version.isEmpty() && min.isValid() && isNewerVersion(min.toString(), version);
+}
+
+QList<QTreeWidgetItem*> treeLeaves(QTreeWidget* tree) {
+    QList<QTreeWidgetItem*> leaves;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        if (item->childCount() == 0) {
+            leaves << item;
+            return;
+        }
+        for (int i = 0; i < item->childCount(); ++i) {
+            walk(item->child(i));
+        }
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        walk(tree->topLevelItem(i));
+    }
+    return leaves;
+}
+
+}  // namespace
+
+void ProjectSettingsDialog::adaptToProduct(ProductType product) {
+    if (product == m_lastProductType) {
+        return;
+    }
+    if (m_lastProductType != ProductTypeCount) {
+        unhideProductWidgets();
+    }
+    applyPageVisibility(1 << product);
+    hideEmptyBranches();
+    // The tool chain's own texts follow in setProject; the last product is noted by loading.
+}
+
+void ProjectSettingsDialog::applyPageVisibility(int mask) {
+    const ProductType product = maskProduct(mask);
+    const QString version = product < ProductTypeCount ? defaultProductVersion(product) : QString();
+    const QList<QTreeWidgetItem*> leaves = treeLeaves(settingsTreeWidget);
+    for (int i = 0; i < settingsStackedWidget->count() && i < leaves.size(); ++i) {
+        QWidget* page = settingsStackedWidget->widget(i);
+        QTreeWidgetItem* leaf = leaves.at(i);
+        if (sharesBit(page->property("LanguageToHide"), mask)) {
+            leaf->setHidden(true);
+            hidePageWidgets(page);
+        } else {
+            if (hasIntProperty(page, "LanguageToHide") && leaf->isHidden()) {
+                leaf->setHidden(false);
+            }
+            applyWidgetVisibility(page, mask);
+        }
+        if (product == ProductCsharp) {
+            if (hiddenByMaxVersion(page, version)) {
+                leaf->setHidden(true);
+                hidePageWidgets(page);
+            }
+            if (hiddenByMinVersion(page, version)) {
+                leaf->setHidden(true);
+                hidePageWidgets(page);
+            }
+        }
+    }
+}
+
+void ProjectSettingsDialog::applyWidgetVisibility(QWidget* page, int mask) {
+    const ProductType product = maskProduct(mask);
+    const QString version = product == ProductCsharp ? defaultProductVersion(product) : QString();
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (hasIntProperty(widget, "LanguageToHide")) {
+            const bool hide = sharesBit(widget->property("LanguageToHide"), mask);
+            if (!widget->isHidden()) {
+                widget->setHidden(hide);
+                setSettingSuppressed(widget, hide);
+                m_productHiddenWidgets << widget;
+            }
+        }
+        if (product == ProductCsharp) {
+            if (widget->property("MaxVersionToShow").isValid() && !widget->isHidden()) {
+                const bool hide = hiddenByMaxVersion(widget, version);
+                widget->setHidden(hide);
+                setSettingSuppressed(widget, hide);
+                m_productHiddenWidgets << widget;
+            }
+            if (widget->property("MinVersionToShow").isValid() && !widget->isHidden()) {
+                const bool hide = hiddenByMinVersion(widget, version);
+                widget->setHidden(hide);
+                setSettingSuppressed(widget, hide);
+                m_productHiddenWidgets << widget;
+            }
+        }
+    }
+}
+
+void ProjectSettingsDialog::hidePageWidgets(QWidget* page) {
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isHidden()) {
+            setSettingSuppressed(widget, true);
+            m_productHiddenWidgets << widget;
+        }
+    }
+}
+
+void ProjectSettingsDialog::unhideProductWidgets() {
+    for (QWidget* widget : m_productHiddenWidgets) {
+        widget->show();
+        setSettingSuppressed(widget, false);
+    }
+    m_productHiddenWidgets.clear();
+}
+
+void ProjectSettingsDialog::hideEmptyBranches() {
+    std::function<bool(QTreeWidgetItem*)> settle = [&](QTreeWidgetItem* item) {
+        bool anyVisible = false;
+        for (int i = 0; i < item->childCount(); ++i) {
+            QTreeWidgetItem* child = item->child(i);
+            if (child->childCount() > 0) {
+                settle(child);
+            }
+            anyVisible = anyVisible || !child->isHidden();
+        }
+        item->setHidden(!anyVisible);
+        return anyVisible;
+    };
+    for (int i = 0; i < settingsTreeWidget->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = settingsTreeWidget->topLevelItem(i);
+        if (item->childCount() > 0) {
+            settle(item);
+        }
     }
 }

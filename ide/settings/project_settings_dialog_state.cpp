@@ -179,6 +179,12 @@ void ProjectSettingsDialog::setProject(SettingProject* project, ProductType prod
     m_needsRecompile = false;
     m_needsRegenerate = false;
     m_applied = false;
+    m_cachedToedDebugLevel2 = false;
+    adaptToProduct(product);
+    if (auto* asn1Project = dynamic_cast<Asn1Project*>(project)) {
+        setWindowTitle(tr("Project Settings - %1").arg(asn1Project->projectName()));
+    }
+    applyButton->setEnabled(false);
     // The texts that name the tool chain name the project's.
     if (product != ProductNone) {
         QLabel* label = w<QLabel>("allLangCompilerOptionsLabel");

@@ -1,0 +1,283 @@
+// Applying the Project Settings dialog: the checks of the typed folders and of the C# list
+// fields, the changed settings handed to the project, the re-compilation request and question,
+// the value editors' refresh request and the default log file names.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "ide/settings/tests/dialog_app_fixture.h"
+
+namespace {
+
+QStringList namesOf(const SettingsList& list) {
+    QStringList names;
+    for (const Setting* s : list) names << s->name();
+    return names;
+}
+
+QCheckBox* ruleBox(ProjectSettingsDialog& d, const QString& option) {
+    for (QCheckBox* box : d.encRuleBoxes())
+        if (optionTextOf(box) == option) return box;
+    return nullptr;
+}
+
+int countOf(const QList<PromptRecord>& asked, PromptRecord::Kind kind) {
+    int n = 0;
+    for (const PromptRecord& r : asked) n += r.kind == kind ? 1 : 0;
+    return n;
+}
+
+class ApplyTest : public DialogAppTest {
+protected:
+    // The fixture project as the dialog stores it (its file leaves out the shown defaults of
+    // a C project, which a first apply adds), opened anew.
+    Asn1Project* open() {
+        Asn1Project* project = fixtureProject();
+        dialog->setProject(project, ProductC);
+        dialog->loadSettings(project->settings(), project->compilerSettings(), ProductC);
+        dialog->apply();
+        dialog->setProject(project, ProductC);
+        dialog->loadSettings(project->settings(), project->compilerSettings(), ProductC);
+        project->setModified(false, false);
+        return project;
+    }
+};
+
+}  // namespace
+
+TEST(CsharpTokens, CountsWordsOutsideQuotesAndEachQuotedPiece) {
+    const struct {
+        const char* line;
+        int tokens;
+    } rows[] = {
+        {"one", 1},           {"Mod Name.Space", 2},  {"\"a b\" c", 2},   {"\"\" c", 2},
+        {"   ", 0},           {"  a   b  ", 2},      {"a \"b c\" d", 3}, {"\"x\"", 1},
+        {"\t a \t b", 2},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ProjectSettingsDialog::csharpLineTokenCount(QString::fromUtf8(row.line)), row.tokens) << row.line;
+}
+
+TEST_F(ApplyTest, TheWorkingDirectoryIsCheckedAgainstTheProjectFolder) {
+    Asn1Project* project = open();
+    QDir(folder).mkpath("work/sub");
+    QLineEdit* edit = dialog->w<QLineEdit>("workDirLineEdit");
+    const struct {
+        const char* typed;
+        bool valid;
+    } rows[] = {{"", true}, {"work/sub", true}, {"work", true}, {"missing/dir", false}, {"a.asn", false}};
+    for (const auto& row : rows) {
+        PromptService::clear();
+        edit->setText(row.typed);
+        EXPECT_EQ(dialog->validateDirectories(), row.valid) << row.typed;
+        EXPECT_EQ(PromptService::asked().size(), row.valid ? 0 : 1) << row.typed;
+    }
+    (void)project;
+}
+
+TEST_F(ApplyTest, AMissingWorkingDirectoryWarnsShowsItsPageAndAppliesNothing) {
+    Asn1Project* project = open();
+    dialog->show();
+    const QStringList before = namesOf(project->settings());
+    QTest::mouseClick(ruleBox(*dialog, "-ber"), Qt::LeftButton);
+    QLineEdit* edit = dialog->w<QLineEdit>("workDirLineEdit");
+    edit->setText("no/such/folder");
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, PromptRecord::Warning);
+    EXPECT_EQ(asked[0].title, QString("Project Settings Validation Warning"));
+    EXPECT_EQ(asked[0].text, QString("The 'no/such/folder' directory, specified as the working directory, does not "
+                                     "exist. Enter an existing directory or use the '...' button to select or create "
+                                     "a directory."));
+    ASSERT_NE(dialog->settingsTreeWidget->currentItem(), nullptr);
+    EXPECT_EQ(dialog->settingsTreeWidget->currentItem()->text(0), QString("More..."));
+    EXPECT_EQ(dialog->focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), QString("no/such/folder"));
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(namesOf(project->settings()), before);
+    EXPECT_FALSE(project->isModified());
+}
+
+TEST_F(ApplyTest, CsharpListFieldsAcceptTheirTokenCountsOnly) {
+    open();
+    const struct {
+        const char* field;
+        const char* text;
+        bool valid;
+    } rows[] = {
+        {"csExtraFileTextBrowser", "one.cs", true},
+        {"csExtraFileTextBrowser", "one.cs two\r\n\nthree.cs", true},
+        {"csExtraFileTextBrowser", "a b c", false},
+        {"csExtraFileTextBrowser", "   ", false},
+        {"csAsn1ModNamespaceTextBrowser", "Module", false},
+        {"csAsn1ModNamespaceTextBrowser", "\"My Module\" Name.Space", true},
+        {"csAsn1ModNamespaceTextBrowser", "\"\" Name.Space", true},
+        {"csAsn1ModNamespaceTextBrowser", "", true},
+        {"csSmartPrinterTextBrowser", "printer.cs", false},
+        {"csSmartPrinterTextBrowser", "Type printer.cs", true},
+    };
+    const QMap<QString, QString> descriptions = {
+        {"csExtraFileTextBrowser", "Additional user-defined C# files"},
+        {"csAsn1ModNamespaceTextBrowser", "Custom C# namespaces for ASN.1 modules"},
+        {"csSmartPrinterTextBrowser", "C# files implementing smart printing"},
+    };
+    for (const auto& row : rows) {
+        for (const QString& name : descriptions.keys()) dialog->w<QPlainTextEdit>(name.toLatin1())->clear();
+        dialog->w<QPlainTextEdit>(row.field)->setPlainText(QString::fromUtf8(row.text));
+        PromptService::clear();
+        EXPECT_EQ(dialog->validateCSharpLists(), row.valid) << row.field << " " << row.text;
+        const QList<PromptRecord> asked = PromptService::asked();
+        ASSERT_EQ(asked.size(), row.valid ? 0 : 1) << row.field << " " << row.text;
+        if (!row.valid) {
+            EXPECT_EQ(asked[0].title, QString("Project Settings Validation Warning"));
+            EXPECT_EQ(asked[0].text, QString("The value specified for the \"%1\" parameter is invalid. Follow the "
+                                             "format specified by the field description.")
+                                         .arg(descriptions.value(row.field)));
+        }
+    }
+}
+
+TEST_F(ApplyTest, AChangedRuleBoxHandsTheProjectSortedClonesAndCompiles) {
+    Asn1Project* project = open();
+    const SettingsList compilerBefore = project->compilerSettings();
+    dialog->w<QCheckBox>("recompileCheckBox")->setChecked(true);
+    QSignalSpy compile(dialog.get(), &ProjectSettingsDialog::compile);
+    QCheckBox* ber = ruleBox(*dialog, "-ber");
+    ASSERT_NE(ber, nullptr);
+    ASSERT_FALSE(ber->isChecked());
+    QTest::mouseClick(ber, Qt::LeftButton);
+    QTest::mouseClick(dialog->applyButton, Qt::LeftButton);
+
+    const QStringList names = namesOf(project->settings());
+    EXPECT_TRUE(names.contains("-ber"));
+    EXPECT_TRUE(names.contains("-der"));
+    EXPECT_TRUE(names.contains("-verbose"));
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted);
+    for (Setting* s : project->settings()) EXPECT_NE(s, dialog->settings().value(s->name())) << s->name().toStdString();
+    // The compiler list was not changed and keeps its settings.
+    EXPECT_EQ(project->compilerSettings(), compilerBefore);
+    EXPECT_TRUE(project->isModified());
+    EXPECT_FALSE(dialog->applyButton->isEnabled());
+    EXPECT_EQ(compile.count(), 0);  // asked only at closing
+    // The project stores custom settings now.
+    EXPECT_EQ(dialog->settingsKind(), 2);
+
+    QTest::mouseClick(dialog->okButton, Qt::LeftButton);
+    ASSERT_EQ(compile.count(), 1);
+    EXPECT_EQ(compile[0][0].toBool(), true);
+    EXPECT_EQ(countOf(PromptService::asked(), PromptRecord::Question), 0);
+}
+
+TEST_F(ApplyTest, ARuntimeFlagOnlyMarksTheProjectModifiedAndRefreshesTheEncodingViews) {
+    const char* flags[] = {"strictEncDecRulesCheckBox", "compactXerCheckBox"};
+    for (const char* flag : flags) {
+        Asn1Project* project = open();
+        QSignalSpy compile(dialog.get(), &ProjectSettingsDialog::compile);
+        QSignalSpy refresh(dialog.get(), &ProjectSettingsDialog::needToRefreshValueEditorSignal);
+        PromptService::clear();
+        QTest::mouseClick(dialog->w<QCheckBox>(flag), Qt::LeftButton);
+        dialog->apply();
+        EXPECT_TRUE(project->isModified()) << flag;
+        dialog->accept();
+        EXPECT_EQ(compile.count(), 0) << flag;
+        EXPECT_EQ(countOf(PromptService::asked(), PromptRecord::Question), 0) << flag;
+        ASSERT_EQ(refresh.count(), 1) << flag;
+        EXPECT_EQ(refresh[0][0].toInt(), 6) << flag;
+    }
+}
+
+TEST_F(ApplyTest, TwoAppliesAskTheRecompileQuestionOnceAtClosing) {
+    open();
+    dialog->w<QCheckBox>("recompileCheckBox")->setChecked(false);
+    QSignalSpy compile(dialog.get(), &ProjectSettingsDialog::compile);
+    QTest::mouseClick(ruleBox(*dialog, "-ber"), Qt::LeftButton);
+    dialog->apply();
+    QTest::mouseClick(ruleBox(*dialog, "-xer"), Qt::LeftButton);
+    dialog->apply();
+    EXPECT_EQ(countOf(PromptService::asked(), PromptRecord::Question), 0);
+    PromptService::queueAnswer("No");
+    dialog->reject();
+    EXPECT_EQ(countOf(PromptService::asked(), PromptRecord::Question), 1);
+    EXPECT_EQ(compile.count(), 0);
+
+    // Answered Yes, the compilation starts.
+    open();
+    QTest::mouseClick(ruleBox(*dialog, "-ber"), Qt::LeftButton);
+    PromptService::clear();
+    PromptService::queueAnswer("Yes");
+    dialog->accept();
+    EXPECT_EQ(countOf(PromptService::asked(), PromptRecord::Question), 1);
+    EXPECT_EQ(compile.count(), 1);
+}
+
+TEST_F(ApplyTest, AnUnchangedDialogAppliesNothing) {
+    Asn1Project* project = open();
+    Setting* first = project->settings().value(0);
+    dialog->apply();
+    EXPECT_FALSE(project->isModified());
+    EXPECT_EQ(project->settings().value(0), first);
+}
+
+TEST_F(ApplyTest, AnUncheckedDualSettingTheProjectNeverStoredStaysOut) {
+    Asn1Project* project = open();
+    QCheckBox* box = dialog->w<QCheckBox>("relaySafeCheckBox");
+    ASSERT_FALSE(box->isChecked());
+    ASSERT_EQ(dialog->settings().value(optionTextOf(box)) != nullptr ||
+                  dialog->compSettings().value("relaySafeCheckBox") != nullptr,
+              true);
+    box->click();
+    box->click();
+    ASSERT_FALSE(box->isChecked());
+    dialog->apply();
+    EXPECT_FALSE(project->isModified());
+    EXPECT_FALSE(namesOf(project->settings()).contains(optionTextOf(box)));
+    EXPECT_FALSE(namesOf(project->compilerSettings()).contains("relaySafeCheckBox"));
+    // Checked, it is stored.
+    box->click();
+    dialog->apply();
+    EXPECT_TRUE(project->isModified());
+    EXPECT_TRUE(namesOf(project->settings()).contains(optionTextOf(box)) ||
+                namesOf(project->compilerSettings()).contains("relaySafeCheckBox"));
+}
+
+TEST_F(ApplyTest, FocusingAnEmptyCheckedTraceFileFieldFillsADefaultLogPath) {
+    Asn1Project* project = open();
+    QDir(folder).mkpath("logs");
+    dialog->w<QLineEdit>("workDirLineEdit")->setText(folder + "/logs");
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    QLineEdit* trace = dialog->w<QLineEdit>("traceFileLineEdit");
+    QLineEdit* err = dialog->w<QLineEdit>("errFileLineEdit");
+    dialog->w<QCheckBox>("traceFileCheckBox")->setChecked(true);
+    dialog->w<QCheckBox>("errFileCheckBox")->setChecked(true);
+    trace->clear();
+    err->clear();
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(trace, &in);
+    EXPECT_TRUE(trace->text().endsWith(".log")) << trace->text().toStdString();
+    EXPECT_EQ(QFileInfo(trace->text()).absolutePath(), QFileInfo(folder + "/logs").absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(trace->text()).fileName().startsWith("vyrGuiTrace"));
+    // Only the focused field is filled.
+    EXPECT_TRUE(err->text().isEmpty());
+    // An unchecked field stays empty.
+    dialog->w<QCheckBox>("traceFileCheckBox")->setChecked(false);
+    trace->clear();
+    QApplication::sendEvent(trace, &in);
+    EXPECT_TRUE(trace->text().isEmpty());
+    (void)project;
+}
