@@ -411,15 +411,10 @@ QList<QTreeWidgetItem*> treeLeaves(QTreeWidget* tree) {
 }  // namespace
 
 void ProjectSettingsDialog::adaptToProduct(ProductType product) {
-    if (product == m_lastProductType) {
-        return;
-    }
-    if (m_lastProductType != ProductTypeCount) {
-        unhideProductWidgets();
-    }
+    // Also for the same product again: its default installed version may have changed.
+    unhideProductWidgets();
     applyPageVisibility(1 << product);
     hideEmptyBranches();
-    // The tool chain's own texts follow in setProject; the last product is noted by loading.
 }
 
 void ProjectSettingsDialog::applyPageVisibility(int mask) {

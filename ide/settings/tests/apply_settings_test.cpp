@@ -12,7 +12,11 @@
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QImage>
+#include <QStackedWidget>
 #include <QTreeWidget>
+
+#include <functional>
 
 #include "ide/settings/tests/dialog_app_fixture.h"
 
@@ -280,4 +284,122 @@ TEST_F(ApplyTest, FocusingAnEmptyCheckedTraceFileFieldFillsADefaultLogPath) {
     QApplication::sendEvent(trace, &in);
     EXPECT_TRUE(trace->text().isEmpty());
     (void)project;
+}
+
+namespace {
+
+// The tree leaf of each page, in stack order.
+QList<QTreeWidgetItem*> leavesOf(QTreeWidget* tree) {
+    QList<QTreeWidgetItem*> leaves;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        if (item->childCount() == 0) {
+            leaves << item;
+            return;
+        }
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
+    return leaves;
+}
+
+bool leafShown(QTreeWidgetItem* leaf) {
+    for (QTreeWidgetItem* at = leaf; at != nullptr; at = at->parent())
+        if (at->isHidden()) return false;
+    return true;
+}
+
+const char kCsharpProject[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"4\">\n<Settings/>\n</VyrGuiProject>\n";
+const char kJavaProject[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"3\">\n<Settings/>\n</VyrGuiProject>\n";
+
+}  // namespace
+
+TEST_F(ApplyTest, PagesFollowTheToolChainOfTheProjectShownLast) {
+    const struct {
+        ProductType product;
+        int bit;
+    } rows[] = {{ProductC, 2}, {ProductJava, 8}, {ProductC, 2}};
+    for (const auto& row : rows) {
+        Asn1Project* project = row.product == ProductC ? fixtureProject() : loadProject("j.qlproj", kJavaProject);
+        dialog->setProject(project, row.product);
+        EXPECT_EQ(dialog->windowTitle(), "Project Settings - " + project->projectName());
+        const QList<QTreeWidgetItem*> leaves = leavesOf(dialog->settingsTreeWidget);
+        ASSERT_EQ(leaves.size(), dialog->settingsStackedWidget->count());
+        int hiddenPages = 0;
+        for (int i = 0; i < leaves.size(); ++i) {
+            QWidget* page = dialog->settingsStackedWidget->widget(i);
+            bool ok = false;
+            const int hide = page->property("LanguageToHide").toInt(&ok);
+            if (ok && (hide & row.bit) != 0) {
+                EXPECT_FALSE(leafShown(leaves[i])) << page->objectName().toStdString() << " " << row.bit;
+                ++hiddenPages;
+            } else if (ok) {
+                EXPECT_TRUE(leafShown(leaves[i])) << page->objectName().toStdString() << " " << row.bit;
+            }
+        }
+        EXPECT_GT(hiddenPages, 0);
+        // A branch shows exactly when one of its children shows.
+        for (int i = 0; i < dialog->settingsTreeWidget->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* top = dialog->settingsTreeWidget->topLevelItem(i);
+            if (top->childCount() == 0) continue;
+            bool any = false;
+            for (int c = 0; c < top->childCount(); ++c) any = any || !top->child(c)->isHidden();
+            EXPECT_EQ(!top->isHidden(), any) << top->text(0).toStdString();
+        }
+    }
+}
+
+TEST_F(ApplyTest, CsharpPagesAndOptionsFollowTheInstalledVersion) {
+    const struct {
+        const char* version;
+        bool oldClasses;  // the page "C# classes " of the versions up to 3.1.0.1
+        bool classes;
+        bool cer;
+    } rows[] = {{"3.1.0.1", true, false, false}, {"4.0.0", false, true, true}, {"4.2.0", false, true, true}};
+    for (const auto& row : rows) {
+        seedVersion(ProductCsharp, row.version);
+        Asn1Project* project = loadProject("cs.qlproj", kCsharpProject);
+        dialog->setProject(project, ProductCsharp);
+        const QList<QTreeWidgetItem*> leaves = leavesOf(dialog->settingsTreeWidget);
+        for (int i = 0; i < leaves.size(); ++i) {
+            const QString page = dialog->settingsStackedWidget->widget(i)->objectName();
+            if (page == "outputPage_csClassesOld") {
+                EXPECT_EQ(leafShown(leaves[i]), row.oldClasses) << row.version;
+            }
+            if (page == "outputPage_csClasses") {
+                EXPECT_EQ(leafShown(leaves[i]), row.classes) << row.version;
+            }
+        }
+        EXPECT_EQ(!dialog->w<QWidget>("cerCheckBox")->isHidden(), row.cer) << row.version;
+        Setting* cer = dialog->settings().value("-cer");
+        ASSERT_NE(cer, nullptr);
+        EXPECT_EQ(cer->isSuppressed(), !row.cer) << row.version;
+    }
+}
+
+TEST_F(ApplyTest, ScreenshotOfTheDialogForACsharpProject) {
+    seedVersion(ProductCsharp, "4.2.0");
+    Asn1Project* project = loadProject("csharp_demo.qlproj", kCsharpProject);
+    dialog->setProject(project, ProductCsharp);
+    dialog->loadSettings(project->settings(), project->compilerSettings(), ProductCsharp);
+    dialog->resize(900, 640);
+    dialog->show();
+    dialog->settingsTreeWidget->expandAll();
+    ASSERT_TRUE(dialog->selectPage("C# classes"));
+    EXPECT_EQ(dialog->windowTitle(), QString("Project Settings - csharp_demo"));
+    const QList<QTreeWidgetItem*> leaves = leavesOf(dialog->settingsTreeWidget);
+    for (int i = 0; i < leaves.size(); ++i) {
+        bool ok = false;
+        const int hide = dialog->settingsStackedWidget->widget(i)->property("LanguageToHide").toInt(&ok);
+        if (ok && (hide & 16) != 0) {
+            EXPECT_FALSE(leafShown(leaves[i])) << i;
+        }
+    }
+    EXPECT_EQ(dialog->settingsStackedWidget->currentWidget()->objectName(), QString("outputPage_csClasses"));
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(dialog.get(), "project-settings-csharp", &error)) << error.toStdString();
+    const QImage shot = dialog->grab().toImage();
+    EXPECT_GE(shot.width(), 900);
+    EXPECT_GE(shot.height(), 640);
 }
