@@ -109,7 +109,9 @@ public:
     // Clears every setting and widget for a project of that product, loading nothing.
     void resetSettings(ProductType product);
     // The installation defaults of the product: clones of the recorded defaults that apply to
-    // it, appended to the lists (the caller owns them). Mode 0 is the only mode.
+    // it, appended to the lists (the caller owns them). Mode 0 all of them, 1 the run-time flag
+    // settings, 2 all but the encoding rules, 3 those of a product change (the settings without
+    // an option, then the choices that depend on the installed version), 4 the encoding rules.
     void adjustSettingsToProduct(SettingsList& settings, SettingsList& compilerSettings, ProductType product,
                                  int mode = 0) const;
     // Same settings in any order: every setting of `a` has its own match in `b`.

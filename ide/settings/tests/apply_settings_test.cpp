@@ -403,3 +403,77 @@ TEST_F(ApplyTest, ScreenshotOfTheDialogForACsharpProject) {
     EXPECT_GE(shot.width(), 900);
     EXPECT_GE(shot.height(), 640);
 }
+
+namespace {
+
+const Setting* named(const SettingsList& list, const QString& name) {
+    for (const Setting* s : list)
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ApplyTest, ProductChangeDefaultsFollowTheInstalledVersion) {
+    const struct {
+        ProductType product;
+        const char* version;
+        const char* radio;
+        bool noRelaxed;
+    } rows[] = {
+        {ProductC, "8.1", "soedRadioButton", true},
+        {ProductC, "9.0", "toedRadioButton", false},
+        {ProductC, "", "toedRadioButton", false},
+        {ProductCpp, "4.4", "cppLeanSoedRadioButton", true},
+        {ProductCpp, "5.1", "cppToedRadioButton", false},
+    };
+    for (const auto& row : rows) {
+        seedVersion(row.product, row.version);
+        OwnedList settings, compiler;
+        dialog->adjustSettingsToProduct(settings.list, compiler.list, row.product, 3);
+        const Setting* radio = named(compiler.list, row.radio);
+        EXPECT_NE(radio, nullptr) << row.radio << " " << row.version;
+        const Setting* noRelaxed = named(settings.list, "-noRelaxedMode");
+        ASSERT_NE(noRelaxed, nullptr) << row.version;
+        EXPECT_EQ(noRelaxed->value().toBool(), row.noRelaxed) << row.version;
+        // Only the settings without an option come along, and "-noRelaySafe".
+        for (const Setting* s : compiler.list) {
+            if (s != radio) {
+                EXPECT_TRUE(s->command().isEmpty()) << s->name().toStdString();
+            }
+        }
+        for (const Setting* s : settings.list) {
+            const QString command = s->command();
+            if (s != noRelaxed) {
+                EXPECT_TRUE(command.isEmpty() || command.compare("-noRelaySafe", Qt::CaseInsensitive) == 0)
+                    << s->name().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ApplyTest, SelectionModesTakeTheirSettingIds) {
+    const QList<int> flags = {10, 11, 13, 14, 15, 24};
+    for (ProductType product : {ProductC, ProductJava, ProductCsharp}) {
+        OwnedList runtime, runtimeCompiler;
+        dialog->adjustSettingsToProduct(runtime.list, runtimeCompiler.list, product, 1);
+        EXPECT_FALSE(runtime.list.isEmpty());
+        for (const Setting* s : runtime.list) EXPECT_TRUE(flags.contains(s->id())) << s->name().toStdString();
+        for (const Setting* s : runtimeCompiler.list) EXPECT_TRUE(flags.contains(s->id())) << s->name().toStdString();
+
+        OwnedList rules, rulesCompiler;
+        dialog->adjustSettingsToProduct(rules.list, rulesCompiler.list, product, 4);
+        EXPECT_FALSE(rules.list.isEmpty());
+        EXPECT_TRUE(rulesCompiler.list.isEmpty());
+        for (const Setting* s : rules.list) EXPECT_LE(s->id(), 9) << s->name().toStdString();
+
+        if (product == ProductCsharp) {
+            for (int mode : {0, 1, 2}) {
+                OwnedList settings, compiler;
+                dialog->adjustSettingsToProduct(settings.list, compiler.list, product, mode);
+                for (const Setting* s : settings.list) EXPECT_NE(s->id(), 4) << mode;
+                for (const Setting* s : compiler.list) EXPECT_NE(s->id(), 4) << mode;
+            }
+        }
+    }
+}
