@@ -88,8 +88,18 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget* parent)
     }
     connectToWindow(this, SIGNAL(showMessageInStatusBar(QString, int, bool)), parent,
                     SLOT(showWarningMessageInStatusBar(QString, int, bool)));
-    // PENDING: saving as default, resetting to defaults and importing from a project file
-    // (defaults issue) connect their buttons and the main window's slots here.
+    connect(saveAsDefaultButton, &QPushButton::clicked, this, &ProjectSettingsDialog::onSaveAsDefaultClicked);
+    connect(w<QPushButton>("resetToInstalDefaultsButton"), &QPushButton::clicked, this,
+            &ProjectSettingsDialog::onResetToInstalDefaultsClicked);
+    connect(w<QPushButton>("resetToUserDefaultsButton"), &QPushButton::clicked, this,
+            &ProjectSettingsDialog::onResetToUserDefaultsClicked);
+    connect(w<QPushButton>("importFromProjectFileButton"), &QPushButton::clicked, this,
+            &ProjectSettingsDialog::onImportFromProjectFileClicked);
+    connect(w<QGroupBox>("headerGroupBox"), &QGroupBox::toggled, this, &ProjectSettingsDialog::onHeaderGroupBoxToggled);
+    connect(w<QGroupBox>("cppHeaderGroupBox"), &QGroupBox::toggled, this,
+            &ProjectSettingsDialog::onCppHeaderGroupBoxToggled);
+    connect(w<QGroupBox>("ctlGroupBox"), &QGroupBox::toggled, this, &ProjectSettingsDialog::onCtlGroupBoxToggled);
+    connect(w<QGroupBox>("cppCtlGroupBox"), &QGroupBox::toggled, this, &ProjectSettingsDialog::onCppCtlGroupBoxToggled);
 
     for (const char* name : {"outputCppCheckBox", "traceFileCheckBox", "errFileCheckBox"}) {
         connect(w<QAbstractButton>(name), &QAbstractButton::toggled, this,
@@ -569,10 +579,6 @@ void ProjectSettingsDialog::onContainingAutoEncDecBoxClicked(bool _checked) {
 void ProjectSettingsDialog::onNoconstrRuntimeCheckBoxClicked(bool) {
     m_valueEditorUpdate |= 7;
     m_valueEditorUpdateData = w<QCheckBox>("noconstrRuntimeCheckBox")->isChecked();
-}
-
-void ProjectSettingsDialog::onJavaToedRadioStateChanged(bool) {
-    // PENDING: the Java level-2 debug choice follows the run-time choice (defaults issue).
 }
 
 void ProjectSettingsDialog::clearCachedStates() { m_cachedToedDebugLevel2 = false; }

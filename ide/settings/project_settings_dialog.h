@@ -177,6 +177,22 @@ public slots:
     void setPlaceholderTextFields();
     void onJavaToedRadioStateChanged(bool _state);
     void clearCachedStates();
+    void onSaveAsDefaultClicked();
+    void onResetToInstalDefaultsClicked();
+    void onResetToUserDefaultsClicked();
+    void onImportFromProjectFileClicked();
+    void onHeaderGroupBoxToggled(bool isChecked);
+    void onCppHeaderGroupBoxToggled(bool isChecked);
+    void onCtlGroupBoxToggled(bool isChecked);
+    void onCppCtlGroupBoxToggled(bool isChecked);
+
+public:
+    // The file filter of the import button for a project of that product.
+    static QString importFileFilter(ProductType product);
+    // The settings of a project file of that product, as clones into the lists; false (lists
+    // untouched) when the file cannot be read or is of another product.
+    static bool readProjectSettingsFile(const QString& path, ProductType product, SettingsList& settings,
+                                        SettingsList& compilerSettings);
 
 private:
     friend struct SettingsBinder;

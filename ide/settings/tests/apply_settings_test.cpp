@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -476,4 +478,116 @@ TEST_F(ApplyTest, SelectionModesTakeTheirSettingIds) {
             }
         }
     }
+}
+
+TEST_F(ApplyTest, ResetToInstallationDefaultsReportsOnlyWhenSomethingChanges) {
+    open();
+    QSignalSpy status(dialog.get(), &ProjectSettingsDialog::showMessageInStatusBar);
+    ASSERT_NE(dialog->settingsKind(), 0);
+    dialog->w<QPushButton>("resetToInstalDefaultsButton")->click();
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_EQ(status[0][0].toString(),
+              QString("All project settings were successfully reset to the installation defaults."));
+    EXPECT_EQ(dialog->settingsKind(), 0);
+    EXPECT_FALSE(ruleBox(*dialog, "-per")->isChecked() && ruleBox(*dialog, "-der")->isChecked() &&
+                 dialog->w<QCheckBox>("verboseCheckBox")->isChecked());
+    dialog->onResetToInstalDefaultsClicked();
+    EXPECT_EQ(status.count(), 1);
+}
+
+TEST_F(ApplyTest, SaveAsDefaultFollowsTheSettingsKind) {
+    open();
+    const QString file = application->defaultProjectSettingsFile(ProductC);
+    // Custom settings are written as the user defaults, and are the user defaults then.
+    dialog->onSaveAsDefaultClicked();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(dialog->settingsKind(), 1);
+    const QDateTime written = QFileInfo(file).lastModified();
+    const qint64 size = QFileInfo(file).size();
+    // At the user defaults nothing happens.
+    dialog->onSaveAsDefaultClicked();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
+    EXPECT_EQ(QFileInfo(file).size(), size);
+    // At the installation defaults the user file goes.
+    dialog->onResetToInstalDefaultsClicked();
+    ASSERT_EQ(dialog->settingsKind(), 0);
+    dialog->onSaveAsDefaultClicked();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(ApplyTest, ImportOffersTheProductsFilesAndKeepsTheShownSettingsOnFailure) {
+    EXPECT_EQ(ProjectSettingsDialog::importFileFilter(ProductC),
+              QString("Quillet projects (*.qlproj);;Tessal C GUI projects (*.vyrguiprj);;Tessal C command files "
+                      "(*.cmd)"));
+    open();
+    QSignalSpy status(dialog.get(), &ProjectSettingsDialog::showMessageInStatusBar);
+    QFile broken(folder + "/broken.qlproj");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<not a project");
+    broken.close();
+    PromptService::queueAnswer(folder + "/broken.qlproj");
+    dialog->w<QPushButton>("importFromProjectFileButton")->click();
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked()[0].filter, ProjectSettingsDialog::importFileFilter(ProductC));
+    EXPECT_TRUE(ruleBox(*dialog, "-der")->isChecked());
+    EXPECT_TRUE(ruleBox(*dialog, "-per")->isChecked());
+    ASSERT_EQ(status.count(), 1);
+    EXPECT_TRUE(status[0][2].toBool());
+
+    // A readable project of the same tool chain is taken.
+    QFile other(folder + "/other.qlproj");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"1\">\n<Settings>\n"
+                "<Setting name=\"-ber\" present=\"true\"/>\n</Settings>\n</VyrGuiProject>\n");
+    other.close();
+    PromptService::queueAnswer(folder + "/other.qlproj");
+    dialog->onImportFromProjectFileClicked();
+    EXPECT_TRUE(ruleBox(*dialog, "-ber")->isChecked());
+    EXPECT_FALSE(ruleBox(*dialog, "-der")->isChecked());
+}
+
+TEST_F(ApplyTest, TheControlFileGroupNeedsTheHeaderGroup) {
+    open();
+    QGroupBox* header = dialog->w<QGroupBox>("headerGroupBox");
+    QGroupBox* ctl = dialog->w<QGroupBox>("ctlGroupBox");
+    header->setChecked(true);
+    ctl->setChecked(true);
+    PromptService::clear();
+    header->setChecked(false);
+    EXPECT_FALSE(ctl->isChecked());
+    EXPECT_TRUE(PromptService::asked().isEmpty());
+    ctl->setChecked(true);
+    EXPECT_FALSE(ctl->isChecked());
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked()[0].title, QString("Project Settings Validation Warning"));
+    EXPECT_EQ(PromptService::asked()[0].text,
+              QString("Control table or codefile generation is disabled because the header file generation is "
+                      "turned off."));
+}
+
+TEST_F(ApplyTest, JavaDebugLevelTwoComesBackWithTheTimeOptimizedRuntime) {
+    Asn1Project* project = loadProject("j.qlproj", kJavaProject);
+    dialog->setProject(project, ProductJava);
+    QRadioButton* toed = dialog->w<QRadioButton>("jToedRadioButton");
+    QRadioButton* other = dialog->w<QRadioButton>("jSoedRadioButton");
+    QRadioButton* level2 = dialog->w<QRadioButton>("jToedDebugLevel2RadioButton");
+    QRadioButton* plain = dialog->w<QRadioButton>("jDebugRadioButton");
+    ASSERT_NE(other, nullptr);
+    toed->click();
+    level2->click();
+    ASSERT_TRUE(level2->isChecked());
+    other->click();
+    EXPECT_TRUE(plain->isChecked());
+    toed->click();
+    EXPECT_TRUE(level2->isChecked());
+    // A click on the no-debug box in between forgets the choice.
+    other->click();
+    QAbstractButton* noDebug = dialog->w<QAbstractButton>("jNoDebugCheckBox");
+    ASSERT_NE(noDebug, nullptr);
+    noDebug->click();
+    plain->click();
+    toed->click();
+    EXPECT_FALSE(level2->isChecked());
+    EXPECT_TRUE(plain->isChecked());
 }
