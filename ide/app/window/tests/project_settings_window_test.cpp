@@ -116,11 +116,10 @@ TEST_F(ProjectSettingsWindowTest, AProjectFilesSettingsAreClonesOfTheDialogsAndS
     EXPECT_TRUE(dialog->w<QCheckBox>("jNoValueRefCheckBox")->isChecked());
     EXPECT_EQ(dialog->w<QLineEdit>("jPrefixLineEdit")->text(), QString("Pre"));
     EXPECT_EQ(dialog->w<QLineEdit>("moreLangCompilerOptionsLineEdit")->text(), QString("-verbose"));
-    // Apply hands nothing over yet and says so.
+    // An unchanged dialog hands nothing over.
     dialog->applyButton->click();
     EXPECT_EQ(project->settings().size(), 4);
-    EXPECT_EQ(window->statusBar()->currentMessage(),
-              QString("The project settings are not applied to the project in this build."));
+    EXPECT_FALSE(dialog->applyButton->isEnabled());
     dialog->reject();
     EXPECT_EQ(dialog->project(), nullptr);
 }
