@@ -120,6 +120,10 @@ TEST_F(ProjectSettingsWindowTest, AProjectFilesSettingsAreClonesOfTheDialogsAndS
     dialog->applyButton->click();
     EXPECT_EQ(project->settings().size(), 4);
     EXPECT_FALSE(dialog->applyButton->isEnabled());
+    // The dialog's reports reach the window's status bar.
+    dialog->w<QPushButton>("resetToInstalDefaultsButton")->click();
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QString("All project settings were successfully reset to the installation defaults."));
     dialog->reject();
     EXPECT_EQ(dialog->project(), nullptr);
 }
