@@ -191,6 +191,8 @@ public:
     static QString importFileFilter(ProductType product);
     // The settings of a project file of that product, as clones into the lists; false (lists
     // untouched) when the file cannot be read or is of another product.
+    // The platform names of the rad1aviv files in a folder, sorted.
+    static QStringList platformNamesIn(const QString& folder);
     static bool readProjectSettingsFile(const QString& path, ProductType product, SettingsList& settings,
                                         SettingsList& compilerSettings);
 
@@ -260,6 +262,10 @@ private:
     void hidePageWidgets(QWidget* page);
     void hideEmptyBranches();
     void unhideProductWidgets();
+    // The target platforms of a C or C++ project: the platform of each rad1aviv file in the tool
+    // chain's default installation folder, with the known rad1aviv files (the project's own
+    // last) as the items' data.
+    void fillPlatforms(ProductType product);
     bool checkDirectory(QLineEdit* edit, const QString& description, const QString& page);
     bool checkRad1avivSelection(QLineEdit* edit, QComboBox* platforms, const QString& page);
     // The dialog table's settings that differ from the project's list, as clones sorted by

@@ -10,17 +10,22 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "ide/app/application_settings.h"
 #include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
+#include "ide/project/rad1aviv_file.h"
 #include "ide/project/asn1_project.h"
 #include "ide/settings/project_settings_dialog.h"
 #include "ide/toolchains/tool_chain_versions.h"
 #include "ide/wizards/file_dialogs.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -70,6 +75,16 @@ void focusAndSelect(QWidget* field) {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
         plain->selectAll();
     }
+}
+
+// The application's settings store, or the user's own when no application object runs.
+template <class F> void withSettingsStore(F&& use) {
+    if (ApplicationSettings* store = QuilletApplication::settings()) {
+        use(*store);
+        return;
+    }
+    ApplicationSettings store;
+    use(store);
 }
 
 }  // namespace
@@ -509,6 +524,62 @@ void ProjectSettingsDialog::hideEmptyBranches() {
         QTreeWidgetItem* item = settingsTreeWidget->topLevelItem(i);
         if (item->childCount() > 0) {
             settle(item);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Target platforms
+
+QStringList ProjectSettingsDialog::platformNamesIn(const QString& folder) {
+    QStringList names;
+    if (folder.isEmpty()) {
+        return names;
+    }
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList({QStringLiteral("rad1aviv.*")}, QDir::Files, QDir::Name)) {
+        Rad1AvivFile file(dir.filePath(entry));
+        if (file.read() && !names.contains(file.platformName())) {
+            names << file.platformName();
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void ProjectSettingsDialog::fillPlatforms(ProductType product) {
+    if (product != ProductC && product != ProductCpp) {
+        return;
+    }
+    const bool c = product == ProductC;
+    QComboBox* platforms = w<QComboBox>(c ? "cPlatformsComboBox" : "cppPlatformsComboBox");
+    QWidget* crossCompile = w<QWidget>(c ? "cCrossCompileGroupBox" : "cppCrossCompileGroupBox");
+    const QSignalBlocker blocker(platforms);
+    platforms->clear();
+    const QStringList names = platformNamesIn(defaultProductPath(product));
+    if (crossCompile != nullptr) {
+        crossCompile->setEnabled(!names.isEmpty());
+    }
+    platforms->addItems(names);
+    QStringList known;
+    withSettingsStore([&](ApplicationSettings& store) {
+        known = c ? store.cRad1AvivFiles() : store.cppRad1AvivFiles();
+    });
+    if (auto* project = dynamic_cast<Asn1Project*>(m_project)) {
+        const QString own = project->rad1avivFile();
+        if (!own.isEmpty()) {
+            known.removeAll(own);
+            known << own;
+        }
+    }
+    for (const QString& path : known) {
+        Rad1AvivFile file(path);
+        if (!file.read()) {
+            continue;
+        }
+        const int index = platforms->findText(file.platformName());
+        if (index >= 0) {
+            platforms->setItemData(index, path, Qt::UserRole);
         }
     }
 }

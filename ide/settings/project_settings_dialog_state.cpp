@@ -279,6 +279,7 @@ void ProjectSettingsDialog::setProject(SettingProject* project, ProductType prod
     m_needsRegenerate = false;
     m_applied = false;
     m_cachedToedDebugLevel2 = false;
+    fillPlatforms(product);
     adaptToProduct(product);
     if (auto* asn1Project = dynamic_cast<Asn1Project*>(project)) {
         setWindowTitle(tr("Project Settings - %1").arg(asn1Project->projectName()));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -590,4 +591,39 @@ TEST_F(ApplyTest, JavaDebugLevelTwoComesBackWithTheTimeOptimizedRuntime) {
     toed->click();
     EXPECT_FALSE(level2->isChecked());
     EXPECT_TRUE(plain->isChecked());
+}
+
+TEST_F(ApplyTest, PlatformsComeFromTheRad1avivFilesOfTheDefaultInstallation) {
+    const QString fixtures = QStringLiteral(TESTDATA_DIR "/ide/settings/platforms");
+    const struct {
+        ProductType product;
+        const char* combo;
+        const char* group;
+        QString path;
+        QStringList names;
+    } rows[] = {
+        {ProductC, "cPlatformsComboBox", "cCrossCompileGroupBox", fixtures, {"Linux ARM", "Linux x86_64"}},
+        {ProductCpp, "cppPlatformsComboBox", "cppCrossCompileGroupBox", fixtures, {"Linux ARM", "Linux x86_64"}},
+        {ProductC, "cPlatformsComboBox", "cCrossCompileGroupBox", folder + "/none", {}},
+    };
+    for (const auto& row : rows) {
+        QSettings* store = QuilletApplication::settings();
+        store->remove(QString::fromLatin1(productSettingsArray(row.product)));
+        store->beginWriteArray(QString::fromLatin1(productSettingsArray(row.product)));
+        store->setArrayIndex(0);
+        store->setValue("Path", row.path);
+        store->setValue("Version", "11.0");
+        store->setValue("DetectedVersion", "11.0");
+        store->setValue("IsDefault", true);
+        store->endArray();
+        store->sync();
+        EXPECT_EQ(ProjectSettingsDialog::platformNamesIn(row.path), row.names);
+        Asn1Project* project = fixtureProject();
+        dialog->setProject(project, row.product);
+        QComboBox* combo = dialog->w<QComboBox>(row.combo);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+        EXPECT_EQ(shown, row.names) << row.combo;
+        EXPECT_EQ(dialog->w<QWidget>(row.group)->isEnabled(), !row.names.isEmpty()) << row.combo;
+    }
 }
