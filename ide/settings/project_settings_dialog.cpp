@@ -88,8 +88,18 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget* parent)
     }
     connectToWindow(this, SIGNAL(showMessageInStatusBar(QString, int, bool)), parent,
                     SLOT(showWarningMessageInStatusBar(QString, int, bool)));
-    // PENDING: saving as default, resetting to defaults and importing from a project file
-    // (defaults issue) connect their buttons and the main window's slots here.
+    connect(saveAsDefaultButton, &QPushButton::clicked, this, &ProjectSettingsDialog::onSaveAsDefaultClicked);
+    connect(w<QPushButton>("resetToInstalDefaultsButton"), &QPushButton::clicked, this,
+            &ProjectSettingsDialog::onResetToInstalDefaultsClicked);
+    connect(w<QPushButton>("resetToUserDefaultsButton"), &QPushButton::clicked, this,
+            &ProjectSettingsDialog::onResetToUserDefaultsClicked);
+    connect(w<QPushButton>("importFromProjectFileButton"), &QPushButton::clicked, this,
+            &ProjectSettingsDialog::onImportFromProjectFileClicked);
+    connect(w<QGroupBox>("headerGroupBox"), &QGroupBox::toggled, this, &ProjectSettingsDialog::onHeaderGroupBoxToggled);
+    connect(w<QGroupBox>("cppHeaderGroupBox"), &QGroupBox::toggled, this,
+            &ProjectSettingsDialog::onCppHeaderGroupBoxToggled);
+    connect(w<QGroupBox>("ctlGroupBox"), &QGroupBox::toggled, this, &ProjectSettingsDialog::onCtlGroupBoxToggled);
+    connect(w<QGroupBox>("cppCtlGroupBox"), &QGroupBox::toggled, this, &ProjectSettingsDialog::onCppCtlGroupBoxToggled);
 
     for (const char* name : {"outputCppCheckBox", "traceFileCheckBox", "errFileCheckBox"}) {
         connect(w<QAbstractButton>(name), &QAbstractButton::toggled, this,
@@ -105,7 +115,9 @@ ProjectSettingsDialog::ProjectSettingsDialog(QWidget* parent)
             &ProjectSettingsDialog::onJavaToedRadioStateChanged);
     connect(w<QAbstractButton>("jNoDebugCheckBox"), &QAbstractButton::clicked, this,
             &ProjectSettingsDialog::clearCachedStates);
-    // PENDING: the event filter of the trace and error file line edits (validation issue).
+    // An empty checked log file field gets its default path when it takes the focus.
+    w<QLineEdit>("traceFileLineEdit")->installEventFilter(this);
+    w<QLineEdit>("errFileLineEdit")->installEventFilter(this);
 
     QCheckBox* recompile = w<QCheckBox>("recompileCheckBox");
     withApplicationSettings([&](ApplicationSettings& store) { recompile->setChecked(store.noWarnAboutRecompile()); });
@@ -503,7 +515,9 @@ void ProjectSettingsDialog::changePage(QTreeWidgetItem* current, QTreeWidgetItem
 }
 
 void ProjectSettingsDialog::accept() {
-    // PENDING: the directory and C# list validation (validation issue) may keep the dialog open.
+    if (!validateDirectories() || !validateCSharpLists()) {
+        return;
+    }
     m_currentPageItem = settingsTreeWidget->currentItem();
     const bool noWarn = w<QCheckBox>("recompileCheckBox")->isChecked();
     withApplicationSettings([&](ApplicationSettings& store) {
@@ -514,11 +528,12 @@ void ProjectSettingsDialog::accept() {
         QDialog::accept();
         return;
     }
-    // Closing lets the project go: the product is taken first.
+    // Closing lets the project go: the project and its product are taken first.
+    SettingProject* project = m_project;
     const ProductType product = m_productType;
     apply();
     QDialog::accept();
-    // PENDING: the re-compilation question and the follow-up signals (applying issue).
+    finishSettingsChangeFor(project);
     QComboBox* platforms =
         product == ProductC ? w<QComboBox>("cPlatformsComboBox") : w<QComboBox>("cppPlatformsComboBox");
     if (!platforms->isEnabled() || (product != ProductC && product != ProductCpp)) {
@@ -542,30 +557,28 @@ void ProjectSettingsDialog::accept() {
 }
 
 void ProjectSettingsDialog::reject() {
-    // PENDING: restoring the shown project's settings on cancel (applying issue).
+    m_currentPageItem = settingsTreeWidget->currentItem();
+    const bool noWarn = w<QCheckBox>("recompileCheckBox")->isChecked();
+    withApplicationSettings([&](ApplicationSettings& store) {
+        store.setNoWarnAboutRecompile(noWarn);
+        store.sync();
+    });
+    SettingProject* project = m_project;
     QDialog::reject();
-}
-
-void ProjectSettingsDialog::apply() {
-    // PENDING: handing the settings to the project (applying issue); until then Apply and OK
-    // say so in the status bar and change nothing.
-    const QString note = tr("The project settings are not applied to the project in this build.");
-    emit showMessageInStatusBar(note, 5000, true);
-    if (MainWindowServices* services = MainWindowServices::instance()) {
-        services->showStatusMessage(note, 5000);
+    if (m_applied) {
+        finishSettingsChangeFor(project);
     }
 }
 
 void ProjectSettingsDialog::onContainingAutoEncDecBoxClicked(bool _checked) {
+    m_valueEditorUpdateData = !w<QCheckBox>("noautoEncDecOfContTypesCheckBox")->isChecked();
+    m_valueEditorUpdate |= 65535;
     emit containingAutoEncDecChanged(!_checked);
 }
 
 void ProjectSettingsDialog::onNoconstrRuntimeCheckBoxClicked(bool) {
-    // PENDING: the value editors' constraint check follows the box (applying issue).
-}
-
-void ProjectSettingsDialog::onJavaToedRadioStateChanged(bool) {
-    // PENDING: the Java level-2 debug choice follows the run-time choice (defaults issue).
+    m_valueEditorUpdate |= 7;
+    m_valueEditorUpdateData = w<QCheckBox>("noconstrRuntimeCheckBox")->isChecked();
 }
 
 void ProjectSettingsDialog::clearCachedStates() { m_cachedToedDebugLevel2 = false; }

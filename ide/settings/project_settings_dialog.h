@@ -23,6 +23,7 @@ class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -108,7 +109,9 @@ public:
     // Clears every setting and widget for a project of that product, loading nothing.
     void resetSettings(ProductType product);
     // The installation defaults of the product: clones of the recorded defaults that apply to
-    // it, appended to the lists (the caller owns them). Mode 0 is the only mode.
+    // it, appended to the lists (the caller owns them). Mode 0 all of them, 1 the run-time flag
+    // settings, 2 all but the encoding rules, 3 those of a product change (the settings without
+    // an option, then the choices that depend on the installed version), 4 the encoding rules.
     void adjustSettingsToProduct(SettingsList& settings, SettingsList& compilerSettings, ProductType product,
                                  int mode = 0) const;
     // Same settings in any order: every setting of `a` has its own match in `b`.
@@ -134,6 +137,22 @@ public:
     // Makes the page with that navigation-tree text (ignoring case) the current one.
     bool selectPage(const QString& pageName);
 
+    // The checks Apply and OK make before anything is applied: the typed folders (and the
+    // rad1aviv choice of C and C++) and the three C# list fields. A failed check warns, shows
+    // the field's page, focuses the field and returns false.
+    bool validateDirectories();
+    bool validateCSharpLists();
+    // The tokens of one line of a C# list field: words outside double quotes, and each quoted
+    // piece (also an empty one) as one token.
+    static int csharpLineTokenCount(const QString& line);
+    // Fills an empty checked trace (or error) file field with the default log file path in the
+    // working folder; null: both fields.
+    void fillDefaultLogFiles(QObject* object);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The closing steps of Apply and OK: the re-compilation request or question, and the value
+    // editors' refresh request.
+    void finishSettingsChange();
+
     // The installation-default registers: a setting with its value now (or the value given).
     void addDefaultSetting(Setting* setting, const QVariant& value = QVariant());
     void addDefaultCompilerSetting(Setting* setting);
@@ -158,6 +177,24 @@ public slots:
     void setPlaceholderTextFields();
     void onJavaToedRadioStateChanged(bool _state);
     void clearCachedStates();
+    void onSaveAsDefaultClicked();
+    void onResetToInstalDefaultsClicked();
+    void onResetToUserDefaultsClicked();
+    void onImportFromProjectFileClicked();
+    void onHeaderGroupBoxToggled(bool isChecked);
+    void onCppHeaderGroupBoxToggled(bool isChecked);
+    void onCtlGroupBoxToggled(bool isChecked);
+    void onCppCtlGroupBoxToggled(bool isChecked);
+
+public:
+    // The file filter of the import button for a project of that product.
+    static QString importFileFilter(ProductType product);
+    // The settings of a project file of that product, as clones into the lists; false (lists
+    // untouched) when the file cannot be read or is of another product.
+    // The platform names of the rad1aviv files in a folder, sorted.
+    static QStringList platformNamesIn(const QString& folder);
+    static bool readProjectSettingsFile(const QString& path, ProductType product, SettingsList& settings,
+                                        SettingsList& compilerSettings);
 
 private:
     friend struct SettingsBinder;
@@ -215,6 +252,26 @@ private:
     void prepareForProduct(ProductType product);
     void clearForLoading(ProductType product);
     void loadSettingsList(const SettingsList& list, bool optionalPass, bool compilerList);
+    void finishSettingsChangeFor(SettingProject* project);
+    // Product adaptation: pages and widgets hidden by their LanguageToHide masks (and, for C#,
+    // their version limits), their settings suppressed with them; branches without a visible
+    // child are hidden.
+    void adaptToProduct(ProductType product);
+    void applyPageVisibility(int mask);
+    void applyWidgetVisibility(QWidget* page, int mask);
+    void hidePageWidgets(QWidget* page);
+    void hideEmptyBranches();
+    void unhideProductWidgets();
+    // The target platforms of a C or C++ project: the platform of each rad1aviv file in the tool
+    // chain's default installation folder, with the known rad1aviv files (the project's own
+    // last) as the items' data.
+    void fillPlatforms(ProductType product);
+    bool checkDirectory(QLineEdit* edit, const QString& description, const QString& page);
+    bool checkRad1avivSelection(QLineEdit* edit, QComboBox* platforms, const QString& page);
+    // The dialog table's settings that differ from the project's list, as clones sorted by
+    // name into `out` (left empty when nothing changed). The two need flags are only ever set.
+    void collectChangedSettings(const SettingsList& projectList, SettingsList& out, bool compilerTable,
+                                bool* changed, bool* needsRecompile, bool* needsRefresh);
     void bindForm();
 
     bool m_needsRecompile = false;

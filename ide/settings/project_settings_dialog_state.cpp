@@ -64,31 +64,130 @@ void ProjectSettingsDialog::addDefaultCompilerSetting(Setting* setting) {
     m_defaultCompSettings << SettingState(setting, setting->value());
 }
 
+namespace {
+
+// Which default settings a selection mode takes, by setting id: 0 all, 1 the run-time flag
+// settings, 2 all but the encoding rules, 3 (product change) the others, 4 the encoding rules.
+bool modeTakesId(int mode, int id) {
+    switch (mode) {
+    case 0:
+        return true;
+    case 1:
+        return id == 10 || id == 11 || id == 13 || id == 14 || id == 15 || id == 24;
+    case 2:
+        return id >= 10;
+    case 3:
+        return id >= 16;
+    case 4:
+        return id >= 0 && id <= 9;
+    default:
+        return false;
+    }
+}
+
+// A valid installed version older than `than`.
+bool installedOlderThan(const QString& version, const char* than) {
+    return isValidVersion(version) && isNewerVersion(QString::fromLatin1(than), version);
+}
+
+}  // namespace
+
 void ProjectSettingsDialog::adjustSettingsToProduct(SettingsList& settings, SettingsList& compilerSettings,
-                                                    ProductType product, int) const {
+                                                    ProductType product, int mode) const {
     // A project keeps only the settings that give an option, so do the defaults.
+    const auto keepPresent = [](Setting* copy, SettingsList& list) {
+        if (copy == nullptr) {
+            return;
+        }
+        if (copy->isPresent()) {
+            list << copy;
+        } else {
+            delete copy;
+        }
+    };
+    static const QStringList versionChoices = {"soedRadioButton", "toedRadioButton", "-noRelaxedMode",
+                                               "cppLeanSoedRadioButton", "cppToedRadioButton"};
     for (const SettingState& state : m_defaultSettings) {
-        if ((languageHideMask(state.first) & (1 << product)) != 0) {
+        Setting* s = state.first;
+        if ((languageHideMask(s) & (1 << product)) != 0 || (s->id() == 4 && product == ProductCsharp) ||
+            !modeTakesId(mode, s->id())) {
             continue;
         }
-        if (Setting* copy = state.first->clone(state.second)) {
-            if (copy->isPresent()) {
-                settings << copy;
-            } else {
+        Setting* copy = s->clone(state.second);
+        if (mode == 3 && copy != nullptr) {
+            const QString command = copy->command();
+            const bool keep = (command.isEmpty() && !versionChoices.contains(copy->name())) ||
+                              command.compare(QLatin1String("-noRelaySafe"), Qt::CaseInsensitive) == 0;
+            if (!keep) {
                 delete copy;
+                continue;
             }
         }
+        keepPresent(copy, settings);
+    }
+    if (mode == 4) {
+        return;
     }
     for (const SettingState& state : m_defaultCompSettings) {
-        if (product == ProductNone || !isSettingApplicable(state.first, product)) {
+        Setting* s = state.first;
+        if (product == ProductNone || !isSettingApplicable(s, product)) {
             continue;
         }
-        if (Setting* copy = state.first->clone(state.second)) {
-            if (copy->isPresent()) {
-                compilerSettings << copy;
-            } else {
+        if (s->id() == 4 && product == ProductCsharp && mode <= 2) {
+            continue;
+        }
+        if (mode == 3) {
+            Setting* copy = s->clone(state.second);
+            if (copy != nullptr && !copy->command().isEmpty()) {
                 delete copy;
+                continue;
             }
+            keepPresent(copy, compilerSettings);
+        } else if (modeTakesId(mode, s->id())) {
+            keepPresent(s->clone(state.second), compilerSettings);
+        }
+    }
+    if (mode != 3) {
+        return;
+    }
+    // The choices that depend on the installed version of the tool chain.
+    const QString version = product < ProductTypeCount ? defaultProductVersion(product) : QString();
+    QString radio;
+    QVariant radioValue;
+    QVariant noRelaxed;
+    switch (product) {
+    case ProductNone:
+        noRelaxed = false;
+        break;
+    case ProductC:
+        radio = installedOlderThan(version, "9.0") ? QStringLiteral("soedRadioButton")
+                                                   : QStringLiteral("toedRadioButton");
+        radioValue = QVariant::fromValue(RadioOptionalText{true, true, QString()});
+        noRelaxed = installedOlderThan(version, "9.0");
+        break;
+    case ProductCpp:
+        radio = installedOlderThan(version, "5.0") ? QStringLiteral("cppLeanSoedRadioButton")
+                                                   : QStringLiteral("cppToedRadioButton");
+        radioValue = true;
+        noRelaxed = installedOlderThan(version, "5.0");
+        break;
+    case ProductJava:
+        noRelaxed = installedOlderThan(version, "5.0");
+        break;
+    case ProductCsharp:
+        noRelaxed = installedOlderThan(version, "3.0");
+        break;
+    default:
+        break;
+    }
+    if (Setting* s = m_settings.value(QStringLiteral("-noRelaxedMode")); s != nullptr && noRelaxed.isValid()) {
+        if (Setting* copy = s->clone(noRelaxed)) {
+            settings << copy;
+        }
+    }
+    if (Setting* s = radio.isEmpty() ? nullptr : m_compSettings.value(radio)) {
+        if (Setting* copy = s->clone(radioValue)) {
+            compilerSettings << copy;
         }
     }
 }
@@ -176,6 +275,16 @@ void ProjectSettingsDialog::setProject(SettingProject* project, ProductType prod
     if (project == nullptr) {
         return;
     }
+    m_needsRecompile = false;
+    m_needsRegenerate = false;
+    m_applied = false;
+    m_cachedToedDebugLevel2 = false;
+    fillPlatforms(product);
+    adaptToProduct(product);
+    if (auto* asn1Project = dynamic_cast<Asn1Project*>(project)) {
+        setWindowTitle(tr("Project Settings - %1").arg(asn1Project->projectName()));
+    }
+    applyButton->setEnabled(false);
     // The texts that name the tool chain name the project's.
     if (product != ProductNone) {
         QLabel* label = w<QLabel>("allLangCompilerOptionsLabel");

@@ -217,6 +217,8 @@ public:
     void rebasePaths(const SettingProject& project) override;
     // The option with the path made relative to `folder` (exported command files).
     QString relativeCommand(const QDir& folder) const;
+    // Whether the setting gives an option at all (the working directory gives none).
+    bool hasCommandWord() const { return !commandWord_.isEmpty(); }
 public slots:
     void onValueChanged(QVariant value) override;
 

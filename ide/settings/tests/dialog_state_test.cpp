@@ -376,8 +376,10 @@ TEST_F(DialogAppTest, TheFixtureProjectIsShownAndAClickMakesItCustom) {
     EXPECT_EQ(all->toPlainText(), loaded);
     QTest::mouseClick(ber, Qt::LeftButton, {}, indicator);
 
+    // The environment compiler's page is hidden for a C project: the page of that name is the
+    // tool chain's.
     ASSERT_TRUE(dialog->selectPage("Command line"));
-    EXPECT_EQ(dialog->settingsStackedWidget->currentWidget()->objectName(), QString("compilerPageCommandLine"));
+    EXPECT_EQ(dialog->settingsStackedWidget->currentWidget()->objectName(), QString("compilerPageCommandLineLang"));
     EXPECT_TRUE(all->toPlainText().endsWith(" -ber"));
     EXPECT_TRUE(dialog->w<QPushButton>("saveAsDefaultButton")->isEnabled());
     QString error;

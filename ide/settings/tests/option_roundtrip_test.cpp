@@ -229,22 +229,29 @@ protected:
         ProjectSettingsDialog& d = *dialog;
         QWidget* w = d.widget(row.widget);
         const Companion* companion = companionOf(row.widget);
-        const auto openGroups = [](QWidget* from) {
+        // The control-file groups can be turned on only while their header group is on.
+        const auto turnOn = [&d](QGroupBox* box) {
+            const QString name = box->objectName();
+            if (name == "ctlGroupBox" || name == "cppCtlGroupBox") {
+                const char* header = name == "ctlGroupBox" ? "headerGroupBox" : "cppHeaderGroupBox";
+                if (auto* h = qobject_cast<QGroupBox*>(d.widget(header))) h->setChecked(true);
+            }
+            box->setChecked(true);
+        };
+        const auto openGroups = [&turnOn](QWidget* from) {
             for (QWidget* at = from->parentWidget(); at != nullptr; at = at->parentWidget())
                 if (auto* box = qobject_cast<QGroupBox*>(at))
-                    if (box->isCheckable() && !box->isChecked()) box->setChecked(true);
+                    if (box->isCheckable() && !box->isChecked()) turnOn(box);
         };
         if (companion != nullptr && *companion->prerequisite) {
             QWidget* p = d.widget(companion->prerequisite);
             openGroups(p);
-            if (auto* box = qobject_cast<QGroupBox*>(p)) box->setChecked(true);
+            if (auto* box = qobject_cast<QGroupBox*>(p)) turnOn(box);
             if (auto* button = qobject_cast<QAbstractButton*>(p))
                 if (!button->isChecked()) QTest::keyClick(button, Qt::Key_Space);
         }
         // Checkable group boxes around the widget are turned on first.
-        for (QWidget* at = w->parentWidget(); at != nullptr; at = at->parentWidget())
-            if (auto* box = qobject_cast<QGroupBox*>(at))
-                if (box->isCheckable() && !box->isChecked()) box->setChecked(true);
+        openGroups(w);
     }
 
     bool setMain(const OptionRow& row, QWidget* w, const Companion* companion, int item, const QString& operand,

@@ -227,6 +227,8 @@ TEST(ProjectSettingsDialog, AcceptStoresTheCrossCompilationFilesOfACProject) {
         platforms->addItem("MS Windows x86", "/rad/first.txt");
         platforms->addItem("Linux x86", "");
         platforms->addItem("Linux x64", "/rad/second.txt");
+        // The list of platforms was filled: cross-compilation is offered.
+        d->w<QWidget>("cCrossCompileGroupBox")->setEnabled(true);
         platforms->setEnabled(true);
         d->accept();
         ApplicationSettings store;

@@ -383,7 +383,9 @@ TEST(RadioSignalers, TheMixedGroupDisablesItsDependentButton) {
     EXPECT_EQ(settingOfWidget(*d, "jToedDebugLevel2RadioButton")->value().value<BoolBool>(), BoolBool(true, true));
     QTest::mouseClick(d->w<QRadioButton>("jSoedRadioButton"), Qt::LeftButton);
     EXPECT_FALSE(dependent->isEnabled());
-    EXPECT_EQ(settingOfWidget(*d, "jToedDebugLevel2RadioButton")->value().value<BoolBool>(), BoolBool(true, false));
+    // Leaving the time-optimized run-time moves the choice to plain debugging.
+    EXPECT_TRUE(d->w<QRadioButton>("jDebugRadioButton")->isChecked());
+    EXPECT_FALSE(settingOfWidget(*d, "jToedDebugLevel2RadioButton")->value().value<BoolBool>().first);
     // A chosen value for the dependent setting while the enabler is off changes nothing.
     QTest::mouseClick(d->w<QRadioButton>("jDebugRadioButton"), Qt::LeftButton);
     settingOfWidget(*d, "jToedDebugLevel2RadioButton")->emitValueChanged(QVariant::fromValue(BoolBool(true, true)));

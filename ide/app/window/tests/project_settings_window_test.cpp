@@ -118,11 +118,14 @@ TEST_F(ProjectSettingsWindowTest, AProjectFilesSettingsAreClonesOfTheDialogsAndS
     EXPECT_TRUE(dialog->w<QCheckBox>("jNoValueRefCheckBox")->isChecked());
     EXPECT_EQ(dialog->w<QLineEdit>("jPrefixLineEdit")->text(), QString("Pre"));
     EXPECT_EQ(dialog->w<QLineEdit>("moreLangCompilerOptionsLineEdit")->text(), QString("-verbose"));
-    // Apply hands nothing over yet and says so.
+    // An unchanged dialog hands nothing over.
     dialog->applyButton->click();
     EXPECT_EQ(project->settings().size(), 4);
+    EXPECT_FALSE(dialog->applyButton->isEnabled());
+    // The dialog's reports reach the window's status bar.
+    dialog->w<QPushButton>("resetToInstalDefaultsButton")->click();
     EXPECT_EQ(window->statusBar()->currentMessage(),
-              QString("The project settings are not applied to the project in this build."));
+              QString("All project settings were successfully reset to the installation defaults."));
     dialog->reject();
     EXPECT_EQ(dialog->project(), nullptr);
 }
