@@ -43,6 +43,15 @@ public:
     }
     // Stops the view's following of the error file.
     virtual void closeDiagnosticFile(Asn1Project* project) { Q_UNUSED(project); }
+    // Makes the project's run-time trace go to its trace file with the project's trace view
+    // following it: 1 done, 0 failed (reported). -1 without a window that shows traces: the
+    // caller opens the project's trace file itself (and closes it again).
+    virtual int attachTraceFile(Asn1Project* project) {
+        Q_UNUSED(project);
+        return -1;
+    }
+    // Ends what attachTraceFile started.
+    virtual void detachTraceFile(Asn1Project* project) { Q_UNUSED(project); }
     // The progress dialog that long tasks show, made by the main window on first use and kept;
     // null when the window has none (the worker thread then uses a dialog of its own).
     virtual WorkProgressDialog* workProgressDialog() { return nullptr; }

@@ -18,6 +18,7 @@
 class Asn1Project;
 class TypeNode;
 class ValueNode;
+class WorkerTask;
 
 class RuntimeSession {
 public:
@@ -64,9 +65,18 @@ public:
     // notation); empty without context, type or text.
     QString typeText(int operation, TypeNode* type);
 
+    // The encode/decode test of the value references (all of them, or the one named) under the
+    // selected rules; the report goes through the print function of the calling thread's
+    // context. Progress goes to the task, whose cancel request ends the run after a value.
+    void runTests(WorkerTask* task, const QString& valueName);
+    // The rule text handed to the test driver for the selected rules.
+    QString testRuleText() const;
+
     // The project's run-time settings on the GUI world: run-time flags, extended-flag bits,
     // report flags, value-API flags and the print length of contents.
     void configure(int runtimeFlags, int extendedBits, int reportFlags, int apiFlags, int printLength);
+    // The report flags of the calling thread's context.
+    void setReportFlags(int reportFlags);
     bool setTraceFile(const QString& fileName);
     void closeTraceFile();
     const QString& traceFileName() const { return traceFile_; }

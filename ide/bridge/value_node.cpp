@@ -1,15 +1,19 @@
 #include "ide/bridge/value_node.h"
 
+#include "ide/bridge/runtime_coder.h"
+
 #include <memory>
 
 #include <QObject>
 
 #include "ide/app/main_window_services.h"
+#include "ide/bridge/runtime_coder.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
 #include "runtime/api/initial_values.h"
 #include "runtime/api/type_api.h"
 #include "runtime/core/api_frame.h"
+#include "runtime/core/memory_manager.h"
 #include "runtime/core/world_options.h"
 #include "runtime/csv/csv_conversions.h"
 #include "runtime/notation/type_match.h"
@@ -441,11 +445,29 @@ void ValueNode::updateEncoding() {
         const int code = vyrIaGetContainedValue(world, type_->handle(), value_, &decoded, &contents);
         if (code != 0)
             throwApiError(code);
-        // PENDING: RuntimeCoder. A decoded contained value without its encoding and without a
-        // known contained type is encoded by the run-time coder, which this build does not have
-        // yet; until then such a value keeps no encoding here.
-        if (actualType_ != nullptr)
+        if (actualType_ != nullptr) {
             pdu = vyrIaGetPduNumber(world, actualType_->handle());
+        } else if (decoded != nullptr && contents.length <= 0 && containedPdu != 0) {
+            // A decoded contained value whose type is not shown is kept as its encoding, made
+            // under the contained type's rule (else the node's own).
+            RuntimeFlagsSaver saver(session_);
+            RuntimeCoder coder(session_);
+            coder.prepareForValueCoding();
+            const int codingRule = rule != -1 ? rule : encodingRule_;
+            if (codingRule != -1)
+                coder.setEncodingRule(codingRule);
+            VyrBuf encoded{0, nullptr};
+            const int code = coder.encodePdu(&encoded, containedPdu, decoded);
+            if (code != 0)
+                RuntimeSession::throwRuntimeError(session_, code, coder.errorText);
+            const QByteArray bytes(reinterpret_cast<const char*>(encoded.value), encoded.length);
+            vyrFreeBuf(world, encoded.value);
+            const int set = vyrIaSetValueOctets(world, type_->handle(), uint32_t(bytes.size()),
+                                                reinterpret_cast<const unsigned char*>(bytes.constData()), &value_);
+            if (set != 0)
+                throwApiError(set);
+            encoding_ = bytes;
+        }
         if (containedPdu != 0)
             root_->rootMark_ = true;
     } else {

@@ -151,6 +151,14 @@ public:
     void setConstraintCheckingDisabled(bool disabled) { constraintCheckingDisabled_ = disabled; }
     bool isConstraintCheckingDisabled() const { return constraintCheckingDisabled_; }
     QString openTraceFile();
+    // Sets the run-time report flags of the calling thread's context from the project's
+    // settings, with the trace flag added when trace is true.
+    void setReportFlags(bool trace);
+    // The encode/decode test of every value reference (testValue: of one) on the worker
+    // thread, reported into the project's trace file; false with error set when the test
+    // could not run.
+    bool testAllValues(QString& error);
+    bool testValue(const QString& valueName, QString& error);
 
     static bool matchCommandWord(const QString& word, QString abbreviation, QString fullName, bool* matched,
                                  const QList<CommandInfo*>& exclusions);

@@ -208,7 +208,17 @@ bool EncodingFile::EncodingFileOptions::operator==(const EncodingFileOptions& ot
     return csvFlags == other.csvFlags && columnSeparator == other.columnSeparator &&
            headerSeparator == other.headerSeparator && maxSofComps == other.maxSofComps &&
            minLevel == other.minLevel && maxLevel == other.maxLevel &&
-           numberOfRecordToDecode == other.numberOfRecordToDecode;
+           numberOfRecordToDecode == other.numberOfRecordToDecode && offset == other.offset &&
+           recordOffset == other.recordOffset && skipPaddingBytes == other.skipPaddingBytes &&
+           paddingValue == other.paddingValue && skipInvalidEncodings == other.skipInvalidEncodings;
+}
+
+void EncodingFile::EncodingFileOptions::resetResults() {
+    endPosition = 0;
+    messageCount = 0;
+    invalidMessageCount = 0;
+    detectedPaddingValue = -1;
+    paddingRuns.clear();
 }
 
 EncodingFile::EncodingFile(Asn1Project* project, const QString& path, int contentFlags, int rule,
@@ -237,6 +247,11 @@ QDomElement EncodingFile::domElement(QDomDocument& document, const Asn1Project* 
         element.setAttribute(QStringLiteral("minLevel"), options_.minLevel);
         element.setAttribute(QStringLiteral("maxLevel"), options_.maxLevel);
         element.setAttribute(QStringLiteral("numberOfRecordToDecode"), options_.numberOfRecordToDecode);
+        element.setAttribute(QStringLiteral("offset"), options_.offset);
+        element.setAttribute(QStringLiteral("recordOffset"), options_.recordOffset);
+        element.setAttribute(QStringLiteral("skipPaddingBytes"), options_.skipPaddingBytes ? 1 : 0);
+        element.setAttribute(QStringLiteral("paddingValue"), options_.paddingValue);
+        element.setAttribute(QStringLiteral("skipInvalidEncodings"), options_.skipInvalidEncodings ? 1 : 0);
     }
     if (saveOptions_.hexadecimal) {
         element.setAttribute(QStringLiteral("hex"), QStringLiteral("true"));
@@ -273,6 +288,13 @@ EncodingFile* EncodingFile::fromElement(const QDomElement& element, Asn1Project*
     options.minLevel = intAttribute(element, "minLevel", options.minLevel);
     options.maxLevel = intAttribute(element, "maxLevel", options.maxLevel);
     options.numberOfRecordToDecode = intAttribute(element, "numberOfRecordToDecode", options.numberOfRecordToDecode);
+    options.offset = unsigned(qMax(0, intAttribute(element, "offset", 0)));
+    options.recordOffset = unsigned(qMax(0, intAttribute(element, "recordOffset", 0)));
+    options.skipPaddingBytes = intAttribute(element, "skipPaddingBytes", 1) != 0;
+    options.paddingValue = intAttribute(element, "paddingValue", -1);
+    if (options.paddingValue < -1 || options.paddingValue > 255)
+        options.paddingValue = -1;
+    options.skipInvalidEncodings = intAttribute(element, "skipInvalidEncodings", 1) != 0;
     SaveOptions saveOptions;
     saveOptions.hexadecimal = element.attribute(QStringLiteral("hex")) == QLatin1String("true");
     const int flags = intAttribute(element, "contentFlags", BinaryContent);

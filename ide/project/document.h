@@ -11,14 +11,18 @@
 #include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include "ide/project/asn1_outline.h"
 
 class QAction;
+class Asn1Encoding;
 class Asn1Project;
 class Document;
+class TypeNode;
+class WorkerTask;
 
 typedef QList<Document*> DocumentList;
 Q_DECLARE_METATYPE(DocumentList*)
@@ -164,16 +168,59 @@ public:
         int minLevel = 0;
         int maxLevel = 0;
         int numberOfRecordToDecode = 0;
+        // Where the first message starts; the bytes skipped before every message; padding
+        // bytes between messages skipped (BER family only) with their value (-1: learned from
+        // the file); an invalid stretch skipped to go on with the next message (not for PER).
+        unsigned offset = 0;
+        unsigned recordOffset = 0;
+        bool skipPaddingBytes = true;
+        int paddingValue = -1;
+        bool skipInvalidEncodings = true;
 
+        // Results of the last decode.
+        unsigned endPosition = 0;
+        int messageCount = 0;
+        int invalidMessageCount = 0;
+        int detectedPaddingValue = -1;
+        QList<QPair<int, int>> paddingRuns;  // position and length of each run of padding bytes
+
+        void resetResults();
         bool operator==(const EncodingFileOptions& other) const;
     };
     struct SaveOptions {
         bool hexadecimal = false;
-        bool operator==(const SaveOptions& other) const { return hexadecimal == other.hexadecimal; }
+        // Undecoded stretches copied back into the output; the padding written: mode 0 not yet
+        // worked out, 1 none, 2 `paddingByteCount` bytes before each message, 3 messages in
+        // blocks of `blockSize` (or `derivedBlockSize`) filled up with padding.
+        bool restoreInvalidEncodings = true;
+        int paddingValue = -1;
+        int paddingMode = 0;
+        int paddingByteCount = 0;
+        int blockSize = 0;
+        int derivedBlockSize = 0;
+        QByteArray leadingBytes;
+
+        // Results of the last encode.
+        int messageCount = 0;
+        int invalidMessageCount = 0;
+        int detectedPaddingValue = -1;
+
+        bool operator==(const SaveOptions& other) const {
+            return hexadecimal == other.hexadecimal && restoreInvalidEncodings == other.restoreInvalidEncodings &&
+                   paddingValue == other.paddingValue && paddingMode == other.paddingMode &&
+                   paddingByteCount == other.paddingByteCount && blockSize == other.blockSize;
+        }
     };
+    class DecodeTask;
+    class EncodeTask;
 
     EncodingFile(Asn1Project* project, const QString& path, int contentFlags, int rule, const QString& pduName,
                  const QByteArray& contents, const EncodingFileOptions& options, const SaveOptions& saveOptions);
+    // An unsaved document of one value of the type: a new value when the name is empty, else a
+    // copy of that value reference. Without a value (the session could not make one) it holds
+    // no message.
+    EncodingFile(Asn1Project* project, TypeNode* type, const QString& valueName);
+    ~EncodingFile() override;
 
     int rule() const { return rule_; }
     void setRule(int rule) { rule_ = rule; }
@@ -182,6 +229,34 @@ public:
     EncodingFileOptions encodingFileOptions() const { return options_; }
     void setEncodingFileOptions(const EncodingFileOptions& options) { options_ = options; }
     const SaveOptions& saveOptions() const { return saveOptions_; }
+    // The save options; with refresh, the padding layout not chosen yet is worked out from the
+    // last decode first.
+    SaveOptions saveOptions(bool refresh);
+    void setSaveOptions(const SaveOptions& options) { saveOptions_ = options; }
+    int lastCode() const { return lastCode_; }
+
+    // The messages the document holds without a file (the one-value document); owned.
+    const QList<Asn1Encoding*>& heldMessages() const { return held_; }
+
+    // Decodes every message of the file with its options into `values` (the caller owns the
+    // records and their value nodes: `releaseMessages`) and gives the bytes after the last
+    // one in `rest`. False on failure, with the last error text and run-time code kept.
+    bool checkValues(QList<Asn1Encoding*>& values, QByteArray& rest);
+    // Writes the values (a record without value node stands for bytes copied as they are)
+    // and then the raw bytes to the file with the file's rule, format and save options. The
+    // old file is moved aside under its name with "_tmpvyrgui" added while the new one is
+    // written, and put back when writing fails. False with the last error set on failure.
+    bool reencode(const QList<Asn1Encoding*>& values, const QByteArray& raw, bool showProgress);
+    // Prints the file's messages to the run-time output: value notation as it stands, a TLV
+    // listing for the BER family, the field listing for PER, the text or a dump otherwise.
+    void print();
+    // The completion text of the last decode (`EncodingFileOptions`) or encode (`SaveOptions`).
+    QString summary(const EncodingFileOptions& options) const;
+    QString summary(const SaveOptions& options) const;
+    // Whether the file's data are framed as CDR records.
+    bool detectCdrFraming();
+    // Deletes the records and the value nodes they hold.
+    static void releaseMessages(QList<Asn1Encoding*>& values);
 
     QDomElement domElement(QDomDocument& document, const Asn1Project* project) const override;
 
@@ -189,8 +264,18 @@ public:
     static EncodingFile* fromElement(const QDomElement& element, Asn1Project* project);
 
 private:
+    friend class DecodeTask;
+    friend class EncodeTask;
+    // The loops themselves, on the calling thread.
+    bool decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values, QByteArray& rest);
+    bool encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& values, const QByteArray& raw);
+    bool fail(const QString& text, int code);
+    QByteArray inputBytes(bool* ok);
+
     int rule_;
     QString pduName_;
     EncodingFileOptions options_;
     SaveOptions saveOptions_;
+    int lastCode_ = 0;
+    QList<Asn1Encoding*> held_;
 };

@@ -51,8 +51,6 @@ void WorkerTask_Runtime<Asn1Project::TaskData, 1>::execute() {
 template <>
 void WorkerTask_Runtime<Asn1Project::TaskData, 4>::execute() {
     QString message;
-    // PENDING: the run-time's value test runner (RuntimeSession::runTests) reports into the
-    // trace output and throws nothing; until it exists the test refuses loudly.
     if (!data_->run(this, 4, message)) throw Exception(message);
 }
 
@@ -79,9 +77,10 @@ Asn1Project::WorkerTask_Test::WorkerTask_Test(Asn1Project* project, const QStrin
 
 bool Asn1Project::TaskData::run(WorkerTask* task, int kind, QString& message) {
     if (kind == 4) {
-        // PENDING: RuntimeSession::runTests (the run-time's value test runner) runs here.
-        message = translated("Testing values is not available in this build.");
-        return false;
+        // The report goes to the run-time output (the project's trace file); single failures
+        // are counted in it, not returned.
+        project->runtimeSession().runTests(task, text);
+        return true;
     }
     if (kind < 0 || kind > 1) {
         message = translated("Runtime operation is not supported by Asn1Project.");

@@ -385,6 +385,14 @@ private:
     // The command that later work provides: says so in the diagnostic pane.
     void pendingCommand(const char* command);
     SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
+    // --- encoding commands (main_window_encoding.cpp) -------------------------------------
+    // The project's trace file with its trace view following it, for the project's tasks.
+    int attachTraceFile(Asn1Project* project) override;
+    void detachTraceFile(Asn1Project* project) override;
+    // Shows the Trace pane with the project's view on top.
+    void showTraceOf(Asn1Project* project);
+    // --- end of the encoding commands ----------------------------------------------------
+
 
     // --- Project pane (main_window_project_pane.cpp): what the pane, the project tree and the
     // shared file dialogs ask of the window, installed with the pane and removed with the window.
