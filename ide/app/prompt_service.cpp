@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMetaEnum>
 #include <QMutex>
 #include <QPushButton>
@@ -38,6 +39,7 @@ const char* kindName(PromptRecord::Kind kind) {
     case PromptRecord::SaveFile: return "save-file";
     case PromptRecord::Directory: return "directory";
     case PromptRecord::Integer: return "integer";
+    case PromptRecord::Text: return "text";
     }
     return "prompt";
 }
@@ -207,6 +209,28 @@ int PromptService::integer(QWidget* parent, const QString& title, const QString&
         if (accepted) result = number;
     } else {
         result = QInputDialog::getInt(parent, title, label, value, minimum, maximum, 1, &accepted);
+        if (!accepted) result = value;
+    }
+    if (ok != nullptr) *ok = accepted;
+    return result;
+}
+
+QString PromptService::text(QWidget* parent, const QString& title, const QString& label, const QString& value,
+                           bool* ok) {
+    PromptRecord record;
+    record.kind = PromptRecord::Text;
+    record.title = title;
+    record.text = label;
+    record.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    bool scripted = false;
+    const QString answer = scriptedAnswer(record, &scripted);
+    bool accepted = false;
+    QString result = value;
+    if (scripted) {
+        accepted = !answer.isNull();
+        if (accepted) result = answer;
+    } else {
+        result = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &accepted);
         if (!accepted) result = value;
     }
     if (ok != nullptr) *ok = accepted;

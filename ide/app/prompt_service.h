@@ -15,7 +15,7 @@ class QWidget;
 
 // One prompt as it was asked.
 struct PromptRecord {
-    enum Kind { Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Directory, Integer };
+    enum Kind { Information, Warning, Critical, Question, OpenFile, OpenFiles, SaveFile, Directory, Integer, Text };
     Kind kind = Information;
     QString title;
     QString text;
@@ -64,6 +64,10 @@ public:
     // a number out of range, cancels.
     static int integer(QWidget* parent, const QString& title, const QString& label, int value, int minimum,
                        int maximum, bool* ok);
+    // A line of text, starting with value; *ok false (and value returned) when cancelled. A
+    // scripted answer is the text itself.
+    static QString text(QWidget* parent, const QString& title, const QString& label, const QString& value,
+                        bool* ok);
 
     // Runs a message box made by the caller (custom buttons, check boxes, details): the button
     // that closed it (null when it was closed without one) and, in *result, what exec gave. In

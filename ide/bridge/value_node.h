@@ -65,6 +65,19 @@ public:
     void releaseValue();
     const QString& valueReference();
 
+    // ---- List elements (SEQUENCE OF and SET OF values) ----
+    // Inserts one element at `index` (0 to the element count): a copy of the source's value,
+    // or a new initial value without source; the new element's node, null for a type that is
+    // no list.
+    ValueNode* insertElement(int index, ValueNode* source = nullptr);
+    // Inserts `count` elements at `index` of a linked-list value, as `insertElement` does.
+    void insertLinkedElements(int index, int count, ValueNode* source = nullptr);
+    // Grows the list with initial values or drops elements from its end.
+    void setElementCount(int count);
+    // Moves the elements first..last (both included) so that they start at position `to` of
+    // the resulting list; code 14 when the run does not fit the list.
+    void moveElements(int first, int last, int to);
+
     // ---- Contents of open-type and CONTAINING values ----
     // Makes the contained child, `actualType` and `encoding` agree with the run-time value.
     void updateEncoding();

@@ -2,6 +2,7 @@
 
 #include "ide/app/exception.h"
 #include "ide/editors/document_view.h"
+#include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
 #include "ide/project/document.h"
 
@@ -54,5 +55,5 @@ DocumentView* ValueEditorFactory::create(Document* document) {
 
 DocumentView* HexEditorFactory::create(Document* document) {
     Q_UNUSED(document);
-    throw Exception(QObject::tr("Hex Editor is not available in this build."), 1, 0);
+    return new HexEditor;
 }

@@ -64,8 +64,7 @@ protected:
     DocumentView* create(Document* document) override;
 };
 
-// PENDING: HexEditorFactory of the hex editor replaces this; until then a hex-editor view is
-// refused with "Hex Editor is not available in this build.".
+// Documents with content flag 1 in the hex editor.
 class HexEditorFactory : public ViewFactory {
 public:
     HexEditorFactory() : ViewFactory(1) {}

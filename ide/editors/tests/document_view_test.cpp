@@ -26,6 +26,7 @@
 #include "ide/bridge/compiler_session.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/find_dialog.h"
+#include "ide/editors/hex_editor.h"
 #include "ide/editors/tests/editor_test_support.h"
 #include "ide/editors/text_editor.h"
 #include "ide/editors/view_factory.h"
@@ -169,17 +170,18 @@ TEST_F(DocumentViewTest, ViewFactoryKinds) {
     EXPECT_NE(dynamic_cast<TextEditor*>(view.get()), nullptr);
     EXPECT_EQ(factory.createView(&asn1, 7), nullptr);
 
-    // The value and hex editors are not part of this build and say so.
-    for (int kind : {2, 3}) {
-        try {
-            delete factory.createView(&textEncoding, kind);
-            ADD_FAILURE() << "kind " << kind << " made a view";
-        } catch (const Exception& failure) {
-            EXPECT_EQ(failure.message(), kind == 2 ? QStringLiteral("Value Editor is not available in this build.")
-                                                   : QStringLiteral("Hex Editor is not available in this build."));
-            EXPECT_NE(failure.code(), 0);
-        }
+    // The value editor is not part of this build and says so; kind 3 is the hex editor.
+    try {
+        delete factory.createView(&textEncoding, 2);
+        ADD_FAILURE() << "kind 2 made a view";
+    } catch (const Exception& failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("Value Editor is not available in this build."));
+        EXPECT_NE(failure.code(), 0);
     }
+    view.reset(factory.createView(&flagOne, 3));
+    ASSERT_NE(dynamic_cast<HexEditor*>(view.get()), nullptr);
+    EXPECT_EQ(view->kind(), 3);
+    EXPECT_EQ(factory.factory(3)->acceptedContentFlags(), 1);
     try {
         delete factory.createView(&textEncoding, 0);  // kind 0 of an encoding: the value editor
         ADD_FAILURE() << "an encoding opened in the text editor by default";

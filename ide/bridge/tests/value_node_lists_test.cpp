@@ -1,0 +1,192 @@
+// Inserting, counting and moving the elements of SEQUENCE OF values, checked through the BER
+// encoding of the edited value (X.690 8.10 and 8.3: 30 80, then 02 01 nn per INTEGER element,
+// then 00 00)
+// and through the child nodes, which must stay in step with the elements.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ide/app/exception.h"
+#include "ide/bridge/tests/values_fixture.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/values/type_queries.h"
+#include "runtime/values/whole_values.h"
+
+using namespace bridgeTest;
+
+namespace {
+
+// Over lists.asn: the same SEQUENCE OF INTEGER kept as a linked list and as an array, alone
+// and as a component.
+class ValueNodeListsTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        quilletTest::ensureApplication();
+        prepareFixtures();
+        CompileTask task(project.compilerSession(), QStringLiteral("-ber -debug -zemulatecompiler -root lists.asn"),
+                         quilletTest::testFolder() + "/vyrGuiError");
+        task.executeHere();
+        ASSERT_EQ(task.result(), 0) << readFile(quilletTest::testFolder() + "/vyrGuiError").toStdString();
+        ASSERT_EQ(session().load(project.compilerSession().result(), 0x2), 0);
+        session().configure(0, 0, 0, 0, 0);
+        ASSERT_EQ(vyrIaIsLinkedList(world(), type(listName())->handle()), GetParam());
+    }
+    bool linked() const { return GetParam(); }
+    const char* listName() const { return linked() ? "Linked" : "Arrayed"; }
+    const char* holderName() const { return linked() ? "LinkedHolder" : "ArrayHolder"; }
+    RuntimeSession& session() { return project.runtimeSession(); }
+    VyrGlobal* world() { return session().context(); }
+    TypeNode* type(const char* name) {
+        TypeNode* found = session().findType(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    int pdu(const char* name) { return vyrIaGetPduNumber(world(), type(name)->handle()); }
+    std::unique_ptr<ValueNode> decoded(const char* pduName, const QByteArray& bytes) {
+        EXPECT_EQ(vyrSetEncodingRules(world(), VYR_BER), 0);
+        int32_t number = pdu(pduName);
+        VyrBuf input{int32_t(bytes.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()))};
+        void* out = nullptr;
+        EXPECT_EQ(vyrDecode(world(), &number, &input, &out), 0) << vyrGetErrorMsg(world());
+        return std::make_unique<ValueNode>(type(pduName), out);
+    }
+    QByteArray encode(ValueNode* node, const char* pduName) {
+        EXPECT_EQ(vyrSetEncodingRules(world(), VYR_BER), 0);
+        VyrBuf out{0, nullptr};
+        EXPECT_EQ(vyrEncode(world(), pdu(pduName), node->value(), &out), 0) << vyrGetErrorMsg(world());
+        QByteArray bytes(reinterpret_cast<const char*>(out.value), out.length);
+        vyrFreeBuf(world(), out.value);
+        return bytes;
+    }
+
+    // A list value of the given small elements.
+    std::unique_ptr<ValueNode> counted(const std::vector<int>& elements) {
+        QByteArray bytes;
+        for (int e : elements)
+            bytes += QByteArray::fromHex("0201") + char(e);
+        return decoded(listName(), QByteArray::fromHex("30") + char(bytes.size()) + bytes);
+    }
+    // The BER encoding of a list value, which the encoder writes with indefinite lengths
+    // (X.690 8.1.3.6: 30 80 ... 00 00).
+    QByteArray encode(ValueNode* node) { return encode(node, listName()); }
+    // The elements of the encoding (each one INTEGER of one octet).
+    std::vector<int> elements(ValueNode* node) {
+        const QByteArray bytes = encode(node);
+        std::vector<int> result;
+        for (int i = 2; i + 2 < bytes.size(); i += 3)
+            result.push_back(quint8(bytes.at(i + 2)));
+        return result;
+    }
+    // The child nodes stand in element order, each with its position and its element's value.
+    void expectChildrenInStep(ValueNode* node) {
+        const PtrList<ValueNode>& children = node->children();
+        const uint32_t count = vyrIaGetValueLength(world(), node->type()->handle(), node->value());
+        ASSERT_EQ(uint32_t(children.size()), count);
+        for (int i = 0; i < children.size(); ++i) {
+            EXPECT_EQ(children[i]->index(), i);
+            void* address = nullptr;
+            ASSERT_EQ(vyrIaGetComponentValue(world(), node->type()->handle(), node->value(), uint32_t(i), &address), 0);
+            EXPECT_EQ(children[i]->value(), address) << i;
+        }
+    }
+
+    Asn1Project project{nullptr, "p.qlproj", 0};
+};
+
+TEST_P(ValueNodeListsTest, MovingARunOfElements) {
+    struct Case {
+        std::vector<int> list;
+        int first, last, to;
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 3, 4}, 1, 2, 0, {1, 2, 0, 3, 4}},
+        {{0, 1, 2, 3}, 0, 1, 2, {2, 3, 0, 1}},
+        {{0, 1, 2, 3, 4}, 2, 3, 3, {0, 1, 4, 2, 3}},
+        {{0, 1, 2, 3, 4}, 4, 4, 0, {4, 0, 1, 2, 3}},
+        {{0, 1, 2}, 0, 0, 0, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.first << ".." << c.last << " to " << c.to);
+        std::unique_ptr<ValueNode> list = counted(c.list);
+        const QList<ValueNode*> before = list->children().items();
+        list->moveElements(c.first, c.last, c.to);
+        EXPECT_EQ(elements(list.get()), c.after);
+        expectChildrenInStep(list.get());
+        // The nodes moved with their elements.
+        for (size_t row = 0; row < c.after.size(); ++row)
+            EXPECT_EQ(list->children()[int(row)], before[c.after[row]]) << row;
+    }
+}
+
+TEST_P(ValueNodeListsTest, AMoveOutsideTheListRaisesCode14) {
+    struct Case {
+        int first, last, to;
+    };
+    const Case cases[] = {{2, 3, 4}, {-1, 0, 0}, {3, 2, 0}, {0, 5, 0}, {1, 4, 2}, {4, 4, 5}};
+    for (const Case& c : cases) {
+        std::unique_ptr<ValueNode> list = counted({0, 1, 2, 3, 4});
+        try {
+            list->moveElements(c.first, c.last, c.to);
+            ADD_FAILURE() << c.first << ".." << c.last << " to " << c.to << " was allowed";
+        } catch (const Exception& failure) {
+            EXPECT_EQ(failure.code(), 14);
+        }
+        EXPECT_EQ(elements(list.get()), std::vector<int>({0, 1, 2, 3, 4}));
+    }
+}
+
+TEST_P(ValueNodeListsTest, InsertingElements) {
+    // A new initial value (INTEGER 0) first, then the three old values.
+    std::unique_ptr<ValueNode> list = counted({7, 8, 9});
+    ValueNode* fresh = list->insertElement(0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh, list->children()[0]);
+    EXPECT_EQ(encode(list.get()), QByteArray::fromHex("30800201000201070201080201090000"));
+    expectChildrenInStep(list.get());
+    // A copy of a source at the end and in the middle; the source keeps its value.
+    std::unique_ptr<ValueNode> source = counted({5});
+    ValueNode* five = source->children()[0];
+    list->insertElement(4, five);
+    list->insertElement(2, five);
+    EXPECT_EQ(elements(list.get()), std::vector<int>({0, 7, 5, 8, 9, 5}));
+    EXPECT_EQ(elements(source.get()), std::vector<int>({5}));
+    expectChildrenInStep(list.get());
+    // Outside the list: code 14; not a list: nothing.
+    EXPECT_THROW(list->insertElement(7), Exception);
+    EXPECT_EQ(list->children().size(), 6);
+    std::unique_ptr<ValueNode> holder = decoded(holderName(), QByteArray::fromHex("3005800101A100"));
+    EXPECT_EQ(holder->insertElement(0), nullptr);
+}
+
+TEST_P(ValueNodeListsTest, SettingTheElementCount) {
+    std::unique_ptr<ValueNode> list = counted({1, 2, 3});
+    list->setElementCount(5);
+    EXPECT_EQ(elements(list.get()), std::vector<int>({1, 2, 3, 0, 0}));
+    expectChildrenInStep(list.get());
+    list->setElementCount(2);
+    EXPECT_EQ(elements(list.get()), std::vector<int>({1, 2}));
+    expectChildrenInStep(list.get());
+    list->setElementCount(0);
+    EXPECT_EQ(encode(list.get()), QByteArray::fromHex("30800000"));
+    EXPECT_TRUE(list->children().isEmpty());
+    list->setElementCount(1);
+    EXPECT_EQ(encode(list.get()), QByteArray::fromHex("30800201000000"));
+}
+
+TEST_P(ValueNodeListsTest, ListInsideASequenceKeepsItsHolderInStep) {
+    // Holder { n 1, list { 4, 5 } } with automatic tags: 30 0B, n [0] 80 01 01, list [1] A1 06
+    // 02 01 04 02 01 05.
+    std::unique_ptr<ValueNode> holder = decoded(holderName(), QByteArray::fromHex("300B800101A106020104020105"));
+    ValueNode* list = holder->children()[1];
+    list->moveElements(1, 1, 0);
+    list->insertElement(2);
+    EXPECT_EQ(encode(holder.get(), holderName()), QByteArray::fromHex("3080800101A18002010502010402010000000000"));
+    expectChildrenInStep(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkedAndArray, ValueNodeListsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Linked" : "Array"; });
+
+}  // namespace
