@@ -54,6 +54,26 @@ void showStatus(const QString& text) {
         services->showStatusMessage(text, 5000);
 }
 
+// The project's guard together with the run-time's own no-constraint flag on the GUI thread's
+// context, which the worker tasks copy when they start: while enabled, decoding and encoding
+// accept values that violate constraints. The flags come back when the switch ends.
+class ConstraintSwitch {
+public:
+    explicit ConstraintSwitch(Asn1Project* project) : project_(project), guard_(project) {}
+    void enable() {
+        guard_.enable();
+        if (saver_ != nullptr || project_ == nullptr)
+            return;
+        saver_.reset(new RuntimeFlagsSaver(&project_->runtimeSession()));
+        RuntimeCoder(&project_->runtimeSession()).setConstrain(true);
+    }
+
+private:
+    Asn1Project* project_;
+    NoConstrainGuard guard_;
+    std::unique_ptr<RuntimeFlagsSaver> saver_;
+};
+
 bool constraintCheckingOff(Asn1Project* project) {
     return project != nullptr && (project->settingFlags(10) & NoConstraintCheckingBit) != 0;
 }
@@ -257,7 +277,7 @@ void ValueEditor::load(Document* document) {
             coder->pduType = session->findType(file->pduName());
         model_->setRuntimeCoder(coder);
     }
-    NoConstrainGuard guard(project);
+    ConstraintSwitch guard(project);
     if (constraintSaveState_ == 0)
         guard.enable();
 
@@ -278,7 +298,23 @@ void ValueEditor::load(Document* document) {
     QString error;
     if (!clean) {
         error = file->lastError();
-        const int code = file->lastCode();
+        int code = file->lastCode();
+        // A message the file's loop skipped as invalid leaves no code behind: the first such
+        // message is decoded once more alone to learn why it failed.
+        if (code == 0 && model_->runtimeCoder() != nullptr) {
+            for (Asn1Encoding* record : qAsConst(records)) {
+                if (record->rootNode() != nullptr)
+                    continue;
+                RuntimeCoder probe(*model_->runtimeCoder());
+                ValueNode* node = nullptr;
+                const int result = probe.decodeBytes(record->bytes(), &node);
+                delete node;
+                code = probe.lastCode != 0 ? probe.lastCode : result;
+                if (error.isEmpty())
+                    error = probe.errorText;
+                break;
+            }
+        }
         if (code == ConstraintViolationCode && !constraintCheckingDisabled_) {
             guard.enable();
             QList<Asn1Encoding*> second;
@@ -371,7 +407,7 @@ bool ValueEditor::save(QString& error) {
         if (record != nullptr)
             records.append(record);
     }
-    NoConstrainGuard guard(project);
+    ConstraintSwitch guard(project);
     if (constraintSaveState_ == 0)
         guard.enable();
     if (!file->reencode(records, restBytes_, false)) {
@@ -495,7 +531,9 @@ QString ValueEditor::nodeName(TypeNode* type, int index, TypeComponent* componen
     if (name.isEmpty() && !isPdu && parentType != nullptr && parentType->isContaining())
         name = QStringLiteral("<contained>");
     if (name.isEmpty() && type != nullptr)
-        name = QStringLiteral("%1 %2").arg(type->name()).arg(index + 1);
+        name = QStringLiteral("%1 %2")
+                   .arg(type->name().isEmpty() || type->name().at(0).isDigit() ? type->kindName() : type->name())
+                   .arg(index + 1);
     if (!isPdu) {
         if (name == QLatin1String("vyrUnknownAlt") && parentType != nullptr && parentType->kind() == TypeNode::KindChoice)
             name = QStringLiteral("unknown alternative");

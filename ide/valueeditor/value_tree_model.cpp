@@ -94,6 +94,20 @@ QString positionText(int bytes, int bits) {
     return bits != 0 ? QStringLiteral("%1:%2").arg(bytes).arg(bits) : QString::number(bytes);
 }
 
+// The field's bytes as the Encoding column shows them: one hexadecimal pair per octet for a
+// field on byte boundaries, the annotation's own text (bit groups, XML text, pieces) otherwise.
+QString encodingTextOf(FieldAnnotation* annotation) {
+    const EncodingPart& part = annotation->rootPart();
+    const QByteArray& bytes = annotation->record()->bytes();
+    if ((annotation->flags() & FieldAnnotation::InPieces) != 0 || isXmlEncodingRule(annotation->record()->encodingRule()) ||
+        part.startBit != 0 || part.endBit != 0 || part.endByte > bytes.size() || part.startByte < 0)
+        return annotation->hexText();
+    QStringList octets;
+    for (int i = part.startByte; i < part.endByte; ++i)
+        octets.append(QStringLiteral("%1").arg(quint8(bytes.at(i)), 2, 16, QLatin1Char('0')).toUpper());
+    return octets.join(QLatin1Char(' '));
+}
+
 // Removes every child item below the item, deleting them.
 void releaseTree(TreeItem* item) {
     if (auto* node = dynamic_cast<Node*>(item))
@@ -258,7 +272,7 @@ QVariant ValueTreeModel::data(const QModelIndex& index, int role) const {
                     return role == Qt::DisplayRole ? QVariant(node->text(column)) : QVariant();
                 if (column == EncodingColumn) {
                     if (node->encodingText.isNull())
-                        node->encodingText = annotation->hexText();
+                        node->encodingText = encodingTextOf(annotation);
                     const QString& kept = node->encodingText;
                     if (role == Qt::ToolTipRole) {
                         QString tip;
