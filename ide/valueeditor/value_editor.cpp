@@ -861,8 +861,7 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
         case C::InsertChildWithValueCommand:
         case C::AppendPDUCommand: {
             QVector<int> rows = nodePath.rows();
-            rows.append(kind == C::InsertChildWithValueCommand && argument.canConvert<ChildWithValueCommandState>() &&
-                                !argument.canConvert<int>()
+            rows.append(argument.userType() == qMetaTypeId<ChildWithValueCommandState>()
                             ? argument.value<ChildWithValueCommandState>().index
                             : argument.toInt());
             afterInsert(expanded, LevelPath(rows));
@@ -879,7 +878,9 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
             break;
     }
     treeView_->expandPaths(expanded);
-    const QModelIndex select = indexToSelectAfter(kind, argument, current, finished);
+    // A new PDU row is selected itself; other changes select by the current path.
+    const QModelIndex select = node->isRoot() && finished != nullptr ? model_->indexOf(finished)
+                                                                     : indexToSelectAfter(kind, argument, current, finished);
     if (select.isValid())
         setCurrentIndex(select);
     else if (model_->nodeFromIndex(currentIndex_) == nullptr)
@@ -897,10 +898,10 @@ QModelIndex ValueEditor::indexToSelectAfter(int kind, const QVariant& argument, 
                    ? model_->indexOf(finished)
                    : QModelIndex();
     if (kind == C::InsertChildCommand || kind == C::InsertChildWithValueCommand) {
-        if (model_->root() != nullptr && finished != nullptr && finished->parent() == model_->root())
-            return model_->indexOf(finished);
         QVector<int> rows = current.rows();
-        rows.last() = argument.toInt();
+        rows.last() = argument.userType() == qMetaTypeId<ChildWithValueCommandState>()
+                          ? argument.value<ChildWithValueCommandState>().index
+                          : argument.toInt();
         return model_->indexFromPath(LevelPath(rows));
     }
     if (kind == C::DeleteCommand) {
@@ -1050,7 +1051,7 @@ void ValueEditor::onAddComponent() {
         pushCommand(new C(model_, node->text(0), path, C::NullToValueCommand, QString(), QString()),
                     tr("Add New Component"));
     else if (node->typeNode() != nullptr && node->typeNode()->isList())
-        pushCommand(new C(model_, node->text(0), path, C::SetChildCountCommand, node->valueText(),
+        pushCommand(new C(model_, node->text(0), path, C::SetChildCountCommand, node->valueNotation(),
                           QString::number(node->childCount() + 1)),
                     tr("Add New Component"));
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QUndoStack>
 
@@ -166,7 +167,7 @@ private:
     RuntimeCoder* viewerCoder_ = nullptr;      // Owned.
     Asn1Encoding* viewerEncoding_ = nullptr;   // Owned.
     int currentPduRow_ = -1;
-    QModelIndex currentIndex_;
+    QPersistentModelIndex currentIndex_;
     int viewerRule_ = -1;
     Splitter* splitter_ = nullptr;
     QMap<int, QAction*> actions_;

@@ -539,5 +539,5 @@ void ValueTreeModel::rebuild(Node* node, int type, const QVariant& data, const Q
             return;
     }
     if (pdu != nullptr)
-        editor_->refreshNode(pdu);
+        editor_->refreshNode(node, type, data);
 }
