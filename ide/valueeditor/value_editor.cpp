@@ -487,6 +487,8 @@ bool ValueEditor::commitCellEditor(int hint) {
     return editing;
 }
 
+// PENDING: the run-time bridge's auto-encoded-contents flag of a value (contained values issue);
+// until a value can carry it no editor has such contents.
 bool ValueEditor::hasAutoEncodedContents() const { return false; }
 
 void ValueEditor::applyUpdate(UpdateMode mode, const QVariant& data) {
@@ -969,7 +971,7 @@ void ValueEditor::onInsertNew() {
         return;
     }
     Node* node = model_->nodeFromIndex(currentIndex_);
-    if (node != nullptr && (node->allowedOperations() & 8) != 0)
+    if (node != nullptr && (node->allowedOperations() & 4) != 0)
         insertSibling(0);
 }
 
@@ -984,7 +986,7 @@ void ValueEditor::onInsertFromClipboardAbove() {
         return;
     }
     Node* node = model_->nodeFromIndex(currentIndex_);
-    if (node != nullptr && (node->allowedOperations() & 8) != 0)
+    if (node != nullptr && (node->allowedOperations() & 4) != 0)
         insertSibling(2);
 }
 
@@ -1037,7 +1039,7 @@ void ValueEditor::onDelete() {
 
 void ValueEditor::onDeleteKey() {
     Node* node = model_->nodeFromIndex(currentIndex_);
-    if (node != nullptr && (node->allowedOperations() & 8) != 0)
+    if (node != nullptr && (node->allowedOperations() & 16) != 0)
         onDelete();
 }
 

@@ -59,11 +59,12 @@ int Node::allowedOperations() const {
     int operations = 0;
     if (!isValueReadOnly())
         operations |= 1 | 2;
-    if (type_->isList() && value_ != nullptr)
-        operations |= 4;
     Node* parent = parentNode();
-    if (isPdu_ || (parent != nullptr && parent->typeNode() != nullptr && parent->typeNode()->isList()))
-        operations |= 8 | 64;
+    const bool element = isPdu_ || (parent != nullptr && parent->typeNode() != nullptr && parent->typeNode()->isList());
+    if (element)
+        operations |= 4 | 16 | 64;
+    else if (isOptional || defaultValue_ != nullptr)
+        operations |= 16;
     return operations;
 }
 

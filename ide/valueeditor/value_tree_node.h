@@ -69,7 +69,8 @@ public:
     // The value cell cannot be typed into: constructed values, rows without a value, unknown
     // extensions.
     bool isValueReadOnly() const;
-    // Operation bits: 1 edit, 2 paste, 4 insert, 8 delete, 64 drag.
+    // Operation bits: 1 edit, 2 paste, 4 insert a sibling (elements and PDUs), 16 delete by key
+    // (elements, PDUs, OPTIONAL and DEFAULT components), 64 drag (elements and PDUs).
     int allowedOperations() const;
     // The value as the Value column shows it: value notation for simple types, the element
     // count of a list, the chosen alternative of a CHOICE, nothing for other constructed ones.

@@ -462,6 +462,16 @@ TEST_F(ValueEditorTest, InsertDeleteAndTheClipboard) {
         QApplication::clipboard()->setMimeData(mime);
         EXPECT_TRUE(editor->clipboardPaths().isEmpty()) << bytes.toHex().toStdString();
     }
+    // The Delete key acts only on rows that may go: not on the mandatory a, on the optional b.
+    const int before = editor->undoStack()->count();
+    editor->setCurrentIndex(at({0, 0}));
+    editor->onDeleteKey();
+    EXPECT_EQ(editor->undoStack()->count(), before);
+    editor->setCurrentIndex(at({0, 1}));
+    editor->onDeleteKey();
+    ASSERT_EQ(editor->undoStack()->count(), before + 1);
+    EXPECT_EQ(editor->undoStack()->command(before)->id(), int(C::ValueToNullCommand));
+    editor->undo();
     // The paste from the clipboard still inserts its text.
     editor->setCurrentIndex(at({0, 2, 0}));
     editor->onInsertFromClipboardBelow();
