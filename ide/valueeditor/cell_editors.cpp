@@ -30,6 +30,7 @@ CellEditor::CellEditor(QWidget* parent) : AbstractCellEditor(parent) {
     horizontalLayout()->insertWidget(0, line_);
     setFocusProxy(line_);
     connect(line_, &QLineEdit::textEdited, this, &AbstractCellEditor::changed);
+    connect(line_, &QLineEdit::returnPressed, this, &AbstractCellEditor::editingFinished);
 }
 
 QVariant CellEditor::value() const { return line_->text(); }

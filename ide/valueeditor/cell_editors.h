@@ -29,6 +29,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Return in the inline editor: the value is to be handed on and the editor closed.
+    void editingFinished();
 
 private:
     QHBoxLayout* layout_;

@@ -17,6 +17,12 @@ QWidget* ValueEditorDelegate::createEditor(QWidget* parent, const QStyleOptionVi
         return QStyledItemDelegate::createEditor(parent, option, index);
     AbstractCellEditor* cell = node->createCellEditor(parent);
     cell->setValueEditor(editor_);
+    // The keys reach the cell editor's line, not the widget the view filters.
+    auto* self = const_cast<ValueEditorDelegate*>(this);
+    connect(cell, &AbstractCellEditor::editingFinished, self, [self, cell] {
+        Q_EMIT self->commitData(cell);
+        Q_EMIT self->closeEditor(cell, QAbstractItemDelegate::NoHint);
+    });
     return cell;
 }
 

@@ -270,6 +270,17 @@ TEST_F(ValueEditorTest, TreeViewClicksAndKeys) {
     EXPECT_EQ(view->currentIndex(), before);
     view->closeCellEditor(false);
     EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(editor->undoStack()->count(), 0);
+    // Typing 5 and Return hands the text to the delegate, which pushes the command.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, a.center());
+    cellEditor = qobject_cast<CellEditor*>(view->indexWidget(at({0, 0}, 1)));
+    ASSERT_NE(cellEditor, nullptr);
+    cellEditor->lineEdit()->selectAll();
+    QTest::keyClicks(cellEditor->lineEdit(), QStringLiteral("5"));
+    QTest::keyClick(cellEditor->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(editor->undoStack()->count(), 1);
+    EXPECT_EQ(editor->undoStack()->text(0), QStringLiteral("ValueToValueCommand - Value: a (3 -> 5)"));
+    EXPECT_EQ(cell({0, 0}, 1), QStringLiteral("5"));
     // A double click on the name of a row with children expands it.
     const QRect s = view->visualRect(at({0, 2}, 0));
     EXPECT_FALSE(view->isExpanded(at({0, 2})));
