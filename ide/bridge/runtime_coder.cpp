@@ -37,10 +37,16 @@
 
 namespace {
 
-QString tr(const char* text) { return QObject::tr(text); }
+QString tr(const char* text) {
+    return QObject::tr(text);
+}
 
-bool isTextRule(int rule) { return rule >= RuleXer && rule <= RuleValueNotation; }
-bool isBinaryRule(int rule) { return rule >= RuleBer && rule <= RuleCoer; }
+bool isTextRule(int rule) {
+    return rule >= RuleXer && rule <= RuleValueNotation;
+}
+bool isBinaryRule(int rule) {
+    return rule >= RuleBer && rule <= RuleCoer;
+}
 
 // The options of the value API's initial values while the value of a CSV record without data
 // is made: word by word 12, 0, 48, 0, 0, 0, 0, 0, 48, then 0.
@@ -65,11 +71,15 @@ unsigned char* bytesOf(const QByteArray& bytes) {
     return reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()));
 }
 
-}  // namespace
+} // namespace
 
-bool isBerFamily(int rule) { return rule == RuleBer || rule == RuleDer || rule == RuleCer; }
+bool isBerFamily(int rule) {
+    return rule == RuleBer || rule == RuleDer || rule == RuleCer;
+}
 
-bool isXmlEncodingRule(int rule) { return rule == RuleXer || rule == RuleCxer || rule == RuleExer; }
+bool isXmlEncodingRule(int rule) {
+    return rule == RuleXer || rule == RuleCxer || rule == RuleExer;
+}
 
 bool hasCdrFraming(const QByteArray& data) {
     cdr_header_info info{};
@@ -77,11 +87,9 @@ bool hasCdrFraming(const QByteArray& data) {
 }
 
 int typePduNumber(const TypeNode* type) {
-    if (type == nullptr || type->session() == nullptr || type->handle() == nullptr)
-        return 0;
+    if (type == nullptr || type->session() == nullptr || type->handle() == nullptr) return 0;
     VyrGlobal* world = type->session()->context();
-    if (world == nullptr)
-        return 0;
+    if (world == nullptr) return 0;
     const int number = vyrIaGetPduNumber(world, type->handle());
     return number > 0 ? number : 0;
 }
@@ -100,19 +108,19 @@ RuntimeCoder::~RuntimeCoder() {
     delete encoding;
 }
 
-VyrGlobal* RuntimeCoder::world() const { return session != nullptr ? session->context() : nullptr; }
+VyrGlobal* RuntimeCoder::world() const {
+    return session != nullptr ? session->context() : nullptr;
+}
 
 void RuntimeCoder::reset() {
     state = Idle;
     VyrGlobal* context = world();
     // A file's handle is held with its name; a buffer's address is no handle.
-    if (input != 0 && !fileName.isEmpty() && context != nullptr)
-        vyrUnmarkObject(context, VyrHandle(input));
+    if (input != 0 && !fileName.isEmpty() && context != nullptr) vyrUnmarkObject(context, VyrHandle(input));
     input = 0;
     fileName.clear();
     file = nullptr;
-    if (context != nullptr)
-        vyrIaResetCsvInput(context);
+    if (context != nullptr) vyrIaResetCsvInput(context);
 }
 
 void RuntimeCoder::close() {
@@ -128,10 +136,8 @@ void RuntimeCoder::close() {
             }
         }
     }
-    if (state == OutputBuffer)
-        output.clear();
-    if (encodingRule == RuleCsv && context != nullptr)
-        vyrIaInitCsv(context, nullptr);
+    if (state == OutputBuffer) output.clear();
+    if (encodingRule == RuleCsv && context != nullptr) vyrIaInitCsv(context, nullptr);
     reset();
 }
 
@@ -163,12 +169,13 @@ bool RuntimeCoder::setEncodingRule(int rule) {
 }
 
 void RuntimeCoder::replaceRecord(Asn1Encoding* record) {
-    if (record != encoding)
-        delete encoding;
+    if (record != encoding) delete encoding;
     encoding = record;
 }
 
-void RuntimeCoder::setEncodingRecord(Asn1Encoding* record) { replaceRecord(record); }
+void RuntimeCoder::setEncodingRecord(Asn1Encoding* record) {
+    replaceRecord(record);
+}
 
 Asn1Encoding* RuntimeCoder::takeEncoding() {
     Asn1Encoding* record = encoding;
@@ -248,34 +255,35 @@ int RuntimeCoder::openFile(const QString& path, bool forOutput) {
     return 0;
 }
 
-int RuntimeCoder::openInputFile(const QString& path) { return openFile(path, false); }
+int RuntimeCoder::openInputFile(const QString& path) {
+    return openFile(path, false);
+}
 
-int RuntimeCoder::openOutputFile(const QString& path) { return openFile(path, true); }
+int RuntimeCoder::openOutputFile(const QString& path) {
+    return openFile(path, true);
+}
 
 // ---------------------------------------------------------------------------------------------
 // CSV settings
 
 void RuntimeCoder::setCsvHeader(const QByteArray& text) {
     csvHeader.clear();
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     int at = 0;
-    if (text.size() > 3 && text.startsWith("\xEF\xBB\xBF"))
-        at = 3;
+    if (text.size() > 3 && text.startsWith("\xEF\xBB\xBF")) at = 3;
     while (at < text.size() && (text.at(at) == '\r' || text.at(at) == '\n'))
         ++at;
     const int end = text.indexOf('\n', at);
-    if (end < 0)
-        return;
+    if (end < 0) return;
     csvHeader = text.mid(at, end + 1 - at);
 }
 
 void RuntimeCoder::setCsvOptions(const CsvFileOptions& options) {
     VyrGlobal* context = world();
-    if (context == nullptr)
-        return;
+    if (context == nullptr) return;
     csv_options block{};
-    block.separators = uint32_t(uint8_t(options.columnSeparator)) | (uint32_t(uint8_t(options.headerSeparator)) << 8);
+    block.separators =
+        uint32_t(uint8_t(options.columnSeparator)) | (uint32_t(uint8_t(options.headerSeparator)) << 8);
     block.min_level = uint32_t(options.minLevel);
     block.max_level = uint32_t(options.maxLevel);
     block.max_list_components = uint32_t(options.maxSofComps);
@@ -292,8 +300,7 @@ void RuntimeCoder::setCsvOptions(const CsvFileOptions& options) {
 
 void RuntimeCoder::csvOptions(CsvFileOptions& options) {
     VyrGlobal* context = world();
-    if (context == nullptr)
-        return;
+    if (context == nullptr) return;
     csv_options block{};
     vyrIaGetCsvOptions(context, &block);
     options.columnSeparator = char(block.separators & 0xFFu);
@@ -301,16 +308,15 @@ void RuntimeCoder::csvOptions(CsvFileOptions& options) {
     options.minLevel = int(block.min_level);
     options.maxLevel = int(block.max_level);
     options.maxSofComps = int(block.max_list_components);
-    options.csvFlags = (block.csv_flags & 0xC0000u) | (block.record_format & 0x3u) | (block.header_format & 0x1Cu) |
-                       (block.boolean_form & 0x60u) | (block.enumerated_form & 0x80u) |
-                       (block.octet_string_form & 0x700u) | (block.open_type_form & 0x8000u) |
-                       (block.time_form & 0x30000u);
+    options.csvFlags = (block.csv_flags & 0xC0000u) | (block.record_format & 0x3u) |
+                       (block.header_format & 0x1Cu) | (block.boolean_form & 0x60u) |
+                       (block.enumerated_form & 0x80u) | (block.octet_string_form & 0x700u) |
+                       (block.open_type_form & 0x8000u) | (block.time_form & 0x30000u);
 }
 
 void RuntimeCoder::suppressCsvHeader() {
     VyrGlobal* context = world();
-    if (context == nullptr)
-        return;
+    if (context == nullptr) return;
     csv_options block{};
     vyrIaGetCsvOptions(context, &block);
     block.csv_flags |= CSV_FLAG_CONTINUATION;
@@ -321,11 +327,9 @@ void RuntimeCoder::suppressCsvHeader() {
 // Skipping and message boundaries
 
 void RuntimeCoder::skipInput(unsigned count) {
-    if (state != InputBuffer && state != InputFile)
-        return;
+    if (state != InputBuffer && state != InputFile) return;
     const unsigned step = count != 0 ? count : unsigned(pendingLength > 0 ? pendingLength : 0);
-    if (step == 0)
-        return;
+    if (step == 0) return;
     if (step < remaining) {
         position += step;
         remaining -= step;
@@ -354,8 +358,7 @@ int RuntimeCoder::skipPadding(int* pad, int* count, bool learn) {
         int byte = 0;
         if (fromFile) {
             byte = std::fgetc(file);
-            if (byte == EOF)
-                break;
+            if (byte == EOF) break;
         } else if (bytes != nullptr) {
             byte = bytes[position + counted];
         } else {
@@ -373,16 +376,13 @@ int RuntimeCoder::skipPadding(int* pad, int* count, bool learn) {
             counts = byte == padByte;
         }
         if (!counts) {
-            if (fromFile)
-                std::ungetc(byte, file);
+            if (fromFile) std::ungetc(byte, file);
             break;
         }
         ++counted;
     }
-    if (pad != nullptr)
-        *pad = padByte;
-    if (count != nullptr)
-        *count = int(counted);
+    if (pad != nullptr) *pad = padByte;
+    if (count != nullptr) *count = int(counted);
     position += counted;
     remaining -= counted;
     pendingLength = 0;
@@ -390,45 +390,35 @@ int RuntimeCoder::skipPadding(int* pad, int* count, bool learn) {
 }
 
 int RuntimeCoder::berMessageLength(unsigned offset, unsigned char* buffer, unsigned* size) {
-    if (!decoderStateValid() || !isBerFamily(encodingRule) || remaining == 0)
-        return 0;
+    if (!decoderStateValid() || !isBerFamily(encodingRule) || remaining == 0) return 0;
     VyrGlobal* context = world();
     std::unique_ptr<QMutexLocker> sharedLock;
     if (context == nullptr) {
         sharedLock = std::make_unique<QMutexLocker>(&printMutex);
         context = sharedRuntimeContext();
-        if (context == nullptr)
-            return 0;
+        if (context == nullptr) return 0;
     }
     setRules(context);
     // A file is probed through a window of at most 4096 octets, whatever size is asked.
     unsigned window = size != nullptr && *size != 0 ? *size : (state == InputFile ? 4096u : remaining);
-    if (state == InputFile && window > 4096u)
-        window = 4096u;
-    if (window > remaining)
-        window = remaining;
+    if (state == InputFile && window > 4096u) window = 4096u;
+    if (window > remaining) window = remaining;
     // Never past the end of the input, whatever the offset.
     const unsigned total = position + remaining;
-    if (offset >= total)
-        return 0;
-    if (window > total - offset)
-        window = total - offset;
+    if (offset >= total) return 0;
+    if (window > total - offset) window = total - offset;
     unsigned char local[4096];
     const unsigned char* start = nullptr;
     if (state == InputFile) {
         unsigned char* target = buffer != nullptr ? buffer : local;
-        if (std::fseek(file, long(offset), SEEK_SET) != 0)
-            return 0;
-        if (std::fread(target, 1, window, file) != window)
-            return 0;
+        if (std::fseek(file, long(offset), SEEK_SET) != 0) return 0;
+        if (std::fread(target, 1, window, file) != window) return 0;
         start = target;
     } else {
-        if (input == 0)
-            return 0;
+        if (input == 0) return 0;
         start = reinterpret_cast<const unsigned char*>(input) + offset;
     }
-    if (size != nullptr)
-        *size = window;
+    if (size != nullptr) *size = window;
     VyrBuf probe{int32_t(window), const_cast<unsigned char*>(start)};
     int length = ber_tlv_total_length(0, &probe);
     if (length == 0) {
@@ -437,8 +427,7 @@ int RuntimeCoder::berMessageLength(unsigned offset, unsigned char* buffer, unsig
         uint32_t left = window;
         const unsigned char* after = ber_skip_tlv(context, start, &left);
         vyrIaSetFlags(context, flags);
-        if (after != nullptr || left == 0)
-            length = after != nullptr ? int(window - left) : 0;
+        if (after != nullptr || left == 0) length = after != nullptr ? int(window - left) : 0;
         if (after == nullptr && left == 0) {
             // Null with nothing left: the TLV ended exactly at the window's end, or failed.
             length = 0;
@@ -449,8 +438,7 @@ int RuntimeCoder::berMessageLength(unsigned offset, unsigned char* buffer, unsig
 
 int RuntimeCoder::readMessage(QByteArray& out, unsigned offset, unsigned length) {
     QString failure;
-    if (!decoderStateValid())
-        failure = tr("Invalid decoder state.");
+    if (!decoderStateValid()) failure = tr("Invalid decoder state.");
     if (length == 0 && !isBerFamily(encodingRule))
         failure = tr("Failed to determine the length of the encoded data because of wrong encoding rules.");
     unsigned char probe[4096];
@@ -458,24 +446,20 @@ int RuntimeCoder::readMessage(QByteArray& out, unsigned offset, unsigned length)
     if (length == 0 && failure.isEmpty()) {
         unsigned size = 4096;
         length = unsigned(berMessageLength(offset, probe, &size));
-        if (state == InputFile)
-            probed = size;
-        if (length == 0)
-            failure = tr("Failed to determine the length of the encoded value.");
+        if (state == InputFile) probed = size;
+        if (length == 0) failure = tr("Failed to determine the length of the encoded value.");
     }
     if (!failure.isEmpty()) {
         errorText = failure;
         return -1;
     }
-    if (length > remaining)
-        length = remaining;
+    if (length > remaining) length = remaining;
     const unsigned total = position + remaining;
     if (offset > total) {
         errorText = tr("Failed to read data from the input file.");
         return -1;
     }
-    if (length > total - offset)
-        length = total - offset;
+    if (length > total - offset) length = total - offset;
     out.clear();
     if (state != InputFile) {
         out = QByteArray(reinterpret_cast<const char*>(input) + offset, int(length));
@@ -505,8 +489,7 @@ int RuntimeCoder::readMessage(QByteArray& out, unsigned offset, unsigned length)
 
 int RuntimeCoder::readNextMessage(QByteArray& out) {
     if (isXmlEncodingRule(encodingRule)) {
-        if (state != InputBuffer || remaining == 0)
-            return -1;
+        if (state != InputBuffer || remaining == 0) return -1;
         const QByteArray text(reinterpret_cast<const char*>(input) + position, int(remaining));
         QXmlStreamReader reader(text);
         qint64 end = -1;
@@ -517,13 +500,11 @@ int RuntimeCoder::readNextMessage(QByteArray& out) {
                 break;
             }
         }
-        if (end < 0 || reader.hasError())
-            return -1;
+        if (end < 0 || reader.hasError()) return -1;
         // The reader counts characters; the message is cut where the end tag's bytes end.
         out = QString::fromUtf8(text).left(int(end)).toUtf8();
     } else if (encodingRule == RuleCsv) {
-        if (state != InputBuffer || remaining == 0)
-            return -1;
+        if (state != InputBuffer || remaining == 0) return -1;
         const char* bytes = reinterpret_cast<const char*>(input) + position;
         int quotes = 0;
         unsigned at = 0;
@@ -532,28 +513,25 @@ int RuntimeCoder::readNextMessage(QByteArray& out) {
         while (at < remaining) {
             const char* line = bytes + at;
             const void* found = std::memchr(line, '\n', remaining - at);
-            const unsigned lineEnd = found != nullptr ? unsigned(static_cast<const char*>(found) - bytes) : remaining;
+            const unsigned lineEnd =
+                found != nullptr ? unsigned(static_cast<const char*>(found) - bytes) : remaining;
             for (unsigned i = at; i < lineEnd; ++i)
                 quotes += bytes[i] == '"' ? 1 : 0;
             unsigned contentEnd = lineEnd;
-            if (contentEnd > at && bytes[contentEnd - 1] == '\r')
-                --contentEnd;
+            if (contentEnd > at && bytes[contentEnd - 1] == '\r') --contentEnd;
             if (quotes % 2 == 0) {
                 recordEnd = contentEnd;
                 ended = true;
                 break;
             }
-            if (found == nullptr)
-                break;
+            if (found == nullptr) break;
             at = lineEnd + 1;
         }
-        if (!ended)
-            return -1;
+        if (!ended) return -1;
         out = QByteArray(bytes, int(recordEnd));
     } else {
         const int code = readMessage(out, position, 0);
-        if (code != 0)
-            return code;
+        if (code != 0) return code;
     }
     if (withPositions) {
         VyrBuf record{int32_t(out.size()), bytesOf(out)};
@@ -602,8 +580,7 @@ int RuntimeCoder::decodeRaw(VyrBuf* in, void** value, VyrPositionRecord** positi
                 ownText = tr("Failed to convert an empty CSV.");
             }
         }
-        if (code == 0 && value != nullptr && *value != nullptr)
-            VyrPrintPDU(context, pdu, *value);
+        if (code == 0 && value != nullptr && *value != nullptr) VyrPrintPDU(context, pdu, *value);
     } else if (withPositions && positions != nullptr) {
         code = vyrDecodeWithPositions(context, &pdu, in, positionsOnly ? nullptr : value, positions);
     } else {
@@ -636,8 +613,7 @@ int RuntimeCoder::decode(VyrBuf* in, ValueNode** out) {
     const uint32_t rf = vyrGetReportFlags(context);
     const bool raised = !session->isTemporarilyReconfigured() && (vyrGetDecodingFlags(context) & 0x2u) != 0 &&
                         rf < 100 && isTextRule(encodingRule);
-    if (raised)
-        vyrSetReportFlags(context, 100);
+    if (raised) vyrSetReportFlags(context, 100);
     void* value = nullptr;
     VyrPositionRecord* positions = nullptr;
     const int code = decodeRaw(in, &value, &positions);
@@ -645,8 +621,7 @@ int RuntimeCoder::decode(VyrBuf* in, ValueNode** out) {
         ValueNode* node = nullptr;
         if (value != nullptr) {
             node = new ValueNode(pduType, value);
-            if (out != nullptr)
-                *out = node;
+            if (out != nullptr) *out = node;
         }
         if (withPositions && positions != nullptr) {
             VyrBuf record{pendingLength, in->value};
@@ -659,9 +634,11 @@ int RuntimeCoder::decode(VyrBuf* in, ValueNode** out) {
                         bytes.clear();
                 }
                 VyrBuf copied{int32_t(bytes.size()), bytesOf(bytes)};
-                replaceRecord(new Asn1Encoding(session, encodingRule, copied, node, positions, int(position)));
+                replaceRecord(
+                    new Asn1Encoding(session, encodingRule, copied, node, positions, int(position)));
             } else {
-                replaceRecord(new Asn1Encoding(session, encodingRule, record, node, positions, int(position)));
+                replaceRecord(
+                    new Asn1Encoding(session, encodingRule, record, node, positions, int(position)));
             }
         } else if (positions != nullptr) {
             vyrFreePositionTree(context, positions);
@@ -669,8 +646,7 @@ int RuntimeCoder::decode(VyrBuf* in, ValueNode** out) {
     } else if (positions != nullptr) {
         vyrFreePositionTree(context, positions);
     }
-    if (raised)
-        vyrSetReportFlags(context, rf);
+    if (raised) vyrSetReportFlags(context, rf);
     return code;
 }
 
@@ -680,8 +656,7 @@ int RuntimeCoder::decodeBytes(const QByteArray& bytes, ValueNode** out) {
 }
 
 int RuntimeCoder::decodeNext(ValueNode** out) {
-    if (state != InputBuffer && state != InputFile)
-        return -1;
+    if (state != InputBuffer && state != InputFile) return -1;
     VyrBuf in{};
     if (state == InputBuffer) {
         in.length = int32_t(remaining);
@@ -692,24 +667,20 @@ int RuntimeCoder::decodeNext(ValueNode** out) {
     }
     VyrGlobal* context = world();
     const bool csvFile = encodingRule == RuleCsv && state == InputFile && context != nullptr;
-    if (csvFile)
-        vyrIaSetCsvUserData(context, file);
+    if (csvFile) vyrIaSetCsvUserData(context, file);
     const int code = decode(&in, out);
-    if (csvFile)
-        vyrIaSetCsvUserData(context, nullptr);
+    if (csvFile) vyrIaSetCsvUserData(context, nullptr);
     return code;
 }
 
 int RuntimeCoder::decodeStream(QDataStream& stream, bool textDevice, ValueNode** out) {
     Asn1Project* project = session != nullptr ? session->project() : nullptr;
-    if (project == nullptr || project->openTraceFile().isEmpty())
-        return -1;
+    if (project == nullptr || project->openTraceFile().isEmpty()) return -1;
     reset();
     clearCounters();
     QIODevice* device = stream.device();
     QByteArray bytes = device != nullptr ? device->readAll() : QByteArray();
-    if (isBinaryRule(encodingRule) && textDevice)
-        bytes = QByteArray::fromHex(bytes);
+    if (isBinaryRule(encodingRule) && textDevice) bytes = QByteArray::fromHex(bytes);
     VyrBuf in{int32_t(bytes.size()) + (encodingRule == RuleCsv ? 1 : 0), bytesOf(bytes)};
     const int code = decode(&in, out);
     project->closeTraceFile();
@@ -746,20 +717,17 @@ int RuntimeCoder::decodeText(const QString& text, ValueNode** out) {
     const int code = vyrIaLoadValueNotation(context, type->handle(), &source, &value);
     if (code != 0 || value == nullptr) {
         errorText = QString::fromLocal8Bit(vyrIaGetLastErrorText(context));
-        if (errorText.isEmpty())
-            errorText = tr("Failed to read the value notation.");
+        if (errorText.isEmpty()) errorText = tr("Failed to read the value notation.");
         lastCode = code;
         return -1;
     }
-    if (out != nullptr)
-        *out = new ValueNode(type, value);
+    if (out != nullptr) *out = new ValueNode(type, value);
     pendingLength = text.size() - int(source.length);
     return 0;
 }
 
 void RuntimeCoder::skipComments(const QByteArray& text, int* position) {
-    if (position == nullptr || *position < 0 || *position >= text.size())
-        return;
+    if (position == nullptr || *position < 0 || *position >= text.size()) return;
     vn_source span{int32_t(text.size() - *position), intptr_t(text.constData() + *position)};
     vyrIaStripComments(&span);
     *position = int(reinterpret_cast<const char*>(span.data) - text.constData());
@@ -791,8 +759,7 @@ int RuntimeCoder::encodeValue(VyrBuf* out, ValueNode* node) {
         std::memcpy(block, bytes.constData(), size_t(bytes.size()));
         out->value = block;
         out->length = bytes.size();
-        if (withPositions)
-            replaceRecord(new Asn1Encoding(session, rule, *out, node, nullptr, int(position)));
+        if (withPositions) replaceRecord(new Asn1Encoding(session, rule, *out, node, nullptr, int(position)));
         position += unsigned(bytes.size());
         return 0;
     }
@@ -810,8 +777,8 @@ int RuntimeCoder::encodeValue(VyrBuf* out, ValueNode* node) {
     } else {
         const int code = setRules(context);
         if (code != 0) {
-            errorText =
-                tr("The requested %1 encoding rules is not available.").arg(EncodingRules::name(encodingRule));
+            errorText = tr("The requested %1 encoding rules is not available.")
+                            .arg(EncodingRules::name(encodingRule));
             return code;
         }
     }
@@ -828,7 +795,8 @@ int RuntimeCoder::encodeValue(VyrBuf* out, ValueNode* node) {
     QString ownText;
     if (encodingRule == RuleCsv) {
         code = pdu > 0 ? vyrIaPduValueToCsv(context, pdu, value, out)
-                       : vyrIaValueToCsv(context, node->type() != nullptr ? node->type()->handle() : nullptr, value, out);
+                       : vyrIaValueToCsv(context, node->type() != nullptr ? node->type()->handle() : nullptr,
+                                         value, out);
         if (code == 0 && (out->value == nullptr || out->length <= 0)) {
             code = -1;
             ownText = tr("The output CSV is empty.");
@@ -845,12 +813,12 @@ int RuntimeCoder::encodeValue(VyrBuf* out, ValueNode* node) {
             code = vyrEncode(context, pdu, value, out);
         }
     } else {
-        code = vyrIaEncodeValue(context, node->type() != nullptr ? node->type()->handle() : nullptr, value, out);
+        code =
+            vyrIaEncodeValue(context, node->type() != nullptr ? node->type()->handle() : nullptr, value, out);
     }
     if (code == 0) {
         position += unsigned(out->length > 0 ? out->length : 0);
-        if (encodingRule == RuleCsv)
-            csvOutputLength = int(vyrIaGetCsvOutputLength(context));
+        if (encodingRule == RuleCsv) csvOutputLength = int(vyrIaGetCsvOutputLength(context));
     } else {
         if (encodingRule == RuleCsv)
             errorText = !ownText.isEmpty() ? ownText : QString::fromLocal8Bit(vyrIaGetLastErrorText(context));
@@ -870,22 +838,16 @@ int RuntimeCoder::encode(ValueNode* node) {
     VyrGlobal* context = world();
     const bool toFile = state == OutputFile;
     const bool csvFile = encodingRule == RuleCsv && toFile && context != nullptr;
-    if (csvFile)
-        vyrIaSetCsvUserData(context, file);
+    if (csvFile) vyrIaSetCsvUserData(context, file);
     VyrBuf out{0, toFile ? reinterpret_cast<unsigned char*>(input) : nullptr};
     const int code = encodeValue(&out, node);
-    if (csvFile)
-        vyrIaSetCsvUserData(context, nullptr);
-    if (code != 0)
-        return code;
-    if (toFile)
-        return 0;
-    if (state == Idle)
-        output.clear();
+    if (csvFile) vyrIaSetCsvUserData(context, nullptr);
+    if (code != 0) return code;
+    if (toFile) return 0;
+    if (state == Idle) output.clear();
     if (out.value != nullptr && out.length > 0)
         output.append(reinterpret_cast<const char*>(out.value), out.length);
-    if (context != nullptr && out.value != nullptr)
-        vyrFreeBuf(context, out.value);
+    if (context != nullptr && out.value != nullptr) vyrFreeBuf(context, out.value);
     return 0;
 }
 
@@ -896,7 +858,8 @@ int RuntimeCoder::encodePdu(VyrBuf* out, int pdu, void* value) {
         return 1;
     }
     if (encodingRule != RuleCsv && setRules(context) != 0) {
-        errorText = tr("The requested %1 encoding rules is not available.").arg(EncodingRules::name(encodingRule));
+        errorText =
+            tr("The requested %1 encoding rules is not available.").arg(EncodingRules::name(encodingRule));
         lastCode = 1;
         return 1;
     }
@@ -933,19 +896,17 @@ int RuntimeCoder::encodeToText(QString& text, ValueNode* node) {
     }
     const uint32_t encodingFlags = vyrGetEncodingFlags(context);
     const uint32_t reportFlags = vyrGetReportFlags(context);
-    if (isTextRule(encodingRule))
-        vyrSetEncodingFlags(context, encodingFlags | 0x4000000u);
+    if (isTextRule(encodingRule)) vyrSetEncodingFlags(context, encodingFlags | 0x4000000u);
     vyrSetReportFlags(context, 0x40);
     VyrBuf out{0, nullptr};
     const int code = encodeValue(&out, node);
     vyrSetEncodingFlags(context, encodingFlags);
     vyrSetReportFlags(context, reportFlags);
-    if (code != 0)
-        return code;
+    if (code != 0) return code;
     const QByteArray bytes(reinterpret_cast<const char*>(out.value), out.length);
-    text += isTextRule(encodingRule) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes.toHex().toUpper());
-    if (out.value != nullptr)
-        vyrFreeBuf(context, out.value);
+    text +=
+        isTextRule(encodingRule) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes.toHex().toUpper());
+    if (out.value != nullptr) vyrFreeBuf(context, out.value);
     return 0;
 }
 
@@ -957,28 +918,22 @@ int RuntimeCoder::encodeToRecord(ValueNode* node, Asn1Encoding** out) {
     VyrBuf bytes{0, nullptr};
     const int code = encodeValue(&bytes, node);
     withPositions = saved;
-    if (code != 0)
-        return code;
-    if (out != nullptr)
-        *out = takeEncoding();
+    if (code != 0) return code;
+    if (out != nullptr) *out = takeEncoding();
     VyrGlobal* context = world();
-    if (context != nullptr && bytes.value != nullptr)
-        vyrFreeBuf(context, bytes.value);
+    if (context != nullptr && bytes.value != nullptr) vyrFreeBuf(context, bytes.value);
     return 0;
 }
 
 int RuntimeCoder::encodedLength(ValueNode* node) {
-    if (node == nullptr)
-        return 0;
-    if (node->hasEncoding())
-        return node->encoding().size();
+    if (node == nullptr) return 0;
+    if (node->hasEncoding()) return node->encoding().size();
     if (node->value() == nullptr) {
         errorText = tr("The input value is not initialized.");
         return 0;
     }
     VyrGlobal* context = world();
-    if (context == nullptr || setRules(context) != 0)
-        return 0;
+    if (context == nullptr || setRules(context) != 0) return 0;
     return vyrDetermineEncodingLength(context, typePduNumber(node->type()), node->value());
 }
 
@@ -987,16 +942,12 @@ int RuntimeCoder::writeData(const QByteArray& bytes, int offset, int length) {
         errorText = tr("Invalid encoder state.");
         return -1;
     }
-    if (offset < 0 || offset > bytes.size())
-        return -1;
+    if (offset < 0 || offset > bytes.size()) return -1;
     int count = length != 0 ? length : bytes.size() - offset;
-    if (offset + count > bytes.size())
-        count = bytes.size() - offset;
-    if (count <= 0)
-        return 0;
+    if (offset + count > bytes.size()) count = bytes.size() - offset;
+    if (count <= 0) return 0;
     if (state == OutputFile) {
-        if (std::fwrite(bytes.constData() + offset, 1, size_t(count), file) != size_t(count))
-            return -1;
+        if (std::fwrite(bytes.constData() + offset, 1, size_t(count), file) != size_t(count)) return -1;
     } else {
         output.append(bytes.constData() + offset, count);
     }
@@ -1009,12 +960,10 @@ int RuntimeCoder::writeFill(char byte, int count) {
         errorText = tr("Invalid encoder state.");
         return -1;
     }
-    if (count < 1)
-        return 0;
+    if (count < 1) return 0;
     if (state == OutputFile) {
         for (int i = 0; i < count; ++i)
-            if (std::fputc(static_cast<unsigned char>(byte), file) == EOF)
-                return -1;
+            if (std::fputc(static_cast<unsigned char>(byte), file) == EOF) return -1;
     } else {
         output.append(QByteArray(count, byte));
     }
@@ -1027,8 +976,7 @@ int RuntimeCoder::writeFill(char byte, int count) {
 
 void RuntimeCoder::printEncoding(Document* document) {
     VyrGlobal* context = world();
-    if (context == nullptr)
-        return;
+    if (context == nullptr) return;
     if (encodingRule != RuleCsv && setRules(context) != 0 && !isBerFamily(encodingRule)) {
         vyrPrint(context, "%s",
                  tr("The requested %1 encoding rules is not available.")
@@ -1065,8 +1013,7 @@ void RuntimeCoder::printEncoding(Document* document) {
         vyrPrintEncodedText(context, bytes, int32_t(remaining), 1);
     } else if (encodingRule == RuleCsv) {
         QByteArray text(reinterpret_cast<const char*>(bytes), int(remaining));
-        if (text.startsWith("\xEF\xBB\xBF"))
-            text.remove(0, 3);
+        if (text.startsWith("\xEF\xBB\xBF")) text.remove(0, 3);
         vyrPrint(context, "%s", text.constData());
     } else {
         return;
@@ -1076,8 +1023,7 @@ void RuntimeCoder::printEncoding(Document* document) {
 
 void RuntimeCoder::printTlv(Document* document) {
     reset();
-    if (document == nullptr)
-        return;
+    if (document == nullptr) return;
     // A TLV listing needs no compiled syntax: without a context of the session the shared one
     // prints it.
     VyrGlobal* context = world();
@@ -1085,13 +1031,11 @@ void RuntimeCoder::printTlv(Document* document) {
     if (context == nullptr) {
         sharedLock = std::make_unique<QMutexLocker>(&printMutex);
         context = sharedRuntimeContext();
-        if (context == nullptr)
-            return;
+        if (context == nullptr) return;
     }
     Asn1Project* project = session != nullptr ? session->project() : nullptr;
     uint32_t opts = project != nullptr ? uint32_t(project->settingFlags(15)) : 0u;
-    if ((document->contentFlags() & Document::TextContent) != 0)
-        opts |= 4u;
+    if ((document->contentFlags() & Document::TextContent) != 0) opts |= 4u;
     const QByteArray name = document->filePath().absoluteFilePath().toLocal8Bit();
     const VyrHandle handle = vyrMarkObject(context, MARK_FILE, const_cast<char*>(name.constData()));
     tlv_input in{0, reinterpret_cast<const void*>(handle), 0};
@@ -1112,24 +1056,24 @@ void RuntimeCoder::printTlv(Document* document) {
 
 void RuntimeCoder::dumpFile() {
     VyrGlobal* context = world();
-    if (fileName.isEmpty() || context == nullptr)
-        return;
+    if (fileName.isEmpty() || context == nullptr) return;
     QFile source(QString::fromLocal8Bit(fileName));
-    if (!source.open(QIODevice::ReadOnly))
-        return;
+    if (!source.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = source.readAll();
-    if (bytes.isEmpty())
-        return;
+    if (bytes.isEmpty()) return;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     if (isBinaryRule(encodingRule)) {
         const bool titled = (vyrGetReportFlags(context) & 0x80u) != 0;
         if (titled) {
-            vyrPrint(context, "%s", "#   Offset    Stream of Octets Written in Hexadecimal    Character Format\n");
-            vyrPrint(context, "%s", "#   ======    =======================================    ================\n");
+            vyrPrint(context, "%s",
+                     "#   Offset    Stream of Octets Written in Hexadecimal    Character Format\n");
+            vyrPrint(context, "%s",
+                     "#   ======    =======================================    ================\n");
         }
         vyrPrintHex(context, data, bytes.size());
         if (titled) {
-            vyrPrint(context, "%s", "#   ======    =======================================    ================\n");
+            vyrPrint(context, "%s",
+                     "#   ======    =======================================    ================\n");
             vyrPrint(context, "%s", "\n");
         }
     } else if (encodingRule == RuleCsv) {
@@ -1140,8 +1084,7 @@ void RuntimeCoder::dumpFile() {
 }
 
 void RuntimeCoder::printToTrace(const QString& text) {
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     const QByteArray local = text.toLocal8Bit();
     VyrGlobal* context = world();
     if (context != nullptr) {
@@ -1150,14 +1093,12 @@ void RuntimeCoder::printToTrace(const QString& text) {
     }
     QMutexLocker lock(&printMutex);
     VyrGlobal* shared = sharedRuntimeContext();
-    if (shared != nullptr)
-        vyrPrint(shared, "%s", local.constData());
+    if (shared != nullptr) vyrPrint(shared, "%s", local.constData());
 }
 
 void RuntimeCoder::prepareForValueCoding() {
     VyrGlobal* context = world();
-    if (context == nullptr)
-        return;
+    if (context == nullptr) return;
     vyrSetDecodingFlags(context, vyrGetDecodingFlags(context) & ~0x4002u);
     vyrSetEncodingFlags(context, vyrGetEncodingFlags(context) & ~0x4002u);
     vyrSetReportFlags(context, 0);
@@ -1166,8 +1107,7 @@ void RuntimeCoder::prepareForValueCoding() {
 
 void RuntimeCoder::setConstrain(bool on) {
     VyrGlobal* context = world();
-    if (context == nullptr)
-        return;
+    if (context == nullptr) return;
     const uint32_t encodingFlags = vyrGetEncodingFlags(context);
     const uint32_t decodingFlags = vyrGetDecodingFlags(context);
     vyrSetEncodingFlags(context, on ? encodingFlags | 0x800u : encodingFlags & ~0x800u);

@@ -90,8 +90,7 @@ public:
     int writeData(const QByteArray& bytes, int offset = 0, int length = 0);
     int writeFill(char byte, int count);
     void clearOutput() {
-        if (!output.isEmpty())
-            output.clear();
+        if (!output.isEmpty()) output.clear();
     }
     void suppressCsvHeader();
 
@@ -135,7 +134,7 @@ private:
     void replaceRecord(Asn1Encoding* record);
 
     CoderState state = Idle;
-    uintptr_t input = 0;  // InputBuffer: the bytes' address; InputFile/OutputFile: the file's handle
+    uintptr_t input = 0; // InputBuffer: the bytes' address; InputFile/OutputFile: the file's handle
     QByteArray fileName;
     FILE* file = nullptr;
     Asn1Encoding* encoding = nullptr;

@@ -23,9 +23,13 @@
 
 namespace {
 
-QString tr(const char* text) { return QObject::tr(text); }
+QString tr(const char* text) {
+    return QObject::tr(text);
+}
 
-bool isPerRule(int rule) { return rule == RulePer || rule == RuleUper; }
+bool isPerRule(int rule) {
+    return rule == RulePer || rule == RuleUper;
+}
 
 // The CSV options of the file as the coder hands them to the value API.
 CsvFileOptions csvOptionsOf(const EncodingFile::EncodingFileOptions& options) {
@@ -40,8 +44,10 @@ CsvFileOptions csvOptionsOf(const EncodingFile::EncodingFileOptions& options) {
 }
 
 // A record over a copy of the bytes.
-Asn1Encoding* newRecord(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node, unsigned at) {
-    VyrBuf buffer{int32_t(bytes.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()))};
+Asn1Encoding* newRecord(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node,
+                        unsigned at) {
+    VyrBuf buffer{int32_t(bytes.size()),
+                  reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()))};
     return new Asn1Encoding(session, rule, buffer, node, nullptr, int(at));
 }
 
@@ -60,7 +66,7 @@ void runInWorker(RuntimeSession* session, WorkerTask* task) {
     app->executeTask(new VyrRuntimeTask(session, task));
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The tasks
@@ -112,23 +118,24 @@ EncodingFile::EncodingFile(Asn1Project* project, TypeNode* type, const QString& 
     : Document(project, QString(), BinaryContent, 0),
       rule_(project != nullptr ? project->defaultEncodingRule() : RuleBer),
       pduName_(type != nullptr ? type->name() : QString()) {
-    const QString base = !valueName.isEmpty() ? valueName : (type != nullptr ? type->name() : QStringLiteral("value"));
+    const QString base =
+        !valueName.isEmpty() ? valueName : (type != nullptr ? type->name() : QStringLiteral("value"));
     path_ = base + QLatin1Char('.') + EncodingRules::fileExtension(rule_);
-    if (project == nullptr || type == nullptr)
-        return;
+    if (project == nullptr || type == nullptr) return;
     RuntimeSession& session = project->runtimeSession();
-    ValueNode* node = valueName.isEmpty() ? session.createValue(type->lookupName()) : session.buildValue(valueName, true);
-    if (node == nullptr)
-        return;
+    ValueNode* node =
+        valueName.isEmpty() ? session.createValue(type->lookupName()) : session.buildValue(valueName, true);
+    if (node == nullptr) return;
     held_.append(newRecord(&session, rule_, QByteArray(), node, 0));
 }
 
-EncodingFile::~EncodingFile() { releaseMessages(held_); }
+EncodingFile::~EncodingFile() {
+    releaseMessages(held_);
+}
 
 void EncodingFile::releaseMessages(QList<Asn1Encoding*>& values) {
     for (Asn1Encoding* record : values) {
-        if (record == nullptr)
-            continue;
+        if (record == nullptr) continue;
         // The record does not own its value node.
         ValueNode* node = record->rootNode();
         delete record;
@@ -148,8 +155,7 @@ bool EncodingFile::fail(const QString& text, int code) {
 
 QByteArray EncodingFile::inputBytes(bool* ok) {
     *ok = true;
-    if (hasRelativePath() && !QFileInfo::exists(filePath().absoluteFilePath()))
-        return contents_;
+    if (hasRelativePath() && !QFileInfo::exists(filePath().absoluteFilePath())) return contents_;
     QFile source(filePath().absoluteFilePath());
     if (!source.open(QIODevice::ReadOnly)) {
         *ok = fail(tr("Failed to open the '%1' file: %2").arg(fileName(), source.errorString()), -1);
@@ -169,9 +175,10 @@ bool EncodingFile::checkValues(QList<Asn1Encoding*>& values, QByteArray& rest) {
     if (project_ == nullptr || project_->runtimeSession().controlTable() == nullptr)
         return fail(tr("The project is not compiled."), -1);
     if (!project_->isEncodingRuleAvailable(rule_))
-        return fail(tr("The %1 encoding rules are not available in the project.").arg(EncodingRules::name(rule_)), -1);
-    if (rule_ == RuleCsv || rule_ == RuleValueNotation)
-        return decodeMessages(nullptr, values, rest);
+        return fail(
+            tr("The %1 encoding rules are not available in the project.").arg(EncodingRules::name(rule_)),
+            -1);
+    if (rule_ == RuleCsv || rule_ == RuleValueNotation) return decodeMessages(nullptr, values, rest);
     try {
         runInWorker(&project_->runtimeSession(), new DecodeTask(this, values, rest));
     } catch (const Exception& failure) {
@@ -188,8 +195,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
     // (which the records keep for the editors) only over a buffer, not over its input file.
     bool ok = true;
     const QByteArray bytes = inputBytes(&ok);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     TypeNode* type = pduName_.isEmpty() ? nullptr : session->findType(pduName_);
     if (!pduName_.isEmpty() && type == nullptr)
         return fail(tr("PDU type '%1' is not found in the input ASN.1 syntax.").arg(pduName_), -1);
@@ -224,14 +230,12 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
             QByteArray local = text.mid(at).toLocal8Bit();
             int skipped = 0;
             RuntimeCoder::skipComments(local, &skipped);
-            if (local.mid(skipped).trimmed().isEmpty())
-                break;
+            if (local.mid(skipped).trimmed().isEmpty()) break;
             ValueNode* node = nullptr;
             const int code = coder.decodeText(text.mid(at), &node);
             if (code != 0 || node == nullptr || coder.pendingLength <= 0) {
                 delete node;
-                if (values.isEmpty())
-                    return fail(coder.errorText, code);
+                if (values.isEmpty()) return fail(coder.errorText, code);
                 stopped = true;
                 break;
             }
@@ -245,23 +249,18 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
 
     if (rule_ == RuleCsv) {
         coder.setCsvOptions(csvOptionsOf(options_));
-        if (bytes.mid(int(coder.position), 3) == "\xEF\xBB\xBF")
-            coder.skipInput(3);
+        if (bytes.mid(int(coder.position), 3) == "\xEF\xBB\xBF") coder.skipInput(3);
         QByteArray header;
-        if (coder.readNextMessage(header) != 0)
-            return fail(tr("The CSV data hold no header line."), -1);
+        if (coder.readNextMessage(header) != 0) return fail(tr("The CSV data hold no header line."), -1);
         auto skipLineBreak = [&]() {
             coder.skipInput(0);
-            if (coder.remaining > 0 && bytes.at(int(coder.position)) == '\r')
-                coder.skipInput(1);
-            if (coder.remaining > 0 && bytes.at(int(coder.position)) == '\n')
-                coder.skipInput(1);
+            if (coder.remaining > 0 && bytes.at(int(coder.position)) == '\r') coder.skipInput(1);
+            if (coder.remaining > 0 && bytes.at(int(coder.position)) == '\n') coder.skipInput(1);
         };
         skipLineBreak();
         const QByteArray headerLine = header + '\n';
         while (coder.remaining > 0 && (limit == 0 || unsigned(values.size()) < limit)) {
-            if (bytes.mid(int(coder.position)).trimmed().isEmpty())
-                break;
+            if (bytes.mid(int(coder.position)).trimmed().isEmpty()) break;
             QByteArray record;
             const unsigned at = coder.position;
             if (coder.readNextMessage(record) != 0) {
@@ -275,8 +274,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
             if (code != 0) {
                 delete node;
                 if (!options_.skipInvalidEncodings) {
-                    if (values.isEmpty())
-                        return fail(coder.errorText, code);
+                    if (values.isEmpty()) return fail(coder.errorText, code);
                     coder.pendingLength = 0;
                     stopped = true;
                     break;
@@ -291,8 +289,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
         }
         options_.endPosition = coder.position;
         rest = stopped ? bytes.mid(int(coder.position)) : QByteArray();
-        if (values.isEmpty() && stopped)
-            return fail(coder.errorText, coder.lastCode);
+        if (values.isEmpty() && stopped) return fail(coder.errorText, coder.lastCode);
         return true;
     }
 
@@ -318,8 +315,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
                 }
             }
         }
-        if (coder.remaining == 0)
-            break;
+        if (coder.remaining == 0) break;
         // White space after the last XML message ends the file.
         if (isXmlEncodingRule(rule_) && bytes.mid(int(coder.position)).trimmed().isEmpty()) {
             coder.skipInput(coder.remaining);
@@ -345,8 +341,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
             keep(node, bytes.mid(int(at), length), at, true);
             coder.pendingLength = length;
             coder.skipInput(0);
-            if (length <= 0)
-                break;
+            if (length <= 0) break;
             continue;
         }
         delete node;
@@ -359,11 +354,9 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
         if (options_.skipInvalidEncodings && !isPerRule(rule_) && berFamily)
             length = coder.berMessageLength();
         // A stretch that claims more bytes than are left is no message either.
-        if (unsigned(length) > coder.remaining)
-            length = 0;
+        if (unsigned(length) > coder.remaining) length = 0;
         if (length <= 0) {
-            if (values.isEmpty())
-                return fail(failure, failedCode);
+            if (values.isEmpty()) return fail(failure, failedCode);
             stopped = true;
             break;
         }
@@ -396,8 +389,7 @@ EncodingFile::SaveOptions EncodingFile::saveOptions(bool refresh) {
                 saveOptions_.paddingMode = 1;
             }
         }
-        if (saveOptions_.paddingValue < 0)
-            saveOptions_.detectedPaddingValue = options_.detectedPaddingValue;
+        if (saveOptions_.paddingValue < 0) saveOptions_.detectedPaddingValue = options_.detectedPaddingValue;
     }
     return saveOptions_;
 }
@@ -417,7 +409,8 @@ bool EncodingFile::reencode(const QList<Asn1Encoding*>& values, const QByteArray
     return true;
 }
 
-bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& values, const QByteArray& raw) {
+bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& values,
+                                  const QByteArray& raw) {
     // The old file goes aside while the new one is written and comes back when that fails.
     const QString path = filePath().absoluteFilePath();
     const QString aside = path + QStringLiteral("_tmpvyrgui");
@@ -429,8 +422,7 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
     }
     auto failWithRestore = [&](const QString& text, int code) {
         QFile::remove(path);
-        if (existed)
-            QFile::rename(aside, path);
+        if (existed) QFile::rename(aside, path);
         return fail(text, code);
     };
 
@@ -438,13 +430,12 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
     RuntimeCoder coder(session);
     coder.setEncodingRule(rule_);
     coder.openOutputBuffer();
-    if (rule_ == RuleCsv)
-        coder.setCsvOptions(csvOptionsOf(options_));
+    if (rule_ == RuleCsv) coder.setCsvOptions(csvOptionsOf(options_));
     saveOptions_.messageCount = 0;
     saveOptions_.invalidMessageCount = 0;
-    const int padByte = saveOptions_.paddingValue >= 0 ? saveOptions_.paddingValue : saveOptions_.detectedPaddingValue;
-    if (!saveOptions_.leadingBytes.isEmpty())
-        coder.writeData(saveOptions_.leadingBytes);
+    const int padByte =
+        saveOptions_.paddingValue >= 0 ? saveOptions_.paddingValue : saveOptions_.detectedPaddingValue;
+    if (!saveOptions_.leadingBytes.isEmpty()) coder.writeData(saveOptions_.leadingBytes);
     QString text;
     int index = 0;
     for (Asn1Encoding* record : values) {
@@ -459,51 +450,51 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
         if (node == nullptr) {
             if (record != nullptr && saveOptions_.restoreInvalidEncodings) {
                 if (task != nullptr)
-                    WorkerTask::reportProgress(task, percent, tr("Copying undecoded message #%1...").arg(index));
+                    WorkerTask::reportProgress(task, percent,
+                                               tr("Copying undecoded message #%1...").arg(index));
                 coder.writeData(record->bytes());
             }
             ++saveOptions_.invalidMessageCount;
         } else if (rule_ == RuleValueNotation) {
             QString notation;
             if (coder.encodeToText(notation, node) != 0)
-                return failWithRestore(tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText),
-                                       coder.lastCode);
+                return failWithRestore(
+                    tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), coder.lastCode);
             text += notation.trimmed() + QStringLiteral("\n");
             ++saveOptions_.messageCount;
         } else {
             const int code = coder.encode(node);
             if (code != 0)
-                return failWithRestore(tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), code);
+                return failWithRestore(
+                    tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), code);
             if (rule_ == RuleCsv) {
-                if (!coder.output.endsWith('\n'))
-                    coder.writeData(QByteArray("\n"));
-                if (saveOptions_.messageCount == 0)
-                    coder.suppressCsvHeader();
+                if (!coder.output.endsWith('\n')) coder.writeData(QByteArray("\n"));
+                if (saveOptions_.messageCount == 0) coder.suppressCsvHeader();
             }
             ++saveOptions_.messageCount;
         }
         if (padByte >= 0 && saveOptions_.paddingMode == 3) {
-            const int block = saveOptions_.blockSize != 0 ? saveOptions_.blockSize : saveOptions_.derivedBlockSize;
+            const int block =
+                saveOptions_.blockSize != 0 ? saveOptions_.blockSize : saveOptions_.derivedBlockSize;
             const int used = int(coder.position - start);
-            if (block > 0 && used % block != 0)
-                coder.writeFill(char(padByte), block - used % block);
+            if (block > 0 && used % block != 0) coder.writeFill(char(padByte), block - used % block);
         }
     }
     coder.writeData(raw);
     QByteArray data = rule_ == RuleValueNotation ? text.toLocal8Bit() : coder.output;
-    if ((saveOptions_.hexadecimal || (contentFlags_ & TextContent) != 0) && rule_ >= RuleBer && rule_ <= RuleCoer)
+    if ((saveOptions_.hexadecimal || (contentFlags_ & TextContent) != 0) && rule_ >= RuleBer &&
+        rule_ <= RuleCoer)
         data = data.toHex().toUpper();
     coder.close();
 
     QFile target(path);
-    bool written = target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(data) == data.size();
+    bool written =
+        target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(data) == data.size();
     written = target.flush() && written;
     const QString reason = target.errorString();
     target.close();
-    if (!written)
-        return failWithRestore(tr("Failed to write the '%1' file: %2").arg(fileName(), reason), -1);
-    if (existed)
-        QFile::remove(aside);
+    if (!written) return failWithRestore(tr("Failed to write the '%1' file: %2").arg(fileName(), reason), -1);
+    if (existed) QFile::remove(aside);
     contents_ = data;
     return true;
 }
@@ -512,8 +503,7 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
 // Printing and texts
 
 void EncodingFile::print() {
-    if (project_ == nullptr)
-        return;
+    if (project_ == nullptr) return;
     RuntimeSession* session = &project_->runtimeSession();
     RuntimeCoder coder(session);
     coder.setEncodingRule(rule_);
@@ -539,23 +529,22 @@ void EncodingFile::print() {
     while (coder.remaining > 0) {
         const unsigned before = coder.remaining;
         coder.printEncoding(this);
-        if (coder.remaining == 0 || coder.pendingLength <= 0)
-            break;
+        if (coder.remaining == 0 || coder.pendingLength <= 0) break;
         coder.skipInput(0);
-        if (coder.remaining >= before)
-            break;
+        if (coder.remaining >= before) break;
     }
 }
 
 QString EncodingFile::summary(const EncodingFileOptions& options) const {
     const int total = options.messageCount + options.invalidMessageCount;
     QString text = tr("%1 decoded").arg(messagesText(total));
-    if (options.invalidMessageCount > 0)
-        text += tr(", %1 of them invalid").arg(options.invalidMessageCount);
+    if (options.invalidMessageCount > 0) text += tr(", %1 of them invalid").arg(options.invalidMessageCount);
     text += QLatin1Char('.');
     if (!options.paddingRuns.isEmpty() && options.detectedPaddingValue >= 0)
         text += tr(" Padding bytes 0x%1 were skipped.")
-                    .arg(QString::number(options.detectedPaddingValue, 16).toUpper().rightJustified(2, QLatin1Char('0')));
+                    .arg(QString::number(options.detectedPaddingValue, 16)
+                             .toUpper()
+                             .rightJustified(2, QLatin1Char('0')));
     else if (!options.paddingRuns.isEmpty())
         text += tr(" Padding bytes were skipped.");
     return text;
@@ -568,7 +557,8 @@ QString EncodingFile::summary(const SaveOptions& options) const {
         text += tr(", %1 of them copied undecoded").arg(options.invalidMessageCount);
     text += QLatin1Char('.');
     if (options.paddingMode == 2 && options.paddingByteCount > 0)
-        text += tr(" The messages are concatenated with %1 padding bytes between them.").arg(options.paddingByteCount);
+        text += tr(" The messages are concatenated with %1 padding bytes between them.")
+                    .arg(options.paddingByteCount);
     else if (options.paddingMode == 3)
         text += tr(" The messages are placed in fixed-size blocks of %1 bytes.")
                     .arg(options.blockSize != 0 ? options.blockSize : options.derivedBlockSize);
@@ -578,7 +568,6 @@ QString EncodingFile::summary(const SaveOptions& options) const {
 bool EncodingFile::detectCdrFraming() {
     bool ok = true;
     const QByteArray bytes = inputBytes(&ok);
-    if (!ok || bytes.isEmpty())
-        return false;
+    if (!ok || bytes.isEmpty()) return false;
     return hasCdrFraming(bytes);
 }

@@ -22,8 +22,7 @@ bool runTest(Asn1Project* project, const QString& valueName, QString& error) {
     // The main window's trace view follows the file; without one the project opens it alone.
     MainWindowServices* window = MainWindowServices::instance();
     const int attached = window != nullptr ? window->attachTraceFile(project) : -1;
-    if (attached == 0)
-        return false;  // reported by the window
+    if (attached == 0) return false; // reported by the window
     if (attached < 0 && project->openTraceFile().isEmpty()) {
         error = QObject::tr("Failed to open the trace file '%1'.").arg(project->traceFilePath());
         return false;
@@ -43,13 +42,17 @@ bool runTest(Asn1Project* project, const QString& valueName, QString& error) {
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 void Asn1Project::setReportFlags(bool trace) {
     const int flags = settingFlags(13) | (trace ? kTraceReportFlags : 0);
     runtimeSession_.setReportFlags(flags);
 }
 
-bool Asn1Project::testAllValues(QString& error) { return runTest(this, QString(), error); }
+bool Asn1Project::testAllValues(QString& error) {
+    return runTest(this, QString(), error);
+}
 
-bool Asn1Project::testValue(const QString& valueName, QString& error) { return runTest(this, valueName, error); }
+bool Asn1Project::testValue(const QString& valueName, QString& error) {
+    return runTest(this, valueName, error);
+}

@@ -417,14 +417,14 @@ void ProjectSettingsDialog::addCheckSetting(QCheckBox* box, int id, bool checked
 void ProjectSettingsDialog::addDualCheckSetting(QCheckBox* box, bool checkedDefault) {
     auto* s = new CheckedDualSetting(optionTextOf(box), checkedDefault);
     auto* signaler = new CheckedSignaler(this, s, box, A, L, checkedDefault, false);
-    recordDefaultState(s, s->value());
+    addDefaultSetting(s, s->value());
     enter(m_settings, s, signaler);
 }
 
 void ProjectSettingsDialog::addDualGroupSetting(QGroupBox* box, int checkedDefault) {
     auto* s = new CheckedDualSetting(optionTextOf(box), checkedDefault != 0);
     auto* signaler = new CheckedGroupSignaler(this, s, box, A, L, false, false);
-    recordDefaultState(s, false);
+    addDefaultSetting(s, false);
     enter(m_settings, s, signaler);
 }
 
@@ -485,7 +485,7 @@ void ProjectSettingsDialog::addLangDoubleLineSetting(QCheckBox* first, QCheckBox
                                          false, commandWithoutText);
     auto* signaler = new Checked2LineSignaler(this, s, first, firstEdit, second, secondEdit, L, nullptr);
     if (!disabled.isEmpty() || checkedDefault) {
-        recordLangDefaultState(s);
+        addDefaultCompilerSetting(s);
     }
     firstEdit->setEnabled(false);
     secondEdit->setEnabled(false);
@@ -597,7 +597,7 @@ void ProjectSettingsDialog::addLangPathAndPrefixSetting(QLineEdit* directory, QL
 
 RadioSignaler* ProjectSettingsDialog::addLangFirstRadioSetting(QRadioButton* button) {
     auto* s = new CheckedLangSetting(button->objectName(), optionTextOf(button), QString(), 25, true, false, 0);
-    recordLangDefaultState(s);
+    addDefaultCompilerSetting(s);
     return bindLangRadioButton(s, button, L, nullptr);
 }
 
@@ -606,7 +606,7 @@ Setting* ProjectSettingsDialog::addLangSpinSetting(QCheckBox* box, QSpinBox* spi
                                          false);
     auto* signaler = new CheckedLangSpinBoxSignaler(this, s, box, spin, L, second);
     if (record) {
-        recordLangDefaultState(s);
+        addDefaultCompilerSetting(s);
     }
     spin->setEnabled(false);
     enter(m_compSettings, s, signaler);
@@ -620,7 +620,7 @@ void ProjectSettingsDialog::addLangLineSetting(QWidget* checkWidget, QLineEdit* 
                                          checkedDefault, QString(), false, commandWithoutText);
     auto* signaler = new CheckedLineSignaler(this, s, checkWidget, edit, L, nullptr);
     if (!disabled.isEmpty() || checkedDefault) {
-        recordLangDefaultState(s);
+        addDefaultCompilerSetting(s);
     }
     edit->setEnabled(false);
     enter(m_compSettings, s, signaler);

@@ -170,8 +170,8 @@ ProjectSettingsDialog::~ProjectSettingsDialog() {
     m_compSettings.clear();
     qDeleteAll(m_extraSettings);
     m_extraSettings.clear();
-    m_defaultStates.clear();
-    m_langDefaultStates.clear();
+    m_defaultSettings.clear();
+    m_defaultCompSettings.clear();
     m_commandTable.clear();
 }
 
@@ -190,50 +190,6 @@ void ProjectSettingsDialog::enter(QHash<QString, Setting*>& table, Setting* sett
     if (signaler != nullptr && m_signalers.lastIndexOf(signaler) < 0) {
         m_signalers << signaler;
     }
-}
-
-void ProjectSettingsDialog::recordDefaultState(Setting* setting, const QVariant& value) {
-    m_defaultStates << SettingState(setting, value.isValid() ? value : setting->value());
-}
-
-void ProjectSettingsDialog::recordLangDefaultState(Setting* setting) {
-    m_langDefaultStates << SettingState(setting, setting->value());
-}
-
-void ProjectSettingsDialog::setProject(SettingProject* project, ProductType product) {
-    m_project = project;
-    m_productType = product;
-}
-
-void ProjectSettingsDialog::loadSettings(const SettingsList& settings, const SettingsList& compilerSettings,
-                                         ProductType product) {
-    m_loading = true;
-    for (Setting* s : m_settings) {
-        s->clear();
-    }
-    for (Setting* s : m_compSettings) {
-        s->clear();
-    }
-    emit reset();
-    emit productReset(product);
-    if (product == ProductC) {
-        w<QTextEdit>("allLangCompilerOptionsTextEdit")->setPlainText(QStringLiteral("-noHeaderFile"));
-    }
-    const auto put = [](const QHash<QString, Setting*>& table, const SettingsList& list) {
-        for (const Setting* given : list) {
-            if (given == nullptr) {
-                continue;
-            }
-            if (Setting* own = table.value(given->name())) {
-                own->emitValueChanged(given->value());
-            }
-        }
-    };
-    put(m_settings, settings);
-    put(m_compSettings, compilerSettings);
-    m_settingsOrigin = settings.isEmpty() && compilerSettings.isEmpty() ? 0 : 2;
-    m_loading = false;
-    applyButton->setEnabled(true);
 }
 
 static SettingsList presentClones(const QList<Setting*>& order, const QHash<QString, Setting*>& table) {
@@ -263,21 +219,6 @@ SettingsList ProjectSettingsDialog::presentCompilerSettings(ProductType product)
     }
     std::sort(order.begin(), order.end(), [](Setting* a, Setting* b) { return a->name() < b->name(); });
     return presentClones(order, m_compSettings);
-}
-
-bool ProjectSettingsDialog::selectPage(const QString& pageName) {
-    QTreeWidgetItem* first = settingsTreeWidget->topLevelItem(0);
-    if (first == nullptr) {
-        return false;
-    }
-    for (QTreeWidgetItem* item = settingsTreeWidget->itemBelow(first); item != nullptr;
-         item = settingsTreeWidget->itemBelow(item)) {
-        if (!item->isHidden() && item->text(0).compare(pageName, Qt::CaseInsensitive) == 0) {
-            settingsTreeWidget->setCurrentItem(item);
-            return true;
-        }
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,11 +464,6 @@ void ProjectSettingsDialog::commandTableFor(ProductType product, QList<CommandIn
 // ---------------------------------------------------------------------------------------------
 // Slots
 
-void ProjectSettingsDialog::updateSettingsKind(QVariant) {
-    m_settingsOrigin = 2;
-    // PENDING: the enabled state of the default-settings buttons (defaults issue).
-}
-
 // The leaves below an item among its first n children (all when n is negative); 1 for a leaf.
 static int leafCount(const QTreeWidgetItem* item, int n) {
     if (item->childCount() == 0) {
@@ -626,27 +562,6 @@ void ProjectSettingsDialog::onContainingAutoEncDecBoxClicked(bool _checked) {
 
 void ProjectSettingsDialog::onNoconstrRuntimeCheckBoxClicked(bool) {
     // PENDING: the value editors' constraint check follows the box (applying issue).
-}
-
-void ProjectSettingsDialog::updateEncRulesMenu(int _state) {
-    bool anyChecked = _state == Qt::Checked;
-    bool anyUnchecked = _state == Qt::Unchecked;
-    for (QCheckBox* box : m_encRuleBoxes) {
-        if (anyChecked && anyUnchecked) {
-            break;
-        }
-        if (box->isChecked()) {
-            anyChecked = true;
-        } else {
-            anyUnchecked = true;
-        }
-    }
-    m_clearAllAction->setEnabled(anyChecked);
-    m_selectAllAction->setEnabled(anyUnchecked);
-}
-
-void ProjectSettingsDialog::setPlaceholderTextFields() {
-    // PENDING: the placeholder texts of the path line edits (product adaptation issue).
 }
 
 void ProjectSettingsDialog::onJavaToedRadioStateChanged(bool) {

@@ -44,6 +44,9 @@ class RadioSignaler;
 class Signaler;
 
 typedef QPair<Setting*, QVariant> SettingState;
+// What the dialog shows: 0 the product's installation defaults, 1 the user's saved defaults of
+// the product, 2 custom settings.
+typedef int SettingsKind;
 
 class ProjectSettingsDialog : public QDialog, public Ui_ProjectSettingsDialog, public SettingPrototypes {
     Q_OBJECT
@@ -79,8 +82,8 @@ public:
     const QHash<QString, Setting*>& settings() const { return m_settings; }
     const QHash<QString, Setting*>& compSettings() const { return m_compSettings; }
     const QList<Signaler*>& signalers() const { return m_signalers; }
-    const QList<SettingState>& defaultStates() const { return m_defaultStates; }
-    const QList<SettingState>& langDefaultStates() const { return m_langDefaultStates; }
+    const QList<SettingState>& defaultStates() const { return m_defaultSettings; }
+    const QList<SettingState>& langDefaultStates() const { return m_defaultCompSettings; }
     const QList<QCheckBox*>& encRuleBoxes() const { return m_encRuleBoxes; }
     QAction* clearAllAction() const { return m_clearAllAction; }
     QAction* selectAllAction() const { return m_selectAllAction; }
@@ -90,7 +93,7 @@ public:
     CheckedComboBoxSignaler* cRad1avivSignaler() const { return m_cRad1avivSignaler; }
     CheckedComboBoxSignaler* cppRad1avivSignaler() const { return m_cppRad1avivSignaler; }
     bool isLoading() const { return m_loading; }
-    int settingsOrigin() const { return m_settingsOrigin; }
+    SettingsKind settingsKind() const { return m_settingsKind; }
 
     // The project whose settings are shown (null: none) and its product.
     SettingProject* project() const { return m_project; }
@@ -98,8 +101,32 @@ public:
     ProductType productType() const { return m_productType; }
 
     // Puts the lists' values into the dialog's settings and widgets (clones of the dialog's
-    // settings, as a project holds them); empty lists leave the settings cleared.
-    void loadSettings(const SettingsList& settings, const SettingsList& compilerSettings, ProductType product);
+    // settings, as a project holds them), after clearing every widget; an empty settings list
+    // changes nothing. Kind 2 is classified against the defaults, 0 and 1 are taken as given.
+    void loadSettings(const SettingsList& settings, const SettingsList& compilerSettings, ProductType product,
+                      SettingsKind kind = 2);
+    // Clears every setting and widget for a project of that product, loading nothing.
+    void resetSettings(ProductType product);
+    // The installation defaults of the product: clones of the recorded defaults that apply to
+    // it, appended to the lists (the caller owns them). Mode 0 is the only mode.
+    void adjustSettingsToProduct(SettingsList& settings, SettingsList& compilerSettings, ProductType product,
+                                 int mode = 0) const;
+    // Same settings in any order: every setting of `a` has its own match in `b`.
+    static bool settingsListsEqual(const SettingsList& a, const SettingsList& b);
+    SettingsKind classifySettings(const SettingsList& settings, const SettingsList& compilerSettings,
+                                  ProductType product);
+    // The user's saved defaults of the product, read from the user-default file into the lists
+    // (clones the caller owns); false when there is no such file or it does not load.
+    bool readUserDefaultSettings(SettingsList& settings, SettingsList& compilerSettings, ProductType product);
+    // The user-default project settings file of the product; empty without an application.
+    static QString userDefaultSettingsFile(ProductType product);
+    void updateDefaultButtons(ProductType product);
+    // Marks the setting of a widget hidden for the product as giving no option.
+    void setSettingSuppressed(QWidget* widget, bool suppressed);
+    // A path made absolute against the edited project's folder (no existence check).
+    QString absoluteFilePath(const QString& path) const;
+    // The text with every product title, and "%1", made the title of `product`.
+    static QString adaptTextToProduct(const QString& text, ProductType product);
     // Clones of the dialog's present settings, as the project's two lists hold them; of the
     // tool chains' settings only those whose widgets show for the product (5: all).
     SettingsList presentSettings() const;
@@ -107,8 +134,9 @@ public:
     // Makes the page with that navigation-tree text (ignoring case) the current one.
     bool selectPage(const QString& pageName);
 
-    void recordDefaultState(Setting* setting, const QVariant& value);
-    void recordLangDefaultState(Setting* setting);
+    // The installation-default registers: a setting with its value now (or the value given).
+    void addDefaultSetting(Setting* setting, const QVariant& value = QVariant());
+    void addDefaultCompilerSetting(Setting* setting);
 
 signals:
     void reset();
@@ -184,6 +212,9 @@ private:
     RadioSignaler* bindLangRadioButton(Setting* setting, QAbstractButton* button, QTextEdit* summary,
                                        RadioSignaler* group);
     void enter(QHash<QString, Setting*>& table, Setting* setting, Signaler* signaler);
+    void prepareForProduct(ProductType product);
+    void clearForLoading(ProductType product);
+    void loadSettingsList(const SettingsList& list, bool optionalPass, bool compilerList);
     void bindForm();
 
     bool m_needsRecompile = false;
@@ -193,7 +224,7 @@ private:
     int m_valueEditorUpdate = 0;
     QVariant m_valueEditorUpdateData;
     bool m_loading = false;
-    int m_settingsOrigin = 0;
+    SettingsKind m_settingsKind = 0;
     QList<QWidget*> m_productHiddenWidgets;
     QTreeWidgetItem* m_currentPageItem = nullptr;
     QMessageBox* m_recompileBox = nullptr;
@@ -208,8 +239,8 @@ private:
     ProductType m_lastProductType = ProductTypeCount;
     ProductType m_productType = ProductNone;
     GroupBoxEnabler* m_partialDecodeEnabler = nullptr;
-    QList<SettingState> m_defaultStates;
-    QList<SettingState> m_langDefaultStates;
+    QList<SettingState> m_defaultSettings;
+    QList<SettingState> m_defaultCompSettings;
     QList<CommandInfo> m_commandTable;
     QSize m_pduPageSpacerSize;
     CheckedComboBoxSignaler* m_cRad1avivSignaler = nullptr;

@@ -101,9 +101,11 @@ signals:
 public slots:
     virtual void onValueChanged(QVariant value) = 0;
 
-protected:
+public:
     // Name, same text and, with an empty text on the other side, same presence.
     bool sameAs(const Setting& other) const;
+
+protected:
     // The quoted option, or empty (with a warning naming the setting when `warn`) for a value
     // that cannot be quoted safely.
     QString safeQuotedOption(const QString& option, const QString& value, bool warn) const;

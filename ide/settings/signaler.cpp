@@ -17,12 +17,13 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "ide/app/prompt_service.h"
 #include "ide/project/rad1aviv_file.h"
 #include "ide/settings/project_settings_dialog.h"
 #include "ide/settings/setting.h"
 #include "ide/settings/setting_values.h"
+#include "ide/toolchains/product_table.h"
 #include "ide/toolchains/tool_chain_versions.h"
+#include "ide/wizards/file_dialogs.h"
 
 namespace {
 
@@ -87,16 +88,75 @@ void Signaler::connectSetting(ProjectSettingsDialog* dialog, Setting* setting) {
 void Signaler::onValueChanged(QVariant) {}
 
 void Signaler::onCombinedTextChanged(QString _oldText, QString _newText, QString _sep) {
-    for (QTextEdit* edit : {m_summaryEdit, m_secondSummaryEdit}) {
-        if (edit == nullptr) {
-            continue;
+    QObject* from = sender();
+    updateCombinedText(m_summaryEdit, _oldText, _newText, _sep, from);
+    updateCombinedText(m_secondSummaryEdit, _oldText, _newText, _sep, from);
+}
+
+void Signaler::updateCombinedText(QTextEdit* editor, QString oldText, QString newText, const QString& separator,
+                                  QObject* sender) {
+    const ProductType product = m_dialog != nullptr ? m_dialog->productType() : ProductNone;
+    QTextEdit* langEdit = m_dialog != nullptr ? m_dialog->w<QTextEdit>("allLangCompilerOptionsTextEdit") : nullptr;
+    QTextEdit* compilerEdit = m_dialog != nullptr ? m_dialog->w<QTextEdit>("allCompilerOptionsTextEdit") : nullptr;
+    // The environment alone has no tool chain: its options summary stays as it is.
+    if (product == ProductNone && editor != nullptr && editor == langEdit) {
+        return;
+    }
+    // The summary of the environment's own compiler spells the option as that compiler does.
+    auto* setting = qobject_cast<Setting*>(sender);
+    if (setting != nullptr && product != ProductNone && editor != nullptr && editor == compilerEdit) {
+        if (newText.isEmpty()) {
+            newText = setting->command(ProductNone);
         }
-        const QString before = edit->toPlainText();
-        const QString after = replaceSummaryEntry(before, _oldText, _newText, _sep);
-        if (after != before) {
-            edit->setPlainText(after);
+        if (oldText.isEmpty() && !newText.isEmpty()) {
+            oldText = oppositeOption(newText);
         }
     }
+    if (editor == nullptr || (oldText.isEmpty() && newText.isEmpty())) {
+        return;
+    }
+    QString text = editor->toPlainText();
+    if (!oldText.isEmpty()) {
+        // Only a whole word goes: it starts the text or follows the separator, and the text
+        // ends or a blank follows it.
+        for (int at = text.indexOf(oldText); at >= 0; at = text.indexOf(oldText, at + 1)) {
+            const int end = at + oldText.size();
+            const bool wordEnds = end == text.size() || text.at(end) == QLatin1Char(' ');
+            const bool wordStarts = at == 0 || (at >= separator.size() && text.midRef(at - separator.size(),
+                                                                                       separator.size()) == separator);
+            if (!wordEnds || !wordStarts) {
+                continue;
+            }
+            if (at > 0) {
+                text.remove(at - separator.size(), separator.size() + oldText.size());
+            } else if (text == oldText) {
+                text.clear();
+            } else {
+                text.remove(0, oldText.size() + separator.size());
+            }
+            break;
+        }
+    }
+    // The lean and the plain encoder/decoder replace their combination.
+    static const QString kLeanSoed = QStringLiteral("-lean -soedFile");
+    if ((newText == QLatin1String("-lean") || newText == QLatin1String("-soedFile")) && text.contains(kLeanSoed)) {
+        text.remove(kLeanSoed + separator);
+        text.remove(separator + kLeanSoed);
+        text.remove(kLeanSoed);
+    }
+    if (!newText.isEmpty() && newText != QLatin1String("-") && !text.contains(separator + newText + separator) &&
+        !text.endsWith(newText) && !text.startsWith(newText)) {
+        bool ok = false;
+        const int type = editor->property("ProductType").toInt(&ok);
+        const ProductType editorProduct = ok && type >= 0 && type < ProductTypeCount ? ProductType(type) : ProductNone;
+        if (!productDefaultOptions(editorProduct).contains(newText)) {
+            if (!text.isEmpty()) {
+                text += separator;
+            }
+            text += newText;
+        }
+    }
+    editor->setText(text);
 }
 
 void Signaler::onCombinedTextChanged(QString _oldText, QString _newText) {
@@ -143,9 +203,9 @@ CheckedSignaler::CheckedSignaler(ProjectSettingsDialog* dialog, Setting* setting
     connect(widget, &QAbstractButton::toggled, this, &CheckedSignaler::onStateChanged);
     if (checkedDefault && dialog != nullptr) {
         if (lang) {
-            dialog->recordLangDefaultState(setting);
+            dialog->addDefaultCompilerSetting(setting);
         } else {
-            dialog->recordDefaultState(setting, QVariant());
+            dialog->addDefaultSetting(setting);
         }
     }
 }
@@ -182,9 +242,9 @@ CheckedGroupSignaler::CheckedGroupSignaler(ProjectSettingsDialog* dialog, Settin
     connect(groupBox, &QGroupBox::toggled, this, &CheckedGroupSignaler::onStateChanged);
     if (checkedDefault && dialog != nullptr) {
         if (lang) {
-            dialog->recordLangDefaultState(setting);
+            dialog->addDefaultCompilerSetting(setting);
         } else {
-            dialog->recordDefaultState(setting, QVariant());
+            dialog->addDefaultSetting(setting);
         }
     }
 }
@@ -217,9 +277,9 @@ CheckedOptionalSignaler::CheckedOptionalSignaler(ProjectSettingsDialog* dialog, 
     connect(widget, &QAbstractButton::toggled, this, &CheckedOptionalSignaler::onStateChanged);
     if (checkedDefault && dialog != nullptr) {
         if (lang) {
-            dialog->recordLangDefaultState(setting);
+            dialog->addDefaultCompilerSetting(setting);
         } else {
-            dialog->recordDefaultState(setting, QVariant());
+            dialog->addDefaultSetting(setting);
         }
     }
     connect(parentButton, &QAbstractButton::toggled, this, &CheckedOptionalSignaler::onEnableDisable);
@@ -264,9 +324,9 @@ CheckedOptionalSignalerGroup::CheckedOptionalSignalerGroup(ProjectSettingsDialog
     connect(widget, &QAbstractButton::toggled, this, &CheckedOptionalSignalerGroup::onStateChanged);
     if (checkedDefault && dialog != nullptr) {
         if (lang) {
-            dialog->recordLangDefaultState(setting);
+            dialog->addDefaultCompilerSetting(setting);
         } else {
-            dialog->recordDefaultState(setting, QVariant());
+            dialog->addDefaultSetting(setting);
         }
     }
     connect(parentGroupBox, &QGroupBox::toggled, this, &CheckedOptionalSignalerGroup::onEnableDisable);
@@ -407,8 +467,9 @@ void CheckedLineSelectSignaler::onReset() {
 }
 
 void CheckedLineSelectSignaler::onBrowse() {
-    const QString file = PromptService::saveFileName(m_dialog, tr("Select File"), m_lineEdit->text(),
-                                                     tr("Text files (*.txt);;All files(*)"));
+    // An empty name: the save dialog starts in its default folder.
+    const QString file = getSaveFileName(m_dialog, tr("Select File"), tr("Text files (*.txt);;All files(*)"),
+                                         QString(), nullptr, QFileDialog::Options(), false);
     if (!file.isEmpty()) {
         m_lineEdit->setText(file);
     }
@@ -441,18 +502,26 @@ void CheckedComboBoxSignaler::onValueChanged(QVariant _value) {
         path = m_dialog->project()->absoluteFilePath(path);
     }
     Rad1AvivFile file(path);
-    int selected = -1;
+    bool matched = false;
     if (!path.isEmpty() && file.read()) {
+        // Every platform the file fits gets its path; the last of them stays current.
         const QString platform = file.platformName();
         for (int i = 0; i < m_comboBox->count(); ++i) {
             if (m_comboBox->itemText(i).contains(platform)) {
                 m_comboBox->setItemData(i, state.second);
-                selected = i;
+                m_comboBox->setCurrentIndex(i);
+                matched = true;
             }
         }
     }
-    const QSignalBlocker blocker(m_comboBox);
-    m_comboBox->setCurrentIndex(selected);
+    if (!matched) {
+        // No platform fits: none is shown, and the path stays in the line edit unsent.
+        disconnect(m_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                   &CheckedComboBoxSignaler::onCurrentIndexChanged);
+        m_comboBox->setCurrentIndex(-1);
+        connect(m_comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &CheckedComboBoxSignaler::onCurrentIndexChanged);
+    }
 }
 
 void CheckedComboBoxSignaler::onReset() {
@@ -480,19 +549,22 @@ void CheckedComboBoxSignaler::onTextEdited(QString _dfltFilePath) {
 
 void CheckedComboBoxSignaler::onBrowseButtonClicked() {
     const QString current = m_lineEdit->text();
-    const QString start =
-        current.isEmpty() || current.startsWith(QLatin1Char('<')) ? QDir::homePath() : QFileInfo(current).path();
-    const QString file = PromptService::openFileName(m_dialog, tr("Select .rad1aviv File..."), start,
-                                                     tr(".rad1aviv files (rad1aviv.*);;All files (*.*)"));
+    if (!current.isEmpty() && !current.startsWith(QLatin1Char('<'))) {
+        const QString folder = QFileInfo(current).absolutePath();
+        if (!folder.isEmpty()) {
+            m_lastFolder = folder;
+        }
+    }
+    const QString start = !m_lastFolder.isEmpty() ? m_lastFolder : defaultDialogDirectory(0);
+    const QString file = getOpenFileName(m_dialog, tr("Select .rad1aviv File..."), start,
+                                         tr(".rad1aviv files (rad1aviv.*);;All files (*.*)"));
     if (file.isEmpty()) {
         return;
     }
-    Rad1AvivFile defaults(file);
-    const QString platform = m_comboBox->currentText();
-    if (!defaults.read() || !platform.contains(defaults.platformName())) {
-        PromptService::warning(m_dialog, tr("Project Settings Validation Warning"),
-                               tr("The file '%1' does not configure the platform '%2'.")
-                                   .arg(QDir::toNativeSeparators(file), platform));
+    // A refused file still moves the folder the next choice starts in.
+    m_lastFolder = QFileInfo(file).absolutePath();
+    if (!checkRad1avivFile(file, m_comboBox->currentText(), m_dialog,
+                           QStringLiteral("Project Settings Validation Warning"))) {
         return;
     }
     if (m_comboBox->currentIndex() >= 0) {
@@ -535,7 +607,11 @@ CheckedLangComboBoxTextSignaler::CheckedLangComboBoxTextSignaler(ProjectSettings
 }
 
 bool CheckedLangComboBoxTextSignaler::needsText(int index, bool outside) const {
-    return index >= 0 && index < m_needsText.size() ? m_needsText.at(index) : outside;
+    if (index < 0) {
+        // No current item: nothing takes a text.
+        return false;
+    }
+    return index < m_needsText.size() ? m_needsText.at(index) : outside;
 }
 
 bool CheckedLangComboBoxTextSignaler::groupState() const { return m_groupBox == nullptr || m_groupBox->isChecked(); }
@@ -827,13 +903,13 @@ void LineSelectSignaler::onBrowse() {
     if (start.isEmpty()) {
         start = m_lineEdit->placeholderText().remove(QStringLiteral("Default: "));
     }
-    if (QDir::isRelativePath(start) && m_dialog != nullptr && m_dialog->project() != nullptr) {
-        start = m_dialog->project()->absoluteFilePath(start);
+    if (!start.isEmpty() && QDir::isRelativePath(start) && m_dialog != nullptr) {
+        start = m_dialog->absoluteFilePath(start);
     }
-    const QString chosen = m_directory
-                               ? PromptService::existingDirectory(m_dialog, tr("Select Output Directory"), start)
-                               : PromptService::openFileName(m_dialog, tr("Select rad1aviv File..."), start,
-                                                             QStringLiteral("rad1aviv*"));
+    const QString chosen =
+        m_directory ? getExistingDirectory(m_dialog, QStringLiteral("Select Output Directory"), start,
+                                           QFileDialog::ShowDirsOnly)
+                    : getOpenFileName(m_dialog, tr("Select rad1aviv File..."), start, tr("rad1aviv*"));
     if (!chosen.isEmpty()) {
         m_lineEdit->setText(chosen);
     }
@@ -875,10 +951,11 @@ void PathAndPrefixSignaler::onBrowse() {
     if (start.isEmpty()) {
         start = m_pathEdit->placeholderText().remove(QStringLiteral("Default: "));
     }
-    if (QDir::isRelativePath(start) && m_dialog != nullptr && m_dialog->project() != nullptr) {
-        start = m_dialog->project()->absoluteFilePath(start);
+    if (!start.isEmpty() && QDir::isRelativePath(start) && m_dialog != nullptr) {
+        start = m_dialog->absoluteFilePath(start);
     }
-    const QString chosen = PromptService::existingDirectory(m_dialog, tr("Select Output Directory"), start);
+    const QString chosen = getExistingDirectory(m_dialog, QStringLiteral("Select Output Directory"), start,
+                                                QFileDialog::ShowDirsOnly);
     if (!chosen.isEmpty()) {
         m_pathEdit->setText(chosen);
     }
@@ -967,7 +1044,7 @@ void RadioOptionalSignaler::addButton(ProjectSettingsDialog* dialog, Setting* se
                                       bool isFirst) {
     RadioSignaler::addButton(dialog, setting, button, isFirst);
     if (isFirst && dialog != nullptr) {
-        dialog->recordLangDefaultState(setting);
+        dialog->addDefaultCompilerSetting(setting);
     }
 }
 
@@ -978,15 +1055,17 @@ void RadioOptionalSignaler::onStateChanged(bool _state) {
     }
     const bool group = m_groupBox != nullptr && m_groupBox->isChecked();
     Setting* own = nullptr;
-    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+    const QMap<Setting*, QAbstractButton*> buttons = m_buttons;
+    for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
         if (it.value() == button) {
+            // The dialog learns of the choice when the walk reaches it.
             own = it.key();
+            if (_state) {
+                noteChange();
+            }
         } else {
             it.key()->onValueChanged(QVariant::fromValue(BoolBool(!_state, group)));
         }
-    }
-    if (_state) {
-        noteChange();
     }
     if (own != nullptr) {
         own->onValueChanged(QVariant::fromValue(BoolBool(_state, group)));
@@ -1084,17 +1163,22 @@ void RadioMixedSignaler::onStateChanged(bool _state) {
     const bool parentOn = m_parentButton != nullptr && m_parentButton->isChecked();
     Setting* own = nullptr;
     bool ownDependent = false;
-    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+    const QMap<Setting*, QPair<QAbstractButton*, bool>> buttons = m_buttons;
+    for (auto it = buttons.cbegin(); it != buttons.cend(); ++it) {
         if (it.value().first == button) {
             own = it.key();
             ownDependent = it.value().second;
+            // A dependent choice is noted when the walk reaches it, an independent one after.
+            if (_state && ownDependent) {
+                noteChange();
+            }
         } else if (it.value().second) {
             it.key()->onValueChanged(QVariant::fromValue(BoolBool(!_state, parentOn)));
         } else {
             it.key()->onValueChanged(!_state);
         }
     }
-    if (_state) {
+    if (_state && !ownDependent) {
         noteChange();
     }
     if (own != nullptr) {
@@ -1179,7 +1263,7 @@ void RadioOptionalTextSignaler::addButton(ProjectSettingsDialog* dialog, Setting
                                           bool isFirst) {
     RadioSignaler::addButton(dialog, setting, button, isFirst);
     if (isFirst && dialog != nullptr) {
-        dialog->recordLangDefaultState(setting);
+        dialog->addDefaultCompilerSetting(setting);
     }
 }
 

@@ -68,6 +68,16 @@ protected:
     Setting* sendingSetting() const;
     static void answerProperty(QObject* widget, const char* name, QVariant& value);
 
+public:
+    // Replaces the option word `oldText` by `newText` in one summary editor (null: nothing):
+    // the old word goes with one separator when it stands as a whole word, the new one is
+    // appended unless the text holds it already or the editor's product gets it anyway.
+    // `sender` is the setting whose change this is, or null.
+    void updateCombinedText(QTextEdit* editor, QString oldText, QString newText, const QString& separator,
+                            QObject* sender);
+
+protected:
+
     QTextEdit* m_summaryEdit = nullptr;
     QTextEdit* m_secondSummaryEdit = nullptr;
     ProjectSettingsDialog* m_dialog = nullptr;
@@ -119,6 +129,7 @@ public:
     CheckedOptionalSignaler(ProjectSettingsDialog* dialog, Setting* setting, QAbstractButton* widget,
                             QAbstractButton* parentButton, QGroupBox* groupBox, QTextEdit* summary,
                             QTextEdit* langSummary, bool checkedDefault, bool lang);
+    QAbstractButton* widget() const { return m_widget; }
 public slots:
     void onValueChanged(QVariant _value) override;
     void onReset() override;
@@ -234,6 +245,7 @@ private:
     QComboBox* m_comboBox = nullptr;
     QLineEdit* m_lineEdit = nullptr;
     QToolButton* m_browseButton = nullptr;
+    QString m_lastFolder;  // where the next choice of a file starts
 };
 
 // A combo box of option words, optionally inside a checkable group box, with a label and a line

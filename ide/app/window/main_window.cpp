@@ -185,8 +185,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
 
     // A new default version of a tool chain may ask to recompile the active project.
     connect(this, &MainWindow::productVersionsChanged, this, &MainWindow::onToolChainsUpdated);
-    updateManager_ = new UpdateManager(this);
-    connect(this, &MainWindow::checkForUpdates, updateManager_, &UpdateManager::onCheckForUpdates);
+    createUpdateManager();
 
     weeklyUpdateCheck();
     projectSettingsDialog();
@@ -1179,7 +1178,6 @@ void MainWindow::pendingCommand(const char* command) {
 #define QUILLET_PENDING_COMMAND(slot, name) \
     void MainWindow::slot() { pendingCommand(name); }
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
-QUILLET_PENDING_COMMAND(on_File_Preferences, "Preferences")
 QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
 QUILLET_PENDING_COMMAND(on_Project_CreateEncoding, "New Encoding")

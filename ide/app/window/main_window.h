@@ -391,12 +391,32 @@ private:
     void detachTraceFile(Asn1Project* project) override;
     // Shows the Trace pane with the project's view on top.
     void showTraceOf(Asn1Project* project);
+    // Save As of an encoding file under other rules or options: the source's messages decoded
+    // and written to the target with its rules and options (with the questions about values
+    // that break their constraints). False when the user ended it; a failure is thrown as an
+    // `Exception`. `summary` receives the target's summary of what was written.
+    bool convertEncodingFile(EncodingFile* source, EncodingFile* target, QString* summary);
     // --- end of the encoding commands ----------------------------------------------------
 
 
     // --- Project pane (main_window_project_pane.cpp): what the pane, the project tree and the
     // shared file dialogs ask of the window, installed with the pane and removed with the window.
     void installProjectPaneHost();
+
+    // --- Preferences and update check (main_window_prefs.cpp): the preferences dialog and the
+    // wiring of the update manager.
+    void createUpdateManager();
+
+public:
+    UpdateManager* updateManager() const { return updateManager_; }
+
+Q_SIGNALS:
+    // The preferences were accepted; listeners re-read what they need from the settings.
+    void applicationSettingsChanged();
+    // The weekly update check was turned on or off in the update summary.
+    void autoCheckForUpdatesStateChanged(bool on);
+
+private:
 
     QMap<int, QAction*> actions_;
     QMap<Document*, DocumentView*> editors_;

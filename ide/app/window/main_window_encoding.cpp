@@ -2,16 +2,22 @@
 // Decode to Trace, Print to Trace and Test All Value References. Each reports through the
 // diagnostic views; what the run-time prints goes to the project's trace file, which the
 // project's view in the Trace pane follows.
+#include <QFile>
 #include <QStackedWidget>
 
+#include "ide/app/exception.h"
 #include "ide/app/main_window_services.h"
 #include "ide/app/operation_notifier.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
-#include "ide/editors/trace_view.h"
 #include "ide/bridge/encoded_message.h"
+#include "ide/bridge/runtime_print.h"
+#include "ide/bridge/type_node.h"
+#include "ide/bridge/value_node.h"
+#include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/wizards/file_dialogs.h"
 #include "ide/wizards/project_pane.h"
 
 namespace {
@@ -19,27 +25,27 @@ namespace {
 // The selected documents of the project that are encoding files, in selection order.
 QList<EncodingFile*> selectedEncodingFiles(ProjectPane* pane, Asn1Project* project) {
     QList<EncodingFile*> files;
-    if (pane == nullptr)
-        return files;
+    if (pane == nullptr) return files;
     for (Document* document : pane->selectedDocuments()) {
         auto* file = qobject_cast<EncodingFile*>(document);
-        if (file != nullptr && file->project() == project)
-            files.append(file);
+        if (file != nullptr && file->project() == project) files.append(file);
     }
     return files;
 }
 
-}  // namespace
+} // namespace
 
-int MainWindow::attachTraceFile(Asn1Project* project) { return openTraceFile(project) ? 1 : 0; }
+int MainWindow::attachTraceFile(Asn1Project* project) {
+    return openTraceFile(project) ? 1 : 0;
+}
 
-void MainWindow::detachTraceFile(Asn1Project* project) { closeTraceFile(project); }
+void MainWindow::detachTraceFile(Asn1Project* project) {
+    closeTraceFile(project);
+}
 
 void MainWindow::showTraceOf(Asn1Project* project) {
-    if (traceStack_ == nullptr)
-        return;
-    if (TraceView* view = traceView(project))
-        traceStack_->setCurrentWidget(view);
+    if (traceStack_ == nullptr) return;
+    if (TraceView* view = traceView(project)) traceStack_->setCurrentWidget(view);
     showSpecialViewOf(traceStack_, true);
 }
 
@@ -57,7 +63,8 @@ void MainWindow::on_Project_Decode() {
         QList<Asn1Encoding*> values;
         QByteArray rest;
         if (!file->checkValues(values, rest)) {
-            postError(tr("Failed to decode ASN.1 messages from the file '%1'.\n%2").arg(file->fileName(), file->lastError()),
+            postError(tr("Failed to decode ASN.1 messages from the file '%1'.\n%2")
+                          .arg(file->fileName(), file->lastError()),
                       project);
             continue;
         }
@@ -71,8 +78,7 @@ void MainWindow::on_Project_Decode() {
         EncodingFile::releaseMessages(values);
     }
     project->setReportFlags(false);
-    if (traceOpen)
-        closeTraceFile(project);
+    if (traceOpen) closeTraceFile(project);
     showTraceOf(project);
 }
 
@@ -82,8 +88,7 @@ void MainWindow::on_Project_ViewEncoding() {
         postWarning(tr("Failed to find the active project!"), nullptr);
         return;
     }
-    if (!openTraceFile(project))
-        return;
+    if (!openTraceFile(project)) return;
     {
         OperationNotifier busy(tr("Dumping the data"), true);
         for (EncodingFile* file : selectedEncodingFiles(projectPane_, project))
@@ -95,15 +100,73 @@ void MainWindow::on_Project_ViewEncoding() {
 
 void MainWindow::on_Project_TestEncodeDecode() {
     Asn1Project* project = activeProject();
-    if (project == nullptr)
-        return;
+    if (project == nullptr) return;
     const bool modified = project->isInputModifiedInEditor();
     if ((!project->isCompiled() || modified) && !project->compile(false, false)) {
         postWarning(tr("PDU information is unavailable for testing."), project);
         return;
     }
     QString error;
-    if (!project->testAllValues(error) && !error.isEmpty())
-        postError(error, project);
+    if (!project->testAllValues(error) && !error.isEmpty()) postError(error, project);
     showTraceOf(project);
+}
+
+bool MainWindow::convertEncodingFile(EncodingFile* source, EncodingFile* target, QString* summary) {
+    Asn1Project* project = source->project();
+    if (project == nullptr || (!project->isCompiled() && !compileProject(project, false, false)))
+        throw Exception(tr("The project is not compiled."));
+    if (source->pduName().isEmpty() && !target->pduName().isEmpty()) source->setPduName(target->pduName());
+    if (!ensurePduType(source)) return false;
+    // Bit 0x800 of the run-time flags (id 10): values that break their constraints pass anyway.
+    const bool constraintsChecked = (project->settingFlags(10) & 0x800) == 0;
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    bool relaxed = false;
+    if (!source->checkValues(values, rest)) {
+        const QString violation = source->lastError();
+        bool accepted = false;
+        if (constraintsChecked && source->lastCode() == 17) {
+            NoConstrainGuard guard(project);
+            guard.enable();
+            accepted = source->checkValues(values, rest) &&
+                       confirmSaveWithConstraintViolations(violation, tr("Save As..."));
+            relaxed = accepted;
+        }
+        if (!accepted) {
+            EncodingFile::releaseMessages(values);
+            throw Exception(tr("Failed to decode ASN.1 values from the file '%1'.\n%2")
+                                .arg(source->fileName(),
+                                     source->lastError().isEmpty() ? violation : source->lastError()));
+        }
+    }
+    if (target->pduName().isEmpty() && !values.isEmpty() && values.first()->rootNode() != nullptr &&
+        values.first()->rootNode()->type() != nullptr)
+        target->setPduName(values.first()->rootNode()->type()->name());
+    if (source->encodingFileOptions().numberOfRecordToDecode == values.size()) rest.clear();
+    const QString decoded = source->summary(source->encodingFileOptions());
+    if (!decoded.isEmpty())
+        postInfo(tr("The '%1' file was decoded successfully. %2").arg(source->fileName(), decoded), project);
+    bool written = false;
+    {
+        NoConstrainGuard guard(project);
+        if (relaxed) guard.enable();
+        written = target->reencode(values, rest, true);
+    }
+    if (!written && !constraintsChecked) {
+        written = true; // violations are let through: the command goes on as after a success
+    } else if (!written) {
+        const QString violation = target->lastError();
+        NoConstrainGuard guard(project);
+        guard.enable();
+        if (target->reencode(values, rest, true)) {
+            written = confirmSaveWithConstraintViolations(violation, tr("Save As..."));
+            if (!written) QFile::remove(target->filePath().absoluteFilePath());
+        }
+    }
+    EncodingFile::releaseMessages(values);
+    if (!written)
+        throw Exception(tr("Failed to encode ASN.1 values to the file '%1'.\n%2")
+                            .arg(target->fileName(), target->lastError()));
+    if (summary != nullptr) *summary = target->summary(target->saveOptions());
+    return true;
 }

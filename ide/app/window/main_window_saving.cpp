@@ -335,6 +335,7 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
                          sourceEncoding->encodingFileOptions().numberOfRecordToDecode != 0;
 
         bool savedThroughView = false;
+        QString savedSummary;
         if (textView != nullptr && isTextDocument(created) && newEncoding == nullptr && sourceEncoding == nullptr) {
             // The editor writes its text, edits included, to the new file.
             WatchSuspension suspension(fileWatcher_, newPath);
@@ -357,9 +358,15 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
                 if (!copyOver(doc->filePath().filePath(), newPath) || !QFileInfo(newPath).isFile())
                     throw Exception(tr("Failed to copy to the file '%1'.").arg(newPath));
             }
+        } else if (newEncoding != nullptr && (sourceView == nullptr || !sourceView->isModified())) {
+            WatchSuspension suspension(fileWatcher_, newPath);
+            if (!convertEncodingFile(sourceEncoding, newEncoding, &savedSummary)) {
+                delete created;
+                return nullptr;
+            }
         } else {
-            // PENDING: decoding the source's messages and encoding them with the new file's
-            // rules and options (encoding files).
+            // PENDING: the values of an editor's unsaved data, and encoding files saved as other
+            // kinds of file (value editor and editors issues).
             throw Exception(notAvailableText(tr("Converting an encoding file")));
         }
 
@@ -388,7 +395,7 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
         // The source was only opened (not a member) and now has no view: it goes.
         if (isTemporary(doc) && editors_.key(sourceView, nullptr) != doc && sourceView != nullptr)
             delete doc;
-        postInfo(tr("The '%1' file has been saved%2. %3").arg(created->fileName(), tr(" successfully"), QString()).trimmed());
+        postInfo(tr("The '%1' file has been saved%2. %3").arg(created->fileName(), tr(" successfully"), savedSummary).trimmed());
         updateActionsAvailability();
         return created;
     } catch (const Exception& failure) {

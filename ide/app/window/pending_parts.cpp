@@ -32,6 +32,3 @@ void HelpClient::showPage(const QString& page) {
     postError(notAvailableText(tr("The help viewer (page '%1')").arg(page)));
 }
 
-void UpdateManager::onCheckForUpdates(bool automatic) {
-    postWarning(notAvailableText(automatic ? tr("The automatic update check") : tr("The update check")));
-}

@@ -1,7 +1,7 @@
 // Stand-ins for the parts of the main window that later work builds: the PDU pane, the welcome
-// page, the help client and the update manager. Each keeps the name and the calls the main
-// window makes of the real one, and says plainly that it is missing (in its own
-// pane, or through the diagnostic pane when a command asks it for something).
+// page and the help client. Each keeps the name and the calls the main window makes of the real
+// one, and says plainly that it is missing (in its own pane, or through the diagnostic pane when
+// a command asks it for something).
 #pragma once
 
 #include <QLabel>
@@ -55,15 +55,5 @@ public:
 
 Q_SIGNALS:
     void pageRequested(const QString& page);
-};
-
-// PENDING: the update manager with its network request and dialogs replaces this.
-class UpdateManager : public QObject {
-    Q_OBJECT
-public:
-    explicit UpdateManager(QObject* parent = nullptr) : QObject(parent) {}
-
-public Q_SLOTS:
-    void onCheckForUpdates(bool automatic);
 };
 

@@ -25,7 +25,9 @@ using namespace bridgeTest;
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
 
 class RuntimeCoderTest : public ::testing::Test {
 protected:
@@ -34,12 +36,14 @@ protected:
         const QString folder = quilletTest::testFolder();
         QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/decode/decode.asn"), folder + "/decode.asn");
         QDir::setCurrent(folder);
-        CompileTask task(project.compilerSession(), QStringLiteral("-ber -der -cer -uper -oer -xer -root decode.asn"),
+        CompileTask task(project.compilerSession(),
+                         QStringLiteral("-ber -der -cer -uper -oer -xer -root decode.asn"),
                          folder + "/vyrGuiError");
         task.executeHere();
         ASSERT_EQ(task.result(), 0) << readFile(folder + "/vyrGuiError").toStdString();
         // BER, DER, unaligned PER, CER, OER and XER.
-        ASSERT_EQ(session().load(project.compilerSession().result(), 0x2 | 0x8 | 0x10 | 0x20 | 0x40 | 0x100), 0);
+        ASSERT_EQ(session().load(project.compilerSession().result(), 0x2 | 0x8 | 0x10 | 0x20 | 0x40 | 0x100),
+                  0);
         // Definite lengths (run-time flag 0x10), as X.690 8.1.3.2 a) prefers.
         session().configure(0x10, 0, 0, 0, 0);
     }
@@ -87,7 +91,9 @@ TEST_F(RuntimeCoderTest, PerAndOerWithoutPduTypeFailBeforeTheRunTime) {
 TEST_F(RuntimeCoderTest, BerDecodeFindsThePduAndSkipsByWhatItConsumed) {
     RuntimeCoder coder(&session());
     // Two BER messages: { id 5, flag TRUE } and { id 200, flag FALSE } (200 needs 00 C8).
-    const QByteArray bytes = hex("3006800105" "8101FF" "3007800200C8810100");
+    const QByteArray bytes = hex("3006800105"
+                                 "8101FF"
+                                 "3007800200C8810100");
     coder.setInputBuffer(bytes);
     ValueNode* first = nullptr;
     ASSERT_EQ(coder.decodeNext(&first), 0) << coder.errorText.toStdString();
@@ -111,7 +117,8 @@ TEST_F(RuntimeCoderTest, BerDecodeFindsThePduAndSkipsByWhatItConsumed) {
 TEST_F(RuntimeCoderTest, DecodingWithPositionsLeavesARecordOfTheMessage) {
     RuntimeCoder coder(&session());
     coder.withPositions = true;
-    const QByteArray bytes = hex("3006800105" "8101FF");
+    const QByteArray bytes = hex("3006800105"
+                                 "8101FF");
     coder.setInputBuffer(bytes);
     ValueNode* node = nullptr;
     ASSERT_EQ(coder.decodeNext(&node), 0) << coder.errorText.toStdString();
@@ -163,7 +170,7 @@ TEST_F(RuntimeCoderTest, SkipPaddingCountsPadBytesAndLearnsThePad) {
         {"000030", false, 0x00, 2, 0x00},
         {"FF0030", true, 0x00, 2, 0xFF},
         {"FFFF30", false, 0x00, 0, 0x00},
-        {"0000", false, 0x00, 2, 0x00},  // never past the last byte
+        {"0000", false, 0x00, 2, 0x00}, // never past the last byte
     };
     for (const Case& c : cases) {
         RuntimeCoder coder(&session());
@@ -186,8 +193,17 @@ TEST_F(RuntimeCoderTest, MessageBoundariesOfBerCsvAndXer) {
         QByteArray message;
     } cases[] = {
         // BER: the first TLV, definite and indefinite (30 80 ... 00 00).
-        {RuleBer, hex("3006800105" "8101FF" "3000"), hex("30068001058101FF")},
-        {RuleBer, hex("3080800105" "8101FF" "0000" "3000"), hex("30808001058101FF0000")},
+        {RuleBer,
+         hex("3006800105"
+             "8101FF"
+             "3000"),
+         hex("30068001058101FF")},
+        {RuleBer,
+         hex("3080800105"
+             "8101FF"
+             "0000"
+             "3000"),
+         hex("30808001058101FF0000")},
         // CSV: a quoted field holding a line break keeps both lines, without the last break.
         {RuleCsv, QByteArray("1,\"a\r\nb\"\r\n2,c\n"), QByteArray("1,\"a\r\nb\"")},
         {RuleCsv, QByteArray("5,TRUE\n200,FALSE\n"), QByteArray("5,TRUE")},
@@ -217,7 +233,8 @@ TEST_F(RuntimeCoderTest, MessageBoundariesOfBerCsvAndXer) {
     per.setInputBuffer(perBytes);
     EXPECT_EQ(per.readNextMessage(out), -1);
     EXPECT_EQ(per.errorText,
-              QStringLiteral("Failed to determine the length of the encoded data because of wrong encoding rules."));
+              QStringLiteral(
+                  "Failed to determine the length of the encoded data because of wrong encoding rules."));
     // An offset at or past the end reads nothing beyond the input.
     RuntimeCoder past(&session());
     const QByteArray one = hex("3000");
@@ -297,7 +314,8 @@ TEST_F(RuntimeCoderTest, EncodingFailuresLeaveTheirTexts) {
     std::unique_ptr<ValueNode> third(session().buildValue(QStringLiteral("third"), false));
     ASSERT_NE(third, nullptr);
     EXPECT_NE(coder.encode(third.get()), 0);
-    EXPECT_TRUE(coder.errorText.contains(QStringLiteral("Permitted alphabet"))) << coder.errorText.toStdString();
+    EXPECT_TRUE(coder.errorText.contains(QStringLiteral("Permitted alphabet")))
+        << coder.errorText.toStdString();
     ValueNode empty(msg());
     EXPECT_EQ(coder.encode(&empty), -1);
     EXPECT_EQ(coder.errorText, QStringLiteral("The input value is not initialized."));
@@ -311,7 +329,7 @@ TEST_F(RuntimeCoderTest, ValueNotationFindsItsTypeFromTheAssignment) {
     struct Case {
         const char* text;
         int result;
-        const char* value;  // the value read, or the failure text
+        const char* value; // the value read, or the failure text
     } cases[] = {
         {"v Msg ::= { id 5, flag TRUE }", 0, "{ id 5, flag TRUE }"},
         {"{ id 5, flag TRUE }", -1, "Failed to determine the ASN.1 type from the value notation."},
@@ -375,7 +393,8 @@ TEST(RuntimeCoderContained, ADecodedContainedValueIsEncodedForItsNode) {
     }
     QDir::setCurrent(folder);
     Asn1Project project(nullptr, QString(), 0);
-    CompileTask task(project.compilerSession(), QStringLiteral("-ber -root wrap.asn"), folder + "/vyrGuiError");
+    CompileTask task(project.compilerSession(), QStringLiteral("-ber -root wrap.asn"),
+                     folder + "/vyrGuiError");
     task.executeHere();
     ASSERT_EQ(task.result(), 0) << readFile(folder + "/vyrGuiError").toStdString();
     RuntimeSession& session = project.runtimeSession();
@@ -384,7 +403,8 @@ TEST(RuntimeCoderContained, ADecodedContainedValueIsEncodedForItsNode) {
     RuntimeCoder reader(&session);
     reader.setEncodingRule(RuleValueNotation);
     ValueNode* root = nullptr;
-    ASSERT_EQ(reader.decodeText(QStringLiteral("w Wrapper ::= { body CONTAINING { id 5, flag TRUE } }"), &root), 0)
+    ASSERT_EQ(
+        reader.decodeText(QStringLiteral("w Wrapper ::= { body CONTAINING { id 5, flag TRUE } }"), &root), 0)
         << reader.errorText.toStdString();
     std::unique_ptr<ValueNode> owned(root);
     VyrGlobal* world = session.context();
@@ -395,4 +415,4 @@ TEST(RuntimeCoderContained, ADecodedContainedValueIsEncodedForItsNode) {
     EXPECT_EQ(body->encoding(&rule), QByteArray::fromHex("30068001058101FF"));
 }
 
-}  // namespace
+} // namespace

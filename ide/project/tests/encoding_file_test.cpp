@@ -36,7 +36,9 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
 
 class Window : public MainWindowServices {
 public:
@@ -105,9 +107,11 @@ protected:
         project->runtimeSession().configure(0x10, 0, 0, 0, 0);
         return project.get();
     }
-    std::unique_ptr<EncodingFile> file(const QString& name, int rule, const QString& pdu = QStringLiteral("Msg")) {
+    std::unique_ptr<EncodingFile> file(const QString& name, int rule,
+                                       const QString& pdu = QStringLiteral("Msg")) {
         return std::make_unique<EncodingFile>(project.get(), folder + "/" + name, 0, rule, pdu, QByteArray(),
-                                              EncodingFile::EncodingFileOptions(), EncodingFile::SaveOptions());
+                                              EncodingFile::EncodingFileOptions(),
+                                              EncodingFile::SaveOptions());
     }
     static QByteArray read(const QString& path) {
         QFile file(path);
@@ -120,8 +124,7 @@ protected:
         coder.encodingRule = RuleValueNotation;
         for (Asn1Encoding* record : values) {
             QString text = QStringLiteral("-");
-            if (record->rootNode() != nullptr)
-                coder.encodeToText(text, record->rootNode());
+            if (record->rootNode() != nullptr) coder.encodeToText(text, record->rootNode());
             out << text.simplified();
         }
         return out;
@@ -161,7 +164,8 @@ TEST_F(EncodingFileTest, DecodesEveryLayoutOfMessages) {
         auto encoding = file(c.file, c.rule);
         QList<Asn1Encoding*> values;
         QByteArray rest;
-        ASSERT_TRUE(encoding->checkValues(values, rest)) << c.file << " " << encoding->lastError().toStdString();
+        ASSERT_TRUE(encoding->checkValues(values, rest))
+            << c.file << " " << encoding->lastError().toStdString();
         EXPECT_EQ(texts(values), c.values) << c.file;
         EXPECT_EQ(rest, c.rest) << c.file;
         EXPECT_EQ(encoding->summary(encoding->encodingFileOptions()), c.summary) << c.file;
@@ -204,7 +208,8 @@ TEST_F(EncodingFileTest, FailuresKeepTheirTexts) {
     // An unknown PDU type.
     auto unknown = file("m.ber", RuleBer, QStringLiteral("Nothing"));
     EXPECT_FALSE(unknown->checkValues(values, rest));
-    EXPECT_EQ(unknown->lastError(), QStringLiteral("PDU type 'Nothing' is not found in the input ASN.1 syntax."));
+    EXPECT_EQ(unknown->lastError(),
+              QStringLiteral("PDU type 'Nothing' is not found in the input ASN.1 syntax."));
 }
 
 TEST_F(EncodingFileTest, SavingBerAsDerWritesTheDistinguishedForm) {
@@ -236,7 +241,8 @@ TEST_F(EncodingFileTest, SavingBerAsDerWritesTheDistinguishedForm) {
     auto badCopy = file("bad-copy.ber", RuleBer);
     ASSERT_TRUE(badCopy->reencode(values, rest, true));
     EXPECT_EQ(read(folder + "/bad-copy.ber"), read(folder + "/bad.ber"));
-    EXPECT_EQ(badCopy->summary(badCopy->saveOptions()), QStringLiteral("3 messages encoded, 1 of them copied undecoded."));
+    EXPECT_EQ(badCopy->summary(badCopy->saveOptions()),
+              QStringLiteral("3 messages encoded, 1 of them copied undecoded."));
     EncodingFile::releaseMessages(values);
     // CSV: the header row once, then one record per message.
     auto csv = file("m.csv", RuleCsv);
@@ -282,7 +288,8 @@ TEST_F(EncodingFileTest, PrintingShowsTheTlvListingAndThePerFields) {
         project->runtimeSession().closeTraceFile();
         const QString text = QString::fromLocal8Bit(read(trace));
         for (const QString& piece : c.pieces)
-            EXPECT_TRUE(text.contains(piece)) << c.file << ": " << piece.toStdString() << "\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(piece)) << c.file << ": " << piece.toStdString() << "\n"
+                                              << text.toStdString();
     }
 }
 
@@ -341,7 +348,8 @@ TEST_F(EncodingFileTest, TestingValueReferences) {
     }
     EXPECT_TRUE(stopped.contains("valuereference 'first'"));
     EXPECT_FALSE(stopped.contains("valuereference 'second'"));
-    EXPECT_TRUE(stopped.endsWith(QStringLiteral("Testing operation was canceled by user.\n\n"))) << stopped.toStdString();
+    EXPECT_TRUE(stopped.endsWith(QStringLiteral("Testing operation was canceled by user.\n\n")))
+        << stopped.toStdString();
     // One value: its lines and no summary.
     QString single;
     {
@@ -360,7 +368,8 @@ TEST_F(EncodingFileTest, TestingValueReferences) {
     // One value through the project: the trace file starts afresh with that value only.
     EXPECT_TRUE(project->testValue(QStringLiteral("second"), error)) << error.toStdString();
     const QString one = QString::fromLocal8Bit(read(project->traceFilePath()));
-    EXPECT_TRUE(one.startsWith("Running Encoder test for valuereference 'second' for PDU 'Msg':\n")) << one.toStdString();
+    EXPECT_TRUE(one.startsWith("Running Encoder test for valuereference 'second' for PDU 'Msg':\n"))
+        << one.toStdString();
     EXPECT_FALSE(one.contains("'first'"));
     EXPECT_FALSE(one.contains("failed."));
 }
@@ -379,6 +388,18 @@ TEST_F(EncodingFileTest, NoValuesToTest) {
         project->runtimeSession().runTests(nullptr, QString());
     }
     EXPECT_EQ(report, QStringLiteral("There are no values to test.\n\n"));
+    // Nothing compiled at all: the same line, through the shared context.
+    Asn1Project empty(nullptr, QString(), 0);
+    QString none;
+    {
+        QMutexLocker lock(&printMutex);
+        VyrGlobal* shared = sharedRuntimeContext();
+        ASSERT_NE(shared, nullptr);
+        PrintCapture capture(shared, &none);
+        lock.unlock();
+        empty.runtimeSession().runTests(nullptr, QString());
+    }
+    EXPECT_EQ(none, QStringLiteral("There are no values to test.\n\n"));
 }
 
-}  // namespace
+} // namespace

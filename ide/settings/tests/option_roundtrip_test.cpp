@@ -379,7 +379,7 @@ TEST_F(OptionRoundTripTest, EveryOptionReachesTheCompilerAndComesBack) {
             for (int product : row.products) {
                 SCOPED_TRACE(QString("%1 item %2 product %3").arg(row.widget).arg(item).arg(product).toStdString());
                 const ProductType type = ProductType(product);
-                dialog->loadSettings(SettingsList(), SettingsList(), type);
+                dialog->resetSettings(type);
                 std::string why;
                 ASSERT_TRUE(setWidget(row, row.parameters.value(item).toInt(), operand, &why)) << why;
                 Setting* own = product == 0 || row.factory.startsWith("addLang") == false
@@ -484,7 +484,7 @@ TEST_F(OptionRoundTripTest, EveryOptionReachesTheCompilerAndComesBack) {
                 EXPECT_TRUE(back->equals(*own)) << back->text().toStdString() << " vs " << own->text().toStdString();
 
                 // Its value through the setting restores the widget.
-                dialog->loadSettings(SettingsList(), SettingsList(), type);
+                dialog->resetSettings(type);
                 prepare(row);
                 own->emitValueChanged(back->value());
                 EXPECT_EQ(own->text(), back->text());

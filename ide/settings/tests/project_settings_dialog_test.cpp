@@ -158,7 +158,7 @@ TEST(ProjectSettingsDialog, RulesMenuSparesDisabledBoxes) {
 TEST(ProjectSettingsDialog, WidgetAndSettingKeepInStep) {
     auto d = makeDialog();
     d->show();
-    d->loadSettings(SettingsList(), SettingsList(), ProductNone);
+    d->resetSettings(ProductNone);
     QCheckBox* ber = d->w<QCheckBox>("berCheckBox");
     Setting* s = d->settings().value(optionTextOf(ber));
     ASSERT_NE(s, nullptr);
@@ -475,7 +475,7 @@ TEST(ProjectSettingsDialog, Screenshot) {
     auto d = makeDialog();
     FolderProject project(quilletTest::testFolder(), ProductJava);
     d->setProject(&project, ProductJava);
-    d->loadSettings(SettingsList(), SettingsList(), ProductJava);
+    d->resetSettings(ProductJava);
     d->resize(900, 640);
     d->show();
     for (const char* name : {"derCheckBox", "perCheckBox", "verboseCheckBox", "jNoValueRefCheckBox", "jPrefixCheckBox"})
@@ -545,7 +545,7 @@ TEST(Signaler, ResetAndPathWithPrefix) {
     QTextEdit* lang = d->w<QTextEdit>("allLangCompilerOptionsTextEdit");
     all->setPlainText("stale");
     lang->setPlainText("stale too");
-    d->loadSettings(SettingsList(), SettingsList(), ProductC);
+    d->resetSettings(ProductC);
     EXPECT_FALSE(all->toPlainText().contains("stale"));
     EXPECT_FALSE(lang->toPlainText().contains("stale"));
     Setting* out = d->compSettings().value("outputDirLineEdit");

@@ -153,7 +153,7 @@ TEST_F(RuntimeFlagsTest, EachFlagWidgetCarriesTheRuntimesValue) {
 TEST_F(RuntimeFlagsTest, ToggledFlagsReachTheSession) {
     for (const RuntimeFlag& f : kFlags) {
         SCOPED_TRACE(f.widget);
-        dialog->loadSettings(SettingsList(), SettingsList(), ProductNone);
+        dialog->resetSettings(ProductNone);
         emit dialog->reset();
         auto* button = dialog->w<QAbstractButton>(f.widget);
         ASSERT_NE(button, nullptr);
@@ -190,7 +190,7 @@ TEST_F(RuntimeFlagsTest, ToggledFlagsReachTheSession) {
 }
 
 TEST_F(RuntimeFlagsTest, ThePrintLengthAndTheTlvFormReachTheSession) {
-    dialog->loadSettings(SettingsList(), SettingsList(), ProductNone);
+    dialog->resetSettings(ProductNone);
     auto* chop = dialog->w<QSpinBox>("asn1chopSpinBox");
     chop->selectAll();
     QTest::keyClicks(chop, "48");
@@ -227,7 +227,7 @@ namespace {
 TEST_F(RuntimeFlagsTest, TheTracerWordReachesThePerListing) {
     for (bool offsets : {true, false}) {
         SCOPED_TRACE(offsets);
-        dialog->loadSettings(SettingsList(), SettingsList(), ProductNone);
+        dialog->resetSettings(ProductNone);
         for (const SettingState& state : dialog->defaultStates()) state.first->emitValueChanged(state.second);
         auto* box = dialog->w<QAbstractButton>("printFieldLenOffsetCheckBox");
         if (box->isChecked() != offsets) QTest::keyClick(box, Qt::Key_Space);

@@ -24,10 +24,13 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
+#include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/bridge/encoding_rules.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
+#include "ide/project/document.h"
 #include "ide/wizards/project_pane.h"
 
 namespace {
@@ -122,8 +125,7 @@ TEST_F(EncodingCommandsTest, DecodeToTracePostsTheSummaryOfSeveralMessages) {
     EXPECT_TRUE(window->traceStack()->isVisible());
     // The picture shows the first decoded values in a taller Trace pane.
     for (QDockWidget* dock : window->findChildren<QDockWidget*>())
-        if (dock->isAncestorOf(window->traceStack()))
-            window->resizeDocks({dock}, {480}, Qt::Vertical);
+        if (dock->isAncestorOf(window->traceStack())) window->resizeDocks({dock}, {480}, Qt::Vertical);
     QCoreApplication::processEvents();
     if (auto* view = qobject_cast<QPlainTextEdit*>(window->traceStack()->currentWidget()))
         view->moveCursor(QTextCursor::Start);
@@ -145,9 +147,10 @@ TEST_F(EncodingCommandsTest, DecodeToTracePostsTheSummaryOfSeveralMessages) {
     const int afterBad = diagnostics().size();
     window->action(DecodeToTrace)->trigger();
     // The view keeps a message of two lines in one paragraph (a line separator between them).
-    EXPECT_EQ(diagnostics().mid(afterBad),
-              QStringList{QStringLiteral("ERROR: W: Failed to decode ASN.1 messages from the file 'nopdu.uper'.") +
-                          QChar(0x2028) + QStringLiteral("Unknown PDU type.")});
+    EXPECT_EQ(
+        diagnostics().mid(afterBad),
+        QStringList{QStringLiteral("ERROR: W: Failed to decode ASN.1 messages from the file 'nopdu.uper'.") +
+                    QChar(0x2028) + QStringLiteral("Unknown PDU type.")});
 }
 
 TEST_F(EncodingCommandsTest, PrintToTraceListsBerAsTlvAndPerByField) {
@@ -178,11 +181,53 @@ TEST_F(EncodingCommandsTest, TestAllValueReferencesReportsIntoTheTrace) {
     select("m.ber");
     window->action(TestAllValueReferences)->trigger();
     const QString text = trace();
-    EXPECT_TRUE(text.contains(QStringLiteral("Running Encoder test for valuereference 'first' for PDU 'Msg':")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Running Encoder test for valuereference 'first' for PDU 'Msg':")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Running Encoder test for valuereference 'third' for PDU 'Name':")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Running Encoder test for valuereference 'third' for PDU 'Name':")));
     EXPECT_TRUE(text.contains(QStringLiteral("Testing failed for the value 'third'.")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("1 value failed."))) << text.right(300).toStdString();
 }
 
-}  // namespace
+// The Save As dialog's answer of a test: the file the prompt names, under another rule.
+class ConvertingSaveAs : public DocumentDialogs {
+public:
+    bool saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes,
+                DocumentChoice* choice) override {
+        if (!DocumentDialogs::saveAs(parent, doc, pduTypes, choice)) return false;
+        choice->rule = rule;
+        return true;
+    }
+    int rule = RuleBer;
+};
+
+TEST_F(EncodingCommandsTest, SaveAsDerWritesTheDistinguishedEncoding) {
+    Asn1Project* project = window->openProjects().first();
+    Document* source = nullptr;
+    for (Document* document : project->encodingFiles())
+        if (document->fileName() == QLatin1String("long.ber")) source = document;
+    ASSERT_NE(source, nullptr);
+    ConvertingSaveAs dialogs;
+    dialogs.rule = RuleDer;
+    DocumentDialogs::install(&dialogs);
+    PromptService::queueAnswer(folder + "/long.der");
+    const int before = diagnostics().size();
+    Document* saved = window->saveDocumentAs(source);
+    DocumentDialogs::install(nullptr);
+    ASSERT_NE(saved, nullptr) << diagnostics().mid(before).join('\n').toStdString();
+    // 30 81 06 ... 81 01 01 (a long-form length and TRUE as 01, X.690 8.1.3.5 and 8.2.2) becomes
+    // the DER form: the short length (10.1) and TRUE as FF (11.1).
+    QFile written(folder + "/long.der");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray::fromHex("30068001058101FF"));
+    const QStringList lines = diagnostics().mid(before);
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("W: The 'long.ber' file was decoded successfully. 1 message decoded.")))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("The 'long.der' file has been saved successfully. 1 message encoded.")))
+        << lines.join('\n').toStdString();
+}
+
+} // namespace

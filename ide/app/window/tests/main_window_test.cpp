@@ -1,6 +1,9 @@
 #include <memory>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QApplication>
 #include <QDataStream>
 #include <QDate>
@@ -11,8 +14,10 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -30,6 +35,8 @@
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/app/window/tests/menu_script.h"
+#include "ide/dialogs/application_settings_dialog.h"
+#include "ide/toolchains/update/update_manager.h"
 
 namespace {
 
@@ -64,6 +71,8 @@ protected:
         setEncodingLayoutMode(false);
         settingsPath = quilletTest::testFolder() + "/quillet.ini";
         settings = std::make_unique<ApplicationSettings>(settingsPath);
+        // An update check started by a test goes to a closed port of this machine.
+        settings->setValue("UpdateCheck/ServerUrl", "http://127.0.0.1:1");
     }
     void TearDown() override {
         window.reset();
@@ -152,7 +161,7 @@ const QList<ActionCase>& actionCases() {
         {Close, "Close", {}, "", "", true},
         {CloseProject, "Close Project", {}, "", "", true},
         {CloseAllProjects, "Close All Projects", {}, "", "", true},
-        {Preferences, "Preferences...", {}, "", "Preferences", true},
+        {Preferences, "Preferences...", {}, "", "", true},
         {Exit, "Exit", QKeySequence("Alt+X"), "", "", true},
         {Undo, "Undo", QKeySequence::Undo, "undo.png", "", true},
         {Redo, "Redo", QKeySequence::Redo, "redo.png", "", true},
@@ -266,6 +275,13 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         w.endEdits = 0;
         w.linesAtEndEdit = -1;
         const int before = messageLines(w.commonDiagnosticView()).size();
+        if (c.id == Preferences) {
+            // The preferences are a modal dialog: cancelled as soon as it runs.
+            QTimer::singleShot(0, [] {
+                if (QWidget* dialog = QApplication::activeModalWidget())
+                    QMetaObject::invokeMethod(dialog, "reject");
+            });
+        }
         w.action(c.id)->trigger();
         // New itself ends no edit; the New Project that it runs does.
         EXPECT_EQ(w.endEdits, c.endsEdit || c.id == NewMenu ? 1 : 0);
@@ -804,15 +820,66 @@ TEST_F(MainWindowTest, WeeklyUpdateCheckRunsOnTheSeventhDay) {
 }
 
 TEST_F(MainWindowTest, StartUpRunsTheWeeklyCheckOfTheUpdateManager) {
+    // The check goes to the configured server (a closed port here) and, being automatic, ends
+    // silently on the failed connection.
     settings->setLastUpdateDate(QDate::currentDate().addDays(-7));
     MainWindow& w = open();
     EXPECT_EQ(settings->lastUpdateDate(), QDate::currentDate());
-    EXPECT_TRUE(messageLines(w.commonDiagnosticView()).contains(
-        "WARNING: The automatic update check is not available in this build."));
+    ASSERT_NE(w.updateManager(), nullptr);
+    QSignalSpy finished(w.updateManager(), &UpdateManager::checkFinished);
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(10000));
+    EXPECT_EQ(finished.at(0).at(0).toString(), QString("FAILED"));
+    EXPECT_TRUE(PromptService::asked().isEmpty());
     settings->setLastUpdateDate(QDate::currentDate().addDays(-6));
     MainWindow& again = reopen();
-    EXPECT_FALSE(messageLines(again.commonDiagnosticView()).contains(
-        "WARNING: The automatic update check is not available in this build."));
+    EXPECT_EQ(again.updateManager()->pendingCount(), 0);
+}
+
+TEST_F(MainWindowTest, TheHelpMenuCheckReportsAFailedConnectionInAWarning) {
+    MainWindow& w = open();
+    QSignalSpy finished(w.updateManager(), &UpdateManager::checkFinished);
+    w.action(HelpCheckForUpdates)->trigger();
+    ASSERT_TRUE(finished.count() == 1 || finished.wait(10000));
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].kind, PromptRecord::Warning);
+    EXPECT_EQ(asked[0].title, QString("Quillet Update"));
+    EXPECT_EQ(asked[0].text, QString("The software update check failed due to a network connection problem."));
+}
+
+TEST_F(MainWindowTest, FilePreferencesRunsThePreferencesAndAnnouncesAnAcceptedChange) {
+    MainWindow& w = open();
+    QSignalSpy changed(&w, &MainWindow::applicationSettingsChanged);
+    QSignalSpy checks(&w, &MainWindow::checkForUpdates);
+    for (bool accept : {false, true}) {
+        QTimer::singleShot(0, [accept, &w] {
+            auto* dialog = qobject_cast<ApplicationSettingsDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), dialog->parentWidget()->windowTitle() + " - Preferences");
+            // The weekly box follows the window's signal; "Check now" runs the manual check.
+            ASSERT_TRUE(dialog->autoCheckForUpdatesCheckBox->isChecked());
+            Q_EMIT w.autoCheckForUpdatesStateChanged(false);
+            EXPECT_FALSE(dialog->autoCheckForUpdatesCheckBox->isChecked());
+            Q_EMIT w.autoCheckForUpdatesStateChanged(true);
+            if (!accept) {
+                QTest::mouseClick(dialog->checkForUpdatesPushButton, Qt::LeftButton);
+                // Help shows the page of the current tab.
+                QSignalSpy pages(w.helpClient(), &HelpClient::pageRequested);
+                dialog->tabWidget()->setCurrentIndex(1);
+                QTest::mouseClick(dialog->buttonBox()->button(QDialogButtonBox::Help), Qt::LeftButton);
+                ASSERT_EQ(pages.count(), 1);
+                EXPECT_EQ(pages.at(0).at(0).toString(), QString("Dialogs.html#Preferences_Dialog_Text_Editor"));
+            }
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        w.action(Preferences)->trigger();
+        EXPECT_EQ(changed.count(), accept ? 1 : 0);
+    }
+    ASSERT_EQ(checks.count(), 1);
+    EXPECT_FALSE(checks.at(0).at(0).toBool());
 }
 
 // ---------------------------------------------------------------------------------------------

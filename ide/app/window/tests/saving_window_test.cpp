@@ -110,7 +110,7 @@ public:
     int rule = 0;
 };
 
-TEST_F(SavingTest, EncodingFileCopiesUnderItsRuleAndRefusesAConversion) {
+TEST_F(SavingTest, EncodingFileCopiesUnderItsRuleAndAConversionNeedsItsRules) {
     MainWindow& w = openWindowWithProject();
     Document* message = project()->encodingFiles().value(0);
     ASSERT_NE(message, nullptr);
@@ -131,9 +131,11 @@ TEST_F(SavingTest, EncodingFileCopiesUnderItsRuleAndRefusesAConversion) {
         EXPECT_TRUE(saved == nullptr || saved->parent() == project());
         EXPECT_EQ(readFile(folder + "/copy.ber"), row.saved ? QByteArray("\x02\x01\x05", 3) : QByteArray("<missing>"));
         if (!row.saved) {
-            EXPECT_TRUE(posted("Converting an encoding file is not available in this build."));
+            // The conversion decodes the file, which needs the compiled syntax: this project's
+            // compile (with its tool chain missing here) does not give it.
+            const QString reason = "The project is not compiled.";
             ASSERT_EQ(PromptService::asked().size(), 2);
-            EXPECT_EQ(PromptService::asked()[1].details, "Converting an encoding file is not available in this build.");
+            EXPECT_EQ(PromptService::asked()[1].details, reason);
         }
     }
     DocumentDialogs::install(nullptr);
