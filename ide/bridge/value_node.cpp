@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QObject>
+#include <QRegularExpression>
 
 #include "ide/app/main_window_services.h"
 #include "ide/bridge/runtime_coder.h"
@@ -526,10 +527,57 @@ void ValueNode::setContentsEncoding(const QByteArray& bytes) {
     if (world == nullptr)
         return;
     const auto* octets = bytes.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(bytes.constData());
-    const int code = vyrIaSetValueOctets(world, type_->handle(), uint32_t(bytes.size()), octets, &value_);
+    void* value = value_;
+    const int code = vyrIaSetValueOctets(world, type_->handle(), uint32_t(bytes.size()), octets, &value);
     if (code != 0)
         throwApiError(code);
+    // A value the API had to make anew is taken over, and its holder learns of it.
+    setValue(value);
     encoding_ = bytes;
+}
+
+void ValueNode::setRawEncoding(const QByteArray& bytes, int rule, const QString& message) {
+    releaseValue();
+    hasEncoding_ = true;
+    encodingRule_ = rule;
+    encoding_ = bytes;
+    encodingMessage_ = message;
+}
+
+void ValueNode::appendEncodingBytes(const QByteArray& bytes) {
+    if (hasEncoding_)
+        encoding_.append(bytes);
+}
+
+void ValueNode::appendEncodingFill(char byte, int count) {
+    if (hasEncoding_ && count > 0)
+        encoding_.append(QByteArray(count, byte));
+}
+
+int ValueNode::detectContentsRule(const QByteArray& data, int nodeRule, bool heldMessage, bool* hexadecimal) {
+    static const QRegularExpression plainHex(QStringLiteral("\\A[A-Fa-f0-9\\s]*\\z"));
+    static const QRegularExpression quotedHex(QStringLiteral("\\A\\'([A-Fa-f0-9\\s]*)\\'H\\z"));
+    if (hexadecimal != nullptr)
+        *hexadecimal = false;
+    const QString text = QString::fromLocal8Bit(data).trimmed();
+    if (text.isEmpty())
+        return -1;
+    const bool textRule = nodeRule == 11 || nodeRule == 10;
+    const bool hex = !textRule && (plainHex.match(text).hasMatch() || quotedHex.match(text).hasMatch());
+    if (hexadecimal != nullptr)
+        *hexadecimal = hex;
+    if (!heldMessage && !hex && !text.startsWith(QLatin1Char('<')) && !textRule)
+        return -1;
+    int rule = nodeRule == 10 ? 10 : -1;
+    if (rule == -1)
+        rule = hex ? 0 : text.startsWith(QLatin1Char('<')) ? 7 : 11;
+    if (rule == 11)
+        return rule;
+    const auto binary = [](int r) { return r >= 0 && r <= 6; };
+    const auto xml = [](int r) { return r >= 7 && r <= 9; };
+    if (nodeRule != -1 && nodeRule != 11 && ((binary(nodeRule) && binary(rule)) || (xml(nodeRule) && xml(rule))))
+        rule = nodeRule;
+    return rule;
 }
 
 void ValueNode::setActualType(TypeNode* type) {

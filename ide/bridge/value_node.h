@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include "ide/bridge/ptr_list.h"
+#include "runtime/core/world.h"
 
 class RuntimeSession;
 class TypeComponent;
@@ -78,11 +79,80 @@ public:
     // the resulting list; code 14 when the run does not fit the list.
     void moveElements(int first, int last, int to);
 
+    // ---- Text input and validity ----
+    // The bytes that the value-notation reader gets for a text typed or pasted for a value of
+    // the type: single-byte string types get one byte per character (illegal characters become
+    // "?" and are reported in the diagnostic pane), the Unicode string types get characters
+    // beyond printable ASCII rewritten as {group, plane, row, cell} elements of a character
+    // list; text that is UTF-8 shown as separate 8-bit characters is decoded first.
+    static QByteArray inputBytes(TypeNode* type, const QString& text);
+    // The code points of the UTF-8 sequences in the bytes (other bytes as themselves), decoded
+    // once more when the result still holds sequences; empty when no sequence decodes.
+    static QVector<uint32_t> decodeNestedUtf8(const QByteArray& bytes);
+    // The text starts with an odd number of double quotes (two are an escaped quote).
+    static bool hasOpeningQuote(const QString& text);
+    // A constraint-check diagnostic path concerns the node of `path` when it is that path or
+    // continues it with "." (1.23 does not concern 1.2).
+    static bool diagnosticConcerns(const QString& diagnostic, const QString& path);
+
+    // The node's value meets its constraints, those of the whole PDU that concern it, and
+    // holds no open type without contents; with `wantMessage` the message says why not.
+    bool isValid(QString& message, bool wantMessage);
+    bool isValid();
+    // Every node is valid (checked in order up to the first invalid one); true for none.
+    static bool allValid(const QList<ValueNode*>& nodes);
+    // The whole PDU's constraint check finds no violation that concerns this node (or its
+    // element `element`, -1 for none).
+    bool checkPduConstraints(QString& message, int element, bool wantMessage);
+    bool hasUninitializedOpenType(QString& message, bool wantMessage);
+    static bool containsUninitializedOpenType(VyrGlobal* world, const void* type, const void* value);
+    // The node's type is an open type, or its component (or a part below it) is under a
+    // relation or table constraint whose object set is not extensible (any object set with
+    // `includeExtensible`).
+    bool dependsOnRelations(bool includeExtensible);
+    // The last own-constraint check found the violation at this node itself.
+    bool constraintMark() const { return constraintMark_; }
+
+    // ---- Value notation and display texts ----
+    // The value notation of the node's value (a held message: its bytes in hexadecimal for the
+    // binary rules, as text otherwise); empty, with a message in the diagnostic pane, when the
+    // value cannot be printed.
+    QString valueNotation(bool withActualType, bool realInBraces);
+    // The value column's short text of open-type, contents-constrained, bit-string,
+    // octet-string and REAL values; empty for the other kinds.
+    QString displayText();
+    // The value notations of the nodes that depend on this one, depth first.
+    void dependentNotations(QStringList& notations);
+    // A braced list of quoted strings and {0, 0, row, cell} elements folded into one quoted
+    // string; the text unchanged when an element lies outside the Basic Multilingual Plane.
+    static QString foldCharacterList(const QString& text);
+    int realForm() const { return realForm_; }
+
     // ---- Contents of open-type and CONTAINING values ----
     // Makes the contained child, `actualType` and `encoding` agree with the run-time value.
     void updateEncoding();
     const QByteArray& encoding(int* rule = nullptr);
     void setContentsEncoding(const QByteArray& bytes);
+    // Turns the node into a held message: the bytes of one message in a rule, with the text
+    // that says why it did not decode; no value.
+    void setRawEncoding(const QByteArray& bytes, int rule, const QString& message);
+    // Append to a held message (nothing otherwise).
+    void appendEncodingBytes(const QByteArray& bytes);
+    void appendEncodingFill(char byte, int count);
+    // The rule in which pasted data is read: -1 when it is not an encoding (value notation
+    // follows), else the detected rule (0 BER for hexadecimal, 7 XER for text starting with
+    // "<", 11 value notation), replaced by the node's own rule when both are binary rules or
+    // both XML rules. *hexadecimal tells whether the text was hexadecimal digits.
+    static int detectContentsRule(const QByteArray& data, int nodeRule, bool heldMessage, bool* hexadecimal);
+    // Sets the value from bytes typed, pasted or read: an encoding (hexadecimal, XML, CSV) the
+    // run-time coder decodes, else value notation; data that looks like an encoding but reads
+    // neither way is kept as a held message. `remaining` (optional) gives the length of the
+    // text still to read and receives what is left unread.
+    void setContentsFromData(const QByteArray& data, int* remaining, bool detect);
+    // Sets the value from typed text (see `inputBytes`); for a field that other nodes' relation
+    // constraints refer to, also its object label and the dependent nodes. 0 set, 1 dependents
+    // set too, 2 nothing to set.
+    int setContentsFromText(const QString& text, const QStringList& path, int* position, int* remaining, bool detect);
     void setActualType(TypeNode* type);
     TypeNode* resolvedActualType();
 

@@ -32,7 +32,7 @@
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/runtime_print.h"
 #include "ide/bridge/value_node.h"
-#include "ide/editors/hex_editor_tables.h"
+#include "ide/app/environment_tables.h"
 #include "ide/project/document.h"
 
 namespace {
@@ -585,7 +585,7 @@ bool HexEditor::find(FindRequestData* request) {
 
 QString HexEditor::hexCell(quint8 byte) { return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper(); }
 
-QString HexEditor::characterCell(quint8 byte) { return hexEditorTables::characterCells().at(byte); }
+QString HexEditor::characterCell(quint8 byte) { return environmentTables::hexCharacterCells().at(byte); }
 
 int HexEditor::rowCount() const { return bytes_.size() / BytesPerRow + 1; }
 
@@ -725,7 +725,7 @@ QString HexEditor::detailsHtml(const QString& listing, int limit) {
     int cut = listing.lastIndexOf(QLatin1Char('\n'), limit - 1);
     if (cut < 0) cut = limit;
     QString html = pre(listing.left(cut));
-    for (const QString& line : hexEditorTables::truncationNote())
+    for (const QString& line : environmentTables::perDetailsTruncationNote())
         html += QStringLiteral("<br>") + line;
     return html;
 }

@@ -41,6 +41,7 @@
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/document_view.h"
+#include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
 #include "ide/editors/view_factory.h"
 #include "ide/editors/diagnostic_view.h"
@@ -88,7 +89,12 @@ void EditorInfoPanel::update(DocumentView* view) {
         show();
         return;
     }
-    // PENDING: the hex editor's offset and selection length (hex editor).
+    if (auto* hex = qobject_cast<HexEditor*>(view)) {
+        positionLabel_->setText(hex->offsetText());
+        extentLabel_->setText(hex->lengthText());
+        show();
+        return;
+    }
     positionLabel_->clear();
     extentLabel_->clear();
     hide();

@@ -17,6 +17,7 @@
 #include "ide/editors/text_find.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/document.h"
+#include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -153,7 +154,8 @@ void MainWindow::onFind(FindRequestData* data) {
 void MainWindow::on_Edit_GoToLine() {
     if (auto* text = qobject_cast<TextEditor*>(currentEditor()))
         text->showGoToLineDialog();
-    // PENDING: the hex editor's Go to Offset dialog (hex editor).
+    else if (auto* hex = qobject_cast<HexEditor*>(currentEditor()))
+        hex->showGoToOffsetDialog();
 }
 
 void MainWindow::on_Window_CloseAll() {

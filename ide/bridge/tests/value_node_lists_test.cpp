@@ -1,15 +1,14 @@
-// Inserting, counting and moving the elements of SEQUENCE OF values, checked through the BER
-// encoding of the edited value (X.690 8.10 and 8.3: 30 80, then 02 01 nn per INTEGER element,
-// then 00 00)
-// and through the child nodes, which must stay in step with the elements.
+// Inserting, counting and moving the elements of SEQUENCE OF values kept as linked lists and
+// as arrays, checked through the BER encoding of the edited value (X.690 8.10 and 8.3: 30 80,
+// then 02 01 nn per INTEGER element, then 00 00) and through the child nodes, which must stay in
+// step with the elements.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "ide/app/exception.h"
-#include "ide/bridge/tests/values_fixture.h"
-#include "runtime/core/memory_manager.h"
+#include "ide/bridge/tests/editing_fixture.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/whole_values.h"
 
@@ -17,49 +16,15 @@ using namespace bridgeTest;
 
 namespace {
 
-// Over lists.asn: the same SEQUENCE OF INTEGER kept as a linked list and as an array, alone
-// and as a component.
-class ValueNodeListsTest : public ::testing::TestWithParam<bool> {
+class ValueNodeListsTest : public EditingFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        quilletTest::ensureApplication();
-        prepareFixtures();
-        CompileTask task(project.compilerSession(), QStringLiteral("-ber -debug -zemulatecompiler -root lists.asn"),
-                         quilletTest::testFolder() + "/vyrGuiError");
-        task.executeHere();
-        ASSERT_EQ(task.result(), 0) << readFile(quilletTest::testFolder() + "/vyrGuiError").toStdString();
-        ASSERT_EQ(session().load(project.compilerSession().result(), 0x2), 0);
-        session().configure(0, 0, 0, 0, 0);
+        EditingFixture::SetUp();
         ASSERT_EQ(vyrIaIsLinkedList(world(), type(listName())->handle()), GetParam());
     }
     bool linked() const { return GetParam(); }
     const char* listName() const { return linked() ? "Linked" : "Arrayed"; }
     const char* holderName() const { return linked() ? "LinkedHolder" : "ArrayHolder"; }
-    RuntimeSession& session() { return project.runtimeSession(); }
-    VyrGlobal* world() { return session().context(); }
-    TypeNode* type(const char* name) {
-        TypeNode* found = session().findType(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    int pdu(const char* name) { return vyrIaGetPduNumber(world(), type(name)->handle()); }
-    std::unique_ptr<ValueNode> decoded(const char* pduName, const QByteArray& bytes) {
-        EXPECT_EQ(vyrSetEncodingRules(world(), VYR_BER), 0);
-        int32_t number = pdu(pduName);
-        VyrBuf input{int32_t(bytes.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.constData()))};
-        void* out = nullptr;
-        EXPECT_EQ(vyrDecode(world(), &number, &input, &out), 0) << vyrGetErrorMsg(world());
-        return std::make_unique<ValueNode>(type(pduName), out);
-    }
-    QByteArray encode(ValueNode* node, const char* pduName) {
-        EXPECT_EQ(vyrSetEncodingRules(world(), VYR_BER), 0);
-        VyrBuf out{0, nullptr};
-        EXPECT_EQ(vyrEncode(world(), pdu(pduName), node->value(), &out), 0) << vyrGetErrorMsg(world());
-        QByteArray bytes(reinterpret_cast<const char*>(out.value), out.length);
-        vyrFreeBuf(world(), out.value);
-        return bytes;
-    }
-
     // A list value of the given small elements.
     std::unique_ptr<ValueNode> counted(const std::vector<int>& elements) {
         QByteArray bytes;
@@ -69,6 +34,7 @@ protected:
     }
     // The BER encoding of a list value, which the encoder writes with indefinite lengths
     // (X.690 8.1.3.6: 30 80 ... 00 00).
+    using EditingFixture::encode;
     QByteArray encode(ValueNode* node) { return encode(node, listName()); }
     // The elements of the encoding (each one INTEGER of one octet).
     std::vector<int> elements(ValueNode* node) {
@@ -90,8 +56,6 @@ protected:
             EXPECT_EQ(children[i]->value(), address) << i;
         }
     }
-
-    Asn1Project project{nullptr, "p.qlproj", 0};
 };
 
 TEST_P(ValueNodeListsTest, MovingARunOfElements) {

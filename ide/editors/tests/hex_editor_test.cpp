@@ -22,7 +22,7 @@
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/tests/values_fixture.h"
 #include "ide/editors/hex_editor.h"
-#include "ide/editors/hex_editor_tables.h"
+#include "ide/app/environment_tables.h"
 #include "ide/editors/view_factory.h"
 #include "ide/project/document.h"
 #include "runtime/core/positions.h"
@@ -61,7 +61,7 @@ TEST_F(HexEditorTest, CharacterCellsAndRows) {
     const Case cases[] = {{32, " "}, {126, "~"}, {0, "."}, {31, "."}, {127, "."}, {128, "."}, {255, "."}, {65, "A"}};
     for (const Case& c : cases) {
         EXPECT_EQ(HexEditor::characterCell(quint8(c.byte)), QString(c.cell)) << c.byte;
-        EXPECT_EQ(hexEditorTables::characterCells().at(c.byte), QString(c.cell)) << c.byte;
+        EXPECT_EQ(environmentTables::hexCharacterCells().at(c.byte), QString(c.cell)) << c.byte;
     }
     EXPECT_EQ(HexEditor::hexCell(0xAB), QString("AB"));
     EXPECT_EQ(HexEditor::hexCell(0x05), QString("05"));
@@ -243,8 +243,8 @@ TEST_F(HexEditorTest, DetailsTextCutBelowTheLimitEndsWithTheNote) {
     const QString cut = HexEditor::detailsHtml(listing, 100);  // 9 characters a line: 11 whole lines
     EXPECT_TRUE(cut.contains("line 010"));
     EXPECT_FALSE(cut.contains("line 011"));
-    EXPECT_TRUE(cut.endsWith("<br>" + hexEditorTables::truncationNote().join("<br>"))) << cut.toStdString();
-    EXPECT_EQ(hexEditorTables::truncationNote().size(), 3);
+    EXPECT_TRUE(cut.endsWith("<br>" + environmentTables::perDetailsTruncationNote().join("<br>"))) << cut.toStdString();
+    EXPECT_EQ(environmentTables::perDetailsTruncationNote().size(), 3);
     EXPECT_GT(HexEditor::DetailsTextLimit, 100000);
 }
 
@@ -343,7 +343,7 @@ TEST_F(EncodingViewerTest, PerMessageHasNoTlvPaneAndItsFieldListing) {
     EXPECT_EQ(viewer.detailsText().trimmed(), listing.trimmed());
     // Over the limit the listing is cut and the note closes it.
     const QString cut = HexEditor::detailsHtml(listing, listing.size() / 2);
-    EXPECT_TRUE(cut.endsWith("<br>" + hexEditorTables::truncationNote().join("<br>")));
+    EXPECT_TRUE(cut.endsWith("<br>" + environmentTables::perDetailsTruncationNote().join("<br>")));
     QTextEdit shown;
     shown.setHtml(cut);
     const QStringList lines = shown.toPlainText().split('\n');
