@@ -461,7 +461,7 @@ TEST_F(ValueEditorTest, InsertDeleteAndTheClipboard) {
     EXPECT_EQ(data->text().simplified(), QStringLiteral("{ 1, 2 }"));
     // The path [-1, 0, 2] of the expanded list: one path of three elements, big-endian.
     EXPECT_EQ(data->data("application/LevelPathInfo"), hex("00000001 00000003 FFFFFFFF 00000000 00000002"));
-    // A path list of [0, 1, 2] is written as the example shows.
+    // The list form of the path [0, 1, 2]: count 1, three elements, each 32 bits big-endian.
     EXPECT_EQ(writePathList({LevelPath(QVector<int>{0, 1, 2})}), hex("00000001 00000003 00000000 00000001 00000002"));
     // Huge counts, deep paths, broken and trailing bytes give no paths.
     const QByteArray bad[] = {hex("7FFFFFFF"), hex("00000001 7FFFFFFF 00000000"), hex("00000001 00000003 00"),
