@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSettings>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "ide/app/exception.h"
 #include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
 #include "ide/app/splitter.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/encoding_rules.h"
@@ -80,6 +80,14 @@ bool constraintCheckingOff(Asn1Project* project) {
 
 }  // namespace
 
+ApplicationSettings* valueEditorSettings(std::unique_ptr<ApplicationSettings>& fallback) {
+    if (ApplicationSettings* store = QuilletApplication::settings())
+        return store;
+    if (fallback == nullptr)
+        fallback.reset(new ApplicationSettings);
+    return fallback.get();
+}
+
 ValueEditor::ValueEditor(QWidget* parent) : DocumentViewWithNotificationBar(DocumentView::ValueKind, parent) {
     installEventFilter(this);
     auto* content = new QWidget;
@@ -136,8 +144,8 @@ ValueEditor::ValueEditor(QWidget* parent) : DocumentViewWithNotificationBar(Docu
 
 ValueEditor::~ValueEditor() {
     if (document() != nullptr) {
-        QSettings settings;
-        settings.setValue(columnStateKey(), treeView_->header()->saveState());
+        std::unique_ptr<ApplicationSettings> own;
+        valueEditorSettings(own)->setValue(columnStateKey(), treeView_->header()->saveState());
     }
     viewer_->showDetails(nullptr, nullptr, -1);
     delete viewerEncoding_;
@@ -1015,7 +1023,8 @@ void ValueEditor::onDelete() {
         if (parent->isRoot() && pduValues_.size() == 1) {
             const QString text = tr("You cannot delete all records in the Value Editor;\nat least one must remain.\n");
             showStatus(text);
-            ApplicationSettings settings;
+            std::unique_ptr<ApplicationSettings> own;
+            ApplicationSettings& settings = *valueEditorSettings(own);
             if (settings.showWarningToPreventLastPduDeletion()) {
                 QMessageBox box(QMessageBox::Warning, tr("Cannot delete all PDUs!"), text, QMessageBox::Ok, this);
                 auto* check = new QCheckBox(tr("Do not show this dialog again"), &box);
@@ -1118,8 +1127,8 @@ void ValueEditor::setupColumns() {
         info.title = EncodingRules::name(rule) + tr(" Encoding");
         model_->setColumn(ValueTreeModel::EncodingColumn, info);
     }
-    QSettings settings;
-    const QByteArray state = settings.value(columnStateKey()).toByteArray();
+    std::unique_ptr<ApplicationSettings> own;
+    const QByteArray state = valueEditorSettings(own)->value(columnStateKey()).toByteArray();
     if (!state.isEmpty())
         treeView_->header()->restoreState(state);
     updateEncodingColumnVisibility();
@@ -1131,10 +1140,14 @@ void ValueEditor::updateEncodingColumnVisibility() {
 }
 
 void ValueEditor::updateEncodingColumn() {
+    // The viewer may show a record that the new encodings replace.
+    viewer_->showDetails(nullptr, nullptr, -1);
+    currentPduRow_ = -1;
     Node* root = model_->root();
     for (int row = 0; root != nullptr && row < root->childCount(); ++row)
         model_->encodePduNode(root->childNode(row));
     treeView_->viewport()->update();
+    updateEncodingViewer();
 }
 
 void ValueEditor::initEncodingViewer() {
@@ -1171,7 +1184,8 @@ Asn1Encoding* ValueEditor::viewerEncodingFor(Node* pdu, int* rule) {
     viewerEncoding_ = nullptr;
     {
         RuntimeFlagsSaver saver(&project->runtimeSession());
-        if (ApplicationSettings().disableConstrCheckingForEncodingViewer())
+        std::unique_ptr<ApplicationSettings> own;
+        if (valueEditorSettings(own)->disableConstrCheckingForEncodingViewer())
             viewerCoder_->setConstrain(true);
         viewerCoder_->prepareForValueCoding();
         Asn1Encoding* record = nullptr;

@@ -4,6 +4,8 @@
 // the encoding of each PDU as the editor's coder produced it.
 #pragma once
 
+#include <memory>
+
 #include <QByteArray>
 #include <QMap>
 #include <QModelIndex>
@@ -15,6 +17,7 @@
 #include "ide/editors/document_view.h"
 #include "ide/valueeditor/unk_ext_level_path.h"
 
+class ApplicationSettings;
 class Asn1Encoding;
 class HexEditor;
 class Node;
@@ -181,3 +184,7 @@ private:
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ValueEditor::UpdateMode)
+
+// The running application's settings store, or, without one, a store of its own kept in
+// `fallback`.
+ApplicationSettings* valueEditorSettings(std::unique_ptr<ApplicationSettings>& fallback);

@@ -201,7 +201,8 @@ void ValueTreeModel::encodePduNode(Node* node) {
     {
         RuntimeFlagsSaver saver(coder_->session);
         // The run-time's no-constraint flag, when the preference leaves the viewer unchecked.
-        if (ApplicationSettings().disableConstrCheckingForEncodingViewer())
+        std::unique_ptr<ApplicationSettings> own;
+        if (valueEditorSettings(own)->disableConstrCheckingForEncodingViewer())
             coder_->setConstrain(true);
         coder_->prepareForValueCoding();
         code = coder_->encodeToRecord(node->valueNode(), &record);

@@ -24,6 +24,7 @@
 
 #include <stdlib.h>
 
+#include "ide/app/application_settings.h"
 #include "ide/app/exception.h"
 #include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
@@ -248,7 +249,7 @@ TEST_F(ValueEditorTest, OffsetLengthAndEncodingColumns) {
     editor->treeView()->header()->resizeSection(0, 321);
     const QByteArray state = editor->treeView()->header()->saveState();
     editor.reset();
-    EXPECT_EQ(QSettings().value(QStringLiteral("ValueEditor/ValueHeader")).toByteArray(), state);
+    EXPECT_EQ(QuilletApplication::settings()->value(QStringLiteral("ValueEditor/ValueHeader")).toByteArray(), state);
 }
 
 TEST_F(ValueEditorTest, TreeViewClicksAndKeys) {
