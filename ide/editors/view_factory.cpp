@@ -5,6 +5,7 @@
 #include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
 #include "ide/project/document.h"
+#include "ide/valueeditor/value_editor.h"
 
 ViewFactory::ViewFactory() {
     setFactory(DocumentView::TextKind, new TextEditorFactory);
@@ -50,7 +51,7 @@ DocumentView* TextEditorFactory::create(Document* document) {
 
 DocumentView* ValueEditorFactory::create(Document* document) {
     Q_UNUSED(document);
-    throw Exception(QObject::tr("Value Editor is not available in this build."), 1, 0);
+    return new ValueEditor;
 }
 
 DocumentView* HexEditorFactory::create(Document* document) {

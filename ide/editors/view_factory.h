@@ -54,8 +54,7 @@ protected:
     DocumentView* create(Document* document) override;
 };
 
-// PENDING: ValueEditorFactory of the value editor replaces this; until then a value-editor view
-// is refused with "Value Editor is not available in this build.".
+// Encoding files (content flag 1) in the value editor.
 class ValueEditorFactory : public ViewFactory {
 public:
     ValueEditorFactory() : ViewFactory(1) {}

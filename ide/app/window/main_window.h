@@ -519,6 +519,13 @@ public:
     DocumentView* findEditor(const QString& path) const;
     DocumentView* currentEditor() const;
     const QMap<Document*, DocumentView*>& editors() const { return editors_; }
+
+    // ---- value editor (main_window_value_editor.cpp) ----
+    // Closes the cell editor of the focused value editor, handing its value on.
+    void endValueEditorEdit();
+    // Hands an update (a ValueEditor::UpdateMode bit set) to every open value editor; the
+    // constraint-checking update only to those of the active project.
+    void updateOpenedValueEditors(int mode, const QVariant& data = QVariant());
     FileSystemWatcher* fileWatcher() const { return fileWatcher_; }
     int pendingReloadCount() const;
     // A view of one of the project's ASN.1 files holds unsaved edits.

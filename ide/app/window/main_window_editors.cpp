@@ -313,10 +313,7 @@ void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {
         updateActionsAvailability();
 }
 
-void MainWindow::endEdit() {
-    // PENDING: ends the cell edit of a focused value editor (value editor); no other view has
-    // an edit to end.
-}
+void MainWindow::endEdit() { endValueEditorEdit(); }
 
 void MainWindow::refreshTabGroupFocus() {
     MainWindow* window = instance();

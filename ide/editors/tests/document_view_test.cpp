@@ -30,6 +30,7 @@
 #include "ide/editors/tests/editor_test_support.h"
 #include "ide/editors/text_editor.h"
 #include "ide/editors/view_factory.h"
+#include "ide/valueeditor/value_editor.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 
@@ -170,23 +171,17 @@ TEST_F(DocumentViewTest, ViewFactoryKinds) {
     EXPECT_NE(dynamic_cast<TextEditor*>(view.get()), nullptr);
     EXPECT_EQ(factory.createView(&asn1, 7), nullptr);
 
-    // The value editor is not part of this build and says so; kind 3 is the hex editor.
-    try {
-        delete factory.createView(&textEncoding, 2);
-        ADD_FAILURE() << "kind 2 made a view";
-    } catch (const Exception& failure) {
-        EXPECT_EQ(failure.message(), QStringLiteral("Value Editor is not available in this build."));
-        EXPECT_NE(failure.code(), 0);
-    }
+    // Kind 2 is the value editor, kind 3 the hex editor.
+    view.reset(factory.createView(&textEncoding, 2));
+    ASSERT_NE(dynamic_cast<ValueEditor*>(view.get()), nullptr);
+    EXPECT_EQ(view->kind(), 2);
+    EXPECT_EQ(view->viewName(), QStringLiteral("Value Editor"));
     view.reset(factory.createView(&flagOne, 3));
     ASSERT_NE(dynamic_cast<HexEditor*>(view.get()), nullptr);
     EXPECT_EQ(view->kind(), 3);
     EXPECT_EQ(factory.factory(3)->acceptedContentFlags(), 1);
-    try {
-        delete factory.createView(&textEncoding, 0);  // kind 0 of an encoding: the value editor
-        ADD_FAILURE() << "an encoding opened in the text editor by default";
-    } catch (const Exception&) {
-    }
+    view.reset(factory.createView(&textEncoding, 0));  // kind 0 of an encoding: the value editor
+    EXPECT_NE(dynamic_cast<ValueEditor*>(view.get()), nullptr);
 }
 
 TEST_F(DocumentViewTest, FindDialogRequestsAndPlacement) {

@@ -1,0 +1,23 @@
+// The main window's side of the value editors: ending a cell edit before a command runs and
+// handing application-wide changes to the open editors.
+#include "ide/app/window/main_window.h"
+
+#include "ide/project/document.h"
+#include "ide/valueeditor/value_editor.h"
+
+void MainWindow::endValueEditorEdit() {
+    if (auto* editor = qobject_cast<ValueEditor*>(focusedView_.data()))
+        editor->commitCellEditor(1);
+}
+
+void MainWindow::updateOpenedValueEditors(int mode, const QVariant& data) {
+    for (DocumentView* view : qAsConst(editors_)) {
+        auto* editor = qobject_cast<ValueEditor*>(view);
+        if (editor == nullptr)
+            continue;
+        if (mode == ValueEditor::UpdateConstraintCheckingForProject && editor->document() != nullptr &&
+            editor->document()->project() != activeProject())
+            continue;
+        editor->applyUpdate(ValueEditor::UpdateMode(mode), data);
+    }
+}

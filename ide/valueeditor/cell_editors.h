@@ -1,0 +1,103 @@
+// The cell editors of the value tree. Each exchanges its value with the delegate as ASN.1 value
+// notation text in a QVariant. `CellEditor` is the inline line edit; `SimpleExternalEditor`
+// adds a "..." button that opens the text in a dialog of its own; `OidIriCellEditor` takes an
+// OID-IRI with its slashes.
+#pragma once
+
+#include <QDialog>
+#include <QVariant>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class ValueEditor;
+
+class AbstractCellEditor : public QWidget {
+    Q_OBJECT
+public:
+    explicit AbstractCellEditor(QWidget* parent = nullptr);
+    virtual QVariant value() const = 0;
+    virtual void setValue(const QVariant& value) = 0;
+    void setValueEditor(ValueEditor* editor) { editor_ = editor; }
+    ValueEditor* valueEditor() const { return editor_; }
+    bool showsValueList() const { return showsList_; }
+    void setShowsValueList(bool on) { showsList_ = on; }
+    QHBoxLayout* horizontalLayout() const { return layout_; }
+    QToolButton* resetButton() const { return reset_; }
+
+Q_SIGNALS:
+    void changed();
+    // Return in the inline editor: the value is to be handed on and the editor closed.
+    void editingFinished();
+
+private:
+    QHBoxLayout* layout_;
+    QToolButton* reset_;
+    ValueEditor* editor_ = nullptr;
+    bool showsList_ = false;
+};
+
+class CellEditor : public AbstractCellEditor {
+    Q_OBJECT
+public:
+    explicit CellEditor(QWidget* parent = nullptr);
+    QVariant value() const override;
+    void setValue(const QVariant& value) override;
+    QLineEdit* lineEdit() const { return line_; }
+
+private:
+    QLineEdit* line_;
+};
+
+// The dialog of an external editor: the value text in a plain-text box with OK and Cancel.
+class ExternalEditorDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit ExternalEditorDialog(const QString& title, QWidget* parent = nullptr);
+    QString text() const;
+    void setText(const QString& text);
+    QPlainTextEdit* textEdit() const { return edit_; }
+
+private:
+    QPlainTextEdit* edit_;
+};
+
+// A line edit with a "..." button; the button opens the value in `ExternalEditorDialog`, and
+// OK there writes the dialog's text back into the line.
+class ExternalCellEditor : public CellEditor {
+    Q_OBJECT
+public:
+    explicit ExternalCellEditor(QWidget* parent = nullptr);
+    QToolButton* externalButton() const { return button_; }
+
+public Q_SLOTS:
+    void openExternalEditor();
+
+protected:
+    virtual QString dialogTitle() const;
+
+private:
+    QToolButton* button_;
+};
+
+// PENDING: the string and time cell editors (next value-editor issue) replace this for the
+// character-string and time types.
+class SimpleExternalEditor : public ExternalCellEditor {
+    Q_OBJECT
+public:
+    explicit SimpleExternalEditor(int kind, QWidget* parent = nullptr);
+    int kind() const { return kind_; }
+
+private:
+    int kind_;
+};
+
+// An OID-IRI value: the line holds the IRI between quotes, which the editor adds when missing.
+class OidIriCellEditor : public CellEditor {
+    Q_OBJECT
+public:
+    explicit OidIriCellEditor(QWidget* parent = nullptr);
+    QVariant value() const override;
+};
