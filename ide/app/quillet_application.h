@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMap>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +80,18 @@ public:
     // shows what it would start instead.
     bool hookProcesses() const { return hookProcesses_; }
     void showHookedLaunch(const QString& kind, const QString& what);
+
+    // Mail links and the support endpoints (build settings). mailUrl parses the text of a link
+    // and completes it; composeMailUrl adds the subject that the address calls for and a body
+    // naming the program's and the tool chains' versions. Only "mailto:" links are composed: a
+    // link of another scheme gives an empty URL, which opens nothing.
+    static QString feedbackAddress();
+    static QString salesAddress();
+    static QString serviceAddress();
+    static QUrl feedbackPage();
+    static QUrl feedbackMailUrl();
+    static QUrl mailUrl(const QString& urlText);
+    static QUrl composeMailUrl(const QUrl& url);
 
     // True when the file can be opened for reading and writing, or, when it does not exist,
     // could be created in its folder; the file is never created.

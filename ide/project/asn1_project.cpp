@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QMessageBox>
 #include <QFileSystemWatcher>
 #include <QSaveFile>
 
@@ -1104,11 +1106,32 @@ QString Asn1Project::firstSignificantLine(QIODevice& file) {
 
 namespace {
 
-// The readers of the older project formats and of compiler command files are not part of this
-// build; a file of such a kind fails with this reason.
-QString unavailableReader(bool commandFile) {
-    return commandFile ? QObject::tr("Importing compiler command files is not available in this build.")
-                       : QObject::tr("Reading older project files is not available in this build.");
+// The project-type question of a command file: one button per offered type (bit n of `offered`
+// stands for type n), the environment alone always among them. The chosen type, or -1 when the
+// user cancelled.
+// PENDING: the command-file import dialog (its own issue) replaces this question.
+int askCommandFileType(const QString& path, int offered) {
+    QMessageBox box(QMessageBox::Question, QObject::tr("Project Type"),
+                    QObject::tr("Choose the project type for the command line file '%1'.").arg(path),
+                    QMessageBox::Cancel, MainWindowServices::instance() != nullptr
+                                             ? MainWindowServices::instance()->window()
+                                             : nullptr);
+    QList<QPair<QAbstractButton*, int>> buttons;
+    for (int n = 0; n < ProductTypeCount; ++n) {
+        if (n == 0 || (offered & (1 << n)) != 0) {
+            buttons << qMakePair(static_cast<QAbstractButton*>(box.addButton(
+                                     QString::fromLatin1(productName(static_cast<ProductType>(n))),
+                                     QMessageBox::AcceptRole)),
+                                 n);
+        }
+    }
+    QAbstractButton* clicked = PromptService::execBox(box);
+    for (const auto& pair : buttons) {
+        if (pair.first == clicked) {
+            return pair.second;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -1156,6 +1179,7 @@ bool Asn1Project::load(const QString& path, QString& productHint) {
     if (kind == Command) {
         productType_ = static_cast<ProductType>(5);
         bool settled = false;
+        int mask = 0x1f;
         for (int n = 0; n <= 4 && !productHint.isEmpty(); ++n) {
             const QString name = QString::fromLatin1(productName(static_cast<ProductType>(n)));
             if (productHint == name) {
@@ -1166,30 +1190,35 @@ bool Asn1Project::load(const QString& path, QString& productHint) {
             }
         }
         file.close();
-        if (!settled) {
-            // The project-type question: until the import dialog offers the types, the
-            // environment alone (always offered) is what a confirmation settles on.
-            const auto answer = PromptService::question(
-                nullptr, tr("Project Type"),
-                tr("Open the command line file '%1' as a project of the environment alone?").arg(path),
-                QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
-            if (answer == QMessageBox::Ok) {
-                productType_ = ProductNone;
+        bool ask = productHint.isEmpty();
+        for (;;) {
+            if (ask) {
+                productType_ = static_cast<ProductType>(5);
+                const int type = askCommandFileType(path, mask | 1);
+                if (type < 0) {
+                    message = tr("Opening of the command line file '%1' was canceled by the user.").arg(path);
+                    break;
+                }
+                productType_ = static_cast<ProductType>(type);
                 settled = true;
-            } else {
-                message = tr("Opening of the command line file '%1' was canceled by the user.").arg(path);
             }
-        }
-        if (settled) {
-            postError(unavailableReader(true));
+            // PENDING: the settings dialog's adjustment of the lists to the product (settings issue).
+            ok = importCommandFile(path, settled ? nullptr : &mask);
+            if (ok || settled) {
+                break;
+            }
+            clear();
+            ask = true;
         }
     } else {
         const QString line = firstSignificantLine(file);
         if (line.contains(marker)) {
             if (kind == Current) {
                 ok = readXml(file, path, message, needsSave);
+            } else if (kind == Older) {
+                ok = importOlderProject(file, path);
             } else {
-                postError(unavailableReader(false));
+                ok = importToolProject(file);
             }
         }
         file.close();
@@ -1199,6 +1228,28 @@ bool Asn1Project::load(const QString& path, QString& productHint) {
         postError(tr("Error reading the project file %1").arg(detail));
         productHint.clear();
         return false;
+    }
+    if (kind != Current) {
+        // An imported project becomes a new project of the current format beside the input file.
+        // PENDING: the product's default settings the import lacks (project settings issue).
+        QString base = path;
+        if (!fileInfo_.suffix().isEmpty()) {
+            base.chop(fileInfo_.suffix().size() + 1);
+        }
+        const QString target = uniqueProjectPath(base) + QStringLiteral(".qlproj");
+        if (QFileInfo::exists(target)) {
+            QWidget* parent = MainWindowServices::instance() != nullptr ? MainWindowServices::instance()->window()
+                                                                         : nullptr;
+            PromptService::warning(parent, parent != nullptr ? parent->windowTitle() : QString(),
+                                   tr("The project cannot be created because another project named '%1' already "
+                                      "exists.")
+                                       .arg(target));
+            return false;
+        }
+        fileInfo_.setFile(target);
+        setCompilerInitialVersion(defaultProductVersion(productType_));
+        setCompilerLastUsedVersion(defaultProductVersion(productType_));
+        setCompilerLastCompVersion(QString());
     }
     productHint = QString::fromLatin1(productName(productType_)) + QLatin1String("_verified");
     refreshFileTimes();

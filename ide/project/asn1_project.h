@@ -267,6 +267,40 @@ public:
     // Writes the project file (to path, or the project's own file when empty) through a
     // temporary file renamed over the old one; false with a reason in message.
     bool save(const QString& path, QString& message);
+    // The two settings lists handed over: setSettings and setCompilerSettings take the lists'
+    // settings over (deleting the ones held before); releaseSettings empties both lists without
+    // deleting their settings, which then belong to whoever took the lists.
+    void setSettings(const SettingsList& settings);
+    void setCompilerSettings(const SettingsList& settings);
+    void releaseSettings();
+
+    // --- imports: command files and older project formats -------------------------------
+    // Reads a compiler command file and turns its words into settings and documents; mask, when
+    // given, is narrowed to the product types that know the options applied.
+    bool importCommandFile(const QString& path, int* mask);
+    // Imports the words of a command text; path and kind ("command", "project") name the file
+    // in messages.
+    bool importCommandText(const QString& text, const QString& path, int* mask, const QString& kind);
+    // The rewrites made before the words are applied: "-syntaxOnly" before "-pedantic", "-o" to
+    // "-output", and the lean option of older C tool chains.
+    void normalizeCommandWords(QStringList& words, const QList<CommandInfo>& table) const;
+    // The options of the older tester; true when the option was one of them and is dealt with.
+    bool applyTestOption(const QString& option, bool* testContext, const QList<CommandInfo>& table,
+                         bool* textEncodings, const QString& following, bool* pduFlag, bool* used);
+    // One option (with its argument appended) as a setting of the project, through the settings
+    // dialog's command table; false when the option does not suit the project's type.
+    bool applyOption(const QString& optionText, const QList<CommandInfo>& current, const QList<CommandInfo>& full,
+                     int settingId, bool* used, int* mask, const QString& path, const QString& kind);
+    // Adds the setting made from an option text with that id to the settings (list 0) or the
+    // compiler settings (list 1); an empty text adds nothing.
+    void addSettingFromText(const QString& text, int id, int list);
+    // The section format of the older GUI products, from the open file.
+    bool importOlderProject(QIODevice& file, const QString& path);
+    // The XML format of the older GUI of the C tool chain, from the open file.
+    bool importToolProject(QIODevice& file);
+    // The words of a command text: blank-separated, or quoted with ' or " (no escapes).
+    static QStringList splitCommandWords(const QString& text);
+
     bool writeDocumentSection(QDomDocument& document, const QString& name, const QVariant& value) const;
     bool writeSettingsSection(QDomDocument& document, const QString& name, const QVariant& value) const;
     bool writeExportSection(QDomDocument& document, const QString& name, const QVariant& value) const;
@@ -303,6 +337,9 @@ public:
     static void setModifiedEditorQuery(std::function<bool(const Asn1Project*)> query);
 
 private:
+    // The command files being imported, by canonical path: a file that names itself (directly or
+    // through others) is not read again.
+    QStringList importingFiles_;
     // Counts a change that affects generated output: the change time becomes now and, when the
     // output was up to date before, the status change is announced.
     void markOutputAffected();

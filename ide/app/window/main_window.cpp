@@ -31,6 +31,7 @@
 #include <QWizard>
 
 #include "ide/app/application_settings.h"
+#include "ide/app/help_client.h"
 #include "ide/app/level_path.h"
 #include "ide/app/progress_dialogs.h"
 #include "ide/app/prompt_service.h"
@@ -1024,36 +1025,6 @@ bool MainWindow::eventFilter(QObject* object, QEvent* event) {
     return false;
 }
 
-void MainWindow::showWidgetHelpTopic(QWidget* widget) {
-    // PENDING: a dialog's registered Help button is animated before its page is shown (help
-    // client issue).
-    if (widget == nullptr) {
-        widget = qobject_cast<QWidget*>(sender());
-        if (widget == nullptr)
-            widget = focusedView_.data();
-    }
-    QString page;
-    for (QWidget* at = widget; at != nullptr && page.isEmpty(); at = at->parentWidget()) {
-        QWidget* target = at;
-        const QVariant url = at->property("HelpUrl");
-        if (auto* delegate = qvariant_cast<QWidget*>(url))
-            target = delegate;
-        QWidget* current = nullptr;
-        if (auto* stack = qobject_cast<QStackedWidget*>(target))
-            current = stack->currentWidget();
-        else if (auto* tabs = qobject_cast<QTabWidget*>(target))
-            current = tabs->currentWidget();
-        else if (auto* wizard = qobject_cast<QWizard*>(target))
-            current = wizard->currentPage();
-        if (current != nullptr)
-            page = current->property("HelpUrl").toString();
-        if (page.isEmpty())
-            page = target->property("HelpUrl").toString();
-    }
-    if (helpClient_ != nullptr)
-        helpClient_->showPage(page);
-}
-
 void MainWindow::timerEvent(QTimerEvent* event) {
     if (handleReloadTimer(event->timerId())) {
     } else if (event->timerId() == statusWarningTimerId_ && statusWarningTimerId_ != -1) {
@@ -1189,9 +1160,6 @@ QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")
 QUILLET_PENDING_COMMAND(on_PduTree_TestEncodeDecodeValue, "Test")
 QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Value, "Print Value to Trace")
 QUILLET_PENDING_COMMAND(on_PduTree_CreateAsn1Value, "Create Value")
-QUILLET_PENDING_COMMAND(on_Help_SendFeedback, "Send Feedback")
-QUILLET_PENDING_COMMAND(on_Help_SubmitFeedbackOnline, "Submit Feedback Online")
-QUILLET_PENDING_COMMAND(on_Help_AboutBox, "About")
 #undef QUILLET_PENDING_COMMAND
 
 void MainWindow::on_File_Exit() { close(); }

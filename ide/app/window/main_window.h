@@ -12,15 +12,19 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMessageBox>
 #include <QPair>
 #include <QMetaType>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/window/custom_main_window.h"
+#include "ide/settings/setting.h"
+#include "ide/toolchains/product_type.h"
 #include "ide/wizards/project_tree_model.h"
 
 class Asn1File;
@@ -360,6 +364,34 @@ public Q_SLOTS:
     void on_Help_SubmitFeedbackOnline();
     void on_Help_CheckForUpdates();
     void on_Help_AboutBox();
+
+    // --- help, About and links (main_window_help.cpp) -----------------------------------
+public:
+    // Opens a URL through the desktop (in test mode shows it instead); with showError a failure
+    // is reported in a warning box. True when it opened.
+    bool openUrl(const QUrl& url, bool showError);
+    // A modal message box whose links are opened as mail links.
+    void showLinkMessageBox(QMessageBox::Icon icon, const QString& title, const QString& text);
+    // What opens URLs instead of the desktop services (tests); none: the desktop services.
+    static void setUrlOpener(std::function<bool(const QUrl&)> opener);
+public Q_SLOTS:
+    // Opens a mail link given as text, completed with subject and body; any other link opens
+    // nothing.
+    void openEmailUrl(const QString& urlString);
+private:
+    static bool desktopOpenUrl(const QUrl& url);
+
+    // --- project settings and preferences commands (main_window_settings_commands.cpp) -----
+public Q_SLOTS:
+    // Fills the lists from a project file (the user defaults of the product when the name is
+    // empty) of the same product type, and reports the result unless noWarn.
+    void on_ImportProjectSettingsFromFile(SettingsList& _settings, SettingsList& _compSettings,
+                                          ProductType _productType, QString _fileName, bool _noWarn);
+    void on_ImportProjectSettingsFromFile(SettingsList& _settings, SettingsList& _compSettings,
+                                          ProductType _productType, QString _fileName);
+    // Stores the lists as the user defaults of new projects of the product type; settings equal
+    // to the installation defaults delete the user-default file instead.
+    void on_SaveProjectSettingsAsDefault(SettingsList _settings, SettingsList _compSettings, ProductType _productType);
 
 protected:
     QAction* createAction(int id, const QString& text, const QString& slot, bool endsEdit);

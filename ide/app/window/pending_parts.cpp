@@ -27,8 +27,3 @@ WelcomeWidget::WelcomeWidget(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-void HelpClient::showPage(const QString& page) {
-    Q_EMIT pageRequested(page);
-    postError(notAvailableText(tr("The help viewer (page '%1')").arg(page)));
-}
-

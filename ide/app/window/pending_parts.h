@@ -1,5 +1,5 @@
-// Stand-ins for the parts of the main window that later work builds: the PDU pane, the welcome
-// page and the help client. Each keeps the name and the calls the main window makes of the real
+// Stand-ins for the parts of the main window that later work builds: the PDU pane and the
+// welcome page. Each keeps the name and the calls the main window makes of the real
 // one, and says plainly that it is missing (in its own pane, or through the diagnostic pane when
 // a command asks it for something).
 #pragma once
@@ -41,19 +41,5 @@ class WelcomeWidget : public QWidget {
     Q_OBJECT
 public:
     explicit WelcomeWidget(QWidget* parent = nullptr);
-};
-
-// PENDING: the help client that drives the help viewer replaces this. A request names the page
-// it asks for (signal `pageRequested`) and is reported as not available.
-class HelpClient : public QObject {
-    Q_OBJECT
-public:
-    explicit HelpClient(QObject* parent = nullptr) : QObject(parent) {}
-
-    void showPage(const QString& page);
-    void shutDown() {}
-
-Q_SIGNALS:
-    void pageRequested(const QString& page);
 };
 

@@ -70,8 +70,7 @@ TEST_F(OpeningTest, SuffixAndFirstLineChooseTheReader) {
         int userFiles;
     };
     const QString unknown = "Error reading the project file '%1'.";
-    const QString older = "Reading older project files is not available in this build.";
-    const QString command = "Importing compiler command files is not available in this build.";
+    const QString invalid = "Invalid VYR command file '%1': no ASN.1 files and options are found.";
     const QList<Case> cases = {
         {"plain.qlproj", kSmallProject, "", true, {}, 1},
         // Declaration and an empty line: the third line counts, and the reader still gets the
@@ -89,14 +88,17 @@ TEST_F(OpeningTest, SuffixAndFirstLineChooseTheReader) {
         {"third.qlproj", "\n\n<?xml version=\"1.0\"?>\n" + kSmallProject, "", false, {unknown}, 0},
         {"neither.vyrguiprj", "just text\n", "hint", false,
          {"Error reading the Vyr Pelorin project file '%1' (unknown format)."}, 0},
-        {"old.vyrguiprj", "Vyr Tessal for C project file 1.0\n", "", false, {older, unknown}, 0},
-        {"tool.vyrguiprj", "<?xml version=\"1.0\"?>\n<IA1Project/>\n", "", false, {older, unknown}, 0},
-        {"java.vyrgujprj", "Vyr Tessal for Java project file\n", "", false, {older, unknown}, 0},
+        // The section format needs its "[END]" line.
+        {"old.vyrguiprj", "Vyr Tessal for C project file 1.0\n", "", false, {unknown}, 0},
+        {"tool.vyrguiprj", "<?xml version=\"1.0\"?>\n<IA1Project/>\n", "", true, {}, 0},
+        {"java.vyrgujprj", "Vyr Tessal for Java project file\n", "", false, {unknown}, 0},
         {"java2.vyrgujprj", "something else\n", "", false, {unknown}, 0},
-        {"pel.vyrplguiprj", "Vyr Pelorin project file\n", "", false, {older, unknown}, 0},
+        {"pel.vyrplguiprj", "Vyr Pelorin project file\n", "", false, {unknown}, 0},
+        {"end.vyrplguiprj", "Vyr Pelorin project file\n[END]\n", "", true, {}, 0},
         // The suffix test is case-sensitive: a capital suffix is a command file.
-        {"CAPS.QLPROJ", kSmallProject, QString(productName(ProductC)) + "_verified", false, {command, unknown}, 0},
-        {"cmd.txt", "-ber a.asn\n", QString(productName(ProductNone)) + "_verified", false, {command, unknown}, 0},
+        {"CAPS.QLPROJ", kSmallProject, QString(productName(ProductC)) + "_verified", false, {invalid, unknown}, 0},
+        // An import that gives nothing but no failure still opens (and says so).
+        {"cmd.txt", "-ber a.asn\n", QString(productName(ProductNone)) + "_verified", true, {invalid}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +112,10 @@ TEST_F(OpeningTest, SuffixAndFirstLineChooseTheReader) {
             expected << (text.contains("%1") ? text.arg(path) : text);
         EXPECT_EQ(captured.texts(3), expected);
         EXPECT_EQ(project.userFiles().size(), c.userFiles);
-        EXPECT_EQ(hint, c.ok ? QString(productName(ProductNone)) + "_verified" : QString());
+        EXPECT_EQ(hint, c.ok ? QString(productName(project.productType())) + "_verified" : QString());
+        if (QString(c.name) == "tool.vyrguiprj") {
+            EXPECT_EQ(project.productType(), ProductC);
+        }
         EXPECT_TRUE(PromptService::asked().isEmpty());
     }
 }
@@ -148,7 +153,7 @@ TEST_F(OpeningTest, CommandFileAsksForTheProjectType) {
     const QList<Case> cases = {
         {"Cancel", "Error reading the project file Opening of the command line file '" + path +
                        "' was canceled by the user."},
-        {"Ok", "Error reading the project file '" + path + "'."},
+        {productName(ProductC), "Error reading the project file '" + path + "'."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);

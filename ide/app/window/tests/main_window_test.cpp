@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ide/app/help_client.h"
 #include "ide/app/application_settings.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/testing/test_support.h"
@@ -86,6 +87,9 @@ protected:
         start.settings = settings.get();
         start.encodingsToOpen = encodings;
         window = std::make_unique<RecordingMainWindow>(start);
+        // No help files in the folder and no desktop: help requests and links start nothing.
+        window->helpClient()->setHelpFolder(quilletTest::testFolder());
+        MainWindow::setUrlOpener([](const QUrl&) { return false; });
         return *window;
     }
     // Destroys the window, which saves its layout, and starts a new one on the same settings.
@@ -212,11 +216,10 @@ const QList<ActionCase>& actionCases() {
         {WindowNext, "&Next Window", QKeySequence::NextChild, "", "", true},
         {WindowPrevious, "&Previous Window", QKeySequence::PreviousChild, "", "", true},
         {HelpContents, "&Contents", QKeySequence::HelpContents, "question.png", "", true},
-        {HelpSendFeedback, "&Send Feedback", {}, "letter.png", "Send Feedback", true},
-        {HelpSubmitFeedbackOnline, "&Submit Feedback Online", {}, "internet_explorer.png", "Submit Feedback Online",
-         true},
+        {HelpSendFeedback, "&Send Feedback", {}, "letter.png", "", true},
+        {HelpSubmitFeedbackOnline, "&Submit Feedback Online", {}, "internet_explorer.png", "", true},
         {HelpCheckForUpdates, "&Check for Updates", {}, "", "", true},
-        {HelpAbout, "&About", {}, "", "About", true},
+        {HelpAbout, "&About", {}, "", "", true},
     };
     return cases;
 }

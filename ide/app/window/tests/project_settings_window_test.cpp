@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "ide/app/help_client.h"
 #include "ide/app/application_settings.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/testing/test_support.h"
@@ -61,6 +62,7 @@ TEST_F(ProjectSettingsWindowTest, OneDialogPerWindowWhoseHelpShowsThePageOnShow)
     EXPECT_EQ(window->findChildren<ProjectSettingsDialog*>().size(), 1);
     EXPECT_EQ(qvariant_cast<QObject*>(dialog->property("HelpButton")), dialog->helpButton);
 
+    window->helpClient()->setHelpFolder(quilletTest::testFolder());  // no viewer starts
     QSignalSpy pages(window->helpClient(), &HelpClient::pageRequested);
     dialog->settingsStackedWidget->setCurrentIndex(4);
     QTest::mouseClick(dialog->helpButton, Qt::LeftButton);

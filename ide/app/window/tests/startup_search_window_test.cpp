@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ide/app/help_client.h"
 #include "ide/app/application_settings.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"

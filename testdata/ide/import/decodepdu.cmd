@@ -1,0 +1,1 @@
+-decodepdu MyPdu data.ber a.asn

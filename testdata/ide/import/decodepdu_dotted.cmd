@@ -1,0 +1,1 @@
+-decodepdu mod.Pdu data.ber a.asn

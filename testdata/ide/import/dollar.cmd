@@ -1,0 +1,1 @@
+-ber "a$b.asn" a.asn

@@ -1,0 +1,1 @@
+missing.asn a.asn

@@ -1,0 +1,1 @@
+-commandfile trailing.cmd spec

@@ -1,0 +1,1 @@
+-pedantic -nopedantic a.asn

@@ -1,0 +1,1 @@
+-pedantic a.asn

@@ -1,0 +1,1 @@
+'a.asn'spec

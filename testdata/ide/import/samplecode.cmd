@@ -1,0 +1,1 @@
+-samplecode pdus a.asn

@@ -1,0 +1,1 @@
+-commandfile self.cmd a.asn

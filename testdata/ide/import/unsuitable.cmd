@@ -1,0 +1,1 @@
+-ber -output out a.asn
