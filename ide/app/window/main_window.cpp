@@ -187,6 +187,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     // A new default version of a tool chain may ask to recompile the active project.
     connect(this, &MainWindow::productVersionsChanged, this, &MainWindow::onToolChainsUpdated);
     createUpdateManager();
+    installImportDialogs();
 
     weeklyUpdateCheck();
     projectSettingsDialog();
@@ -201,6 +202,7 @@ MainWindow::~MainWindow() {
     // window that is half destroyed.
     disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
     qApp->removeEventFilter(this);
+    removeImportDialogs();
     saveLayout();
     releaseEditors();
 

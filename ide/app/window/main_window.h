@@ -426,6 +426,11 @@ private:
     // wiring of the update manager.
     void createUpdateManager();
 
+    // --- Welcome page and import dialogs (main_window_welcome.cpp): the command-file question
+    // installed into the project loader while the window lives.
+    void installImportDialogs();
+    void removeImportDialogs();
+
 public:
     UpdateManager* updateManager() const { return updateManager_; }
 
