@@ -41,6 +41,7 @@
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/dialogs/welcome_widget.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/text_editor.h"
 #include "ide/editors/view_factory.h"
@@ -575,6 +576,7 @@ void MainWindow::createSpecialViews() {
     registerView(traceStack_, Dockable, Qt::AllDockWidgetAreas, Qt::BottomDockWidgetArea);
 
     welcomePage_ = new WelcomeWidget(this);
+    installWelcomeHost();
     registerView(welcomePage_, TabbedDocument, Qt::NoDockWidgetArea, Qt::LeftDockWidgetArea);
 
     setProperty("HelpUrl", QStringLiteral("Introduction.html"));

@@ -430,6 +430,8 @@ private:
     // installed into the project loader while the window lives.
     void installImportDialogs();
     void removeImportDialogs();
+    // The welcome page's links to the help client, the project opening and the samples folder.
+    void installWelcomeHost();
 
 public:
     UpdateManager* updateManager() const { return updateManager_; }

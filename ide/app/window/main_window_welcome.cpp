@@ -4,6 +4,9 @@
 #include "ide/app/window/main_window.h"
 #include "ide/dialogs/import_asn1_dialog.h"
 #include "ide/dialogs/import_cmd_dialog.h"
+#include "ide/dialogs/welcome_widget.h"
+#include "ide/app/help_client.h"
+#include "ide/app/quillet_application.h"
 #include "ide/project/asn1_project.h"
 
 bool DocumentDialogs::importAsn1(QWidget* parent, Asn1Project* project, ImportChoice* choice) {
@@ -21,3 +24,22 @@ void MainWindow::installImportDialogs() {
 }
 
 void MainWindow::removeImportDialogs() { Asn1Project::setCommandFileTypeQuestion(nullptr); }
+
+void MainWindow::installWelcomeHost() {
+    WelcomeHost host;
+    host.showHelpPage = [this](const QString& page) {
+        if (helpClient_ != nullptr) helpClient_->showPage(page);
+    };
+    host.openProject = [this](const QString& path) {
+        keepCommonDiagnosticText();
+        openProject(path, QString(), true);
+        flushCommonDiagnosticText();
+    };
+    host.openProjectDialog = [this](const QString& folder) { on_File_OpenProject(folder); };
+    host.samplesDir = [] {
+        QuilletApplication* application = QuilletApplication::instance();
+        return application != nullptr ? application->samplesDir() : QString();
+    };
+    welcomePage_->setHost(host);
+    connect(this, &MainWindow::applicationSettingsChanged, welcomePage_, &WelcomeWidget::updateSamples);
+}

@@ -1,5 +1,4 @@
-// Stand-ins for the parts of the main window that later work builds: the PDU pane and the
-// welcome page. Each keeps the name and the calls the main window makes of the real
+// Stand-ins for the parts of the main window that later work builds: the PDU pane. Each keeps the name and the calls the main window makes of the real
 // one, and says plainly that it is missing (in its own pane, or through the diagnostic pane when
 // a command asks it for something).
 #pragma once
@@ -36,10 +35,4 @@ private:
     Asn1Project* project_ = nullptr;
 };
 
-// PENDING: the welcome page with its samples and links replaces this.
-class WelcomeWidget : public QWidget {
-    Q_OBJECT
-public:
-    explicit WelcomeWidget(QWidget* parent = nullptr);
-};
 
