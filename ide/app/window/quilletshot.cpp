@@ -26,14 +26,14 @@
 
 namespace {
 
-// The view the window shows for the encoding file: the value editor once the environment has
-// one; until then whichever view the window opened for that document.
-DocumentView* valueEditorOf(MainWindow& window, const QString& encoding) {
+// The one check of what the picture waits for: the view the window opened for the encoding
+// file, whichever the view factory made for it (the value editor where the environment opens
+// encodings in one); null while there is none.
+DocumentView* messageViewOf(MainWindow& window, const QString& encoding) {
     for (auto it = window.editors().constBegin(); it != window.editors().constEnd(); ++it) {
         DocumentView* view = it.value();
         if (view == nullptr || it.key() == nullptr) continue;
-        if (QFileInfo(it.key()->filePath().filePath()) != QFileInfo(encoding)) continue;
-        if (view->kind() == DocumentView::ValueKind) return view;
+        if (QFileInfo(it.key()->filePath().filePath()) == QFileInfo(encoding)) return view;
     }
     return nullptr;
 }
@@ -80,14 +80,15 @@ int main(int argc, char** argv) {
         clock->start();
         auto* poll = new QTimer(window);
         QObject::connect(poll, &QTimer::timeout, window, [window, clock, poll, encoding, picture] {
-            if (valueEditorOf(*window, encoding) != nullptr) {
+            if (DocumentView* view = messageViewOf(*window, encoding)) {
                 poll->stop();
                 QApplication::processEvents();
                 if (!window->grab().save(picture, "PNG")) {
                     fail(1, QStringLiteral("cannot write %1").arg(picture));
                     return;
                 }
-                std::printf("quilletshot: the value editor of %s is shown; the window is in %s\n",
+                std::printf("quilletshot: the %s of %s is shown; the window is in %s\n",
+                            view->kind() == DocumentView::ValueKind ? "value editor" : "view",
                             QFileInfo(encoding).fileName().toLocal8Bit().constData(),
                             picture.toLocal8Bit().constData());
                 QCoreApplication::exit(0);
