@@ -250,8 +250,6 @@ WelcomeWidget::WelcomeWidget(QWidget* parent) : QScrollArea(parent) {
         "stop:1 rgba(222, 222, 222, 255)); }"
         "QTabBar::tab:selected { background: rgba(242, 242, 242, 255); border-bottom: 1px solid rgb(163, 163, 163); "
         "font-weight: bold; }"));
-    const char* const icons[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-    Q_UNUSED(icons);
     QList<QLabel*> tabLinks[5];
     for (int type = 0; type < 5; ++type) {
         auto* page = new QWidget;
@@ -261,7 +259,7 @@ WelcomeWidget::WelcomeWidget(QWidget* parent) : QScrollArea(parent) {
         for (const LinkRow& row : kSampleLinks) {
             if (row.tab != type) continue;
             QLabel* label = linkLabel(row.name, QLatin1String(row.target), tr(row.text), page);
-            auto* rowLayout = linkRow(reinterpret_cast<QVBoxLayout*>(column), label, icon);
+            auto* rowLayout = linkRow(column, label, icon);
             tabLinks[type] << label;
             if (type == 4 && (QLatin1String(row.name) == QLatin1String("sample4CSharpLabel") ||
                               QLatin1String(row.name) == QLatin1String("sample5CSharpLabel"))) {
