@@ -49,7 +49,11 @@ test: all
 # javac against the Java run-time; then its time-optimized classes with the message as a value
 # reference, a Java driver encoding it and decoding the bundled message, and the test program
 # jalvern writes; last the environment quillet, started on a virtual X server, its main window
-# grabbed into build/run-outputs/quillet.png, closing itself after four seconds.
+# grabbed into build/run-outputs/quillet.png, closing itself after four seconds; last quilletshot,
+# quillet's own start-up offscreen over a fresh settings file, opening testdata/samples/sample.qlproj
+# and its message as quillet does from its command line, waiting (at most 60 s) for the value
+# editor and writing the window into build/run-outputs/quillet.png (status 3, a skip: this build
+# opens no editor for encoding files yet).
 CORPUS ?= ../shared/corpus
 run: programs
 	@echo "=== Compile the sample, list its PDUs, decode the bundled message"
@@ -149,6 +153,12 @@ run: programs
 	  echo "quillet ended with status $$status"; [ $$status -eq 0 ] || exit 1; \
 	  ls -l $(BUILD)/run-outputs/quillet.png; \
 	else echo "Skipped: xvfb-run or ImageMagick's import is not there (scripts/install-deps installs them)."; fi
+	@echo; echo "=== quillet: the sample project, its message in the value editor"
+	@$(BUILD)/bin/quilletshot $(BUILD)/run-outputs/quilletshot testdata/samples/sample.qlproj \
+	    testdata/samples/sample-message.ber $(BUILD)/run-outputs/quillet.png; status=$$?; \
+	echo "quilletshot ended with status $$status"; \
+	if [ $$status -eq 3 ]; then echo "Skipped: this build has no value editor for encoding files yet."; \
+	else [ $$status -eq 0 ] || exit 1; ls -l $(BUILD)/run-outputs/quillet.png; fi
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

@@ -69,6 +69,25 @@ bool registry_read_string_from(const std::string& file, const std::string& key, 
     return false;
 }
 
+bool registry_key_exists(const std::string& key) {
+    return registry_key_exists_from(registry_store_path(), key);
+}
+
+bool registry_key_exists_from(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    if (!in) return false;
+    const std::string prefix = key + "\\";
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string text = trimmed(line);
+        if (text.size() < 2 || text[0] != '[' || text.back() != ']') continue;
+        const std::string path = trimmed(text.substr(1, text.size() - 2));
+        if (same_ascii_case(path, key)) return true;
+        if (path.size() > prefix.size() && same_ascii_case(path.substr(0, prefix.size()), prefix)) return true;
+    }
+    return false;
+}
+
 std::vector<std::string> registry_sub_keys(const std::string& key) {
     return registry_sub_keys_from(registry_store_path(), key);
 }

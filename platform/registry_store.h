@@ -27,6 +27,11 @@ bool registry_read_string(const std::string& key, const std::string& value_name,
 bool registry_read_string_from(const std::string& file, const std::string& key, const std::string& value_name,
                                std::string* value);
 
+// Whether the key is there: a section of that name, or a section of one of its sub-keys (a
+// key holds its sub-keys). False when the file is missing.
+bool registry_key_exists(const std::string& key);
+bool registry_key_exists_from(const std::string& file, const std::string& key);
+
 // The names of the direct sub-keys of `key`, in the order the store first names them (a
 // section "[A\\B\\C]" names sub-key "B" of "A" whether or not "[A\\B]" is there). Empty
 // when the file or the key is missing.

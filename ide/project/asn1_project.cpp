@@ -99,6 +99,15 @@ void Asn1Project::setFileName(const QString& fileName) {
     folder_ = fileInfo_.absolutePath();
 }
 
+static std::function<int(const QString&)>& commandFileTypeQuestion() {
+    static std::function<int(const QString&)> question;
+    return question;
+}
+
+void Asn1Project::setCommandFileTypeQuestion(std::function<int(const QString& path)> question) {
+    commandFileTypeQuestion() = std::move(question);
+}
+
 void Asn1Project::setModifiedEditorQuery(std::function<bool(const Asn1Project*)> query) {
     modifiedEditorQuery() = std::move(query);
 }
@@ -1109,9 +1118,9 @@ namespace {
 
 // The project-type question of a command file: one button per offered type (bit n of `offered`
 // stands for type n), the environment alone always among them. The chosen type, or -1 when the
-// user cancelled.
-// PENDING: the command-file import dialog (its own issue) replaces this question.
+// user cancelled. The main window's import dialog, once installed, asks instead.
 int askCommandFileType(const QString& path, int offered) {
+    if (commandFileTypeQuestion()) return commandFileTypeQuestion()(path);
     QMessageBox box(QMessageBox::Question, QObject::tr("Project Type"),
                     QObject::tr("Choose the project type for the command line file '%1'.").arg(path),
                     QMessageBox::Cancel, MainWindowServices::instance() != nullptr

@@ -343,6 +343,10 @@ public:
     // Answers whether any ASN.1 file is open in an editor with unsaved edits; the main window
     // installs it (none: no editor holds edits).
     static void setModifiedEditorQuery(std::function<bool(const Asn1Project*)> query);
+    // Asks which ProductType (0 to 4) a compiler command file opened as a project is for; -1
+    // when the user cancelled. The main window installs the import dialog's question; without
+    // one a message box with a button per offered type asks.
+    static void setCommandFileTypeQuestion(std::function<int(const QString& path)> question);
 
 private:
     // The command files being imported, by canonical path: a file that names itself (directly or

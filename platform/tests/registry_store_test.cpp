@@ -98,3 +98,22 @@ TEST(RegistryStore, SubKeysInTheOrderTheFileFirstNamesThem) {
     EXPECT_TRUE(registry_sub_keys_from("/nonexistent/registry.ini", root).empty());
     std::remove(file.c_str());
 }
+
+TEST(RegistryStore, AKeyIsThereWithItsOwnSectionOrASubKeySection) {
+    const std::string file = writeStore(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Empty]\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Tessal\\6.1]\nSamplesm=/s\n");
+    ASSERT_FALSE(file.empty());
+    const std::string root = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.";
+    struct Case {
+        std::string key;
+        bool there;
+    } cases[] = {
+        {root + "\\Empty", true},         {root + "\\empty", true},   {root + "\\Tessal\\6.1", true},
+        {root + "\\Tessal", true},        {root, true},               {root + "\\Tessal\\6", false},
+        {root + "\\Tess", false},         {root + "\\Empty\\x", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(registry_key_exists_from(file, c.key), c.there) << c.key;
+    EXPECT_FALSE(registry_key_exists_from("/nonexistent/registry.ini", root));
+    std::remove(file.c_str());
+}

@@ -247,6 +247,31 @@ TEST(LayersTest, TheRuntimeIncludesNothingOfTheCompiler) {
     EXPECT_GT(files_read, 10);
 }
 
+// The launcher shares no code with the programs: it includes its own folder and platform/
+// only (its tests too, which run it as a program).
+TEST(LayersTest, TheLauncherIncludesOnlyItselfAndThePlatform) {
+    const std::regex include_line(R"(^\s*#\s*include\s*"([^"/]+)/)");
+    fs::path launcher_root = compiler_root().parent_path() / "launcher";
+    if (!fs::exists(launcher_root)) GTEST_SKIP() << "no launcher folder";
+    int files_read = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(launcher_root)) {
+        std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+        ++files_read;
+        std::ifstream in(entry.path());
+        std::string line;
+        int line_number = 0;
+        std::smatch match;
+        while (std::getline(in, line)) {
+            ++line_number;
+            if (std::regex_search(line, match, include_line) && match[1] != "launcher" && match[1] != "platform")
+                ADD_FAILURE() << fs::relative(entry.path(), launcher_root).string() << ":" << line_number << ": "
+                              << line;
+        }
+    }
+    EXPECT_GE(files_read, 3);
+}
+
 // Tier of each folder of the environment, bottom up, by its path below ide/. The window
 // (app/window) sits on top although it lies under app/, and the export wizard and the update
 // check sit above the tool-chain table although they lie under toolchains/. The shell and the

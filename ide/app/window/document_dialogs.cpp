@@ -31,8 +31,8 @@ int kindOfPath(const QString& path) {
 }
 }  // namespace
 
-// PENDING: the Save As, Add File and Properties dialog (AddFileDialog) and the import dialog
-// (ImportAsn1Dialog) replace these plain file choices.
+// PENDING: the Save As, Add File and Properties dialog (AddFileDialog) replaces these plain
+// file choices.
 bool DocumentDialogs::saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes, DocumentChoice* choice) {
     Q_UNUSED(pduTypes);
     if (doc == nullptr || choice == nullptr)
@@ -82,13 +82,7 @@ bool DocumentDialogs::properties(QWidget* parent, Document* doc, int page, const
     return false;
 }
 
-bool DocumentDialogs::importAsn1(QWidget* parent, Asn1Project* project, ImportChoice* choice) {
-    Q_UNUSED(parent);
-    Q_UNUSED(project);
-    Q_UNUSED(choice);
-    postError(notAvailableText(QObject::tr("The import of ASN.1 notation from documents")));
-    return false;
-}
+// importAsn1 runs the import dialog (main_window_welcome.cpp).
 
 QString DocumentDialogs::asn1FileFilter() { return QObject::tr("ASN.1 Files (*.asn *.asn1);;"); }
 

@@ -41,6 +41,7 @@
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/dialogs/welcome_widget.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
@@ -193,6 +194,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     // A new default version of a tool chain may ask to recompile the active project.
     connect(this, &MainWindow::productVersionsChanged, this, &MainWindow::onToolChainsUpdated);
     createUpdateManager();
+    installImportDialogs();
 
     weeklyUpdateCheck();
     projectSettingsDialog();
@@ -207,6 +209,7 @@ MainWindow::~MainWindow() {
     // window that is half destroyed.
     disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::onFocusChanged);
     qApp->removeEventFilter(this);
+    removeImportDialogs();
     saveLayout();
     releaseEditors();
 
@@ -580,6 +583,7 @@ void MainWindow::createSpecialViews() {
     registerView(traceStack_, Dockable, Qt::AllDockWidgetAreas, Qt::BottomDockWidgetArea);
 
     welcomePage_ = new WelcomeWidget(this);
+    installWelcomeHost();
     registerView(welcomePage_, TabbedDocument, Qt::NoDockWidgetArea, Qt::LeftDockWidgetArea);
 
     setProperty("HelpUrl", QStringLiteral("Introduction.html"));

@@ -444,6 +444,13 @@ private:
     // wiring of the update manager.
     void createUpdateManager();
 
+    // --- Welcome page and import dialogs (main_window_welcome.cpp): the command-file question
+    // installed into the project loader while the window lives.
+    void installImportDialogs();
+    void removeImportDialogs();
+    // The welcome page's links to the help client, the project opening and the samples folder.
+    void installWelcomeHost();
+
 public:
     UpdateManager* updateManager() const { return updateManager_; }
 

@@ -17,6 +17,7 @@
 
 #include "ide/app/prompt_service.h"
 #include "ide/app/window/main_window.h"
+#include "ide/dialogs/welcome_widget.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"

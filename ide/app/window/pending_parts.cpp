@@ -14,16 +14,3 @@ PduTreePane::PduTreePane(QWidget* parent) : SingleColumnTreeView(parent) {
     setToolTip(notAvailableText(tr("The PDU pane")));
 }
 
-WelcomeWidget::WelcomeWidget(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Welcome"));
-    setWindowTitle(tr("Welcome"));
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(tr("<h2>Welcome to Quillet</h2>"), this);
-    auto* note = new QLabel(notAvailableText(tr("The welcome page with its samples and links")), this);
-    note->setWordWrap(true);
-    layout->addWidget(title);
-    layout->addWidget(note);
-    layout->addStretch(1);
-    setAutoFillBackground(true);
-}
-

@@ -1,7 +1,6 @@
-// Stand-ins for the parts of the main window that later work builds: the PDU pane and the
-// welcome page. Each keeps the name and the calls the main window makes of the real one, and
-// says plainly that it is missing (in its own pane, or through the diagnostic pane when a command
-// asks it for something).
+// Stand-in for the part of the main window that later work builds: the PDU pane. It keeps the
+// name and the calls the main window makes of the real one, and says plainly that it is missing
+// (in its own pane, or through the diagnostic pane when a command asks it for something).
 #pragma once
 
 #include <QLabel>
@@ -36,10 +35,4 @@ private:
     Asn1Project* project_ = nullptr;
 };
 
-// PENDING: the welcome page with its samples and links replaces this.
-class WelcomeWidget : public QWidget {
-    Q_OBJECT
-public:
-    explicit WelcomeWidget(QWidget* parent = nullptr);
-};
 

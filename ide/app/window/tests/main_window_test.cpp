@@ -32,6 +32,7 @@
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
+#include "ide/dialogs/welcome_widget.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/trace_view.h"

@@ -1,0 +1,116 @@
+// quilletshot: a developer program that runs quillet's own start-up offscreen over a fresh
+// settings file, opens a project and one of its encoding files as quillet does from its command
+// line, waits for the value editor of the message and writes the main window into a PNG file.
+//
+//     quilletshot <settings folder> <project.qlproj> <encoding file> <out.png>
+//
+// Exit codes: 0 the picture is written; 1 a failure (said on standard error); 2 no value editor
+// within 60 seconds; 3 this build opens no encoding files in an editor yet (the window is
+// written all the same).
+#include <cstdio>
+#include <memory>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTimer>
+
+#include "ide/app/main_window_services.h"
+#include "ide/app/window/main_window.h"
+#include "ide/app/window/quillet_main.h"
+#include "ide/editors/document_view.h"
+#include "ide/project/document.h"
+
+namespace {
+
+// The one check of what the picture waits for: the view the window opened for the encoding
+// file, whichever the view factory made for it (the value editor where the environment opens
+// encodings in one); null while there is none.
+DocumentView* messageViewOf(MainWindow& window, const QString& encoding) {
+    for (auto it = window.editors().constBegin(); it != window.editors().constEnd(); ++it) {
+        DocumentView* view = it.value();
+        if (view == nullptr || it.key() == nullptr) continue;
+        if (QFileInfo(it.key()->filePath().filePath()) == QFileInfo(encoding)) return view;
+    }
+    return nullptr;
+}
+
+int fail(int code, const QString& why) {
+    std::fprintf(stderr, "quilletshot: %s\n", why.toLocal8Bit().constData());
+    QCoreApplication::exit(code);
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: quilletshot <settings folder> <project.qlproj> <encoding file> <out.png>\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString project = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    const QString encoding = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+    const QString picture = QFileInfo(QString::fromLocal8Bit(argv[4])).absoluteFilePath();
+    QDir().mkpath(folder);
+    const QString ini = QDir(folder).absoluteFilePath(QStringLiteral("quillet.ini"));
+    QFile::remove(ini);
+    QFile::remove(picture);
+    {
+        // A fresh store: no update check, no welcome page.
+        QSettings store(ini, QSettings::IniFormat);
+        store.setValue(QStringLiteral("AutoCheckForUpdates"), false);
+        store.setValue(QStringLiteral("ShowWelcomePage"), false);
+    }
+    QByteArray program = argv[0], initFile = "--init-file", iniPath = ini.toLocal8Bit(),
+               projectPath = project.toLocal8Bit(), encodingPath = encoding.toLocal8Bit();
+    char* args[] = {program.data(), initFile.data(), iniPath.data(), projectPath.data(), encodingPath.data(), nullptr};
+    int count = 5;
+
+    auto factory = [&](QuilletApplication& application) -> std::unique_ptr<QWidget> {
+        std::unique_ptr<QWidget> made = makeMainWindow(application);
+        auto* window = qobject_cast<MainWindow*>(made.get());
+        if (window == nullptr) return made;
+        window->resize(1280, 800);
+        auto* clock = new QElapsedTimer;
+        clock->start();
+        auto* poll = new QTimer(window);
+        QObject::connect(poll, &QTimer::timeout, window, [window, clock, poll, encoding, picture] {
+            if (DocumentView* view = messageViewOf(*window, encoding)) {
+                poll->stop();
+                QApplication::processEvents();
+                if (!window->grab().save(picture, "PNG")) {
+                    fail(1, QStringLiteral("cannot write %1").arg(picture));
+                    return;
+                }
+                std::printf("quilletshot: the %s of %s is shown; the window is in %s\n",
+                            view->kind() == DocumentView::ValueKind ? "value editor" : "view",
+                            QFileInfo(encoding).fileName().toLocal8Bit().constData(),
+                            picture.toLocal8Bit().constData());
+                QCoreApplication::exit(0);
+                return;
+            }
+            if (window->failedEncodingFileCount() > 0 && window->editors().isEmpty()) {
+                poll->stop();
+                // The window as it stands, with its Diagnostic pane saying why.
+                window->grab().save(picture, "PNG");
+                fail(3, QStringLiteral("this build opens no editor for the encoding file %1 yet; the window, "
+                                       "whose Diagnostic pane says so, is in %2")
+                            .arg(encoding, picture));
+                return;
+            }
+            if (clock->elapsed() > 60000) {
+                poll->stop();
+                fail(2, QStringLiteral("no value editor for %1 within 60 seconds").arg(encoding));
+            }
+        });
+        poll->start(100);
+        window->show();
+        return made;
+    };
+    return quilletMain(count, args, factory);
+}
