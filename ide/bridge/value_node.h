@@ -26,6 +26,9 @@ class ValueNode {
 public:
     // A root without a value.
     explicit ValueNode(TypeNode* type);
+    // A root without a value in `session`, whose type may be null: such a root takes its type
+    // from the value assignment of the text it is first given.
+    ValueNode(RuntimeSession* session, TypeNode* type);
     // A root over an existing run-time value, which it takes over.
     ValueNode(TypeNode* type, void* value);
     // A child at `index` of `parent` whose value lies at `value` inside the parent's value.

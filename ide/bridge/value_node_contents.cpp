@@ -54,8 +54,10 @@ void ValueNode::setContentsFromData(const QByteArray& data, int* remaining, bool
         return;
     if (parent_ == nullptr && type_ == nullptr && data.contains("::=")) {
         const QString name = valueNotationTypeName(data);
-        if (!name.isEmpty() && session_ != nullptr)
+        if (!name.isEmpty() && session_ != nullptr) {
             type_ = session_->findType(name);
+            isNullNotation_ = type_ != nullptr && type_->name() == QLatin1String("VYR-Test-NULL-Value-Notation");
+        }
     }
     const int previousRealForm = realForm_;
     if (remaining != nullptr && *remaining == 0)
@@ -101,8 +103,10 @@ void ValueNode::setContentsFromData(const QByteArray& data, int* remaining, bool
             } else {
                 encodingMessage_.clear();
             }
-            if (type_ == nullptr)
+            if (type_ == nullptr) {
                 type_ = coder.pduType;
+                isNullNotation_ = type_ != nullptr && type_->name() == QLatin1String("VYR-Test-NULL-Value-Notation");
+            }
         }
     }
     if (type_ == nullptr) {
