@@ -23,6 +23,7 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
+#include "ide/app/window/central_tab_widget.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
@@ -182,6 +183,10 @@ TEST_F(AddFileWindowTest, NewEncodingOpensInTheEditorItsComboNames) {
         EXPECT_EQ(view->kind(), c.kind) << c.rule;
         EXPECT_TRUE(view->isModified()) << c.rule;
         EXPECT_EQ(window->editors().value(view->document()), view);
+        CentralTabWidget* tabs = window->centralTabWidget();
+        TabGroup* group = tabs->group(tabs->indexOfGroupContaining(view));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->tabText(group->indexOf(view)), QString(c.fileName) + "*");
     }
 }
 
