@@ -49,6 +49,11 @@ ValueNode::ValueNode(TypeNode* type)
     : session_(type != nullptr ? type->session() : nullptr), type_(type), root_(this),
       isNullNotation_(isNullNotationType(type)) {}
 
+ValueNode::ValueNode(RuntimeSession* session, TypeNode* type) : ValueNode(type) {
+    if (session_ == nullptr)
+        session_ = session;
+}
+
 ValueNode::ValueNode(TypeNode* type, void* value) : ValueNode(type) { value_ = value; }
 
 ValueNode::ValueNode(TypeNode* type, ValueNode* parent, int index, void* value)

@@ -18,6 +18,7 @@
 #include "runtime/core/world.h"
 
 class RuntimeSession;
+struct ChoiceEntry;
 class TypeComponent;
 class TypeNode;
 
@@ -25,6 +26,9 @@ class ValueNode {
 public:
     // A root without a value.
     explicit ValueNode(TypeNode* type);
+    // A root without a value in `session`, whose type may be null: such a root takes its type
+    // from the value assignment of the text it is first given.
+    ValueNode(RuntimeSession* session, TypeNode* type);
     // A root over an existing run-time value, which it takes over.
     ValueNode(TypeNode* type, void* value);
     // A child at `index` of `parent` whose value lies at `value` inside the parent's value.
@@ -127,6 +131,13 @@ public:
     // string; the text unchanged when an element lies outside the Basic Multilingual Plane.
     static QString foldCharacterList(const QString& text);
     int realForm() const { return realForm_; }
+    // Writes "Printing ASN.1 value notation..." with the assignment head `name` and the type's
+    // name to the run-time's print output, then the value itself; nothing without value or type.
+    void printValueNotation(const QString& name);
+    // Prints the notation of the open type's information object `name` (with the class's
+    // notation first when `withClass`) into the project's trace; nothing without a component
+    // or when the trace file cannot be opened.
+    void printInformationObject(const QString& name, bool withClass);
 
     // ---- Contents of open-type and CONTAINING values ----
     // Makes the contained child, `actualType` and `encoding` agree with the run-time value.
@@ -155,6 +166,15 @@ public:
     int setContentsFromText(const QString& text, const QStringList& path, int* position, int* remaining, bool detect);
     void setActualType(TypeNode* type);
     TypeNode* resolvedActualType();
+    // The types an open-type node may hold: its component's choices for the referenced nodes
+    // (*narrowed tells whether the relations narrowed them), or every PDU of the session for an
+    // open type outside a table constraint; empty for other nodes.
+    QList<ChoiceEntry> actualTypeChoices(bool* narrowed);
+    // The value choices of the open type's component whose label is `label`.
+    QList<ChoiceEntry> labelledValueChoices(const QString& label);
+    // The notation of the component's first information object whose name matches `name` by
+    // prefix; empty when there is none.
+    QString informationObjectText(const QString& name);
 
     // ---- Paths ----
     // Appends the node's path elements in form 0-4.

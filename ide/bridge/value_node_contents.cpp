@@ -10,6 +10,7 @@
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
+#include "runtime/api/value_api.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/notation/value_loader.h"
 #include "runtime/values/type_queries.h"
@@ -53,8 +54,10 @@ void ValueNode::setContentsFromData(const QByteArray& data, int* remaining, bool
         return;
     if (parent_ == nullptr && type_ == nullptr && data.contains("::=")) {
         const QString name = valueNotationTypeName(data);
-        if (!name.isEmpty() && session_ != nullptr)
+        if (!name.isEmpty() && session_ != nullptr) {
             type_ = session_->findType(name);
+            isNullNotation_ = type_ != nullptr && type_->name() == QLatin1String("VYR-Test-NULL-Value-Notation");
+        }
     }
     const int previousRealForm = realForm_;
     if (remaining != nullptr && *remaining == 0)
@@ -100,8 +103,10 @@ void ValueNode::setContentsFromData(const QByteArray& data, int* remaining, bool
             } else {
                 encodingMessage_.clear();
             }
-            if (type_ == nullptr)
+            if (type_ == nullptr) {
                 type_ = coder.pduType;
+                isNullNotation_ = type_ != nullptr && type_->name() == QLatin1String("VYR-Test-NULL-Value-Notation");
+            }
         }
     }
     if (type_ == nullptr) {
@@ -227,4 +232,47 @@ int ValueNode::setContentsFromText(const QString& text, const QStringList& path,
         changed = true;
     }
     return changed ? 1 : 0;
+}
+
+// ---- Choices of an open type ----------------------------------------------------------------
+
+QList<ChoiceEntry> ValueNode::actualTypeChoices(bool* narrowed) {
+    if (narrowed != nullptr)
+        *narrowed = false;
+    QList<ChoiceEntry> choices;
+    if (type_ == nullptr || type_->kind() != TypeNode::KindOpenType)
+        return choices;
+    if (component_ != nullptr) {
+        const QList<ValueNode*>& related = referencedNodes_.items();
+        if (narrowed != nullptr)
+            *narrowed = !component_->openTypeChoices(related, true).isEmpty();
+        return component_->openTypeChoices(related, false);
+    }
+    VyrGlobal* world = session_ != nullptr ? session_->context() : nullptr;
+    if (world == nullptr)
+        return choices;
+    for (const QString& name : session_->pduNames()) {
+        TypeNode* found = session_->findType(name);
+        ChoiceEntry entry;
+        entry.pdu = found != nullptr ? vyrIaGetPduNumber(world, found->handle()) : 0;
+        entry.label = name;
+        choices.append(entry);
+    }
+    return choices;
+}
+
+QList<ChoiceEntry> ValueNode::labelledValueChoices(const QString& label) {
+    QList<ChoiceEntry> matching;
+    if (type_ == nullptr || type_->kind() != TypeNode::KindOpenType || component_ == nullptr)
+        return matching;
+    for (const ChoiceEntry& entry : component_->valueChoices(referencedNodes_.items(), false))
+        if (entry.label == label)
+            matching.append(entry);
+    return matching;
+}
+
+QString ValueNode::informationObjectText(const QString& name) {
+    if (type_ == nullptr || type_->kind() != TypeNode::KindOpenType || component_ == nullptr)
+        return QString();
+    return component_->objectNotation(name);
 }

@@ -11,9 +11,12 @@
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
+#include "ide/project/asn1_project.h"
 #include "runtime/api/value_api.h"
 #include "runtime/core/api_frame.h"
+#include "runtime/core/world_options.h"
 #include "runtime/notation/display_text.h"
+#include "runtime/notation/resolved_notation.h"
 #include "runtime/values/type_queries.h"
 
 namespace {
@@ -187,4 +190,48 @@ void ValueNode::dependentNotations(QStringList& notations) {
         notations.append(dependent->valueNotation(true, false));
         dependent->dependentNotations(notations);
     }
+}
+
+// ---- Printing into the run-time's output ----------------------------------------------------
+
+namespace {
+
+// Gives the run-time's print output the text as data, never as a format.
+void printText(VyrGlobal* world, const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    vyrPrint(world, "%s", bytes.constData());
+}
+
+}  // namespace
+
+void ValueNode::printValueNotation(const QString& name) {
+    VyrGlobal* world = session_ != nullptr ? session_->context() : nullptr;
+    if (world == nullptr || type_ == nullptr || value_ == nullptr)
+        return;
+    printText(world, QStringLiteral("Printing ASN.1 value notation...\n\n%1 %2 ::= ").arg(name, type_->name()));
+    vyrIaPrintValue(world, type_->handle(), value_);
+}
+
+void ValueNode::printInformationObject(const QString& name, bool withClass) {
+    if (type_ == nullptr || type_->kind() != TypeNode::KindOpenType || component_ == nullptr || session_ == nullptr)
+        return;
+    Asn1Project* project = session_->project();
+    // The main window's trace view follows the file; without one the project opens it alone.
+    MainWindowServices* window = MainWindowServices::instance();
+    const int attached = window != nullptr ? window->attachTraceFile(project) : -1;
+    if (attached == 0)
+        return;
+    if (attached < 0 && (project == nullptr || project->openTraceFile().isEmpty()))
+        return;
+    if (VyrGlobal* world = session_->context()) {
+        if (withClass)
+            printText(world, QStringLiteral("Printing ASN.1 information object class notation...\n\n%1\n\n")
+                                 .arg(component_->classNotation()));
+        printText(world, QStringLiteral("Printing ASN.1 notation for '%1' information object...\n\n%2")
+                             .arg(name, component_->objectNotation(name)));
+    }
+    if (attached > 0)
+        window->detachTraceFile(project);
+    else
+        project->closeTraceFile();
 }

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ide/app/exception.h"
+#include "ide/app/main_window_services.h"
 #include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
+#include "ide/editors/document_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/wizards/add_encoding_file_dialog.h"
@@ -32,13 +35,18 @@ public:
         if (!project->isCompiled()) project->compile(false, false);
         return project->isCompiled();
     }
-    QWidget* openDocument(Document*, int) override {
-        // PENDING: the view factory of the editors (editors issue) opens the document; until then
-        // no editor takes it.
-        return nullptr;
+    QWidget* openDocument(Document* document, int editorKind) override {
+        // The window's view factory makes the view its kind names; a kind without a factory in
+        // this build, or a document its view cannot read, opens nothing.
+        try {
+            return window_->openDocument(document, editorKind);
+        } catch (const Exception& failure) {
+            postError(failure.message(), document != nullptr ? document->project() : nullptr);
+            return nullptr;
+        }
     }
-    void markViewModified(QWidget*) override {
-        // PENDING: DocumentView::changed(true) of the editors (editors issue).
+    void markViewModified(QWidget* widget) override {
+        if (auto* view = qobject_cast<DocumentView*>(widget)) view->setModified(true);
     }
     bool setValueEditorReloadPending(const QString&, Asn1Project*) override {
         // PENDING: ValueEditor::reloadPending of the value editor (value editor issue); no value

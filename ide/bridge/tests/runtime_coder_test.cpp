@@ -325,6 +325,40 @@ TEST_F(RuntimeCoderTest, EncodingFailuresLeaveTheirTexts) {
     EXPECT_EQ(coder.encodedLength(first.get()), 8);
 }
 
+TEST_F(RuntimeCoderTest, HeldMessagesEncodeAsTheirBytesWithinTheirFamily) {
+    // Msg { id 5, flag TRUE } in DER (X.690 10, 11.1): 30 06 80 01 05 81 01 FF; held as it was
+    // read, and a BER message cut after id's contents (30 06 80 01 05) that pasting keeps held.
+    ValueNode der(msg());
+    der.setRawEncoding(hex("30068001058101FF"), RuleDer, QString());
+    ValueNode cut(msg());
+    cut.setContentsFromData("30 06 80 01 05", nullptr, true);
+    ASSERT_TRUE(cut.hasEncoding());
+    EXPECT_EQ(cut.encodingRule(), RuleBer);
+    EXPECT_FALSE(cut.encodingMessage().isEmpty());
+    struct Case {
+        ValueNode* node;
+        int rule;
+        QByteArray bytes;  // empty: the encode fails
+    } cases[] = {
+        {&der, RuleBer, hex("30068001058101FF")}, {&der, RuleCer, hex("30068001058101FF")},
+        {&der, RuleDer, hex("30068001058101FF")}, {&der, RuleUper, QByteArray()},
+        {&der, RuleOer, QByteArray()},            {&der, RuleXer, QByteArray()},
+        {&cut, RuleDer, hex("3006800105")},       {&cut, RuleUper, QByteArray()},
+    };
+    for (const Case& c : cases) {
+        RuntimeCoder coder(&session());
+        coder.encodingRule = c.rule;
+        const int code = coder.encode(c.node);
+        if (c.bytes.isEmpty()) {
+            EXPECT_NE(code, 0) << c.rule;
+            EXPECT_EQ(coder.errorText, QStringLiteral("The input value is not valid.")) << c.rule;
+        } else {
+            EXPECT_EQ(code, 0) << c.rule << " " << coder.errorText.toStdString();
+            EXPECT_EQ(coder.output, c.bytes) << c.rule;
+        }
+    }
+}
+
 TEST_F(RuntimeCoderTest, ValueNotationFindsItsTypeFromTheAssignment) {
     struct Case {
         const char* text;

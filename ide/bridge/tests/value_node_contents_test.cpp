@@ -48,6 +48,39 @@ TEST_F(ValueNodeContentsTest, ValueNotationAndHeldMessages) {
     EXPECT_EQ(message, pair->encodingMessage());
 }
 
+TEST_F(ValueNodeContentsTest, AnUntypedRootTakesTheTypeOfTheAssignment) {
+    // BER with indefinite lengths, as the fixture encodes (X.690 8.1.3.6, 8.9, 8.23):
+    // Pair { a 5, c "q" } is 30 80 80 01 05 81 01 71 00 00, Ia5 "q" is 16 01 71.
+    struct Case {
+        const char* text;
+        const char* type;
+    } cases[] = {
+        {"v Pair ::= { a 5, c \"q\" }", "Pair"},
+        {"  v Editing.Pair ::= { a 5, c \"q\" }", "Pair"},
+        {"v Ia5 ::= \"q\"", "Ia5"},
+    };
+    for (const Case& c : cases) {
+        ValueNode untyped(&session(), nullptr);
+        EXPECT_EQ(untyped.session(), &session());
+        EXPECT_EQ(untyped.setContentsFromText(QString::fromUtf8(c.text), {}, nullptr, nullptr, true), 0) << c.text;
+        ASSERT_NE(untyped.type(), nullptr) << c.text;
+        EXPECT_EQ(untyped.type()->name(), QString(c.type));
+        EXPECT_FALSE(untyped.hasEncoding());
+        ASSERT_NE(untyped.value(), nullptr) << c.text;
+        const QByteArray expected = QByteArray(c.type) == "Pair" ? QByteArray::fromHex("30808001058101710000")
+                                                                  : QByteArray::fromHex("160171");
+        EXPECT_EQ(encode(&untyped, c.type), expected) << c.text;
+    }
+    // A type the session does not know leaves the root untyped, holding the text.
+    ValueNode unknown(&session(), nullptr);
+    unknown.setContentsFromText("v Missing ::= 5", {}, nullptr, nullptr, true);
+    EXPECT_EQ(unknown.type(), nullptr);
+    EXPECT_EQ(unknown.encoding(), QByteArray("v Missing ::= 5"));
+    // A typed root keeps the session of its type.
+    ValueNode typed(&session(), type("Pair"));
+    EXPECT_EQ(typed.session(), type("Pair")->session());
+}
+
 TEST_F(ValueNodeContentsTest, RealRemembersTheFormItWasTypedIn) {
     std::unique_ptr<ValueNode> real = root("Real");
     real->setContentsFromData("{ mantissa 314, base 10, exponent -2 }", nullptr, false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/runtime_print.h"
 #include "ide/bridge/tests/values_fixture.h"
 
 using namespace bridgeTest;
@@ -110,6 +111,75 @@ TEST_F(ValueNodeNotationTest, PastedDataIsReadInTheDetectedRule) {
         EXPECT_EQ(ValueNode::detectContentsRule(c.text, c.nodeRule, c.held, &hex), c.rule) << c.text << " " << c.nodeRule;
         EXPECT_EQ(hex, c.hex) << c.text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+QStringList labelsOf(const QList<ChoiceEntry>& entries) {
+    QStringList labels;
+    for (const ChoiceEntry& entry : entries)
+        labels.append(entry.label);
+    return labels;
+}
+
+TEST_F(ValueNodeNotationTest, ChoicesAndObjectTextsOfAnOpenType) {
+    std::unique_ptr<ValueNode> invoke = newInvoke();
+    ValueNode* code = invoke->children()[0];
+    ValueNode* arg = invoke->children()[1];
+    ASSERT_EQ(arg->type()->kind(), int(TypeNode::KindOpenType));
+    // The code 1 names the object add, which narrows the choice; the list stays the full one.
+    bool narrowed = false;
+    const QList<ChoiceEntry> choices = arg->actualTypeChoices(&narrowed);
+    EXPECT_TRUE(narrowed);
+    EXPECT_TRUE(labelsOf(choices).contains("INTEGER <add>")) << labelsOf(choices).join('|').toStdString();
+    // An open type outside a table constraint may hold every PDU of the session, in order.
+    ValueNode alone(arg->type());
+    narrowed = true;
+    const QList<ChoiceEntry> pdus = alone.actualTypeChoices(&narrowed);
+    EXPECT_FALSE(narrowed);
+    EXPECT_EQ(labelsOf(pdus), session().pduNames());
+    ASSERT_FALSE(pdus.isEmpty());
+    EXPECT_EQ(pdus[0].pdu, pdu(session().pduNames()[0].toLatin1().constData()));
+    // Nodes that are no open type have no choices and no object texts.
+    narrowed = true;
+    EXPECT_TRUE(code->actualTypeChoices(&narrowed).isEmpty());
+    EXPECT_FALSE(narrowed);
+    EXPECT_TRUE(code->labelledValueChoices("add").isEmpty());
+    EXPECT_TRUE(code->informationObjectText("add").isEmpty());
+    EXPECT_TRUE(alone.informationObjectText("add").isEmpty());
+    // Object names match by prefix either way; the type field itself names no values.
+    const QString add = arg->informationObjectText("add");
+    EXPECT_TRUE(add.contains("1")) << add.toStdString();
+    EXPECT_EQ(arg->informationObjectText("ad"), add);
+    EXPECT_NE(arg->informationObjectText("stop"), add);
+    EXPECT_TRUE(arg->informationObjectText("nothing").isEmpty());
+    EXPECT_TRUE(arg->labelledValueChoices("add").isEmpty());
+}
+
+TEST_F(ValueNodeNotationTest, PrintingAValueAndAnInformationObject) {
+    std::unique_ptr<ValueNode> rec = decoded("Rec", QByteArray::fromHex("3006800101820178"));
+    QString printed;
+    {
+        PrintCapture capture(world(), &printed);
+        rec->printValueNotation("r%s");
+        ValueNode empty(type("Rec"));
+        empty.printValueNotation("none");
+    }
+    // The name is data, not a format; a node without value prints nothing.
+    EXPECT_TRUE(printed.startsWith("Printing ASN.1 value notation...\n\nr%s Rec ::= ")) << printed.toStdString();
+    EXPECT_EQ(printed.simplified().remove(' ').section("::=", 1), QString("{a1,c\"x\"}")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("none"));
+    // The object's notation goes to the project's trace file, the class's first when asked.
+    std::unique_ptr<ValueNode> invoke = newInvoke();
+    invoke->children()[1]->printInformationObject("add", true);
+    const QString trace = readFile(project.traceFilePath());
+    const int classAt = trace.indexOf("Printing ASN.1 information object class notation...\n\nOPERATION ::= CLASS");
+    const int objectAt = trace.indexOf("Printing ASN.1 notation for 'add' information object...\n\n");
+    EXPECT_GE(classAt, 0) << trace.toStdString();
+    EXPECT_GT(objectAt, classAt);
+    EXPECT_TRUE(trace.endsWith(invoke->children()[1]->informationObjectText("add"))) << trace.toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The main window's Add File, Properties and New Encoding commands over the fixture project of
 // testdata/ide/wizards/encodings: the add-file dialog's files become documents of the project,
-// changed properties reach the selected encoding file, and a new encoding that no editor can
-// open yet is reported and not added.
+// changed properties reach the selected encoding file, and a new encoding opens in the editor
+// its dialog names, or, refused by the value editor this build lacks, in the hex editor.
 #include <memory>
 #include <vector>
 
@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -21,9 +23,11 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
+#include "ide/app/window/central_tab_widget.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
+#include "ide/editors/document_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/asn1_project.h"
@@ -140,20 +144,84 @@ TEST_F(AddFileWindowTest, PropertiesChangeTheSelectedEncodingFile) {
     EXPECT_EQ(file->encodingFileOptions().numberOfRecordToDecode, 2u);
 }
 
-TEST_F(AddFileWindowTest, NewEncodingThatNoEditorOpensIsNotAdded) {
-    const int encodings = project->encodingFiles().size();
-    bool shown = false;
-    whenShown<AddEncodingFileDialog>([&shown](AddEncodingFileDialog* dialog) {
-        shown = true;
-        dialog->findChild<QComboBox*>("pduNameComboBox")->setCurrentText("Msg");
-        dialog->findChild<QComboBox*>("openInComboBox")->setCurrentText("Hex Editor");
-        dialog->onCreate();
-        EXPECT_TRUE(dialog->isVisible());
-        dialog->reject();
-    });
-    window->action(NewEncoding)->trigger();
-    EXPECT_TRUE(shown);
-    EXPECT_EQ(project->encodingFiles().size(), encodings);
+TEST_F(AddFileWindowTest, NewEncodingOpensInTheEditorItsComboNames) {
+    // Msg { 3, TRUE, { 1, 2 } } in BER (X.690 8.3, 8.2, 8.9): 30 0E 02 01 03 01 01 FF 30 06 02 01 01 02 01 02.
+    struct Case {
+        const char* rule;
+        const char* editor;
+        const char* pasted;  // null: the initial value
+        int kind;
+        const char* fileName;
+    } cases[] = {
+        {"BER", "Hex Editor", "30 0E 02 01 03 01 01 FF 30 06 02 01 01 02 01 02", DocumentView::HexKind, "Msg1.ber"},  // msg.ber is in the project
+        {"XER", "Text Editor", "<Msg><a>3</a></Msg>", DocumentView::TextKind, "Msg.xer"},
+    };
+    for (const Case& c : cases) {
+        const int encodings = project->encodingFiles().size();
+        bool shown = false;
+        whenShown<AddEncodingFileDialog>([&shown, &c](AddEncodingFileDialog* dialog) {
+            shown = true;
+            dialog->findChild<QComboBox*>("pduNameComboBox")->setCurrentText("Msg");
+            dialog->findChild<QComboBox*>("encodingRuleComboBox")->setCurrentText(c.rule);
+            if (c.pasted != nullptr) {
+                dialog->findChild<QRadioButton*>("fromClipBoardRadioButton")->setChecked(true);
+                dialog->findChild<QLineEdit*>("clipboardContentsLineEdit")->setText(c.pasted);
+            }
+            dialog->findChild<QComboBox*>("openInComboBox")->setCurrentText(c.editor);
+            dialog->onCreate();
+            EXPECT_FALSE(dialog->isVisible()) << c.rule;
+            if (dialog->isVisible()) dialog->reject();
+        });
+        window->action(NewEncoding)->trigger();
+        EXPECT_TRUE(shown);
+        ASSERT_EQ(project->encodingFiles().size(), encodings + 1) << c.rule;
+        // The new document is shown, unsaved, in a view of the chosen kind.
+        DocumentView* view = window->currentEditor();
+        ASSERT_NE(view, nullptr) << c.rule;
+        ASSERT_NE(view->document(), nullptr);
+        EXPECT_EQ(view->document()->fileName(), QString(c.fileName));
+        EXPECT_EQ(view->kind(), c.kind) << c.rule;
+        EXPECT_TRUE(view->isModified()) << c.rule;
+        EXPECT_EQ(window->editors().value(view->document()), view);
+        CentralTabWidget* tabs = window->centralTabWidget();
+        TabGroup* group = tabs->group(tabs->indexOfGroupContaining(view));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->tabText(group->indexOf(view)), QString(c.fileName) + "*");
+    }
+}
+
+TEST_F(AddFileWindowTest, NewEncodingForAnEditorOfNoFactoryIsNotAddedUnlessAnotherOpensIt) {
+    // No value editor in this build: the dialog offers the hex editor; refused, nothing is
+    // added and the dialog stays; accepted, the hex editor shows the new encoding.
+    const char* answers[] = {"No", "Yes"};
+    for (const char* answer : answers) {
+        PromptService::clear();
+        PromptService::queueAnswer(answer);
+        const int encodings = project->encodingFiles().size();
+        bool visible = false;
+        whenShown<AddEncodingFileDialog>([&visible](AddEncodingFileDialog* dialog) {
+            dialog->findChild<QComboBox*>("pduNameComboBox")->setCurrentText("Msg");
+            dialog->findChild<QComboBox*>("encodingRuleComboBox")->setCurrentText("BER");
+            dialog->findChild<QComboBox*>("openInComboBox")->setCurrentText("Value Editor");
+            dialog->onCreate();
+            visible = dialog->isVisible();
+            if (visible) dialog->reject();
+        });
+        window->action(NewEncoding)->trigger();
+        bool offered = false;
+        for (const PromptRecord& record : PromptService::asked())
+            offered = offered || record.text == QStringLiteral("Failed to decode and open input data in the Value "
+                                                               "Editor.  Open the data in the Hex Editor?");
+        EXPECT_TRUE(offered) << answer;
+        const bool accepted = QByteArray(answer) == "Yes";
+        EXPECT_EQ(visible, !accepted) << answer;
+        EXPECT_EQ(project->encodingFiles().size(), encodings + (accepted ? 1 : 0)) << answer;
+        if (accepted) {
+            ASSERT_NE(window->currentEditor(), nullptr);
+            EXPECT_EQ(window->currentEditor()->kind(), int(DocumentView::HexKind));
+            EXPECT_TRUE(window->currentEditor()->isModified());
+        }
+    }
 }
 
 }  // namespace
