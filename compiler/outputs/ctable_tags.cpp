@@ -76,11 +76,15 @@ std::vector<tag_pair> pairs_of_set(const tag_set* set) {
 // field's second position gives.
 void renumber_to_table_order(std::vector<tag_pair>& pairs, const structure_info* s) {
     if (s == nullptr || s->fields == nullptr) return;
-    int32_t first = -1;
-    for (int32_t i = 0; i < s->field_count; ++i)
-        if (!removed_field(s->fields[i]) && (first < 0 || s->fields[i].position[0] < first))
-            first = s->fields[i].position[0];
-    if (first < 0) return;
+    int32_t first = -1, last = -1, kept = 0;
+    for (int32_t i = 0; i < s->field_count; ++i) {
+        if (removed_field(s->fields[i])) continue;
+        ++kept;
+        if (first < 0 || s->fields[i].position[0] < first) first = s->fields[i].position[0];
+        if (s->fields[i].position[0] > last) last = s->fields[i].position[0];
+    }
+    // Nothing to do before the field entries were placed (every kept field at one place).
+    if (first < 0 || (kept > 1 && first == last)) return;
     for (tag_pair& p : pairs) {
         const int32_t number = int32_t(p.number) - 1;
         for (int32_t i = 0; i < s->field_count; ++i) {
