@@ -23,6 +23,7 @@
 #include "ide/toolchains/product_type.h"
 
 class QFileSystemWatcher;
+class RuntimeCoder;
 class QIODevice;
 class WorkerTask;
 
@@ -147,9 +148,12 @@ public:
     QList<int> availableEncodingRules() const;
     int defaultEncodingRule() const;
     bool isEncodingRuleAvailable(int rule) const;
-    // Switches the run-time's constraint checking off (true) or back on (false).
-    void setConstraintCheckingDisabled(bool disabled) { constraintCheckingDisabled_ = disabled; }
-    bool isConstraintCheckingDisabled() const { return constraintCheckingDisabled_; }
+    // Switches the run-time's constraint checking off (true: one more "NOCONSTRAIN" setting) or
+    // back on (false: the first such setting goes); calls pair up. A compiled project's run-time
+    // is configured again after each change.
+    void setConstraintCheckingDisabled(bool disabled);
+    // Whether the settings hold a "NOCONSTRAIN" setting.
+    bool isConstraintCheckingDisabled() const;
     QString openTraceFile();
     // Sets the run-time report flags of the calling thread's context from the project's
     // settings, with the trace flag added when trace is true.
@@ -222,6 +226,9 @@ public:
     void updateGeneratedFiles();
     // Closes the run-time trace file of the project's session and forgets its name.
     void closeTraceFile();
+    // A new coder over the project's run-time session, owned by the caller; a project not yet
+    // compiled is compiled first. Null when compiling gives no result.
+    RuntimeCoder* createRuntimeCoder();
     // Whether the compiler session holds the result of a successful compile.
     bool isCompiled() const { return compilerSession_.result() != nullptr; }
     bool isCompileAttempted() const { return compileAttempted_; }
@@ -372,7 +379,6 @@ private:
     bool modified_ = false;
     bool exportOnlyChange_ = false;
     bool sampleCodeGenerated_ = false;
-    bool constraintCheckingDisabled_ = false;
     // Declared in this order: the run-time session unloads (and asks the compiler session)
     // before the compiler session releases the control table.
     CompilerSession compilerSession_;

@@ -10,6 +10,7 @@
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/asn1_file_outline.h"
 #include "ide/project/asn1_project.h"
+#include "ide/toolchains/tool_chain_versions.h"
 
 Document::Document(Asn1Project* project, const QString& path, int contentFlags, int role)
     : project_(project), path_(path), contentFlags_(contentFlags), role_(role) {}
@@ -97,6 +98,7 @@ QStringList Document::fileExtensions(int mask) {
         {LanguageC, SourceFiles, "c"},         {LanguageC, HeaderFiles, "h"},
         {LanguageCpp, SourceFiles, "cpp"},     {LanguageCpp, SourceFiles, "cxx"},
         {LanguageCpp, HeaderFiles, "hpp"},     {LanguageCpp, HeaderFiles, "hxx"},
+        {LanguageC | LanguageCpp, LibraryFiles, "lib"},
         {LanguageJava, SourceFiles, "java"},   {LanguageJava, LibraryFiles, "jar"},
         {LanguageCsharp, SourceFiles, "cs"},
     };
@@ -119,24 +121,97 @@ Asn1File::Asn1File(Asn1Project* project, const QString& path, int role)
 
 Asn1File::~Asn1File() { clearOutline(); }
 
+namespace {
+
+// The main window's action ids of the documents' context menus.
+enum {
+    SaveAsAction = 6,
+    CopyToUserFilesAction = 7,
+    GenerateSampleCodeAction = 26,
+    ExportSampleCodeAction = 27,
+    RemoveAction = 30,
+    CompileAction = 32,
+    CompileWithSampleCodeAction = 34,
+    DecodeToTraceAction = 35,
+    PrintToTraceAction = 36,
+    EditAction = 40,
+    ViewAction = 41,
+    EditAsHexAction = 42,
+    EditAsTextAction = 44,
+    OpenExternalAction = 45,
+    MoveUpAction = 46,
+    MoveDownAction = 47,
+    PropertiesAction = 48,
+};
+
+// Builds a list of main-window actions; each separator is a new entry of its own.
+class ActionList {
+public:
+    ActionList() : services_(MainWindowServices::instance()) {}
+    bool valid() const { return services_ != nullptr; }
+    ActionList& add(int id) {
+        if (QAction* action = services_->action(id)) list_ << action;
+        return *this;
+    }
+    ActionList& separator() {
+        auto* entry = new QAction(services_->window());
+        entry->setSeparator(true);
+        list_ << entry;
+        return *this;
+    }
+    QList<QAction*> take() { return list_; }
+
+private:
+    MainWindowServices* services_;
+    QList<QAction*> list_;
+};
+
+bool supportsSampleCode(const Asn1Project* project) {
+    return project != nullptr && project->productType() != ProductNone &&
+           productSupportsSampleCode(project->productType());
+}
+
+}  // namespace
+
 QList<QAction*> Asn1File::actions() {
-    // The main window's action ids: Edit, Move Up, Move Down, Save As..., then Remove.
-    enum { EditAction = 40, MoveUpAction = 46, MoveDownAction = 47, SaveAsAction = 6, RemoveAction = 30 };
-    QList<QAction*> list;
-    MainWindowServices* services = MainWindowServices::instance();
-    if (services == nullptr) return list;
-    const auto add = [&](int id) {
-        if (QAction* action = services->action(id)) list << action;
-    };
-    add(EditAction);
-    add(MoveUpAction);
-    add(MoveDownAction);
-    add(SaveAsAction);
-    auto* separator = new QAction(services->window());
-    separator->setSeparator(true);
-    list << separator;
-    add(RemoveAction);
-    return list;
+    ActionList list;
+    if (!list.valid()) return {};
+    list.add(EditAction).add(MoveUpAction).add(MoveDownAction).add(SaveAsAction).separator().add(RemoveAction);
+    return list.take();
+}
+
+QList<QAction*> EncodingFile::actions() {
+    ActionList list;
+    if (!list.valid()) return {};
+    // The hexadecimal view serves the binary rules (BER to C-OER); the others are text already.
+    list.add(EditAction).add(rule_ >= 0 && rule_ <= 6 ? EditAsHexAction : EditAsTextAction);
+    if (rule_ != 11) list.add(DecodeToTraceAction);
+    list.add(PrintToTraceAction).add(SaveAsAction);
+    if (supportsSampleCode(project()))
+        list.separator().add(GenerateSampleCodeAction).add(ExportSampleCodeAction);
+    list.separator().add(RemoveAction).separator().add(PropertiesAction);
+    return list.take();
+}
+
+QList<QAction*> GeneratedFile::actions() {
+    ActionList list;
+    if (!list.valid()) return {};
+    list.add(ViewAction).add(OpenExternalAction);
+    if (isSampleCodeFile()) list.add(CopyToUserFilesAction);
+    list.separator().add(CompileAction);
+    if (supportsSampleCode(project())) list.add(CompileWithSampleCodeAction);
+    return list.take();
+}
+
+QList<QAction*> UserFile::actions() {
+    ActionList list;
+    if (!list.valid()) return {};
+    // A library is no text to edit.
+    const int libraries = LibraryFiles | LanguageC | LanguageCpp | LanguageJava | LanguageCsharp;
+    if (!fileExtensions(libraries).contains(filePath().suffix()))
+        list.add(EditAction).add(OpenExternalAction);
+    list.add(SaveAsAction).separator().add(RemoveAction);
+    return list.take();
 }
 
 QDomElement Asn1File::domElement(QDomDocument& document, const Asn1Project* project) const {

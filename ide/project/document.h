@@ -148,6 +148,7 @@ class GeneratedFile : public TextDocument {
 public:
     GeneratedFile(Asn1Project* project, const QString& path);
     bool isReadOnly() const override { return true; }
+    QList<QAction*> actions() override;
     // A file of the sample code: its folder or its name says so.
     bool isSampleCodeFile() const;
 };
@@ -156,6 +157,7 @@ class UserFile : public TextDocument {
     Q_OBJECT
 public:
     UserFile(Asn1Project* project, const QString& path);
+    QList<QAction*> actions() override;
 };
 
 class EncodingFile : public Document {
@@ -175,6 +177,7 @@ public:
     // no message.
     EncodingFile(Asn1Project* project, TypeNode* type, const QString& valueName);
     ~EncodingFile() override;
+    QList<QAction*> actions() override;
 
     int rule() const { return rule_; }
     void setRule(int rule) { rule_ = rule; }

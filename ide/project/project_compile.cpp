@@ -6,9 +6,13 @@
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/quillet_application.h"
+#include "ide/bridge/runtime_coder.h"
 #include "ide/bridge/runtime_task.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/project_tasks.h"
+#include "ide/settings/setting.h"
+#include "ide/settings/setting_context.h"
+#include "ide/settings/setting_conversions.h"
 
 namespace {
 
@@ -143,6 +147,58 @@ int Asn1Project::loadRuntimeSession() {
     runtimeSession_.configure(settingFlags(10), settingFlags(11), settingFlags(13), settingFlags(15),
                               settingFlags(24));
     return 0;
+}
+
+RuntimeCoder* Asn1Project::createRuntimeCoder() {
+    if (compilerSession_.result() == nullptr) compile(false, false);
+    if (compilerSession_.result() == nullptr) return nullptr;
+    return new RuntimeCoder(&runtimeSession_);
+}
+
+namespace {
+
+const QString kNoConstrain = QStringLiteral("NOCONSTRAIN");
+// The run-time flag bit of the settings dialog's "NOCONSTRAIN" setting (id 10, the run-time
+// flags), used when no dialog is installed to serve as the prototype.
+constexpr int kNoConstrainFlag = 1 << 11;
+
+}  // namespace
+
+void Asn1Project::setConstraintCheckingDisabled(bool disabled) {
+    if (disabled) {
+        Setting* made = nullptr;
+        if (SettingPrototypes* prototypes = SettingPrototypes::installed()) {
+            QString name = kNoConstrain;
+            made = settingFromText(this, prototypes->findSetting(name), QString(), QString(), true);
+        } else {
+            // Without the dialog the flag is still switched: a caller that asks for unchecked
+            // coding must not silently get checked coding.
+            made = new FlagSetting(kNoConstrain, kNoConstrainFlag, 10, true);
+        }
+        if (made == nullptr) return;
+        made->emitValueChanged(QVariant(true));
+        settings_.append(made);
+    } else {
+        Setting* found = nullptr;
+        for (Setting* setting : settings_) {
+            if (setting->name() == kNoConstrain) {
+                found = setting;
+                break;
+            }
+        }
+        if (found == nullptr) return;
+        settings_.removeOne(found);
+        delete found;
+    }
+    if (compilerSession_.result() != nullptr)
+        runtimeSession_.configure(settingFlags(10), settingFlags(11), settingFlags(13), settingFlags(15),
+                                  settingFlags(24));
+}
+
+bool Asn1Project::isConstraintCheckingDisabled() const {
+    for (Setting* setting : settings_)
+        if (setting->name() == kNoConstrain) return true;
+    return false;
 }
 
 int Asn1Project::runInstalledCompiler(WorkerTask* task, QString& message, bool sampleCode) {

@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPixmap>
 
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/document.h"
 #include "ide/wizards/file_kind.h"
+#include "ide/wizards/folder_tree_item.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/project_tree_item.h"
+#include "ide/wizards/project_tree_model.h"
 
 namespace {
 // Content flags of an encoding file.
@@ -92,4 +97,41 @@ bool isFileTreeItem(const TreeItem* item) {
            dynamic_cast<const EncodingFileTreeItem*>(item) != nullptr ||
            dynamic_cast<const GeneratedFileTreeItem*>(item) != nullptr ||
            dynamic_cast<const UserFileTreeItem*>(item) != nullptr;
+}
+
+void refillCompareToMenu(QMenu* menu, ProjectPane* pane, const QString& comparedPath) {
+    if (menu == nullptr) return;
+    // clear() deletes only the actions the menu owns; earlier entries belong to its parent.
+    QList<QAction*> others;
+    for (QAction* action : menu->actions())
+        if (action->parent() != menu) others << action;
+    menu->clear();
+    qDeleteAll(others);
+    menu->setEnabled(false);
+    if (pane == nullptr || pane->selectedDocuments().isEmpty()) return;
+    auto* selected = qobject_cast<EncodingFile*>(pane->selectedDocuments().first());
+    menu->setEnabled(true);
+    auto* model = dynamic_cast<ProjectTreeModel*>(pane->model());
+    Asn1Project* project = pane->activeProject();
+    ProjectTreeItem* projectItem = model != nullptr && project != nullptr ? model->findProjectItem(project) : nullptr;
+    FolderTreeItem* encodings = projectItem != nullptr ? projectItem->encodingFolder() : nullptr;
+    QObject* owner = menu->parent() != nullptr ? menu->parent() : menu;
+    if (encodings != nullptr) {
+        for (TreeItem* child : encodings->children()) {
+            auto* item = dynamic_cast<EncodingFileTreeItem*>(child);
+            EncodingFile* file = item != nullptr ? item->document() : nullptr;
+            if (file == nullptr || file->hasRelativePath()) continue;
+            const QString path = pathOf(file);
+            if (selected != nullptr && path == pathOf(selected)) continue;
+            if (selected != nullptr && !file->pduName().isEmpty() && !selected->pduName().isEmpty() &&
+                file->pduName() != selected->pduName())
+                continue;
+            auto* action = new QAction(item->text(0), owner);
+            action->setCheckable(true);
+            action->setData(path);
+            action->setChecked(!comparedPath.isEmpty() && path == comparedPath);
+            menu->addAction(action);
+        }
+    }
+    if (menu->actions().isEmpty()) menu->setEnabled(false);
 }

@@ -64,3 +64,13 @@ public:
 Document* documentOfItem(const TreeItem* item);
 // True for the four file items.
 bool isFileTreeItem(const TreeItem* item);
+
+class QMenu;
+class ProjectPane;
+
+// Refills the "Compare to" submenu for the encoding file selected first in the pane: a checkable
+// entry (text of the item, path as data) for each saved encoding file of the active project's
+// Encodings folder other than the selected one whose PDU type is unknown on either side or the
+// same; the entry of `comparedPath` is checked. The entries belong to the menu's parent. The menu
+// is disabled while it has no entry, and stays empty without a selection.
+void refillCompareToMenu(QMenu* menu, ProjectPane* pane, const QString& comparedPath);

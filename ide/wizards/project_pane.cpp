@@ -234,6 +234,7 @@ void ProjectPane::contextMenuEvent(QContextMenuEvent* event) {
         ProjectPaneHost* host = ProjectPaneHost::instance();
         QMenu* compareTo = host != nullptr ? host->compareToMenu() : nullptr;
         if (compareTo != nullptr) {
+            refillCompareToMenu(compareTo, this, host->comparedEncodingPath());
             QAction* after = nullptr;
             if (list.contains(mainWindowAction(EditAsHexId)))
                 after = mainWindowAction(EditAsHexId);

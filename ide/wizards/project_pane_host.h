@@ -22,6 +22,9 @@ public:
     // The "Compare to" submenu refilled for the encoding file selected in the pane; null when
     // the window has none.
     virtual QMenu* compareToMenu() { return nullptr; }
+    // The path of the encoding file that the selected encoding file is compared with now; empty
+    // when it is compared with none.
+    virtual QString comparedEncodingPath() { return QString(); }
     // Gives the current editor page the focus for a moment when the editor area is split.
     virtual void refreshTabGroupFocus() {}
     // The path of the last entry of the recent projects; empty when the list is empty.

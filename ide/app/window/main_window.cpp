@@ -355,7 +355,7 @@ void MainWindow::createActions() {
     createAction(DecodeToTrace, tr("Decode to Trace"), "on_Project_Decode()", true);
     createAction(PrintEncodingToTrace, tr("Print to Trace"), "on_Project_ViewEncoding()", true);
     createAction(TestAllValueReferences, tr("Test All Value References"), "on_Project_TestEncodeDecode()", true);
-    createAction(ProjectSettings, tr("Settings..."), "on_Project_OpenSettings()", true);
+    createAction(ProjectSettings, tr("Settings..."), "on_Project_Settings()", true);
     action(Compile)->setShortcut(QKeySequence(tr("F7")));
     action(CompileWithGenSampleCode)->setShortcut(QKeySequence(tr("Ctrl+F7")));
     action(CompileWithoutGenFiles)->setShortcut(QKeySequence(tr("Ctrl+Alt+F7")));

@@ -392,6 +392,9 @@ public Q_SLOTS:
     // Stores the lists as the user defaults of new projects of the product type; settings equal
     // to the installation defaults delete the user-default file instead.
     void on_SaveProjectSettingsAsDefault(SettingsList _settings, SettingsList _compSettings, ProductType _productType);
+    // The Project menu's "Settings...": without an active project a warning, else the settings
+    // dialog for it (on_Project_OpenSettings).
+    void on_Project_Settings();
 
 protected:
     QAction* createAction(int id, const QString& text, const QString& slot, bool endsEdit);

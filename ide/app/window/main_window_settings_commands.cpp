@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
+#include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/app/window/main_window.h"
@@ -87,4 +88,12 @@ void MainWindow::on_SaveProjectSettingsAsDefault(SettingsList _settings, Setting
     }
     statusBar()->setPalette(failed ? warningStatusPalette_ : normalStatusPalette_);
     statusBar()->showMessage(text, kStatusMs);
+}
+
+void MainWindow::on_Project_Settings() {
+    if (activeProject() == nullptr) {
+        postWarning(tr("Failed to determine the current project!"));
+        return;
+    }
+    on_Project_OpenSettings();
 }

@@ -542,6 +542,9 @@ TEST(DocumentTest, FileExtensions) {
         {Document::LanguageCsharp | Document::SourceFiles, {"cs"}},
         {Document::LanguageC | Document::LanguageCpp | Document::SourceFiles, {"c", "cpp", "cxx"}},
         {Document::LanguageJava, {}},
+        // Libraries: "lib" once for C and C++, before Java's.
+        {Document::LanguageC | Document::LanguageCpp | Document::LibraryFiles, {"lib"}},
+        {Document::LanguageCpp | Document::LanguageJava | Document::LibraryFiles, {"lib", "jar"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Document::fileExtensions(c.mask), c.suffixes) << c.mask;

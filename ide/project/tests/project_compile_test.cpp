@@ -20,7 +20,10 @@
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/project/project_tasks.h"
+#include "ide/bridge/runtime_coder.h"
 #include "ide/settings/setting.h"
+#include "ide/settings/setting_context.h"
+#include "runtime/core/world_options.h"
 
 namespace {
 
@@ -437,6 +440,104 @@ TEST_F(ProjectCompileTest, TheTraceFileOpensAndCloses) {
     EXPECT_EQ(project->openTraceFile(), folder + "/trace.txt");
     project->closeTraceFile();
     EXPECT_TRUE(QFileInfo::exists(folder + "/trace.txt"));
+}
+
+// The settings dialog as the prototypes of settings made from text: one "NOCONSTRAIN" flag of
+// the run-time flags (id 10) on bit 11.
+class NoConstrainPrototypes : public SettingPrototypes {
+public:
+    NoConstrainPrototypes() { install(this); }
+    ~NoConstrainPrototypes() override { install(nullptr); }
+    Setting* findSetting(QString& optionText) override {
+        asked << optionText;
+        return optionText == "NOCONSTRAIN" ? &noConstrain : nullptr;
+    }
+    Setting* findSettingById(int) override { return nullptr; }
+    bool matchCommand(const Setting*, const QString&, bool&, bool&) override { return false; }
+    FlagSetting noConstrain{"NOCONSTRAIN", 0x800, 10, false};
+    QStringList asked;
+};
+
+int noConstrainCount(const Asn1Project& project) {
+    int count = 0;
+    for (Setting* setting : project.settings())
+        if (setting->name() == "NOCONSTRAIN") ++count;
+    return count;
+}
+
+TEST_F(ProjectCompileTest, ARuntimeCoderCompilesOnlyAProjectNotYetCompiled) {
+    auto project = open("compile/P.qlproj");
+    QSignalSpy changed(project.get(), &Asn1Project::changed);
+    std::unique_ptr<RuntimeCoder> coder(project->createRuntimeCoder());
+    ASSERT_NE(coder, nullptr);
+    EXPECT_EQ(coder->session, &project->runtimeSession());
+    EXPECT_TRUE(project->isCompiled());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(titles, QStringList({"P: Compiling..."}));
+    // Already compiled: a second coder comes without a compile.
+    std::unique_ptr<RuntimeCoder> second(project->createRuntimeCoder());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second.get(), coder.get());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(titles.size(), 1);
+
+    // A project that does not compile gives none, after the one error line of its compile.
+    auto bad = open("compile/bad/P.qlproj");
+    EXPECT_EQ(bad->createRuntimeCoder(), nullptr);
+    EXPECT_FALSE(bad->isCompiled());
+    EXPECT_EQ(errorsOf(bad.get()).size(), 1);
+}
+
+TEST_F(ProjectCompileTest, ConstraintCheckingIsSwitchedThroughNoConstrainSettings) {
+    NoConstrainPrototypes prototypes;
+    auto project = open("compile/P.qlproj");
+    const int before = project->settings().size();
+    // Switching back on without a setting changes nothing.
+    project->setConstraintCheckingDisabled(false);
+    EXPECT_EQ(project->settings().size(), before);
+    EXPECT_FALSE(project->isConstraintCheckingDisabled());
+
+    // Every call adds one setting made from the dialog's, checked, and the calls pair up.
+    project->setConstraintCheckingDisabled(true);
+    project->setConstraintCheckingDisabled(true);
+    EXPECT_EQ(prototypes.asked, QStringList({"NOCONSTRAIN", "NOCONSTRAIN"}));
+    EXPECT_EQ(noConstrainCount(*project), 2);
+    ASSERT_EQ(project->settings().size(), before + 2);
+    Setting* made = project->settings().last();
+    EXPECT_NE(made, &prototypes.noConstrain);
+    EXPECT_TRUE(made->isChecked());
+    EXPECT_EQ(made->id(), 10);
+    EXPECT_NE(project->settingFlags(10) & 0x800, 0);
+    project->setConstraintCheckingDisabled(false);
+    EXPECT_EQ(noConstrainCount(*project), 1);
+    EXPECT_TRUE(project->isConstraintCheckingDisabled());
+    project->setConstraintCheckingDisabled(false);
+    EXPECT_EQ(noConstrainCount(*project), 0);
+    EXPECT_EQ(project->settings().size(), before);
+    EXPECT_EQ(project->settingFlags(10) & 0x800, 0);
+}
+
+TEST_F(ProjectCompileTest, ACompiledProjectsRuntimeFollowsTheConstraintSwitch) {
+    NoConstrainPrototypes prototypes;
+    auto project = open("compile/P.qlproj");
+    ASSERT_TRUE(project->compile(false, false));
+    VyrGlobal* world = project->runtimeSession().context(false);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(vyrGetFlags(world) & 0x800u, 0u);
+    project->setConstraintCheckingDisabled(true);
+    EXPECT_NE(vyrGetFlags(world) & 0x800u, 0u);
+    project->setConstraintCheckingDisabled(false);
+    EXPECT_EQ(vyrGetFlags(world) & 0x800u, 0u);
+}
+
+TEST_F(ProjectCompileTest, WithoutTheSettingsDialogTheSwitchStillActs) {
+    auto project = open("compile/P.qlproj");
+    ASSERT_EQ(SettingPrototypes::installed(), nullptr);
+    project->setConstraintCheckingDisabled(true);
+    EXPECT_EQ(noConstrainCount(*project), 1);
+    EXPECT_NE(project->settingFlags(10) & 0x800, 0);
+    project->setConstraintCheckingDisabled(false);
+    EXPECT_EQ(noConstrainCount(*project), 0);
 }
 
 } // namespace

@@ -22,39 +22,10 @@ using wizardsTest::textsOf;
 
 namespace {
 
-// An encoding file with the actions its class gives in the program: Edit, Edit as Hex (or as
-// Text), Decode to Trace, Print to Trace, Save As..., Remove, Properties.
-class MenuEncodingFile : public EncodingFile {
-public:
-    MenuEncodingFile(Asn1Project* project, const QString& path, int rule)
-        : EncodingFile(project, path, 0, rule, QStringLiteral("Mod.T"), QByteArray(),
-                       EncodingFile::EncodingFileOptions(), EncodingFile::SaveOptions()) {}
-    QList<QAction*> actions() override {
-        QList<QAction*> list;
-        MainWindowServices* window = MainWindowServices::instance();
-        auto separator = [&] {
-            auto* action = new QAction(window->window());
-            action->setSeparator(true);
-            return action;
-        };
-        list << window->action(40) << window->action(rule() <= 6 ? 42 : 44) << window->action(35)
-             << window->action(36) << window->action(6) << separator() << window->action(30) << separator()
-             << window->action(48);
-        return list;
-    }
-};
-
-// A generated file with View, Open in External Editor, a separator and Compile.
-class MenuGeneratedFile : public GeneratedFile {
-public:
-    MenuGeneratedFile(Asn1Project* project, const QString& path) : GeneratedFile(project, path) {}
-    QList<QAction*> actions() override {
-        MainWindowServices* window = MainWindowServices::instance();
-        auto* separator = new QAction(window->window());
-        separator->setSeparator(true);
-        return {window->action(41), window->action(45), separator, window->action(32)};
-    }
-};
+EncodingFile* newEncoding(Asn1Project* project, const QString& path, int rule, const QString& pdu = "Mod.T") {
+    return new EncodingFile(project, path, 0, rule, pdu, QByteArray(), EncodingFile::EncodingFileOptions(),
+                            EncodingFile::SaveOptions());
+}
 
 QStringList childTextsOf(const TreeItem* group) {
     QStringList texts;
@@ -193,8 +164,8 @@ TEST_F(ProjectPaneTest, SeveralSelectedItemsShareTheirCommonEnabledActions) {
     EXPECT_TRUE(last.defaultText.isEmpty());
 
     // Two generated files whose common actions are all disabled: no menu at all.
-    auto* gen1 = new MenuGeneratedFile(one.get(), one->folder() + "/out/x.c");
-    auto* gen2 = new MenuGeneratedFile(one.get(), one->folder() + "/out/y.c");
+    auto* gen1 = new GeneratedFile(one.get(), one->folder() + "/out/x.c");
+    auto* gen2 = new GeneratedFile(one.get(), one->folder() + "/out/y.c");
     one->addProjectItem(gen1, true, false);
     one->addProjectItem(gen2, true, false);
     model->commitGeneratedFiles(one.get(), nullptr, nullptr);
@@ -216,8 +187,8 @@ TEST_F(ProjectPaneTest, SeveralSelectedItemsShareTheirCommonEnabledActions) {
 TEST_F(ProjectPaneTest, AnEncodingFileMenuHasCompareToBelowEditAsHexAndEditInBold) {
     auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
     ProjectTreeItem* item = model->addProject(c.get());
-    c->addProjectItem(new MenuEncodingFile(c.get(), c->folder() + "/a.ber", 0), true, false);
-    c->addProjectItem(new MenuEncodingFile(c.get(), c->folder() + "/a.xer", 7), true, false);
+    c->addProjectItem(newEncoding(c.get(), c->folder() + "/a.ber", 0), true, false);
+    c->addProjectItem(newEncoding(c.get(), c->folder() + "/a.xer", 7), true, false);
     pane->show();
     pane->expandAll();
     FolderTreeItem* encodings = item->encodingFolder();
@@ -239,10 +210,55 @@ TEST_F(ProjectPaneTest, AnEncodingFileMenuHasCompareToBelowEditAsHexAndEditInBol
     EXPECT_EQ(rightClickOn(encodings->child(1)).defaultText, QString("Edit as Text"));
 }
 
+TEST_F(ProjectPaneTest, CompareToListsTheOtherEncodingsOfThePduTypeOrOfNone) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    model->addProject(c.get());
+    // Besides the fixture's empty.ber (PDU P) and gone.per (Mod.T): one of no PDU type, one of
+    // another, one never saved and one of Mod.T.
+    c->addProjectItem(newEncoding(c.get(), c->folder() + "/a.ber", 0), true, false);
+    c->addProjectItem(newEncoding(c.get(), c->folder() + "/any.xer", 7, QString()), true, false);
+    c->addProjectItem(newEncoding(c.get(), c->folder() + "/other.ber", 0, "Mod.U"), true, false);
+    c->addProjectItem(newEncoding(c.get(), QStringLiteral("new.ber"), 0), true, false);
+    c->addProjectItem(newEncoding(c.get(), c->folder() + "/same.oer", 5), true, false);
+    pane->show();
+    pane->expandAll();
+    TreeItem* a = model->findDocumentItem(c->findDocument(c->folder() + "/a.ber", false, true));
+    ASSERT_NE(a, nullptr);
+    // A stale entry of an earlier menu goes.
+    host.compareTo->addAction(new QAction("stale", host.compareTo.get()));
+    host.compared = c->folder() + "/same.oer";
+    select({a});
+    const ShownMenu menu = rightClickOn(a);
+    EXPECT_EQ(menu.texts.mid(0, 3), QStringList({"Edit", "Edit as Hex", "Compare to"}));
+    QStringList entries, checked, data;
+    for (QAction* action : host.compareTo->actions()) {
+        entries << action->text();
+        data << action->data().toString();
+        EXPECT_TRUE(action->isCheckable());
+        if (action->isChecked()) checked << action->text();
+    }
+    EXPECT_EQ(entries, QStringList({"any.xer", "gone.per", "same.oer"}));
+    EXPECT_EQ(data.value(0), c->folder() + "/any.xer");
+    EXPECT_EQ(checked, QStringList({"same.oer"}));
+    EXPECT_TRUE(host.compareTo->isEnabled());
+
+    // The only encoding of its PDU type: an empty, disabled submenu.
+    TreeItem* other = model->findDocumentItem(c->findDocument(c->folder() + "/other.ber", false, true));
+    ASSERT_NE(other, nullptr);
+    select({other});
+    rightClickOn(other);
+    EXPECT_EQ(textsOf(host.compareTo->actions()), QStringList({"any.xer"}));
+    qobject_cast<EncodingFile*>(c->findDocument(c->folder() + "/any.xer", false, true))->setPduName("Mod.V");
+    select({other});
+    rightClickOn(other);
+    EXPECT_TRUE(host.compareTo->actions().isEmpty());
+    EXPECT_FALSE(host.compareTo->isEnabled());
+}
+
 TEST_F(ProjectPaneTest, DisabledEntriesOfAnUnsavedDocumentTellHowToEnableThem) {
     auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
     ProjectTreeItem* item = model->addProject(c.get());
-    c->addProjectItem(new MenuEncodingFile(c.get(), QStringLiteral("new.ber"), 0), true, false);
+    c->addProjectItem(newEncoding(c.get(), QStringLiteral("new.ber"), 0), true, false);
     pane->show();
     pane->expandAll();
     TreeItem* unsaved = model->findDocumentItem(c->encodingFiles().last());

@@ -198,3 +198,61 @@ TEST(FileKindTest, TheTableGivesNamesExtensionsAndIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file items serve their documents' lists: the rule picks the hexadecimal or the text view
+// and drops Decode to Trace for value notation; sample code adds Copy to User Files...; a library
+// among the user files cannot be edited.
+TEST_F(ProjectTreeItemsTest, FileItemsOfferTheirDocumentsActions) {
+    auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
+    const QString dir = c->folder();
+    struct EncodingCase {
+        int rule;
+        QStringList actions;
+    };
+    const QStringList tail = {"Save As...", "-", "Remove", "-", "Properties"};
+    const EncodingCase encodings[] = {
+        {0, QStringList({"Edit", "Edit as Hex", "Decode to Trace", "Print to Trace"}) + tail},
+        {6, QStringList({"Edit", "Edit as Hex", "Decode to Trace", "Print to Trace"}) + tail},
+        {7, QStringList({"Edit", "Edit as Text", "Decode to Trace", "Print to Trace"}) + tail},
+        {10, QStringList({"Edit", "Edit as Text", "Decode to Trace", "Print to Trace"}) + tail},
+        {11, QStringList({"Edit", "Edit as Text", "Print to Trace"}) + tail},
+    };
+    for (const EncodingCase& e : encodings) {
+        std::unique_ptr<EncodingFile> file(newEncoding(c.get(), dir + "/m.bin", 0, e.rule));
+        EncodingFileTreeItem item(file.get(), nullptr);
+        EXPECT_EQ(textsOf(item.contextActions()), e.actions) << e.rule;
+    }
+
+    GeneratedFile plainFile(c.get(), dir + "/out/x.c");
+    GeneratedFile sampleFile(c.get(), dir + "/out/samplecode/s.c");
+    EXPECT_EQ(textsOf(GeneratedFileTreeItem(&plainFile, nullptr).contextActions()),
+              QStringList({"View", "Open in External Editor", "-", "Compile"}));
+    EXPECT_EQ(textsOf(GeneratedFileTreeItem(&sampleFile, nullptr).contextActions()),
+              QStringList({"View", "Open in External Editor", "Copy to User Files...", "-", "Compile"}));
+
+    struct UserCase {
+        const char* name;
+        QStringList actions;
+    };
+    const UserCase users[] = {
+        {"notes.txt", {"Edit", "Open in External Editor", "Save As...", "-", "Remove"}},
+        {"x.lib", {"Save As...", "-", "Remove"}},
+        {"x.jar", {"Save As...", "-", "Remove"}},
+        {"x.LIB", {"Edit", "Open in External Editor", "Save As...", "-", "Remove"}},  // case counts
+    };
+    for (const UserCase& u : users) {
+        UserFile file(c.get(), dir + "/" + u.name);
+        EXPECT_EQ(textsOf(UserFileTreeItem(&file, nullptr).contextActions()), u.actions) << u.name;
+    }
+    // Each list has separators of its own.
+    std::unique_ptr<EncodingFile> file(newEncoding(c.get(), dir + "/m.ber", 0, 0));
+    EncodingFileTreeItem item(file.get(), nullptr);
+    const QList<QAction*> first = item.contextActions();
+    const QList<QAction*> second = item.contextActions();
+    EXPECT_NE(first.at(5), second.at(5));
+    EXPECT_TRUE(first.at(5)->isSeparator());
+}
+
+}  // namespace

@@ -88,12 +88,14 @@ public:
     ProjectPane* projectPane() override { return pane; }
     void removeSelectedItems() override { ++removeCalls; }
     QMenu* compareToMenu() override { return compareTo.get(); }
+    QString comparedEncodingPath() override { return compared; }
     void refreshTabGroupFocus() override { ++focusRefreshes; }
     QString lastRecentProject() override { return lastRecent; }
     QString samplesDir() override { return samples; }
 
     ProjectPane* pane = nullptr;
     std::unique_ptr<QMenu> compareTo;
+    QString compared;
     int removeCalls = 0;
     int focusRefreshes = 0;
     QString lastRecent;

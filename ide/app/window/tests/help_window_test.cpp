@@ -3,6 +3,7 @@
 // mail links of other schemes, and the project-settings commands.
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -169,10 +170,19 @@ TEST_F(HelpWindowTest, SendFeedbackFallsBackToThePageThenWarns) {
 }
 
 TEST_F(HelpWindowTest, ASecondOpenSettingsReusesTheDialog) {
+    const QString folder = quilletTest::testFolder() + "/p";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"P.qlproj", "p.asn"}) {
+        ASSERT_TRUE(QFile::copy(QString(TESTDATA_DIR) + "/ide/compile/" + name, folder + "/" + name)) << name;
+        QFile(folder + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    window->openProject(folder + "/P.qlproj", QString(), true);
+    ASSERT_NE(window->activeProject(), nullptr);
     window->show();
     window->action(ProjectSettings)->trigger();
     ProjectSettingsDialog* dialog = window->projectSettingsDialog();
     ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
     dialog->reject();
     window->action(ProjectSettings)->trigger();
     EXPECT_EQ(window->projectSettingsDialog(), dialog);

@@ -22,6 +22,7 @@
 #include "ide/app/prompt_service.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/project/asn1_project.h"
 #include "ide/settings/project_settings_dialog.h"
@@ -44,6 +45,18 @@ protected:
         settings.reset();
     }
 
+    // Opens a copy of the compile fixture P as the active project.
+    Asn1Project* openFixtureProject() {
+        const QString folder = quilletTest::testFolder() + "/p";
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (const char* name : {"P.qlproj", "p.asn"}) {
+            EXPECT_TRUE(QFile::copy(QString(TESTDATA_DIR) + "/ide/compile/" + name, folder + "/" + name)) << name;
+            QFile(folder + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        window->openProject(folder + "/P.qlproj", QString(), true);
+        return window->activeProject();
+    }
+
     std::unique_ptr<ApplicationSettings> settings;
     std::unique_ptr<MainWindow> window;
 };
@@ -54,6 +67,7 @@ TEST_F(ProjectSettingsWindowTest, OneDialogPerWindowWhoseHelpShowsThePageOnShow)
     EXPECT_EQ(window->projectSettingsDialog(), dialog);
     EXPECT_EQ(dialog->parentWidget(), window.get());
     window->show();
+    ASSERT_NE(openFixtureProject(), nullptr);
     window->action(ProjectSettings)->trigger();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->isModal());
@@ -128,6 +142,25 @@ TEST_F(ProjectSettingsWindowTest, AProjectFilesSettingsAreClonesOfTheDialogsAndS
               QString("All project settings were successfully reset to the installation defaults."));
     dialog->reject();
     EXPECT_EQ(dialog->project(), nullptr);
+}
+
+TEST_F(ProjectSettingsWindowTest, WithoutAnActiveProjectSettingsWarnsAndShowsNoDialog) {
+    window->show();
+    ASSERT_EQ(window->activeProject(), nullptr);
+    window->on_Project_Settings();
+    EXPECT_FALSE(window->projectSettingsDialog()->isVisible());
+    ASSERT_NE(window->commonDiagnosticView(), nullptr);
+    EXPECT_TRUE(window->commonDiagnosticView()->toPlainText().contains("WARNING: Failed to determine the current project!"))
+        << window->commonDiagnosticView()->toPlainText().toStdString();
+
+    // With one the dialog shows, for that project.
+    Asn1Project* project = openFixtureProject();
+    ASSERT_NE(project, nullptr);
+    window->on_Project_Settings();
+    ProjectSettingsDialog* dialog = window->projectSettingsDialog();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->project(), static_cast<SettingProject*>(project));
+    dialog->reject();
 }
 
 }  // namespace
