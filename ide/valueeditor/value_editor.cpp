@@ -362,7 +362,7 @@ void ValueEditor::load(Document* document) {
             throw Exception(tr("Failed to decode %1").arg(what) +
                             (error.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + error));
         }
-        if (!rest.isEmpty() && file->encodingFileOptions().numberOfRecordToDecode == records.size()) {
+        if (!rest.isEmpty() && file->encodingFileOptions().numberOfRecordToDecode == uint32_t(records.size())) {
             postInfo(tr("The '%1' was partially decoded.  %3").arg(what, summary), project);
         } else {
             const QString count =

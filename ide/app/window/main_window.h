@@ -416,6 +416,7 @@ private:
     void createProjectPane();
     void createPduTreePane();
     void openNamedEncodingFiles();
+    void openNamedDocument(Document* doc);
     void enqueueRecentProject(const QString& path, const QString& productName);
     // The command that later work provides: says so in the diagnostic pane.
     void pendingCommand(const char* command);

@@ -10,6 +10,8 @@
 #include <QStackedWidget>
 
 #include "ide/app/window/main_window.h"
+#include "ide/app/quillet_application.h"
+#include "ide/bridge/encoding_rules.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
@@ -117,6 +119,16 @@ bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool gen
     return ok;
 }
 
+// Opens an encoding file named on the command line in its default view; a failure to load it
+// is posted to its project.
+void MainWindow::openNamedDocument(Document* doc) {
+    try {
+        openDocument(doc, 0, -1);
+    } catch (const Exception& error) {
+        postError(error.message(), doc->project());
+    }
+}
+
 void MainWindow::openNamedEncodingFiles() {
     if (encodingsToOpen_.isEmpty() || openProjects_.size() != 1)
         return;
@@ -129,15 +141,43 @@ void MainWindow::openNamedEncodingFiles() {
                 postError(tr("The '%1' file was not found, so it was skipped.\n").arg(path), project);
                 continue;
             }
-            // PENDING: the encoding file's document, its properties dialog and its editor
-            // (encoding and editors issues).
-            postError(notAvailableText(tr("Opening the encoding file '%1'").arg(path)), project);
-            ++failed;
+            const QString absolute = QFileInfo(path).absoluteFilePath();
+            if (Document* known = project->findDocument(absolute, false, true)) {
+                openNamedDocument(known);
+                continue;
+            }
+            // The rule from the file name; else the one rule the project chose besides CSV
+            // and value notation.
+            int rule = EncodingRules::indexFromFileName(path, -1);
+            const QList<int> rules = project->availableEncodingRules();
+            if (rule == -1 && rules.size() == 3)
+                rule = rules.first();
+            // The PDU when the specification has one top-level PDU type.
+            QStringList pdus = project->runtimeSession().markedPduNames();
+            if (pdus.isEmpty())
+                pdus = project->runtimeSession().pduNames();
+            auto* file = new EncodingFile(project, absolute, 1, rule, pdus.size() == 1 ? pdus.first() : QString(),
+                                          QByteArray(), EncodingFile::EncodingFileOptions(),
+                                          EncodingFile::SaveOptions());
+            project->addProjectItem(file, true, false);
+            if (showDocumentProperties(file, 0)) {
+                openNamedDocument(file);
+            } else {
+                project->removeProjectItem(file, true);
+                delete file;
+                ++failed;
+            }
         }
     }
     failedEncodingFiles_ += failed;
     if (editors_.size() == encodingsToOpen_.size())
         return;
+    // Every named file cancelled and no editor open: the program ends without showing the window.
+    if (editors_.isEmpty() && ready && failed == encodingsToOpen_.size()) {
+        if (QuilletApplication* application = QuilletApplication::instance())
+            application->requestExit();
+        return;
+    }
     showSpecialView(specialViewOf(diagnosticStack_), true);
 }
 

@@ -4,7 +4,8 @@
 //
 //     quilletshot <settings folder> <project.qlproj> <encoding file> <out.png>
 //
-// Exit codes: 0 the picture is written; 1 a failure (said on standard error); 2 no value editor
+// Exit codes: 0 the picture is written; 1 a failure, such as a message the window could not open
+// (said on standard error, the window written all the same); 2 no value editor
 // within 60 seconds; 3 this build opens no encoding files in an editor yet (the window is
 // written all the same).
 #include <cstdio>
@@ -17,10 +18,12 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTimer>
+#include <QTreeView>
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/quillet_main.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/project/document.h"
 
@@ -36,6 +39,21 @@ DocumentView* messageViewOf(MainWindow& window, const QString& encoding) {
         if (QFileInfo(it.key()->filePath().filePath()) == QFileInfo(encoding)) return view;
     }
     return nullptr;
+}
+
+// The first error line of the Diagnostic pages (the active project's, then the common one):
+// why no view came; empty while there is none.
+QString firstErrorLine(const MainWindow& window) {
+    QList<const DiagnosticView*> views;
+    if (Asn1Project* project = window.activeProject())
+        views << window.diagnosticView(project);
+    views << window.commonDiagnosticView();
+    for (const DiagnosticView* view : views) {
+        if (view == nullptr) continue;
+        for (const QString& line : view->lines())
+            if (line.contains(QLatin1String("ERROR: "))) return line;
+    }
+    return QString();
 }
 
 int fail(int code, const QString& why) {
@@ -82,6 +100,12 @@ int main(int argc, char** argv) {
         QObject::connect(poll, &QTimer::timeout, window, [window, clock, poll, encoding, picture] {
             if (DocumentView* view = messageViewOf(*window, encoding)) {
                 poll->stop();
+                // The message's whole tree, its name and value columns wide enough to read.
+                for (QTreeView* tree : view->findChildren<QTreeView*>()) {
+                    tree->expandAll();
+                    for (int column = 0; column < 4; ++column)
+                        tree->resizeColumnToContents(column);
+                }
                 QApplication::processEvents();
                 if (!window->grab().save(picture, "PNG")) {
                     fail(1, QStringLiteral("cannot write %1").arg(picture));
@@ -92,6 +116,14 @@ int main(int argc, char** argv) {
                             QFileInfo(encoding).fileName().toLocal8Bit().constData(),
                             picture.toLocal8Bit().constData());
                 QCoreApplication::exit(0);
+                return;
+            }
+            const QString error = window->editors().isEmpty() ? firstErrorLine(*window) : QString();
+            if (!error.isEmpty()) {
+                poll->stop();
+                window->grab().save(picture, "PNG");
+                fail(1, QStringLiteral("the window opened no view for %1: %2 (the window is in %3)")
+                            .arg(encoding, error, picture));
                 return;
             }
             if (window->failedEncodingFileCount() > 0 && window->editors().isEmpty()) {
@@ -105,7 +137,9 @@ int main(int argc, char** argv) {
             }
             if (clock->elapsed() > 60000) {
                 poll->stop();
-                fail(2, QStringLiteral("no value editor for %1 within 60 seconds").arg(encoding));
+                window->grab().save(picture, "PNG");
+                fail(2, QStringLiteral("no value editor for %1 within 60 seconds (the window is in %2)")
+                            .arg(encoding, picture));
             }
         });
         poll->start(100);

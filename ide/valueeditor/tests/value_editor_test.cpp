@@ -34,6 +34,7 @@
 #include "ide/editors/hex_editor.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/settings/setting.h"
 #include "ide/valueeditor/cell_editors.h"
 #include "ide/valueeditor/unk_ext_level_path.h"
 #include "ide/valueeditor/value_editor.h"
@@ -94,9 +95,10 @@ protected:
         QString message;
         bool needsSave = false;
         ASSERT_TRUE(project->readXml(file, path, message, needsSave)) << message.toStdString();
+        // Definite lengths (run-time flag 0x10) when BER is written: a setting of the project's,
+        // so every configuration of its session (the constraint switch of a save makes one) keeps it.
+        project->settings().append(new FlagSetting(QStringLiteral("DEFINITE"), 0x10, 10, true));
         ASSERT_TRUE(project->compile(false, false));
-        // Definite lengths (run-time flag 0x10) when BER is written.
-        project->runtimeSession().configure(0x10, 0, 0, 0, 0);
     }
     void TearDown() override {
         editor.reset();
