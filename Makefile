@@ -52,8 +52,8 @@ test: all
 # grabbed into build/run-outputs/quillet.png, closing itself after four seconds; last quilletshot,
 # quillet's own start-up offscreen over a fresh settings file, opening testdata/samples/sample.qlproj
 # and its message as quillet does from its command line, waiting (at most 60 s) for the value
-# editor and writing the window into build/run-outputs/quillet.png (status 3, a skip: this build
-# opens no editor for encoding files yet).
+# editor and writing the window, the message's tree expanded, into build/run-outputs/quillet.png
+# (a window that opens no editor for the message fails the run, saying why).
 CORPUS ?= ../shared/corpus
 run: programs
 	@echo "=== Compile the sample, list its PDUs, decode the bundled message"
@@ -156,9 +156,8 @@ run: programs
 	@echo; echo "=== quillet: the sample project, its message in the value editor"
 	@$(BUILD)/bin/quilletshot $(BUILD)/run-outputs/quilletshot testdata/samples/sample.qlproj \
 	    testdata/samples/sample-message.ber $(BUILD)/run-outputs/quillet.png; status=$$?; \
-	echo "quilletshot ended with status $$status"; \
-	if [ $$status -eq 3 ]; then echo "Skipped: this build has no value editor for encoding files yet."; \
-	else [ $$status -eq 0 ] || exit 1; ls -l $(BUILD)/run-outputs/quillet.png; fi
+	echo "quilletshot ended with status $$status"; [ $$status -eq 0 ] || exit 1; \
+	ls -l $(BUILD)/run-outputs/quillet.png
 
 bench: all
 	@for b in $(BUILD)/bin/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

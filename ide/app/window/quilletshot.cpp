@@ -5,9 +5,9 @@
 //     quilletshot <settings folder> <project.qlproj> <encoding file> <out.png>
 //
 // Exit codes: 0 the picture is written; 1 a failure, such as a message the window could not open
-// (said on standard error, the window written all the same); 2 no value editor
-// within 60 seconds; 3 this build opens no encoding files in an editor yet (the window is
-// written all the same).
+// (said on standard error, the window written all the same); 2 no value editor within 60
+// seconds; 3 the window opened no editor for the message (its properties were cancelled; the
+// window is written all the same).
 #include <cstdio>
 #include <memory>
 
@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
                 poll->stop();
                 // The window as it stands, with its Diagnostic pane saying why.
                 window->grab().save(picture, "PNG");
-                fail(3, QStringLiteral("this build opens no editor for the encoding file %1 yet; the window, "
-                                       "whose Diagnostic pane says so, is in %2")
+                fail(3, QStringLiteral("the window opened no editor for the encoding file %1; the window, "
+                                       "whose Diagnostic pane says why, is in %2")
                             .arg(encoding, picture));
                 return;
             }
