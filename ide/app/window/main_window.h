@@ -417,6 +417,7 @@ private:
     void createPduTreePane();
     void openNamedEncodingFiles();
     void openNamedDocument(Document* doc);
+    bool saveProjectFilesBeforeCompile(Asn1Project* project);
     void enqueueRecentProject(const QString& path, const QString& productName);
     // The command that later work provides: says so in the diagnostic pane.
     void pendingCommand(const char* command);

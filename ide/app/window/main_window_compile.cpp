@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QProgressDialog>
+#include <QStatusBar>
+#include <QMessageBox>
 #include <QStackedWidget>
 
 #include "ide/app/window/main_window.h"
@@ -14,6 +16,8 @@
 #include "ide/bridge/encoding_rules.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
+#include "ide/editors/document_view.h"
+#include "ide/editors/text_editor.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/wizards/project_pane.h"
@@ -66,14 +70,40 @@ void MainWindow::on_Project_DispatchCompile(bool genOutFiles, bool genSampleCode
     }
 }
 
+// No value editor of the project stays open while it compiles (the modified ones after the
+// save-changes question), and the compiler sees the saved ASN.1 files.
+bool MainWindow::saveProjectFilesBeforeCompile(Asn1Project* project) {
+    QList<Document*> modified;
+    QList<DocumentView*> others;
+    for (auto it = editors_.constBegin(); it != editors_.constEnd(); ++it) {
+        DocumentView* view = it.value();
+        if (view == nullptr || view->kind() != DocumentView::ValueKind || it.key() == nullptr ||
+            it.key()->project() != project)
+            continue;
+        if (view->isModified())
+            modified << it.key();
+        else
+            others << view;
+    }
+    if (!modified.isEmpty() && showSaveChangesMessageBox(modified, {}, true, true) == QMessageBox::Cancel)
+        return false;
+    for (DocumentView* view : others)
+        closeEditor(view);
+    for (Document* file : project->asn1Files())
+        saveDocument(file);
+    return true;
+}
+
 bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool genSampleCode) {
     if (project == nullptr)
         return false;
     // PENDING: confirmOverwriteGeneratedFiles (sample-code and compare issue) asks before
     // generated files are overwritten; without it the answer is yes, as for a project without
     // generated files.
-    // PENDING: saveProjectFilesBeforeCompile (editors issue) offers to save the modified
-    // editors of the project; no editor exists yet, so nothing is unsaved.
+    if (!saveProjectFilesBeforeCompile(project)) {
+        statusBar()->showMessage(tr("%1: ASN.1 compilation canceled.").arg(project->projectName()), 5000);
+        return false;
+    }
     // The preparation reports its own failure.
     if (genSampleCode && !project->prepareSampleCode())
         return false;
@@ -96,7 +126,11 @@ bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool gen
     }
     lastCompiledProject_ = project;
     const bool compiled = project->compile(genOutFiles, genSampleCode);
-    // PENDING: the text editors of the project drop their recorded line deltas (editors issue).
+    // Message line numbers count from the compiled text.
+    for (TextEditor* editor : findChildren<TextEditor*>()) {
+        if (editor->document() != nullptr && editor->document()->project() == project)
+            editor->clearLineDeltas();
+    }
     const bool ok = compiled && project->isCompiled();
     if (ok) {
         // The one message with markup of the program's own: the name in italics.

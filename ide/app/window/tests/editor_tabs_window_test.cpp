@@ -341,3 +341,22 @@ TEST(FileSystemWatcherTest, ReportsRealChangesOnly) {
 }
 
 }  // namespace
+
+// A compile first saves the project's edited ASN.1 files, so the compiler reads what the user
+// sees, and lets the editors' line numbers count from the compiled text again.
+TEST_F(EditorTabsTest, CompileSavesTheEditedAsn1FilesFirst) {
+    MainWindow& w = openWindowWithProject();
+    selectItems({itemOf(asn1(0))});
+    w.action(EditFile)->trigger();
+    TextEditor* editor = editorOf(asn1(0));
+    ASSERT_NE(editor, nullptr);
+    editor->textEdit()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(editor->textEdit(), "-- edited");
+    QTest::keyClick(editor->textEdit(), Qt::Key_Return);
+    ASSERT_TRUE(editor->isModified());
+    ASSERT_FALSE(editor->lineDeltas().isEmpty());
+    w.compileProject(project(), false, false);
+    EXPECT_TRUE(readFile(folder + "/a.asn").startsWith("-- edited\nA DEFINITIONS"));
+    EXPECT_FALSE(editor->isModified());
+    EXPECT_TRUE(editor->lineDeltas().isEmpty());
+}
