@@ -1,6 +1,6 @@
 // The leak check of the sanitizer build leaves alone what Qt and the libraries under it keep for
 // the life of the process (screens of the platform plugin, font caches, the type registry, the
-// session bus connection).
+// session bus connection, the web engine's caches).
 // Each program of the environment (quillet, its crash probe, the test programs) names this once
 // in its main source file; the sanitizers' run-time looks the function up by name.
 #pragma once
@@ -17,7 +17,9 @@
                "leak:libqoffscreen.so\n"                           \
                "leak:libqxcb.so\n"                                 \
                "leak:libdbus-1.so\n"                               \
-               "leak:libQt5XcbQpa.so\n";                           \
+               "leak:libQt5XcbQpa.so\n"                            \
+               "leak:libQt5WebKit.so\n"                            \
+               "leak:libQt5WebKitWidgets.so\n";                    \
     }
 #else
 #define QUILLET_LEAK_SUPPRESSIONS

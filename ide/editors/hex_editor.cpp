@@ -334,7 +334,11 @@ HexEditor::HexEditor(QWidget* parent, bool encodingViewer)
     updatePanes();
 }
 
-HexEditor::~HexEditor() = default;
+HexEditor::~HexEditor() {
+    // The undo stack is a child, deleted by QObject after this editor's own parts are gone: its
+    // last signals must not reach the editor any more.
+    undoStack_->disconnect(this);
+}
 
 void HexEditor::keyPressEvent(QKeyEvent* event) {
     // Keys sent to the editor itself go to its byte area; what the area leaves comes back up

@@ -834,9 +834,12 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     QList<LevelPath> expanded = model_->expandedPaths();
     LevelPath current(currentIndex_.sibling(currentIndex_.row(), 0));
     const LevelPath nodePath(static_cast<TreeItem*>(node));
+    // A node below a PDU row goes with the rows rebuilt below: only what was read of it before
+    // is used after that.
+    const bool nodeIsRoot = node->isRoot();
     const int scroll = treeView_->verticalScrollBar()->value();
     Node* finished = nullptr;
-    if (!node->isRoot()) {
+    if (!nodeIsRoot) {
         finished = pduNodeOf(node);
         viewer_->showDetails(nullptr, nullptr, -1);
         currentPduRow_ = -1;
@@ -859,7 +862,7 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     using C = ValueEditorUndoCommand;
     switch (kind) {
         case C::DeleteCommand:
-            if (!node->isRoot()) {
+            if (!nodeIsRoot) {
                 QVector<int> rows = nodePath.rows();
                 rows.append(argument.toInt());
                 afterDelete(expanded, LevelPath(rows));
@@ -889,7 +892,7 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     }
     treeView_->expandPaths(expanded);
     // A new PDU row is selected itself; other changes select by the current path.
-    const QModelIndex select = node->isRoot() && finished != nullptr ? model_->indexOf(finished)
+    const QModelIndex select = nodeIsRoot && finished != nullptr ? model_->indexOf(finished)
                                                                      : indexToSelectAfter(kind, argument, current, finished);
     if (select.isValid())
         setCurrentIndex(select);
