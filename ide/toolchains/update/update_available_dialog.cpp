@@ -226,6 +226,12 @@ UpdateAvailableDialog::UpdateAvailableDialog(QWidget* parent, QList<QStringList>
 
 UpdateAvailableDialog::~UpdateAvailableDialog() {
     if (busyShown_) QApplication::restoreOverrideCursor();
+    // The child widgets are deleted after this dialog's own parts: a page load stopped or a
+    // current cell changed on the way must not reach its slots any more.
+    productVersionsTableWidget->disconnect(this);
+    versionDescriptionWebView->disconnect(this);
+    autoCheckForUpdatesCheckBox->disconnect(this);
+    closePushButton->disconnect(this);
 }
 
 void UpdateAvailableDialog::resizeEvent(QResizeEvent* event) {
