@@ -1132,8 +1132,16 @@ void ValueEditor::setupColumns() {
     }
     std::unique_ptr<ApplicationSettings> own;
     const QByteArray state = valueEditorSettings(own)->value(columnStateKey()).toByteArray();
-    if (!state.isEmpty())
+    if (!state.isEmpty()) {
         treeView_->header()->restoreState(state);
+    } else {
+        // Without a stored layout the name column takes its title and a few levels of names.
+        const QString title = model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int wide = treeView_->fontMetrics().horizontalAdvance(title + QStringLiteral("MMMMMM")) +
+                         3 * treeView_->indentation();
+        if (treeView_->header()->sectionSize(0) < wide)
+            treeView_->header()->resizeSection(0, wide);
+    }
     updateEncodingColumnVisibility();
 }
 
