@@ -26,6 +26,7 @@ class QFileSystemWatcher;
 class RuntimeCoder;
 class QIODevice;
 class QTextStream;
+class ProjectSettingsDialog;
 class WorkerTask;
 
 Q_DECLARE_METATYPE(SettingsList*)
@@ -379,6 +380,15 @@ public:
     // The new files below the output directory's sub-path into the list; 1 when cancelled.
     int collectOutputDirectory(const QString& subPath, WorkerTask* task, int& base, int& step,
                                const QDateTime& startTime, QTextStream& list);
+    // Converts the project to another product type before it is saved under it: the settings
+    // are rebuilt for the new tool chain with the dialog's settings as prototypes, generated
+    // files (and, for type 0, user files) leave the project. Nothing happens for the same type.
+    void setProductType(ProductType newType, ProjectSettingsDialog& dialog);
+    // One setting of the old type's list at index, converted into `converted`: true when it was
+    // converted or dropped, false when it stays only if it applies to the new type. A partner
+    // setting after it may be taken out of the list (and deleted).
+    bool convertSetting(SettingsList& oldList, int index, ProductType newType, SettingsList& converted,
+                        ProjectSettingsDialog& dialog);
     // The files the tool chain's compiler writes under names the settings give, and the folders
     // whose every file may be one of its outputs.
     void expectedOutputFiles(QStringList& expected, QStringList& folders) const;
