@@ -82,8 +82,7 @@ private:
     QToolButton* button_;
 };
 
-// PENDING: the string and time cell editors (next value-editor issue) replace this for the
-// character-string and time types.
+// The character-string and ISO 8601 time values: the text in the line and in a dialog.
 class SimpleExternalEditor : public ExternalCellEditor {
     Q_OBJECT
 public:
