@@ -89,8 +89,15 @@ public:
     explicit SimpleExternalEditor(int kind, QWidget* parent = nullptr);
     int kind() const { return kind_; }
 
+    // String and time cell editors
+    // The setter shows a quoted text without its quotes (other texts as they are); the getter
+    // quotes the line again unless the value it was given had no quotes.
+    QVariant value() const override;
+    void setValue(const QVariant& value) override;
+
 private:
     int kind_;
+    bool unquoted_ = false;
 };
 
 // An OID-IRI value: the line holds the IRI between quotes, which the editor adds when missing.

@@ -351,6 +351,21 @@ void StringExternalEditor::updateExternalEditor(QString _text) {
 
 void StringExternalEditor::onModeChanged(int _mode) { kind_ = _mode; }
 
+// ---- SimpleExternalEditor's value ---------------------------------------------------------------
+
+QVariant SimpleExternalEditor::value() const {
+    const QString text = lineEdit()->text();
+    return unquoted_ ? text : QStringLiteral("\"%1\"").arg(text);
+}
+
+void SimpleExternalEditor::setValue(const QVariant& value) {
+    const QString text = value.toString();
+    const QString inside = StringExternalEditor::insideOf(kind_, text);
+    // A text in another notation (a character-string list, say) is edited as it stands.
+    unquoted_ = inside == text && !text.isEmpty();
+    lineEdit()->setText(inside);
+}
+
 // ---- the factory's choice -----------------------------------------------------------------------
 
 AbstractCellEditor* Node::createStringOrTimeCellEditor(QWidget* parent) const {

@@ -3,6 +3,7 @@
 //   Oct ::= OCTET STRING                  oct.ber  04 01 00   ('00'H, X.690 8.7: one octet)
 //   Bits ::= BIT STRING { b0(0), b9(9) }  bits.ber 03 01 00   (''B, X.690 8.6.2.3: no bits, 0 unused)
 //   Holder ::= SEQUENCE { any ANY }       holder.ber 30 03 04 01 AB
+//   Name ::= IA5String                    name.ber   16 03 61 62 63  ("abc", X.690 8.23)
 // Committed through the dialog, 'A8'H is 04 01 A8; bit 9 alone is the ten bits 0000000001,
 // two octets 00 40 with 6 unused bits: 03 03 06 00 40 (X.690 8.6.2).
 #include <QClipboard>
@@ -254,6 +255,26 @@ TEST_F(StringEditorTest, DialogOpensBelowTheCellAndCloses) {
     EXPECT_EQ(inlineText(*editor), QStringLiteral("0102"));
 }
 
+TEST_F(StringEditorTest, CharacterStringsAreEditedWithoutTheirQuotes) {
+    struct Case {
+        const char* value;
+        const char* inside;
+        const char* result;
+    } cases[] = {
+        {"\"abc\"", "abc", "\"abc\""},
+        {"\"\"", "", "\"\""},
+        {"\"say \"\"hi\"\"\"", "say \"\"hi\"\"", "\"say \"\"hi\"\"\""},
+        // Another notation of the value is edited as it stands.
+        {"{ \"ab\", { 0, 0, 0, 10 } }", "{ \"ab\", { 0, 0, 0, 10 } }", "{ \"ab\", { 0, 0, 0, 10 } }"},
+    };
+    for (const Case& c : cases) {
+        SimpleExternalEditor editor(0, nullptr);
+        editor.setValue(QString::fromLatin1(c.value));
+        EXPECT_EQ(editor.lineEdit()->text(), QString::fromLatin1(c.inside)) << c.value;
+        EXPECT_EQ(editor.value().toString(), QString::fromLatin1(c.result)) << c.value;
+    }
+}
+
 // ---- in the value editor ----------------------------------------------------------------------
 
 TEST_F(StringCellTest, TheFactoryChoosesByType) {
@@ -291,6 +312,19 @@ TEST_F(StringCellTest, TheFactoryChoosesByType) {
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(any->lineEdit()->text(), QStringLiteral("0401AB"));
     EXPECT_EQ(any->value().toString(), QStringLiteral("OCTET STRING : '0401AB'H"));
+
+    // A character string keeps its editor; typed without quotes, it is committed as "abd".
+    ASSERT_TRUE(open(QStringLiteral("name.ber"), QStringLiteral("Name")));
+    auto* name = openCell<SimpleExternalEditor>({0});
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->lineEdit()->text(), QStringLiteral("abc"));
+    name->lineEdit()->setFocus();
+    name->lineEdit()->end(false);
+    QTest::keyClick(name->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("d"));
+    QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(editor->undoStack()->count(), 1);
+    EXPECT_EQ(saved(), hex("16 03 61 62 64"));
 }
 
 TEST_F(StringCellTest, CommitsThroughTheDialogEncodeTheNewValue) {
