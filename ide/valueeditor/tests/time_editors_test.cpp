@@ -222,6 +222,36 @@ TEST_F(TimeEditorTest, TheCellAndTheFormStayInStep) {
     EXPECT_EQ(editor.value().toString(), QStringLiteral("\"20000102230000Z\""));
 }
 
+// Records the Help buttons handed to the main window.
+class HelpButtons : public Window {
+public:
+    void registerHelpButton(QAbstractButton* button) override { buttons << button; }
+    QList<QAbstractButton*> buttons;
+};
+
+// The help page the main window finds for a button: the first HelpUrl up its parents.
+QString helpPageOf(QWidget* widget) {
+    for (; widget != nullptr; widget = widget->parentWidget())
+        if (widget->property("HelpUrl").isValid())
+            return widget->property("HelpUrl").toString();
+    return QString();
+}
+
+TEST_F(TimeEditorTest, HelpContextMenusAndAnOffsetOfHoursOnly) {
+    HelpButtons window;
+    TimeExternalCellEditor utc(nullptr, true);
+    ASSERT_EQ(window.buttons.size(), 1);
+    EXPECT_EQ(window.buttons.first(), utc.dialog()->buttonBox()->button(QDialogButtonBox::Help));
+    EXPECT_EQ(helpPageOf(window.buttons.first()), QStringLiteral("ValueEntries.html#UTCTime_Value_Editor"));
+    // The form's text fields offer their own context menus.
+    EXPECT_EQ(utc.externalEditor()->dateLineEdit->contextMenuPolicy(), Qt::CustomContextMenu);
+    // An offset of hours only selects no zone entry, and the cell keeps its text.
+    utc.lineEdit()->setText(QStringLiteral("2403051430+05"));
+    EXPECT_EQ(utc.externalEditor()->utcFormatComboBox->currentIndex(), -1);
+    EXPECT_EQ(utc.externalEditor()->localTimeEdit->time(), QTime(14, 30));
+    EXPECT_EQ(utc.lineEdit()->text(), QStringLiteral("2403051430+05"));
+}
+
 // ---- in the value editor ----------------------------------------------------------------------
 
 TEST_F(TimeCellTest, AnUnchangedValueComesBackAsItWas) {
