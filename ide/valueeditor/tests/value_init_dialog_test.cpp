@@ -7,6 +7,7 @@
 //   30 08 | 02 01 00 | 30 03 02 01 00                            (X.690 8.3, 8.10)
 // With OPTIONAL fields included and two elements it is { a 0, b FALSE, s { 0, 0 } }:
 //   30 0E | 02 01 00 | 01 01 00 | 30 06 02 01 00 02 01 00        (X.690 8.2: FALSE is 00)
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,7 @@ TEST_F(ValueInitDialogTest, ExpandedRowsAreStoredWithMinusOneForNone) {
         d->row(20)->setExpanded(false);
         EXPECT_EQ(d->treeWidget()->header()->defaultSectionSize(), d->initialSectionSize());
         d->treeWidget()->collapseAll();
+        d->resize(600, 700);
         d->buttonBox()->button(QDialogButtonBox::Ok)->click();
         EXPECT_EQ(d->result(), int(QDialog::Accepted));
     }
@@ -262,6 +265,7 @@ TEST_F(ValueInitDialogTest, ExpandedRowsAreStoredWithMinusOneForNone) {
     {
         auto d = make();
         EXPECT_TRUE(expandedRows(*d).isEmpty());
+        EXPECT_EQ(d->size(), QSize(600, 700));  // the stored geometry
         d->row(15)->setExpanded(true);
         d->row(20)->setExpanded(true);
         d->buttonBox()->button(QDialogButtonBox::Cancel)->click();  // Cancel stores them too
@@ -335,6 +339,36 @@ TEST_F(ValueInitDialogTest, RestoreDefaultsEscapeAndTheSpinBoxes) {
     QString two = "55";
     int pos = 2;
     EXPECT_EQ(digit.validate(two, pos), QValidator::Invalid);
+}
+
+TEST_F(ValueInitDialogTest, ResetButtonsToolTipsAndTexts) {
+    auto d = make();
+    combo(*d, 21)->setCurrentIndex(4);
+    EXPECT_EQ(combo(*d, 21)->toolTip(), QString("/ITU-T/Identified-Organization"));
+    struct Reset {
+        int row;
+        const char* toolTip;
+    } resets[] = {{39, "Reset to the current date"}, {40, "Reset to the current time of day"}};
+    for (const Reset& r : resets) {
+        QWidget* cell = d->treeWidget()->itemWidget(d->row(r.row), 1);
+        ASSERT_NE(cell, nullptr);
+        auto* button = cell->findChild<QToolButton*>("ResetButton");
+        ASSERT_NE(button, nullptr) << r.row;
+        EXPECT_EQ(button->toolTip(), QString(r.toolTip));
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_EQ(button->width(), 10);
+        button->click();
+    }
+    EXPECT_EQ(qobject_cast<QDateEdit*>(d->editor(39))->date(), QDate::currentDate());
+    EXPECT_LE(std::abs(qobject_cast<QTimeEdit*>(d->editor(40))->time().secsTo(QTime::currentTime())), 2);
+    // A language change puts the form's texts back.
+    d->row(5)->setText(0, "changed");
+    d->setWindowTitle("changed");
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(d.get(), &change);
+    EXPECT_EQ(d->row(5)->text(0), QString("Generate a random number of bits, less than 'length'"));
+    EXPECT_EQ(d->windowTitle(), QString("Value Initialization"));
+    EXPECT_EQ(d->property("HelpUrl").toString(), QString("Dialogs.html#Value_Initialization_Dialog"));
 }
 
 TEST_F(ValueInitDialogTest, Screenshot) {

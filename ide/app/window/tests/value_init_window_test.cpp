@@ -86,6 +86,7 @@ TEST(ValueInitWindowTest, AddNewComponentBuildsTheIntegerChosenInThePreferences)
     // Editor page, the INTEGER value 42 and OK there, and OK in the preferences.
     QString initTitle;
     bool prefsFound = false;
+    bool helpRegistered = false;
     QTimer::singleShot(0, window.get(), [&] {
         auto* prefs = qobject_cast<ApplicationSettingsDialog*>(QApplication::activeModalWidget());
         if (prefs == nullptr) return;
@@ -95,6 +96,9 @@ TEST(ValueInitWindowTest, AddNewComponentBuildsTheIntegerChosenInThePreferences)
             auto* init = qobject_cast<ValueInitDialog*>(QApplication::activeModalWidget());
             if (init == nullptr) return;
             initTitle = init->windowTitle();
+            // Its Help button went to the window's context help.
+            helpRegistered = init->property("HelpButton").value<QObject*>() ==
+                             init->buttonBox()->button(QDialogButtonBox::Help);
             qobject_cast<QSpinBox*>(init->editor(12))->setValue(42);
             init->buttonBox()->button(QDialogButtonBox::Ok)->click();
         });
@@ -104,6 +108,7 @@ TEST(ValueInitWindowTest, AddNewComponentBuildsTheIntegerChosenInThePreferences)
     window->on_File_Preferences();
     ASSERT_TRUE(prefsFound);
     EXPECT_EQ(initTitle, QStringLiteral("Value Initialization"));
+    EXPECT_TRUE(helpRegistered);
     EXPECT_EQ(application->valueInitOptions().integer_value, 42);
     EXPECT_EQ(QuilletApplication::settings()->value("InitValuesDialog/StubValues").toStringList().value(9),
               QStringLiteral("42"));
