@@ -387,7 +387,7 @@ void ValueInitDialog::applyTexts() {
     label_->setText(tr("Select the values and properties for various ASN.1 types to be used when creating new messages."));
     tree_->setHeaderLabels({tr("ASN.1 Type Property"), tr("Value                     ")});
     const QVector<QStringList>& texts = environmentTables::valueInitRows();
-    for (int number = 0; number < RowCount && number < texts.size(); ++number) {
+    for (int number = 0; number < rows_.size() && number < texts.size(); ++number) {
         const QString text = texts[number].value(0);
         rows_[number]->setText(0, text);
         if (kRows[number].parent >= 0) rows_[number]->setToolTip(0, text);
