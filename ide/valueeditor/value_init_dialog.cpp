@@ -338,8 +338,9 @@ void ValueInitDialog::buildRows() {
             for (const RootArc& arc : kRootArcs)
                 combo->addItem(QString::fromLatin1(spec.kind == OidComboRow ? arc.oid : arc.iri));
             if (spec.kind == IriComboRow) {
-                QFont font = combo->font();
-                font.setPointSizeF(font.pointSizeF() - 1);
+                // One point below the tree's font, which the other editors take over.
+                QFont font = tree_->font();
+                if (font.pointSizeF() > 1) font.setPointSizeF(font.pointSizeF() - 1);
                 combo->setFont(font);
                 combo->setToolTip(combo->currentText());
                 connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

@@ -17,6 +17,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSpinBox>
@@ -251,6 +252,10 @@ TEST_F(ValueInitDialogTest, ExpandedRowsAreStoredWithMinusOneForNone) {
         auto d = make();
         EXPECT_EQ(d->treeWidget()->header()->defaultSectionSize(), d->initialSectionSize());
         d->row(20)->setExpanded(true);  // OID-IRI: column 1 fits the longest IRI
+        const QFont iriFont = combo(*d, 21)->font();
+        EXPECT_EQ(iriFont.pointSizeF(), d->treeWidget()->font().pointSizeF() - 1);
+        EXPECT_EQ(d->wideSectionSize(),
+                  QFontMetrics(iriFont).horizontalAdvance("/ITU-T/Identified-Organization") + 15);
         EXPECT_GT(d->wideSectionSize(), d->initialSectionSize());
         EXPECT_EQ(d->treeWidget()->header()->defaultSectionSize(), d->wideSectionSize());
         d->row(20)->setExpanded(false);
