@@ -619,7 +619,14 @@ QString Asn1Project::qualifiedName(const QString& name, bool isType) {
             return QString();
         }
     } else if (runtimeSession_.valueIndex(name) < 0) {
-        return QString();
+        // A value already qualified with its module ("M.v") is catalogued under its plain name
+        // when no other module has a value of that name.
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0) return QString();
+        const int index = runtimeSession_.valueIndex(name.mid(dot + 1));
+        int line = 0, kind = 0;
+        CompilerRecord* module = index >= 0 ? compilerSession_.valueLocation(index, &line, &kind) : nullptr;
+        return module != nullptr && module->name() == name.left(dot) ? name : QString();
     }
     if (name.contains(QLatin1Char('.'))) {
         return name;
