@@ -17,6 +17,7 @@
 #include "ide/bridge/compiler_session.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/project/document.h"
+#include "ide/project/sample_code_settings.h"
 #include "ide/settings/command_matching.h"
 #include "ide/settings/setting.h"
 #include "ide/settings/setting_context.h"
@@ -31,14 +32,6 @@ class WorkerTask;
 
 Q_DECLARE_METATYPE(SettingsList*)
 
-// The project's sample-code section as the project file holds it, kept unchanged until the
-// sample-code settings read and write it themselves.
-struct SampleCodeSection {
-    QDomDocument holder;
-    QDomElement element;
-    bool isNull() const { return element.isNull(); }
-};
-Q_DECLARE_METATYPE(SampleCodeSection*)
 
 // A compiler version record of the project file: a flag and a version text.
 struct CompilerVersion {
@@ -72,6 +65,18 @@ public:
     bool isExportOnlyChange() const { return exportOnlyChange_; }
     bool isSampleCodeGenerated() const { return sampleCodeGenerated_; }
     void setSampleCodeGenerated(bool generated) { sampleCodeGenerated_ = generated; }
+    // --- sample code ----------------------------------------------------------------------
+    // A copy of the project's sample-code request.
+    SampleCodeSettings sampleCodeSettings() const { return SampleCodeSettings(sampleCodeSettings_); }
+    // The project's own record (its instruction file and folder).
+    SampleCodeSettings& sampleCodeRecord() { return sampleCodeSettings_; }
+    // Takes the request over; the change mark is cleared again unless keepChangeFlag.
+    void setSampleCodeSettings(const SampleCodeSettings& settings, bool keepChangeFlag = false);
+    // Asks for the sample code to be made again when the last generation included it.
+    void requestSampleCodeRegeneration();
+    QString sampleCodeSummary(QStringList* messages) const { return sampleCodeSettings_.description(messages); }
+    bool sampleCodeSettingsChanged() const { return (sampleCodeSettings_.flags() & SampleCodeSettings::Changed) != 0; }
+    QString sampleCodeLastDescription() const { return sampleCodeSettings_.lastDescription(); }
 
     // --- documents -----------------------------------------------------------------------
     const DocumentList& asn1Files() const { return asn1Files_; }
@@ -423,7 +428,7 @@ private:
     SettingsList settings_;
     SettingsList compilerSettings_;
     ExportToSettingsList exportSettings_;
-    SampleCodeSection sampleCodeSettings_;
+    SampleCodeSettings sampleCodeSettings_{this, 0, 1, 1};
     QMap<QString, QVariant> sections_;
     QFileInfo fileInfo_;
     QString folder_;

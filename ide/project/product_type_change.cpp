@@ -293,7 +293,7 @@ void Asn1Project::setProductType(ProductType newType, ProjectSettingsDialog& dia
     settings_.clear();
     compilerSettings_.clear();
     externalDocuments_.clear();
-    sampleCodeSettings_ = SampleCodeSection();
+    sampleCodeSettings_.clear(true);
     sampleCodeGenerated_ = false;
     exportOnlyChange_ = false;
 
@@ -443,7 +443,7 @@ void Asn1Project::setProductType(ProductType newType, ProjectSettingsDialog& dia
     // 11-12. The new type and its versions.
     productType_ = N;
     sampleCodeGenerated_ = false;
-    sampleCodeSettings_ = SampleCodeSection();
+    sampleCodeSettings_.clear(false);
     if (N != ProductNone) {
         const QString version = defaultProductVersion(N);
         compilerVersionInitial_ = CompilerVersion{false, version};

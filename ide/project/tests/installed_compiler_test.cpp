@@ -31,7 +31,7 @@
 #include "ide/settings/setting.h"
 #include "ide/toolchains/product_table.h"
 
-void PrintTo(const QString& text, std::ostream* out) {
+inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
