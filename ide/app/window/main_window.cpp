@@ -55,6 +55,7 @@
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
 #include "ide/wizards/rich_text_delegate.h"
+#include "ide/valueeditor/value_editor.h"
 
 // The resources of a static library are linked only when something names them.
 static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
@@ -584,6 +585,7 @@ void MainWindow::createSpecialViews() {
 
     welcomePage_ = new WelcomeWidget(this);
     installWelcomeHost();
+    installValueEditorHost();
     registerView(welcomePage_, TabbedDocument, Qt::NoDockWidgetArea, Qt::LeftDockWidgetArea);
 
     setProperty("HelpUrl", QStringLiteral("Introduction.html"));
@@ -1132,9 +1134,9 @@ QList<QAction*> MainWindow::saveActions(QWidget* page) {
 QList<QAction*> MainWindow::windowPositionActions(QWidget* page) { return CustomMainWindow::windowPositionActions(page); }
 
 QList<QAction*> MainWindow::valueEditorActions(QWidget* page) {
-    Q_UNUSED(page);
-    // PENDING: the value editor's Track ASN.1 Definition and Compare To actions (value editor issue).
-    return {};
+    if (qobject_cast<ValueEditor*>(page) == nullptr)
+        return {};
+    return {action(TrackAsn1Definition), compareToMenu(page)->menuAction()};
 }
 
 WorkProgressDialog* MainWindow::workProgressDialog() {
