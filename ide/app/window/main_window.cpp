@@ -163,6 +163,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
 
     compareToMenu_ = new QMenu(tr("Compare to"), this);
     compareToMenu_->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
+    installValueEditorHost();
 
     // PENDING: the value editor's shared images are loaded here once the value editor exists.
 
@@ -585,7 +586,6 @@ void MainWindow::createSpecialViews() {
 
     welcomePage_ = new WelcomeWidget(this);
     installWelcomeHost();
-    installValueEditorHost();
     registerView(welcomePage_, TabbedDocument, Qt::NoDockWidgetArea, Qt::LeftDockWidgetArea);
 
     setProperty("HelpUrl", QStringLiteral("Introduction.html"));
