@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -36,6 +37,7 @@
 #include "ide/project/document.h"
 #include "ide/valueeditor/value_editor.h"
 #include "ide/valueeditor/value_editor_host.h"
+#include "ide/valueeditor/value_editor_undo_command.h"
 #include "ide/valueeditor/value_tree_model.h"
 #include "ide/valueeditor/value_tree_node.h"
 #include "ide/valueeditor/value_tree_view.h"
@@ -48,7 +50,7 @@ class RecordingHost : public ValueEditorHost {
 public:
     RecordingHost() { install(this); }
     ~RecordingHost() override { install(nullptr); }
-    int tabGroupOf(QWidget*) override { return 0; }
+    int tabGroupOf(QWidget* view) override { return groups.value(view, 0); }
     void insertEditor(int, QWidget* view, const QString&, int group) override { moved << qMakePair(view, group); }
     void activateEditor(QWidget*) override {}
     QWidget* currentEditor() override { return nullptr; }
@@ -60,6 +62,7 @@ public:
         lookups << QFileInfo(path).fileName();
         return nullptr;
     }
+    QMap<QWidget*, int> groups;
     QStringList lookups;
     QStringList opened;
     QList<QPair<QWidget*, int>> moved;
@@ -239,6 +242,79 @@ TEST_F(ValueEditorCompareTest, TheBuddyFollowsTheCurrentRow) {
     EXPECT_EQ(right->counterpartIndex(row(left, {1, 1})), row(right, {1, 1}));
     EXPECT_EQ(left->counterpartIndex(row(right, {1, 1})), row(left, {1, 1}));
     EXPECT_FALSE(left->counterpartIndex(QModelIndex()).isValid());
+}
+
+TEST_F(ValueEditorCompareTest, ChangedRowsAreComparedAgain) {
+    ValueEditor* left = open("left.ber");
+    ValueEditor* right = open("right.ber");
+    left->treeView()->expand(row(left, {1}));
+    left->treeView()->expand(row(left, {1, 2}));
+    left->setBuddy(right);
+    const QStringList before = {"Rec 2", "Rec 2.b", "Rec 2.inner", "Rec 2.inner.y", "Rec 2.items"};
+    ASSERT_EQ(marked(left, node(left, {1})), before);
+    ASSERT_EQ(marked(right, node(right, {1})), before);
+    // y := 9 on the left, as on the right: the rebuilt rows of the message are compared again
+    // and the marks of y and inner go on both sides.
+    const QModelIndex y = row(left, {1, 2, 1});
+    ASSERT_TRUE(left->pushCommand(new ValueEditorUndoCommand(left->model(), QStringLiteral("y"), LevelPath(y),
+                                                             ValueEditorUndoCommand::ValueToValueCommand,
+                                                             QStringLiteral("4"), QStringLiteral("9"))));
+    EXPECT_EQ(node(left, {1, 2, 1})->valueNotation(), QStringLiteral("9"));
+    const QStringList after = {"Rec 2", "Rec 2.b", "Rec 2.items"};
+    EXPECT_EQ(marked(left, node(left, {1})), after);
+    EXPECT_EQ(marked(right, node(right, {1})), after);
+    EXPECT_EQ(marked(left, node(left, {0})), QStringList());
+    left->undo();
+    EXPECT_EQ(marked(left, node(left, {1})), before);
+    EXPECT_EQ(marked(right, node(right, {1})), before);
+}
+
+TEST_F(ValueEditorCompareTest, PairingPlacesTheBuddyInTheNextGroup) {
+    RecordingHost host;
+    ValueEditor* left = open("left.ber");
+    ValueEditor* right = open("right.ber");
+    // Both in group 0: the buddy moves to group 1.
+    left->setBuddy(right);
+    ASSERT_EQ(host.moved.size(), 1);
+    EXPECT_EQ(host.moved.first(), qMakePair(static_cast<QWidget*>(right), 1));
+    // Already apart: nothing moves.
+    left->setBuddy(nullptr);
+    host.groups.insert(right, 1);
+    left->setBuddy(right);
+    EXPECT_EQ(host.moved.size(), 1);
+    // With the buddy in the group to the right, the tracked file opens one group further.
+    left->treeView()->setCurrentIndex(row(left, {0, 2}));
+    left->setTrackAsn1Definition(true);
+    EXPECT_EQ(host.opened, QStringList({"cmp.asn 1 2"}));
+    // The buddy followed the row, but only the editor the user works in looked it up.
+    EXPECT_EQ(right->treeView()->currentIndex(), row(right, {0, 2}));
+    EXPECT_FALSE(right->trackTimer()->isActive());
+}
+
+TEST_F(ValueEditorCompareTest, ScrollingKeepsTheCurrentRowsLevel) {
+    ValueEditor* left = open("left.ber");
+    ValueEditor* right = open("right.ber");
+    for (ValueEditor* editor : {left, right}) {
+        editor->resize(600, 260);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    }
+    left->setBuddy(right);
+    for (const QVector<int>& path : {QVector<int>{0, 2}, QVector<int>{0, 3}, QVector<int>{1}, QVector<int>{1, 2},
+                                     QVector<int>{1, 3}})
+        left->treeView()->expand(row(left, path));
+    left->treeView()->setCurrentIndex(row(left, {1, 2, 0}));
+    QApplication::processEvents();
+    QScrollBar* bar = left->treeView()->verticalScrollBar();
+    // Values both trees can reach (the right one is a row shorter).
+    ASSERT_GE(right->treeView()->verticalScrollBar()->maximum(), 3);
+    for (int value : {3, 1, 2, 0}) {
+        bar->setValue(value);
+        QApplication::processEvents();
+        EXPECT_EQ(left->treeView()->visualRect(left->treeView()->currentIndex()).top(),
+                  right->treeView()->visualRect(right->treeView()->currentIndex()).top())
+            << value;
+    }
 }
 
 TEST_F(ValueEditorCompareTest, TheRowsOfARelationAreMarked) {
