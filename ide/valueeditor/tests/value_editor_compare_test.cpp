@@ -269,6 +269,28 @@ TEST_F(ValueEditorCompareTest, ChangedRowsAreComparedAgain) {
     EXPECT_EQ(marked(right, node(right, {1})), before);
 }
 
+TEST_F(ValueEditorCompareTest, RenumberedMessagesAreComparedAgain) {
+    ValueEditor* left = open("left.ber");
+    ValueEditor* right = open("right.ber");
+    left->setBuddy(right);
+    ASSERT_EQ(marked(left, left->model()->root()), QStringList({"Rec 2"}));
+    // Deleting the first (equal) message puts the second at row 0, against the right's first;
+    // the right's second has no counterpart any more.
+    left->setCurrentIndex(row(left, {0}));
+    left->action(8)->trigger();
+    ASSERT_EQ(left->model()->rowCount(left->model()->index(0, 0)), 1);
+    EXPECT_TRUE(node(left, {0})->differsFromBuddy);
+    EXPECT_FALSE(node(left, {0})->missingInBuddy);
+    EXPECT_TRUE(node(right, {0})->differsFromBuddy);
+    EXPECT_TRUE(node(right, {1})->missingInBuddy);
+    left->undo();
+    ASSERT_EQ(left->model()->rowCount(left->model()->index(0, 0)), 2);
+    // The first messages are equal again; the second's rows (built meanwhile) differ as before.
+    const QStringList again = {"Rec 2", "Rec 2.b", "Rec 2.inner", "Rec 2.items"};
+    EXPECT_EQ(marked(left, left->model()->root()), again);
+    EXPECT_EQ(marked(right, right->model()->root()), again);
+}
+
 TEST_F(ValueEditorCompareTest, PairingPlacesTheBuddyInTheNextGroup) {
     RecordingHost host;
     ValueEditor* left = open("left.ber");

@@ -159,8 +159,16 @@ TEST_F(ValueCompareWindowTest, TrackingOpensTheFileInANewGroupToTheRightAndKeeps
     EXPECT_EQ(tabs()->group(1)->currentWidget(), cmp);
     EXPECT_EQ(cmp->textEdit()->textCursor().block().text().trimmed(), QStringLiteral("Inner ::= SEQUENCE { x INTEGER, y INTEGER }"));
     EXPECT_TRUE(holdsFocus(editor));
-    // The action shows the focused editor's state; switching it off stops the tracking.
+    // The action shows the current editor's state: off for an editor that does not track.
     EXPECT_TRUE(window->action(TrackAsn1Definition)->isChecked());
+    ValueEditor* second = openValues("right.ber");
+    ASSERT_NE(second, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->action(TrackAsn1Definition)->isChecked());
+    tabs()->setCurrentWidget(editor);
+    focusEditor(editor);
+    EXPECT_TRUE(window->action(TrackAsn1Definition)->isChecked());
+    // Switching it off stops the tracking.
     window->action(TrackAsn1Definition)->trigger();
     EXPECT_FALSE(editor->tracksAsn1Definition());
     QString error;
@@ -239,6 +247,7 @@ TEST_F(ValueCompareWindowTest, CompareToPairsTwoEncodingsOfOneType) {
     EXPECT_EQ(tabs()->groupCount(), 2);
     EXPECT_EQ(tabs()->indexOfGroupContaining(left), 0);
     EXPECT_EQ(tabs()->indexOfGroupContaining(other), 1);
+    EXPECT_EQ(tabs()->group(0)->currentWidget(), left);
     left->treeView()->setCurrentIndex(row(left, {1, 2, 1}));
     EXPECT_EQ(other->treeView()->currentIndex(), row(other, {1, 2, 1}));
     EXPECT_TRUE(left->model()->nodeFromIndex(row(left, {1, 2, 1}))->differsFromBuddy);
