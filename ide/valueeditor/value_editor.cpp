@@ -467,6 +467,8 @@ void ValueEditor::reload() {
     }
     treeView_->header()->restoreState(state);
     treeView_->expandPaths(expanded);
+    if (ValueEditor* other = buddy_.data())
+        recompareBuddyPdus(0, qMax(pduValues_.size(), other->pduValues_.size()));
     setUpdatesEnabled(true);
 }
 

@@ -269,6 +269,18 @@ TEST_F(ValueEditorCompareTest, ChangedRowsAreComparedAgain) {
     EXPECT_EQ(marked(right, node(right, {1})), before);
 }
 
+TEST_F(ValueEditorCompareTest, AReloadedEditorIsComparedAgain) {
+    ValueEditor* left = open("left.ber");
+    ValueEditor* right = open("right.ber");
+    left->setBuddy(right);
+    const QStringList before = marked(left, left->model()->root());
+    ASSERT_EQ(before, QStringList({"Rec 2"}));
+    left->reload();
+    EXPECT_EQ(left->buddy(), right);
+    EXPECT_EQ(marked(left, left->model()->root()), before);
+    EXPECT_EQ(marked(right, right->model()->root()), before);
+}
+
 TEST_F(ValueEditorCompareTest, RenumberedMessagesAreComparedAgain) {
     ValueEditor* left = open("left.ber");
     ValueEditor* right = open("right.ber");
