@@ -140,9 +140,13 @@ ValueEditor::ValueEditor(QWidget* parent) : DocumentViewWithNotificationBar(Docu
     treeView_->setPalette(palette);
     createActions();
     setProperty("HelpUrl", QStringLiteral("Reference.html#PDU_Value_Table"));
+    trackTimer_.setSingleShot(true);
+    trackTimer_.setInterval(400);
+    connect(&trackTimer_, &QTimer::timeout, this, QOverload<>::of(&ValueEditor::trackAsn1Definition));
 }
 
 ValueEditor::~ValueEditor() {
+    setBuddy(nullptr);
     if (document() != nullptr) {
         std::unique_ptr<ApplicationSettings> own;
         valueEditorSettings(own)->setValue(columnStateKey(), treeView_->header()->saveState());
@@ -192,6 +196,7 @@ void ValueEditor::createActions() {
     pasteBefore->setShortcutContext(Qt::WindowShortcut);
     add(7, tr("From Clipboard After"), &ValueEditor::onInsertFromClipboardBelow);
     add(8, tr("Delete"), &ValueEditor::onDelete);
+    add(10, tr("Go to Definition"), &ValueEditor::onGoToDefinition);
     auto* expand = new QAction(tr("Expand"), this);
     connect(expand, &QAction::triggered, this, [this] { treeView_->expand(currentIndex_.sibling(currentIndex_.row(), 0)); });
     actions_.insert(11, expand);
@@ -236,12 +241,14 @@ void ValueEditor::setCurrentIndex(const QModelIndex& index) {
     treeView_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     blocker.unblock();
     updateEncodingViewer();
+    onCurrentNodeChanged(relatedIndex_, index);
 }
 
 void ValueEditor::onCurrentRowChanged(const QModelIndex& current) {
     currentIndex_ = current;
     updateEncodingViewer();
     emitSelectionChanged();
+    onCurrentNodeChanged(relatedIndex_, current);
 }
 
 // ---- loading ----
@@ -460,6 +467,8 @@ void ValueEditor::reload() {
     }
     treeView_->header()->restoreState(state);
     treeView_->expandPaths(expanded);
+    if (ValueEditor* other = buddy_.data())
+        recompareBuddyPdus(0, qMax(pduValues_.size(), other->pduValues_.size()));
     setUpdatesEnabled(true);
 }
 
@@ -648,6 +657,8 @@ void ValueEditor::renumberPdus(int from, int to) {
         const QModelIndex index = model_->indexOf(old);
         Q_EMIT model_->dataChanged(index, index.sibling(index.row(), 0));
     }
+    if (ValueEditor* other = buddy_.data())
+        recompareBuddyPdus(from, qMax(to, other->model_->root() != nullptr ? other->model_->root()->childCount() : 0));
 }
 
 void ValueEditor::removePduValue(int position) {
@@ -858,6 +869,7 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
         if (model_->canFetchMore(index))
             model_->fetchMore(index);
         Q_EMIT model_->dataChanged(index, index.sibling(index.row(), ValueTreeModel::EncodingColumn));
+        recompareBuddyPdus(finished->row(), finished->row() + 1);
     }
     using C = ValueEditorUndoCommand;
     switch (kind) {

@@ -11,6 +11,7 @@
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTimer>
 #include <QUndoStack>
 
 #include "ide/app/level_path.h"
@@ -26,6 +27,7 @@ class QDockWidget;
 class QItemSelection;
 class RuntimeCoder;
 class Splitter;
+class TreeItem;
 class TypeComponent;
 class TypeNode;
 class ValueEditorDelegate;
@@ -145,6 +147,65 @@ public Q_SLOTS:
 private Q_SLOTS:
     void on_encodingViewer_encodingDoubleclicked(Asn1Encoding* encoding, int byte, int bit, QString levelPath);
     void onCurrentRowChanged(const QModelIndex& current);
+
+    // ---- Comparison with a buddy editor and relation highlighting (value_editor_compare.cpp) ----
+public:
+    // Pairs this editor with `other` (null: unpairs it). Pairing is mutual; a third editor
+    // paired with `other` before is left alone with its marks cleared.
+    void setBuddy(ValueEditor* other);
+    ValueEditor* buddy() const { return buddy_.data(); }
+    bool hasBuddy() const { return !buddy_.isNull(); }
+    // The row of this editor's model that matches a row of the buddy's model (by value path,
+    // PDU rows by row number); invalid when there is none.
+    QModelIndex counterpartIndex(const QModelIndex& otherIndex) const;
+    // Marks the item's rows that differ from the buddy's or that the buddy lacks, from the item
+    // down through the rows already built; a row equal to its match ends the descent there.
+    void compareWithBuddy(TreeItem* item);
+    void clearCompareMarks(TreeItem* item);
+    // Clears and recomputes the marks of the PDU rows [from, to) of both editors.
+    void recompareBuddyPdus(int from, int to);
+    // Scrolls so that the own row stands at the height of the buddy's row.
+    void alignWithBuddy(const QModelIndex& buddyIndex, const QModelIndex& ownIndex);
+    // Expands (or collapses) the row and, when expanding, its ancestors.
+    void expandCounterpart(const QModelIndex& index, bool expand);
+    static bool isInsidePdu(const QModelIndex& index);
+    // After a change of the current row: the relation marks move, the buddy follows and the
+    // definition tracking restarts.
+    void onCurrentNodeChanged(const QModelIndex& previous, const QModelIndex& current);
+    void markRelatedNodes(Node* node, bool on);
+    bool placingViews() const { return placingViews_; }
+public Q_SLOTS:
+    void synchronizeWithBuddy();
+    void onBuddyNodeExpanded(const QModelIndex& _index);
+    void onBuddyNodeCollapsed(const QModelIndex& _index);
+    void onBuddyScrolled();
+private:
+    void linkBuddy(ValueEditor* other);
+    void unlinkBuddy(ValueEditor* other);
+    QPointer<ValueEditor> buddy_;
+    QList<QMetaObject::Connection> buddyLinks_;
+    QMetaObject::Connection buddyScrollLink_;
+    QPersistentModelIndex relatedIndex_;
+    // ---- end of the comparison ----
+
+    // ---- Go to Definition and tracking of the ASN.1 definition (value_editor_tracking.cpp) ----
+public:
+    // Switches the tracking on (showing the current row's definition at once) or off (a pending
+    // lookup is dropped).
+    void setTrackAsn1Definition(bool on);
+    bool tracksAsn1Definition() const { return trackDefinition_; }
+    QTimer* trackTimer() { return &trackTimer_; }
+    // The ASN.1 document and line that define the type of the first selected row; false when
+    // the row, its type, the definition or the project's document is missing.
+    bool selectedDefinition(Document** document, int* line) const;
+public Q_SLOTS:
+    void trackAsn1Definition(bool _firstTime);
+    void trackAsn1Definition();
+    void onGoToDefinition();
+private:
+    bool trackDefinition_ = false;
+    QTimer trackTimer_;
+    // ---- end of the tracking ----
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -333,6 +333,8 @@ QVariant ValueTreeModel::data(const QModelIndex& index, int role) const {
             if (column == 1)
                 return QBrush(node->isValid ? Qt::blue : Qt::red);
             return QBrush(Qt::black);
+        case Qt::BackgroundRole:
+            return markBackground(node, index);
         case Qt::CheckStateRole:
             if (column == 0 && node->isOptional)
                 return node->checkState();
@@ -424,6 +426,8 @@ void ValueTreeModel::fetchMore(const QModelIndex& parent) {
         node->appendChild(child);
     node->isFetched = true;
     endInsertRows();
+    if (editor_->hasBuddy())
+        editor_->compareWithBuddy(node);
 }
 
 QVariant ValueTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {

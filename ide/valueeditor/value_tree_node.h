@@ -85,6 +85,23 @@ public:
     // the other types.
     AbstractCellEditor* createStringOrTimeCellEditor(QWidget* parent) const;
 
+    // ---- Comparison with a buddy editor and relation highlighting ----
+    // The value differs from the buddy editor's matching row, or the buddy has no such row
+    // (then `missingInBuddy` is set too). Both are cleared together.
+    bool differsFromBuddy = false;
+    bool missingInBuddy = false;
+    // The row belongs to a relation group of the editor's current row.
+    bool relationMarkBlue = false;
+    bool relationMarkCyan = false;
+    // The built rows of the node's PDU whose values the node's component relation refers to
+    // (its keys: cyan), and those whose relations refer to the node's value (blue). Found
+    // afresh on each call, so rows rebuilt since are never stale; empty when none.
+    QList<Node*> relationGroupCyan() const;
+    QList<Node*> relationGroupBlue() const;
+    // The value notation the comparison compares: the own or DEFAULT value's, "NULL" for a
+    // NULL value; empty without a value.
+    QString comparisonText() const;
+
 private:
     bool isRoot_ = false;
     TypeComponent* component_ = nullptr;

@@ -55,6 +55,7 @@
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
 #include "ide/wizards/rich_text_delegate.h"
+#include "ide/valueeditor/value_editor.h"
 
 // The resources of a static library are linked only when something names them.
 static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
@@ -162,6 +163,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
 
     compareToMenu_ = new QMenu(tr("Compare to"), this);
     compareToMenu_->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
+    installValueEditorHost();
 
     // PENDING: the value editor's shared images are loaded here once the value editor exists.
 
@@ -1132,9 +1134,9 @@ QList<QAction*> MainWindow::saveActions(QWidget* page) {
 QList<QAction*> MainWindow::windowPositionActions(QWidget* page) { return CustomMainWindow::windowPositionActions(page); }
 
 QList<QAction*> MainWindow::valueEditorActions(QWidget* page) {
-    Q_UNUSED(page);
-    // PENDING: the value editor's Track ASN.1 Definition and Compare To actions (value editor issue).
-    return {};
+    if (qobject_cast<ValueEditor*>(page) == nullptr)
+        return {};
+    return {action(TrackAsn1Definition), compareToMenu(page)->menuAction()};
 }
 
 WorkProgressDialog* MainWindow::workProgressDialog() {

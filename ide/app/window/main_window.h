@@ -464,6 +464,25 @@ private:
     // The welcome page's links to the help client, the project opening and the samples folder.
     void installWelcomeHost();
 
+    // --- Value editor comparison and definition tracking (main_window_value_compare.cpp) ----
+public:
+    // Refills the "Compare to" menu for the page's value editor (null: for the encoding file
+    // selected in the project pane) and returns it; empty and disabled when nothing fits.
+    QMenu* compareToMenu(QWidget* page);
+    // The path of the encoding file that the selected encoding file's value editor is compared
+    // with now; empty when none.
+    QString comparedEncodingPath() const;
+public Q_SLOTS:
+    // A "Compare to" entry was chosen (the sender): pairs or unpairs the two value editors.
+    void onCompareToActionTriggered();
+private:
+    void compareWithAction(QAction* action);
+    // What the value editors ask of the window: its tab groups and documents.
+    void installValueEditorHost();
+    // Track ASN.1 Definition shows the tracking state of the current value editor.
+    void updateTrackAsn1DefinitionAction();
+    // --- end of the value editor comparison and tracking ----------------------------------
+
 public:
     UpdateManager* updateManager() const { return updateManager_; }
 

@@ -305,7 +305,7 @@ void MainWindow::updateActionsAvailability() {
                                        ((state & UserFolderSelected) && (state & ProjectHasUserFiles)) ||
                                        ((state & GeneratedFolderSelected) && (state & ProjectHasGeneratedFiles)));
     }
-    // PENDING: Track ASN.1 Definition follows the current value editor (value editor issue).
+    updateTrackAsn1DefinitionAction();
     updateEditorInfoPanel();
 }
 
