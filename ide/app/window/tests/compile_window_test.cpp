@@ -330,14 +330,17 @@ TEST_F(CompileWindowTest, TheSettingsDialogsRequestDispatchesToTheCommands) {
     MainWindow& w = start();
     Asn1Project* project = openProject("compile/P.qlproj");
     ASSERT_NE(project, nullptr);
-    // With sample code: its preparation fails and says so, and nothing is compiled.
+    // With sample code: the preparation, then the compile that generates.
     w.on_Project_DispatchCompile(true, true);
-    EXPECT_FALSE(project->isCompileAttempted());
-    EXPECT_TRUE(titles.isEmpty());
-    EXPECT_TRUE(messageLines(w.diagnosticView(project)).last().startsWith("ERROR: P: Sample code generation: "));
-    // Without: the plain compile, asked for by the dialog itself.
+    EXPECT_TRUE(project->isCompileAttempted());
+    EXPECT_TRUE(titles.contains("P: Compiling..."));
+    for (const QString& line : messageLines(w.diagnosticView(project)))
+        EXPECT_FALSE(line.contains("Sample code generation: ")) << line.toStdString();
+    // Without: the plain compile, asked for by the dialog itself (the progress title is the
+    // same, so the compile is seen by the project's change signal).
+    QSignalSpy compiled(project, &Asn1Project::changed);
     Q_EMIT w.projectSettingsDialog()->compile(false, false);
-    EXPECT_EQ(titles, QStringList{"P: Compiling..."});
+    EXPECT_GE(compiled.count(), 1);
     EXPECT_TRUE(project->isCompiled());
 }
 
