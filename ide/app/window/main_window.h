@@ -538,6 +538,9 @@ public:
     // Hands an update (a ValueEditor::UpdateMode bit set) to every open value editor; the
     // constraint-checking update only to those of the active project.
     void updateOpenedValueEditors(int mode, const QVariant& data = QVariant());
+    // ---- value editor: constraint violations (main_window_value_editor.cpp) ----
+    // The editors' own requests (bar settings, project-wide constraint switch).
+    bool updateValueEditors(int mode, const QVariant& data) override;
     FileSystemWatcher* fileWatcher() const { return fileWatcher_; }
     int pendingReloadCount() const;
     // A view of one of the project's ASN.1 files holds unsaved edits.

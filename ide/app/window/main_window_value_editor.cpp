@@ -21,3 +21,8 @@ void MainWindow::updateOpenedValueEditors(int mode, const QVariant& data) {
         editor->applyUpdate(ValueEditor::UpdateMode(mode), data);
     }
 }
+
+bool MainWindow::updateValueEditors(int mode, const QVariant& data) {
+    updateOpenedValueEditors(mode, data);
+    return true;
+}
