@@ -17,6 +17,8 @@
 #include "ide/valueeditor/value_tree_node.h"
 #include "ide/valueeditor/value_tree_view.h"
 
+static void initDragResources() { Q_INIT_RESOURCE(value_tree_drag); }
+
 namespace {
 
 const char* const NotationMime = "application/asn1notation";
@@ -176,6 +178,8 @@ void ValueTreeView::setModel(QAbstractItemModel* model) {
 ValueTreeModel* ValueTreeView::valueModel() const { return qobject_cast<ValueTreeModel*>(model()); }
 
 DragState* ValueTreeView::beginDragState() {
+    static const bool resources = (initDragResources(), true);
+    Q_UNUSED(resources);
     dragState_ = std::make_unique<DragState>();
     if (ValueTreeModel* values = valueModel())
         values->setDragState(dragState_.get());

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 
 #include "ide/app/prompt_service.h"
 
@@ -217,6 +219,36 @@ TEST_F(DragDropTest, TheViewTakesTheDropActionFromCtrl) {
         editor->undo();
         EXPECT_EQ(aValues(editor), (QStringList{"1", "9", "2", "8"})) << ctrl;
     }
+}
+
+TEST_F(DragDropTest, TheFeedbackBoxBesideThePointer) {
+    ValueEditor* editor = open(QStringLiteral("four.ber"), QStringLiteral("Msg"));
+    ASSERT_NE(editor, nullptr) << failure.toStdString();
+    ValueTreeView* view = editor->treeView();
+    std::unique_ptr<QMimeData> data = startDrag(editor, at(editor, {1}));
+    view->dragState()->position = QPoint(10, 10);
+    const auto paint = [view] {
+        QImage image(400, 120, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->drawDragFeedback(&painter);
+        return image;
+    };
+    // An allowed drop: a dark gray box from 20 pixels right of and below the pointer.
+    view->setDragTarget(at(editor, {3}));
+    QImage image = paint();
+    EXPECT_EQ(QColor(image.pixel(31, 32)), QColor(Qt::darkGray));
+    EXPECT_EQ(QColor(image.pixel(28, 32)), QColor(Qt::white));
+    // A refused one: only the forbidden sign (its red ring), no box.
+    view->setDragTarget(at(editor, {0, 0}));
+    image = paint();
+    EXPECT_EQ(QColor(image.pixel(39, 31)), QColor(220, 0, 0));
+    EXPECT_NE(QColor(image.pixel(31, 32)), QColor(Qt::darkGray));
+    // Over the dragged row itself nothing is painted.
+    view->setDragTarget(at(editor, {1}));
+    image = paint();
+    for (int x = 20; x < 80; ++x)
+        ASSERT_EQ(QColor(image.pixel(x, 35)), QColor(Qt::white)) << x;
 }
 
 }  // namespace
