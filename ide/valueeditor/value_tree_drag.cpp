@@ -216,6 +216,9 @@ void ValueTreeView::startDrag(Qt::DropActions supportedActions) {
     drag->setHotSpot(pressPosition_ - visualRect(indexes.first()).topLeft());
     connect(drag, &QDrag::actionChanged, this, &ValueTreeView::onDropActionChanged);
     drag->exec(supportedActions, Qt::MoveAction);
+    // A drag that ended elsewhere leaves no state behind: its row may be rebuilt before the
+    // next drag, and a drag from outside the view must not meet it.
+    releaseDragState();
 }
 
 QPixmap ValueTreeView::renderToPixmap(const QModelIndexList& indexes, const QStyleOptionViewItem* options) const {
