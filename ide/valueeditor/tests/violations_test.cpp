@@ -216,6 +216,41 @@ TEST_F(ViolationsTest, FixingTheOnlyViolationHidesTheBarHalfASecondLater) {
     EXPECT_FALSE(bar->isHidden());
 }
 
+TEST_F(ViolationsTest, PduRowsRemovedOrInsertedTakeTheirViolationsAlong) {
+    ValueEditor* editor = open(QStringLiteral("deep.ber"), QStringLiteral("Deep"), true);
+    ASSERT_NE(editor, nullptr) << failure.toStdString();
+    NotificationBar* bar = editor->notificationBar();
+    waitUntil(loadClock, 700);
+    ASSERT_FALSE(bar->isHidden());
+    // A new PDU before the first: the violating one is now the third.
+    editor->setCurrentIndex(at(editor, {0}));
+    editor->onInsertNew();
+    ASSERT_EQ(pduNames(editor), (QStringList{"Deep 1", "Deep 2", "Deep 3"}));
+    EXPECT_EQ(editor->invalidPaths(), (QList<QVector<int>>{{-1, 2}}));
+    editor->setCurrentIndex(at(editor, {0}));
+    editor->selectNextInvalidNode();
+    EXPECT_EQ(currentRows(editor), (QVector<int>{2, 1, 0}));
+    // Deleting it leaves no violation: the bar goes half a second later.
+    editor->setCurrentIndex(at(editor, {2}));
+    editor->onDelete();
+    ASSERT_EQ(pduNames(editor), (QStringList{"Deep 1", "Deep 2"}));
+    EXPECT_TRUE(editor->invalidPaths().isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil(clock, 750);
+    EXPECT_TRUE(bar->isHidden());
+    editor->setCurrentIndex(QModelIndex());
+    editor->selectNextInvalidNode();
+    EXPECT_FALSE(editor->currentIndex().isValid());
+    // Undo brings it back, with its violation.
+    editor->undo();
+    ASSERT_EQ(pduNames(editor), (QStringList{"Deep 1", "Deep 2", "Deep 3"}));
+    EXPECT_EQ(editor->invalidPaths().value(0).mid(0, 2), (QVector<int>{-1, 2}));
+    clock.restart();
+    waitUntil(clock, 750);
+    EXPECT_FALSE(bar->isHidden());
+}
+
 TEST_F(ViolationsTest, DisablingConstraintCheckingClearsEveryEditorOfTheProject) {
     ValueEditor* four = open(QStringLiteral("four.ber"), QStringLiteral("Msg"), true);
     ASSERT_NE(four, nullptr) << failure.toStdString();
