@@ -90,7 +90,9 @@ TEST_F(ViolationsTest, TwoViolatingPdusShowTheBarOnceHalfASecondAfterTheLoad) {
     editor->model()->fetchMore(msg2);
     EXPECT_EQ(cell(editor, {1, 0}, 1), QStringLiteral("9"));
     EXPECT_EQ(foreground(editor, at(editor, {1, 0}, 1)), QColor(Qt::red));
-    EXPECT_FALSE(cell(editor, {1, 0}, 1, Qt::ToolTipRole).isEmpty());
+    // The tool tip is the run-time's reason.
+    EXPECT_TRUE(cell(editor, {1, 0}, 1, Qt::ToolTipRole).startsWith(QStringLiteral("Value range constraint violated")))
+        << cell(editor, {1, 0}, 1, Qt::ToolTipRole).toStdString();
     EXPECT_EQ(foreground(editor, at(editor, {0, 0}, 1)), QColor(Qt::blue));
     // The SEQUENCE row's violation lies only in a: no mark of its own, not "<invalid>".
     EXPECT_EQ(cell(editor, {1}, 1), QString());
