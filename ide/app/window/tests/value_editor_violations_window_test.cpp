@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QBrush>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -20,8 +21,10 @@
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/settings/project_settings_dialog.h"
 #include "ide/valueeditor/value_editor.h"
 #include "ide/valueeditor/value_tree_model.h"
 #include "ide/valueeditor/value_tree_view.h"
@@ -104,6 +107,8 @@ TEST(ValueEditorViolationsWindowTest, BarsOfAProjectsEditorsAndDisabledChecking)
     VyrGlobal* world = project->runtimeSession().context();
     ASSERT_NE(world, nullptr);
     EXPECT_EQ(vyrGetFlags(world) & 0x800u, 0u);
+    // The settings dialog's refresh requests reach the editors through this slot, by name.
+    EXPECT_GE(window->metaObject()->indexOfSlot("updateOpenedValueEditors(int,QVariant)"), 0);
     QAction* disable = nullptr;
     for (QAction* action : four->notificationBar()->findChildren<QAction*>())
         if (action->text() == QStringLiteral("Disable constraint checking for the current project"))
@@ -117,9 +122,43 @@ TEST(ValueEditorViolationsWindowTest, BarsOfAProjectsEditorsAndDisabledChecking)
     }
     EXPECT_EQ(foreground(four, at(four, {1, 0}, 1)), QColor(Qt::blue));
     EXPECT_EQ(foreground(deep, at(deep, {1, 1, 0}, 1)), QColor(Qt::blue));
+    ASSERT_NE(window->diagnosticView(project), nullptr);
+    EXPECT_TRUE(window->diagnosticView(project)->toPlainText().contains(
+        QStringLiteral("V: Value Editor(s) for this project updated to reflect changed flags.")))
+        << window->diagnosticView(project)->toPlainText().toStdString();
     QTest::qWait(700);
     for (ValueEditor* editor : editors)
         EXPECT_TRUE(editor->notificationBar()->isHidden());
+
+    // Checking switched on again in the project settings: the editors check their rows again
+    // and show their bars half a second later.
+    window->action(ProjectSettings)->trigger();
+    ProjectSettingsDialog* dialog = window->projectSettingsDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    auto* noConstraints = dialog->w<QCheckBox>("noconstrRuntimeCheckBox");
+    ASSERT_NE(noConstraints, nullptr);
+    EXPECT_TRUE(noConstraints->isChecked());
+    noConstraints->click();
+    PromptService::queueAnswer(QStringLiteral("No"));  // no compile now
+    dialog->okButton->click();
+    EXPECT_EQ(project->settingFlags(10) & 0x800, 0);
+    for (ValueEditor* editor : editors) {
+        EXPECT_FALSE(editor->isConstraintCheckingDisabled());
+        EXPECT_FALSE(editor->invalidPaths().isEmpty());
+    }
+    EXPECT_EQ(foreground(four, at(four, {1, 0}, 1)), QColor(Qt::red));
+    QTest::qWait(700);
+    for (ValueEditor* editor : editors)
+        EXPECT_FALSE(editor->notificationBar()->isHidden());
+
+    // A reload request (the settings of contained types changed, its data that setting) reads
+    // the files again and leaves constraint checking as it is.
+    window->updateOpenedValueEditors(ValueEditor::Reload, true);
+    for (ValueEditor* editor : editors) {
+        EXPECT_FALSE(editor->isConstraintCheckingDisabled());
+        EXPECT_FALSE(editor->invalidPaths().isEmpty());
+    }
+    EXPECT_EQ(four->model()->rowCount(four->model()->index(0, 0)), 4);
     window.reset();
     application.reset();
     PromptService::clear();
