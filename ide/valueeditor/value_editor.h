@@ -117,6 +117,32 @@ public:
     // The clipboard's list of expanded paths, read with bounds (empty when it does not parse).
     QList<LevelPath> clipboardPaths() const;
 
+    // ---- Constraint violations ----
+    // Records a violating row's path ([-1, PDU row, positions...]) once; the first one of an
+    // empty list schedules the notification bar 500 ms later (when the bar is wanted).
+    void addInvalidPath(const QVector<int>& path);
+    // Drops the paths at or below the path (element 0 is not compared).
+    void removeInvalidPathsUnder(const QVector<int>& path);
+    // Checks every built row again, with checking disabled or not; the bar hides at once and
+    // shows again 500 ms later when violations remain.
+    void updateValidity(bool constraintCheckingDisabled);
+    void revalidateNode(Node* node, ValueNode* parentValue);
+    bool isConstraintCheckingDisabled() const { return constraintCheckingDisabled_; }
+    // A refreshed row's check: its paths and those below it go, its own comes back when it
+    // violates.
+    void recordRefreshedValidity(Node* row);
+    // The PDU rows at and after `from` moved: a PDU removed at `from` (to -1), inserted at
+    // `to` (from -1), or moved from `from` to `to`; their recorded paths follow them.
+    void shiftInvalidPduPaths(int from, int to);
+    // Schedules the bar's hiding 500 ms later when no violation is recorded.
+    void hideNotificationBarWhenValid();
+
+    // ---- Drag and drop ----
+    // Moves the PDU value and its row from `from` to `to` (the position in the new order).
+    void movePduValue(int from, int to);
+    // The paths follow a move of the entry `from` to the last element of `to` (same length).
+    static void movePaths(QList<LevelPath>& paths, const LevelPath& from, const LevelPath& to);
+
     // ---- columns and viewer ----
     void setupColumns();
     void updateEncodingColumnVisibility();
@@ -143,6 +169,14 @@ public Q_SLOTS:
     void onDelete();
     void onInsertFromClipboardAbove();
     void onInsertFromClipboardBelow();
+
+    // Constraint violations
+    void updateNotificationBar();
+    void selectNextInvalidNode();
+    void selectPrevInvalidNode();
+    void onFirstConstrViolationAdded();
+    void dontShowNotificationBarToggled();
+    void disableConstrChecking();
 
 private Q_SLOTS:
     void on_encodingViewer_encodingDoubleclicked(Asn1Encoding* encoding, int byte, int bit, QString levelPath);
@@ -211,6 +245,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Constraint violations
+    void setupNotificationBar();
+    void selectInvalidNode(bool forward);
+    // Hands the update to every open value editor through the main window (this one alone
+    // without a window).
+    void updateOpenedEditors(int mode, const QVariant& data);
+
     void clearValues();
     void createActions();
     void renumberPdus(int from, int to);

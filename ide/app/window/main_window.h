@@ -562,9 +562,16 @@ public:
     // ---- value editor (main_window_value_editor.cpp) ----
     // Closes the cell editor of the focused value editor, handing its value on.
     void endValueEditorEdit();
+public Q_SLOTS:
     // Hands an update (a ValueEditor::UpdateMode bit set) to every open value editor; the
-    // constraint-checking update only to those of the active project.
+    // constraint-checking update only to those of the active project. A slot: the project
+    // settings dialog connects its refresh requests to it by name.
     void updateOpenedValueEditors(int mode, const QVariant& data = QVariant());
+
+public:
+    // ---- value editor: constraint violations (main_window_value_editor.cpp) ----
+    // The editors' own requests (bar settings, project-wide constraint switch).
+    bool updateValueEditors(int mode, const QVariant& data) override;
     FileSystemWatcher* fileWatcher() const { return fileWatcher_; }
     int pendingReloadCount() const;
     // A view of one of the project's ASN.1 files holds unsaved edits.
