@@ -495,9 +495,12 @@ bool ValueEditor::commitCellEditor(int hint) {
     return editing;
 }
 
-// PENDING: the run-time bridge's auto-encoded-contents flag of a value (contained values issue);
-// until a value can carry it no editor has such contents.
-bool ValueEditor::hasAutoEncodedContents() const { return false; }
+bool ValueEditor::hasAutoEncodedContents() const {
+    for (ValueNode* value : pduValues_)
+        if (value != nullptr && value->hasAutoEncodedContents())
+            return true;
+    return false;
+}
 
 void ValueEditor::applyUpdate(UpdateMode mode, const QVariant& data) {
     Q_UNUSED(data);

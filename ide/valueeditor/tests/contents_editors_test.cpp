@@ -1,0 +1,265 @@
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include "ide/app/exception.h"
+#include "ide/app/main_window_services.h"
+#include "ide/app/prompt_service.h"
+#include "ide/app/quillet_application.h"
+#include "ide/app/testing/test_support.h"
+#include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/type_node.h"
+#include "ide/bridge/value_node.h"
+#include "ide/project/asn1_project.h"
+#include "ide/project/document.h"
+#include "ide/settings/setting.h"
+#include "ide/valueeditor/contents_cell_editors.h"
+#include "ide/valueeditor/value_editor.h"
+#include "ide/valueeditor/value_editor_undo_command.h"
+#include "ide/wizards/open_encoding.h"
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QTimer>
+#include "ide/valueeditor/value_tree_model.h"
+#include "ide/valueeditor/value_tree_node.h"
+#include "ide/valueeditor/value_tree_view.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+
+class Window : public MainWindowServices {
+public:
+    Window() { install(this); }
+    ~Window() override { install(nullptr); }
+    QWidget* window() override { return nullptr; }
+    void showStatusMessage(const QString& text, int) override { status.append(text); }
+    void clearStatusMessage() override {}
+    void forceClose() override {}
+    void postMessage(const QString& text, int) override { messages.append(text); }
+    QStringList messages;
+    QStringList status;
+};
+
+class ContentsEditorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QCoreApplication::instance() != nullptr)
+            GTEST_SKIP() << "another application object exists in this process";
+        setenv("TMPDIR", QString(quilletTest::testFolder() + "/tmp").toLocal8Bit().constData(), 1);
+        QDir().mkpath(quilletTest::testFolder() + "/tmp");
+        PromptService::setScripted(true);
+        PromptService::clear();
+        application = std::make_unique<QuilletApplication>(argc, argv);
+        folder = quilletTest::testFolder() + "/contents";
+        QDir().mkpath(folder);
+        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor_contents"));
+        for (const QString& name : source.entryList(QDir::Files)) {
+            QFile::copy(source.filePath(name), folder + "/" + name);
+            QFile(folder + "/" + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        project = std::make_unique<Asn1Project>(nullptr, QString(), 0);
+        const QString path = folder + "/C.qlproj";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString message;
+        bool needsSave = false;
+        ASSERT_TRUE(project->readXml(file, path, message, needsSave)) << message.toStdString();
+        project->settings().append(new FlagSetting(QStringLiteral("DEFINITE"), 0x10, 10, true));
+        ASSERT_TRUE(project->compile(false, false));
+    }
+    void TearDown() override {
+        editor.reset();
+        encoding.reset();
+        project.reset();
+        window.reset();
+        application.reset();
+        PromptService::clear();
+    }
+    bool open(const QString& name, const QString& pdu) {
+        editor.reset();
+        encoding = std::make_unique<EncodingFile>(project.get(), folder + "/" + name, 0, RuleBer, pdu, QByteArray(),
+                                                  EncodingFile::EncodingFileOptions(), EncodingFile::SaveOptions());
+        editor = std::make_unique<ValueEditor>();
+        editor->resize(1000, 600);
+        try {
+            editor->load(encoding.get());
+        } catch (const Exception& e) {
+            failure = e.message();
+            return false;
+        }
+        return true;
+    }
+    ValueTreeModel* model() const { return editor->model(); }
+    template <typename T>
+    T* cellEditor(const QVector<int>& rows);
+    void acceptDialog(QString* title, const QString& pdu);
+    QByteArray saved();
+    QModelIndex at(const QVector<int>& rows, int column = 0) {
+        QVector<int> path{0};
+        path += rows;
+        const QModelIndex index = model()->indexFromPath(LevelPath(path));
+        return index.sibling(index.row(), column);
+    }
+    void dump(const QModelIndex& parent, int depth) {
+        for (int r = 0; r < model()->rowCount(parent); ++r) {
+            QModelIndex i = model()->index(r, 0, parent);
+            QStringList cells;
+            for (int c = 0; c < 6; ++c) cells << i.sibling(r, c).data().toString();
+            Node* n = model()->nodeFromIndex(i);
+            printf("%*s%s | notation=%s\n", depth * 2, "", qPrintable(cells.join(" | ")),
+                   qPrintable(n->valueNotation()));
+            if (model()->canFetchMore(i)) model()->fetchMore(i);
+            dump(i, depth + 1);
+        }
+    }
+
+    int argc = 1;
+    char name[8] = "quillet";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QuilletApplication> application;
+    std::unique_ptr<Window> window = std::make_unique<Window>();
+    std::unique_ptr<Asn1Project> project;
+    std::unique_ptr<EncodingFile> encoding;
+    std::unique_ptr<ValueEditor> editor;
+    QString folder;
+    QString failure;
+};
+
+// Opens the cell editor of the row's value and returns it as T (null when it is another one).
+template <typename T>
+T* ContentsEditorsTest::cellEditor(const QVector<int>& rows) {
+    const QModelIndex index = at(rows, 1);
+    editor->treeView()->setCurrentIndex(index);
+    editor->setCurrentIndex(index);
+    editor->treeView()->edit(index);
+    return qobject_cast<T*>(editor->treeView()->indexWidget(index));
+}
+
+// Accepts the add-file dialog once it runs, after choosing `pdu` in it when given; its title
+// goes to `title`.
+void ContentsEditorsTest::acceptDialog(QString* title, const QString& pdu) {
+    QTimer::singleShot(0, [title, pdu] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *title = dialog->windowTitle();
+        if (!pdu.isEmpty()) {
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("pduTypeComboBox"));
+            ASSERT_NE(types, nullptr);
+            types->setCurrentIndex(types->findText(pdu));
+        }
+        dialog->accept();
+    });
+}
+
+QByteArray ContentsEditorsTest::saved() {
+    QString error;
+    EXPECT_TRUE(editor->save(error)) << error.toStdString();
+    QFile file(encoding->filePath().absoluteFilePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Outer ::= SEQUENCE { body OCTET STRING (CONTAINING Inner) }, Inner ::= INTEGER. The file holds
+// { body CONTAINING 7 }: 30 05 | 04 03 | 02 01 07 (X.690 8.9, 8.7, 8.3). The body's editor reads
+// inner.ber (Inner 5: 02 01 05) in the dialog, and the save writes 30 05 04 03 02 01 05.
+TEST_F(ContentsEditorsTest, ContainedValueReadFromAFile) {
+    ASSERT_TRUE(open("outer.ber", "Outer")) << failure.toStdString();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    EXPECT_EQ(at({0, 0}, 1).data().toString(), QStringLiteral("CONTAINING 7"));
+    auto* cell = cellEditor<ContainedTypeGroupEditor>({0, 0});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->lineEdit()->text(), QStringLiteral("CONTAINING 7"));
+
+    // A cancelled dialog changes nothing.
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    PromptService::queueAnswer(folder + "/inner.ber");
+    QTest::mouseClick(cell->openFileButton(), Qt::LeftButton);
+    EXPECT_EQ(editor->undoStack()->count(), 0);
+    EXPECT_TRUE(cell->lastError().isEmpty());
+
+    QString title;
+    acceptDialog(&title, QString());
+    PromptService::queueAnswer(folder + "/inner.ber");
+    QTest::mouseClick(cell->openFileButton(), Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Open Encoding File"));
+    ASSERT_EQ(editor->undoStack()->count(), 1) << window->messages.join("\n").toStdString();
+    EXPECT_EQ(editor->undoStack()->text(0),
+              QStringLiteral("ValueToValueCommand - Value: body (CONTAINING 7 -> CONTAINING 5)"));
+    EXPECT_FALSE(editor->treeView()->isEditing());
+    editor->treeView()->expand(at({0, 0}));
+    EXPECT_EQ(at({0, 0, 0}, 0).data().toString(), QStringLiteral("<contained>"));
+    EXPECT_EQ(at({0, 0, 0}, 1).data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(saved(), hex("30 05 04 03 02 01 05"));
+    editor->undo();
+    EXPECT_EQ(at({0, 0}, 1).data().toString(), QStringLiteral("CONTAINING 7"));
+    EXPECT_EQ(saved(), hex("30 05 04 03 02 01 07"));
+
+    // The line takes value notation too.
+    cell = cellEditor<ContainedTypeGroupEditor>({0, 0});
+    ASSERT_NE(cell, nullptr);
+    cell->lineEdit()->setText(QStringLiteral("CONTAINING 6"));
+    QTest::keyClick(cell->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(saved(), hex("30 05 04 03 02 01 06"));
+}
+
+// Only a value that holds decoded contents of a contents-constrained value has contents that the
+// automatic encoding and decoding of contained values touches.
+TEST_F(ContentsEditorsTest, AutoEncodedContents) {
+    const struct {
+        const char* file;
+        const char* pdu;
+        bool contents;
+    } cases[] = {
+        {"outer.ber", "Outer", true},     // { body CONTAINING 7 }
+        {"holder.ber", "Holder", false},  // an open type holding an encoding
+        {"ext.ber", "Ext", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(open(c.file, c.pdu)) << failure.toStdString();
+        EXPECT_EQ(editor->hasAutoEncodedContents(), c.contents) << c.file;
+    }
+}
+
+// Holder ::= SEQUENCE { id INTEGER, body TYPE-IDENTIFIER.&Type }: an open type outside a table
+// constraint keeps the encoding it holds, 02 01 07, in { id 1, body ... } = 30 06 02 01 01 02 01
+// 07. Read as the PDU Inner from inner.ber it holds the encoding of Inner 5, written 30 06 02 01
+// 01 02 01 05.
+TEST_F(ContentsEditorsTest, OpenTypeValueReadFromAFile) {
+    ASSERT_TRUE(open("holder.ber", "Holder")) << failure.toStdString();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    EXPECT_EQ(at({0, 1}, 1).data().toString(), QStringLiteral("OCTET STRING : '020107'H"));
+    auto* cell = cellEditor<OpenTypeGroupEditor>({0, 1});
+    ASSERT_NE(cell, nullptr);
+    QString title;
+    acceptDialog(&title, QStringLiteral("Inner"));
+    PromptService::queueAnswer(folder + "/inner.ber");
+    QTest::mouseClick(cell->openFileButton(), Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Open Encoding File"));
+    ASSERT_EQ(editor->undoStack()->count(), 1) << window->messages.join("\n").toStdString();
+    EXPECT_EQ(editor->undoStack()->text(0),
+              QStringLiteral("ValueToValueCommand - Value: body (OCTET STRING : '020107'H -> OCTET STRING : '020105'H)"));
+    EXPECT_EQ(saved(), hex("30 06 02 01 01 02 01 05"));
+    editor->undo();
+    EXPECT_EQ(saved(), hex("30 06 02 01 01 02 01 07"));
+}
+
+}  // namespace
