@@ -14,6 +14,8 @@
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/runtime_coder.h"
+#include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
 #include "ide/project/asn1_project.h"
@@ -235,6 +237,42 @@ TEST_F(ContentsEditorsTest, AutoEncodedContents) {
     for (const auto& c : cases) {
         ASSERT_TRUE(open(c.file, c.pdu)) << failure.toStdString();
         EXPECT_EQ(editor->hasAutoEncodedContents(), c.contents) << c.file;
+    }
+}
+
+// Plain text as value notation of a Unicode string type, checked by what it encodes to in BER
+// (X.690 8.23: UTF8String octets are the UTF-8 form, tag 12; BMPString two octets per
+// character, tag 30).
+TEST_F(ContentsEditorsTest, ValueNotationFromPlainText) {
+    const struct {
+        const char* pdu;
+        QString text;
+        const char* notation;
+        const char* ber;
+    } cases[] = {
+        {"Name", QStringLiteral("a\"b"), "\"a\"\"b\"", "0C 03 61 22 62"},
+        {"Name", QString::fromUtf8("a\xc3\xa9"), "{\"a\", {0,0,0,233}}", "0C 03 61 C3 A9"},
+        {"Name", QString::fromUtf8("\xf0\x9f\x98\x80"), "{{0,1,246,0}}", "0C 04 F0 9F 98 80"},
+        {"Wide", QString::fromUtf8("a\xf0\x9f\x98\x80"), "\"a\"", "1E 02 00 61"},  // no room beyond 16 bits
+        {"Name", QString(), "\"\"", "0C 00"},
+    };
+    for (const auto& c : cases) {
+        window->messages.clear();
+        TypeNode* type = project->runtimeSession().findType(c.pdu);
+        ASSERT_NE(type, nullptr) << c.pdu;
+        const QByteArray notation = type->valueNotationFromText(c.text);
+        EXPECT_EQ(notation, QByteArray(c.notation)) << c.notation;
+        RuntimeCoder reader(&project->runtimeSession());
+        reader.encodingRule = RuleValueNotation;
+        reader.pduType = type;
+        ValueNode* read = nullptr;
+        ASSERT_EQ(reader.decodeText(QString::fromUtf8(notation), &read), 0) << reader.errorText.toStdString();
+        std::unique_ptr<ValueNode> value(read);
+        RuntimeCoder writer(&project->runtimeSession());
+        writer.encodingRule = RuleBer;
+        ASSERT_EQ(writer.encode(value.get()), 0) << writer.errorText.toStdString();
+        EXPECT_EQ(writer.output, hex(c.ber)) << c.notation;
+        EXPECT_EQ(window->messages.join("\n").contains("illegal character"), QByteArray(c.pdu) == "Wide") << c.notation;
     }
 }
 
