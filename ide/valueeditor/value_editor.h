@@ -70,6 +70,12 @@ public:
     bool commitCellEditor(int hint);
     bool hasAutoEncodedContents() const;
 
+    // ---- Reload after changed decoding options ----
+    // Set when the decode options of the shown file changed while it was open (the
+    // Properties dialog): the main window offers to read the file again when the editor
+    // next gets the focus, and clears it.
+    bool reloadPending = false;
+
     // ---- parts ----
     ValueTreeModel* model() const { return model_; }
     ValueTreeView* treeView() const { return treeView_; }

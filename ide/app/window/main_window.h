@@ -538,6 +538,12 @@ public:
     // Hands an update (a ValueEditor::UpdateMode bit set) to every open value editor; the
     // constraint-checking update only to those of the active project.
     void updateOpenedValueEditors(int mode, const QVariant& data = QVariant());
+    // ---- value editor reload (main_window_value_editor_reload.cpp) ----
+    // Marks the value editor of the project that shows the file for a reload; false when no
+    // value editor of that project shows it.
+    bool setValueEditorReloadPending(const QString& path, Asn1Project* project);
+    // A focused value editor whose decode options changed asks whether to read its file again.
+    void offerValueEditorReload(QWidget* view);
     FileSystemWatcher* fileWatcher() const { return fileWatcher_; }
     int pendingReloadCount() const;
     // A view of one of the project's ASN.1 files holds unsaved edits.

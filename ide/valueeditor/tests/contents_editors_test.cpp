@@ -222,6 +222,42 @@ TEST_F(ContentsEditorsTest, ContainedValueReadFromAFile) {
     EXPECT_EQ(saved(), hex("30 05 04 03 02 01 06"));
 }
 
+// A reload reads the file as it now stands and keeps the hidden columns, the expanded rows and
+// the undo history. two.ber holds { body CONTAINING 7 } and { body CONTAINING 5 }; the file is
+// then rewritten with 09 in place of the first 07.
+TEST_F(ContentsEditorsTest, ReloadReadsTheFileAgain) {
+    ASSERT_TRUE(open("two.ber", "Outer")) << failure.toStdString();
+    ValueTreeView* view = editor->treeView();
+    view->expand(at({1}));
+    view->expand(at({1, 0}));
+    view->setColumnHidden(4, true);
+    ASSERT_TRUE(editor->pushCommand(new ValueEditorUndoCommand(model(), "body", LevelPath(at({1, 0})),
+                                                               ValueEditorUndoCommand::ValueToValueCommand,
+                                                               "CONTAINING 5", "CONTAINING 6")));
+    {
+        QFile file(folder + "/two.ber");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(hex("30 05 04 03 02 01 09 30 05 04 03 02 01 05"));
+    }
+    editor->reload();
+    EXPECT_EQ(at({0, 0}, 1).data().toString(), QStringLiteral("CONTAINING 9"));
+    EXPECT_EQ(at({1, 0}, 1).data().toString(), QStringLiteral("CONTAINING 5"));
+    EXPECT_TRUE(view->isExpanded(at({1})));
+    EXPECT_TRUE(view->isExpanded(at({1, 0})));
+    EXPECT_EQ(at({1, 0, 0}, 0).data().toString(), QStringLiteral("<contained>"));
+    EXPECT_TRUE(view->isColumnHidden(4));
+    EXPECT_FALSE(view->isColumnHidden(3));
+    EXPECT_EQ(editor->undoStack()->count(), 1);
+    EXPECT_TRUE(editor->updatesEnabled());
+    // A file that holds no message any more: the failure comes out, the editor stays usable.
+    {
+        QFile file(folder + "/two.ber");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_THROW(editor->reload(), Exception);
+    EXPECT_TRUE(editor->updatesEnabled());
+}
+
 // Only a value that holds decoded contents of a contents-constrained value has contents that the
 // automatic encoding and decoding of contained values touches.
 TEST_F(ContentsEditorsTest, AutoEncodedContents) {
