@@ -378,6 +378,7 @@ void ValueEditor::load(Document* document) {
                         project);
         }
     }
+    collectUnknownExtensions();
     model_->loadValues(records);
     setupColumns();
     initEncodingViewer();
@@ -612,7 +613,9 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
             name = nodeName(type, c, nullptr, parentType, false, valid);
         else
             name = nodeName(type, c, component, parentType, false, valid);
-        if (name == QLatin1String("unknown extension") && child == nullptr)
+        // An absent unknown extension keeps a row only while its old text is stashed.
+        if (name == QLatin1String("unknown extension") && child == nullptr &&
+            stashedExtension(levelPathOf(value, i, parent->pduIndex())).isNull())
             continue;
         auto* row = new Node(parentType->isList() ? nullptr : component, type, child, name, parent->pduIndex(), false);
         row->setComponentIndex(parentType->isList() ? i : c);
@@ -724,6 +727,11 @@ bool ValueEditor::pushCommand(QUndoCommand* command, const QString& description)
 }
 
 void ValueEditor::undo() {
+    // The stash entries the command took out come back with the refresh its undo causes.
+    if (auto* command = dynamic_cast<const ValueEditorUndoCommand*>(undoStack_.command(undoStack_.index() - 1)))
+        for (const UnkExtLevelPath& entry : command->affectedPaths())
+            if (!restoredExtensions_.contains(entry))
+                restoredExtensions_.append(entry);
     try {
         undoStack_.undo();
     } catch (const Exception& failure) {
@@ -841,6 +849,7 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     // is used after that.
     const bool nodeIsRoot = node->isRoot();
     const int scroll = treeView_->verticalScrollBar()->value();
+    updatePathLists(node, kind, argument);
     Node* finished = nullptr;
     if (!nodeIsRoot) {
         finished = pduNodeOf(node);
@@ -850,10 +859,16 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
             QSignalBlocker blocker(treeView_->selectionModel());
             model_->removeAllChildren(finished);
         }
+        if (finished != nullptr)
+            collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     } else if (kind == ValueEditorUndoCommand::InsertChildCommand ||
                kind == ValueEditorUndoCommand::InsertChildWithValueCommand ||
                kind == ValueEditorUndoCommand::AppendPDUCommand) {
-        finished = node->childNode(argument.toInt());
+        finished = node->childNode(argument.userType() == qMetaTypeId<ChildWithValueCommandState>()
+                                       ? argument.value<ChildWithValueCommandState>().index
+                                       : argument.toInt());
+        if (finished != nullptr)
+            collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     }
     if (finished != nullptr) {
         model_->encodePduNode(finished);

@@ -121,6 +121,17 @@ public:
     // The clipboard's list of expanded paths, read with bounds (empty when it does not parse).
     QList<LevelPath> clipboardPaths() const;
 
+    // ---- Unknown-extension stash (value_editor_unknown_extensions.cpp) ----
+    // Fills the stash from every PDU value, or from the one PDU value at `pduRow`.
+    void collectUnknownExtensions();
+    void collectUnknownExtensions(int pduRow, ValueNode* value);
+    // Keeps the stash in step with a change of the kind at the node (before its rows go), and
+    // fills the last command's affected entries.
+    void updatePathLists(Node* node, int kind, const QVariant& argument);
+    // The stashed text of the row path; null when the stash holds none.
+    QString stashedExtension(const LevelPath& path) const;
+    const QList<UnkExtLevelPath>& restoredExtensions() const { return restoredExtensions_; }
+
     // ---- columns and viewer ----
     void setupColumns();
     void updateEncodingColumnVisibility();

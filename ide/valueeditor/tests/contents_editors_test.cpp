@@ -22,6 +22,7 @@
 #include "ide/project/document.h"
 #include "ide/settings/setting.h"
 #include "ide/valueeditor/contents_cell_editors.h"
+#include "ide/valueeditor/unk_ext_level_path.h"
 #include "ide/valueeditor/value_editor.h"
 #include "ide/valueeditor/value_editor_undo_command.h"
 #include "ide/wizards/open_encoding.h"
@@ -117,19 +118,6 @@ protected:
         const QModelIndex index = model()->indexFromPath(LevelPath(path));
         return index.sibling(index.row(), column);
     }
-    void dump(const QModelIndex& parent, int depth) {
-        for (int r = 0; r < model()->rowCount(parent); ++r) {
-            QModelIndex i = model()->index(r, 0, parent);
-            QStringList cells;
-            for (int c = 0; c < 6; ++c) cells << i.sibling(r, c).data().toString();
-            Node* n = model()->nodeFromIndex(i);
-            printf("%*s%s | notation=%s\n", depth * 2, "", qPrintable(cells.join(" | ")),
-                   qPrintable(n->valueNotation()));
-            if (model()->canFetchMore(i)) model()->fetchMore(i);
-            dump(i, depth + 1);
-        }
-    }
-
     int argc = 1;
     char name[8] = "quillet";
     char* argv[2] = {name, nullptr};
@@ -256,6 +244,92 @@ TEST_F(ContentsEditorsTest, ReloadReadsTheFileAgain) {
     }
     EXPECT_THROW(editor->reload(), Exception);
     EXPECT_TRUE(editor->updatesEnabled());
+}
+
+// Ext ::= SEQUENCE { a INTEGER, ... } decodes { a 1 } followed by an extension it does not
+// know, BOOLEAN TRUE (01 01 FF): 30 06 | 02 01 01 | 01 01 FF. The extension's row keeps its
+// bytes through edits and saves; removed, its text stays stashed, so that its row stays and
+// adding it back restores the old bytes.
+TEST_F(ContentsEditorsTest, UnknownExtensionKeptThroughEditsAndSaves) {
+    ASSERT_TRUE(open("ext.ber", "Ext")) << failure.toStdString();
+    EXPECT_EQ(at({0, 1}, 0).data().toString(), QStringLiteral("unknown extension"));
+    ASSERT_EQ(editor->unknownExtensions().size(), 1);
+    const UnkExtLevelPath stashed = editor->unknownExtensions().first();
+    EXPECT_EQ(stashed.rows(), (QVector<int>{-1, 0, 1}));
+    EXPECT_TRUE(stashed.text().contains(QStringLiteral("'0101FF'H"))) << stashed.text().toStdString();
+
+    // An edit of a: the extension is written after it as it came.
+    ASSERT_TRUE(editor->pushCommand(new ValueEditorUndoCommand(
+        model(), "a", LevelPath(at({0, 0})), ValueEditorUndoCommand::ValueToValueCommand, "1", "2")));
+    EXPECT_EQ(saved(), hex("30 06 02 01 02 01 01 FF"));
+    EXPECT_EQ(editor->unknownExtensions().size(), 1);
+
+    // Removed: the row stays (absent) with its stashed text.
+    ASSERT_TRUE(model()->setData(at({0, 1}), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(saved(), hex("30 03 02 01 02"));
+    EXPECT_EQ(at({0, 1}, 0).data().toString(), QStringLiteral("unknown extension"));
+    EXPECT_EQ(at({0, 1}, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    ASSERT_EQ(editor->unknownExtensions().size(), 1);
+    EXPECT_EQ(editor->unknownExtensions().first().text(), stashed.text());
+    // Added back: the old bytes return.
+    ASSERT_TRUE(model()->setData(at({0, 1}), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(saved(), hex("30 06 02 01 02 01 01 FF"));
+    // Undo and redo go the same way.
+    editor->undo();
+    EXPECT_EQ(saved(), hex("30 03 02 01 02"));
+    editor->redo();
+    EXPECT_EQ(saved(), hex("30 06 02 01 02 01 01 FF"));
+
+    // A new value for the whole PDU without the extension takes its entry into the command;
+    // the undo puts it back into the stash before the rows are built again, and the value
+    // comes back with the extension.
+    const QString whole = model()->nodeFromIndex(at({0}))->valueNotation();
+    ASSERT_TRUE(editor->pushCommand(new ValueEditorUndoCommand(
+        model(), "Ext", LevelPath(at({0})), ValueEditorUndoCommand::ValueToValueCommand, whole, "{ a 5 }")))
+        << window->messages.join("\n").toStdString();
+    // The new value holds an empty placeholder in the extension's place.
+    ASSERT_EQ(editor->unknownExtensions().size(), 1);
+    EXPECT_FALSE(editor->unknownExtensions().first().text().contains(QStringLiteral("0101FF")));
+    EXPECT_EQ(saved(), hex("30 03 02 01 05"));
+    auto* command = dynamic_cast<const ValueEditorUndoCommand*>(editor->undoStack()->command(
+        editor->undoStack()->count() - 1));
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(command->affectedPaths().size(), 1);
+    EXPECT_EQ(command->affectedPaths().first().text(), stashed.text());
+    editor->undo();
+    ASSERT_EQ(editor->unknownExtensions().size(), 1);
+    EXPECT_EQ(editor->unknownExtensions().first().rows(), (QVector<int>{-1, 0, 1}));
+    EXPECT_EQ(editor->unknownExtensions().first().text(), stashed.text());
+    EXPECT_EQ(saved(), hex("30 06 02 01 02 01 01 FF"));
+}
+
+// Exts ::= SEQUENCE OF SEQUENCE { a INTEGER, ... } with two elements, each with an unknown extension: { a 1 } + 01 01 FF
+// and { a 2 } + 01 01 00, i.e. 30 10 | 30 06 02 01 01 01 01 FF | 30 06 02 01 02 01 01 00. The
+// stash follows the elements when one is deleted, and its undo brings the entry back.
+TEST_F(ContentsEditorsTest, UnknownExtensionEntriesFollowTheElements) {
+    ASSERT_TRUE(open("exts.ber", "Exts")) << failure.toStdString();
+    const auto entries = [this] {
+        QStringList list;
+        for (const UnkExtLevelPath& entry : editor->unknownExtensions()) {
+            QStringList rows;
+            for (int row : entry.rows())
+                rows << QString::number(row);
+            const int at = entry.text().indexOf(QStringLiteral("'01"));
+            list << rows.join(QLatin1Char(',')) + QLatin1Char(' ') + entry.text().mid(at, 9);
+        }
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(entries(), (QStringList{"-1,0,0,1 '0101FF'H", "-1,0,1,1 '010100'H"}));
+    const QString first = model()->nodeFromIndex(at({0, 0}))->valueNotation();
+    ASSERT_TRUE(editor->pushCommand(new ValueEditorUndoCommand(
+        model(), "Exts", LevelPath(at({0})), ValueEditorUndoCommand::DeleteCommand, first, "0")))
+        << window->messages.join("\n").toStdString();
+    EXPECT_EQ(entries(), QStringList{"-1,0,0,1 '010100'H"});
+    EXPECT_EQ(saved(), hex("30 08 30 06 02 01 02 01 01 00"));
+    editor->undo();
+    EXPECT_EQ(entries(), (QStringList{"-1,0,0,1 '0101FF'H", "-1,0,1,1 '010100'H"}));
+    EXPECT_EQ(saved(), hex("30 10 30 06 02 01 01 01 01 FF 30 06 02 01 02 01 01 00"));
 }
 
 // Only a value that holds decoded contents of a contents-constrained value has contents that the
