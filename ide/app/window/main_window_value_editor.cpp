@@ -11,6 +11,10 @@ void MainWindow::endValueEditorEdit() {
 }
 
 void MainWindow::updateOpenedValueEditors(int mode, const QVariant& data) {
+    if (mode == ValueEditor::Reload) {
+        onContainingAutoEncDecChanged(data, activeProject());
+        return;
+    }
     for (DocumentView* view : qAsConst(editors_)) {
         auto* editor = qobject_cast<ValueEditor*>(view);
         if (editor == nullptr)

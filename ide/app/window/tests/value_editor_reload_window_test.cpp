@@ -41,39 +41,65 @@ QStringList pduNames(ValueEditor* editor) {
     return names;
 }
 
-TEST(ValueEditorReloadWindowTest, ChangedDecodeOptionsOfferAReload) {
-    if (QCoreApplication::instance() != nullptr)
-        GTEST_SKIP() << "another application object exists in this process";
-    const QString root = quilletTest::testFolder();
-    QDir(root).mkpath("tmp");
-    setenv("TMPDIR", QString(root + "/tmp").toLocal8Bit().constData(), 1);
-    PromptService::setScripted(true);
-    PromptService::clear();
-    std::vector<QByteArray> words = {"quillet", "--init-file", QString(root + "/quillet.ini").toLocal8Bit()};
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    int argc = int(words.size());
-    auto application = std::make_unique<QuilletApplication>(argc, argv.data());
-    const QString folder = root + "/contents";
-    QDir().mkpath(folder);
-    const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor_contents"));
-    for (const QString& name : source.entryList(QDir::Files)) {
-        QFile::copy(source.filePath(name), folder + "/" + name);
-        QFile(folder + "/" + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+class ValueEditorReloadWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QCoreApplication::instance() != nullptr)
+            GTEST_SKIP() << "another application object exists in this process";
+        const QString root = quilletTest::testFolder();
+        QDir(root).mkpath("tmp");
+        setenv("TMPDIR", QString(root + "/tmp").toLocal8Bit().constData(), 1);
+        PromptService::setScripted(true);
+        PromptService::clear();
+        words = {"quillet", "--init-file", QString(root + "/quillet.ini").toLocal8Bit()};
+        for (QByteArray& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        argc = int(words.size());
+        application = std::make_unique<QuilletApplication>(argc, argv.data());
+        folder = root + "/contents";
+        QDir().mkpath(folder);
+        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor_contents"));
+        for (const QString& name : source.entryList(QDir::Files)) {
+            QFile::copy(source.filePath(name), folder + "/" + name);
+            QFile(folder + "/" + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        window = std::make_unique<MainWindow>();
+        window->show();
+        window->openProject(folder + "/W.qlproj", QString(), true);
+        project = window->activeProject();
+        ASSERT_NE(project, nullptr);
+        ASSERT_TRUE(project->compile(false, false));
+        file = qobject_cast<EncodingFile*>(project->encodingFiles().value(0));
+        ASSERT_NE(file, nullptr);
+        editor = qobject_cast<ValueEditor*>(window->openDocument(file, 0, -1));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(pduNames(editor), (QStringList{"Outer 1", "Outer 2"}));
     }
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    window->openProject(folder + "/W.qlproj", QString(), true);
-    Asn1Project* project = window->activeProject();
-    ASSERT_NE(project, nullptr);
-    ASSERT_TRUE(project->compile(false, false));
-    auto* file = qobject_cast<EncodingFile*>(project->encodingFiles().value(0));
-    ASSERT_NE(file, nullptr);
-    auto* editor = qobject_cast<ValueEditor*>(window->openDocument(file, 0, -1));
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(pduNames(editor), (QStringList{"Outer 1", "Outer 2"}));
+    void TearDown() override {
+        window.reset();
+        application.reset();
+        PromptService::setScripted(false);
+        PromptService::clear();
+    }
+    void rewrite(const QByteArray& bytes) {
+        QFile out(folder + "/two.ber");
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+
+    std::vector<QByteArray> words;
+    std::vector<char*> argv;
+    int argc = 0;
+    std::unique_ptr<QuilletApplication> application;
+    std::unique_ptr<MainWindow> window;
+    QString folder;
+    Asn1Project* project = nullptr;
+    EncodingFile* file = nullptr;
+    ValueEditor* editor = nullptr;
+};
+
+TEST_F(ValueEditorReloadWindowTest, ChangedDecodeOptionsOfferAReload) {
     EXPECT_FALSE(editor->reloadPending);
 
     // Properties of the file: at most one message.
@@ -118,10 +144,29 @@ TEST(ValueEditorReloadWindowTest, ChangedDecodeOptionsOfferAReload) {
     EXPECT_FALSE(editor->reloadPending);
     EXPECT_EQ(pduNames(editor), QStringList{"Outer"});
 
-    window.reset();
-    application.reset();
-    PromptService::setScripted(false);
-    PromptService::clear();
+}
+
+// Switching the automatic encoding and decoding of contained values reads again the files of
+// the editors that hold decoded contained values (Outer's bodies do); an editor whose file then
+// fails to decode is reported and closed.
+TEST_F(ValueEditorReloadWindowTest, SwitchingContainedValueDecodingReadsTheFilesAgain) {
+    ASSERT_TRUE(editor->hasAutoEncodedContents());
+    rewrite(QByteArray::fromHex("30050403020109"));  // { body CONTAINING 9 } alone
+    window->updateOpenedValueEditors(ValueEditor::Reload, true);
+    EXPECT_EQ(pduNames(editor), QStringList{"Outer"});
+    EXPECT_EQ(window->editors().value(file), editor);
+    EXPECT_TRUE(PromptService::asked().isEmpty());
+
+    rewrite(QByteArray());  // nothing left to decode
+    window->updateOpenedValueEditors(ValueEditor::Reload, false);
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked().first().kind, PromptRecord::Warning);
+    EXPECT_TRUE(PromptService::asked().first().text.startsWith(
+        QStringLiteral("The Value Editor for the '%1' file must be closed.\nFailed to decode the message without "
+                       "automatic encoding/decoding of types with contents constraints.")
+            .arg(file->filePath().filePath())))
+        << PromptService::asked().first().text.toStdString();
+    EXPECT_EQ(window->editors().value(file), nullptr);
 }
 
 }  // namespace
