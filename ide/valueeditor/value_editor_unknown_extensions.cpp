@@ -243,9 +243,9 @@ void ValueEditor::updatePathLists(Node* node, int kind, const QVariant& argument
             break;
         case C::InsertChildWithValueCommand:
             stashAfterInsert(unknownExtensions_,
-                        extended(n, argument.userType() == qMetaTypeId<ChildWithValueCommandState>()
-                                        ? argument.value<ChildWithValueCommandState>().index
-                                        : a));
+                             extended(n, argument.userType() == qMetaTypeId<ChildWithValueCommandState>()
+                                             ? argument.value<ChildWithValueCommandState>().index
+                                             : a));
             break;
         case C::Move: {
             const QStringList moves = argument.toStringList();

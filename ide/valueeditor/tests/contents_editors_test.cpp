@@ -168,12 +168,17 @@ QByteArray ContentsEditorsTest::saved() {
 // inner.ber (Inner 5: 02 01 05) in the dialog, and the save writes 30 05 04 03 02 01 05.
 TEST_F(ContentsEditorsTest, ContainedValueReadFromAFile) {
     ASSERT_TRUE(open("outer.ber", "Outer")) << failure.toStdString();
+    editor->treeView()->setColumnWidth(1, 240);
     editor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     EXPECT_EQ(at({0, 0}, 1).data().toString(), QStringLiteral("CONTAINING 7"));
     auto* cell = cellEditor<ContainedTypeGroupEditor>({0, 0});
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->lineEdit()->text(), QStringLiteral("CONTAINING 7"));
+    editor->treeView()->expand(at({0, 0}));
+    QString shotError;
+    EXPECT_TRUE(quilletTest::saveScreenshot(editor.get(), "value-editor-contained", &shotError))
+        << shotError.toStdString();
 
     // A cancelled dialog changes nothing.
     QTimer::singleShot(0, [] {
