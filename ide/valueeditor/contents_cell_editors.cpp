@@ -20,23 +20,9 @@ bool ContentsGroupEditor::holdsContents(TypeNode* type) {
 }
 
 QString ContentsGroupEditor::contentsNotation(ValueNode* value) {
-    if (value == nullptr || value->type() == nullptr || !holdsContents(value->type()))
+    if (value == nullptr || value->type() == nullptr || !holdsContents(value->type()) || value->value() == nullptr)
         return QString();
-    if (value->value() == nullptr)
-        return QString();
-    if (!value->type()->isContaining())
-        return Node::notationOf(value).simplified();
-    // The printer leaves decoded contents out once the octets are gone: the contained value is
-    // written out here, so that the text keeps what the value holds.
-    const PtrList<ValueNode>& children = value->children();
-    ValueNode* contained = children.isEmpty() ? nullptr : children.at(0);
-    if (contained != nullptr && contained->value() != nullptr) {
-        const QString inner = Node::notationOf(contained);
-        if (!inner.isEmpty())
-            return QStringLiteral("CONTAINING ") + inner.simplified();
-    }
-    const QByteArray octets = value->encoding();
-    return QLatin1Char('\'') + QString::fromLatin1(octets.toHex().toUpper()) + QStringLiteral("'H");
+    return Node::notationOf(value).simplified();
 }
 
 ContentsGroupEditor::ContentsGroupEditor(TypeNode* type, ValueNode* value, QWidget* parent)

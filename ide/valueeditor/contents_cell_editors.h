@@ -21,10 +21,10 @@ public:
     // The text of the last failed file choice (empty after a success or a cancel).
     const QString& lastError() const { return error_; }
 
-    // The value notation of an open-type or contents-constrained value that the notation reader
-    // takes back: "CONTAINING value" for decoded contents, the octets as 'hex'H otherwise; for
-    // an open type the run-time's own "Type : value" or "OCTET STRING : 'hex'H" form. Null for
-    // another kind of value.
+    // The value notation of an open-type or contents-constrained value on one line, as the
+    // notation reader takes it back: "CONTAINING value" for decoded contents, the octets as
+    // 'hex'H otherwise; for an open type "OCTET STRING : 'hex'H" or the decoded value's form.
+    // Null for another kind of value.
     static QString contentsNotation(ValueNode* value);
     static bool holdsContents(TypeNode* type);
 

@@ -5,7 +5,6 @@
 #include "ide/bridge/runtime_coder.h"
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
-#include "ide/valueeditor/contents_cell_editors.h"
 
 Node::Node() : isRoot_(true), name_(QStringLiteral("<root>")), isPdu_(true) { isFetched = true; }
 
@@ -97,9 +96,7 @@ QString Node::valueText() const {
     }
     if (kind == TypeNode::KindSequence || kind == TypeNode::KindSet)
         return QString();
-    // Open-type and contained contents in the notation their editors read back.
-    const QString text = ContentsGroupEditor::holdsContents(type_) ? ContentsGroupEditor::contentsNotation(value)
-                                                                  : notationOf(value);
+    const QString text = notationOf(value);
     if (text.isNull())
         return isValid ? QString() : tr("<invalid>");
     return text.simplified();

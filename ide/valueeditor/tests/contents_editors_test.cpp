@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <QDir>
@@ -140,12 +141,27 @@ T* ContentsEditorsTest::cellEditor(const QVector<int>& rows) {
     return qobject_cast<T*>(editor->treeView()->indexWidget(index));
 }
 
+// Runs `inside` on the next modal dialog as soon as it is up (looked for every 10 ms, for at
+// most five seconds).
+void whenDialog(const std::function<void(QDialog*)>& inside) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, inside] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr && ++*tries < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        ASSERT_NE(dialog, nullptr);
+        inside(dialog);
+    });
+    timer->start(10);
+}
+
 // Accepts the add-file dialog once it runs, after choosing `pdu` in it when given; its title
 // goes to `title`.
 void ContentsEditorsTest::acceptDialog(QString* title, const QString& pdu) {
-    QTimer::singleShot(0, [title, pdu] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    whenDialog([title, pdu](QDialog* dialog) {
         *title = dialog->windowTitle();
         if (!pdu.isEmpty()) {
             auto* types = dialog->findChild<QComboBox*>(QStringLiteral("pduTypeComboBox"));
@@ -181,10 +197,7 @@ TEST_F(ContentsEditorsTest, ContainedValueReadFromAFile) {
         << shotError.toStdString();
 
     // A cancelled dialog changes nothing.
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
+    whenDialog([](QDialog* dialog) { dialog->reject(); });
     PromptService::queueAnswer(folder + "/inner.ber");
     QTest::mouseClick(cell->openFileButton(), Qt::LeftButton);
     EXPECT_EQ(editor->undoStack()->count(), 0);
@@ -195,7 +208,8 @@ TEST_F(ContentsEditorsTest, ContainedValueReadFromAFile) {
     PromptService::queueAnswer(folder + "/inner.ber");
     QTest::mouseClick(cell->openFileButton(), Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("Open Encoding File"));
-    ASSERT_EQ(editor->undoStack()->count(), 1) << window->messages.join("\n").toStdString();
+    ASSERT_EQ(editor->undoStack()->count(), 1)
+        << window->messages.join("\n").toStdString() << " / " << cell->lastError().toStdString();
     EXPECT_EQ(editor->undoStack()->text(0),
               QStringLiteral("ValueToValueCommand - Value: body (CONTAINING 7 -> CONTAINING 5)"));
     EXPECT_FALSE(editor->treeView()->isEditing());
@@ -407,7 +421,8 @@ TEST_F(ContentsEditorsTest, OpenTypeValueReadFromAFile) {
     PromptService::queueAnswer(folder + "/inner.ber");
     QTest::mouseClick(cell->openFileButton(), Qt::LeftButton);
     EXPECT_EQ(title, QStringLiteral("Open Encoding File"));
-    ASSERT_EQ(editor->undoStack()->count(), 1) << window->messages.join("\n").toStdString();
+    ASSERT_EQ(editor->undoStack()->count(), 1)
+        << window->messages.join("\n").toStdString() << " / " << cell->lastError().toStdString();
     EXPECT_EQ(editor->undoStack()->text(0),
               QStringLiteral("ValueToValueCommand - Value: body (OCTET STRING : '020107'H -> OCTET STRING : '020105'H)"));
     EXPECT_EQ(saved(), hex("30 06 02 01 01 02 01 05"));
