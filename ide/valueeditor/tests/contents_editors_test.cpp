@@ -351,6 +351,31 @@ TEST_F(ContentsEditorsTest, UnknownExtensionEntriesFollowTheElements) {
     EXPECT_EQ(saved(), hex("30 10 30 06 02 01 01 01 01 FF 30 06 02 01 02 01 01 00"));
 }
 
+// Alt ::= CHOICE { i INTEGER, ... } holding an alternative it does not know, BOOLEAN TRUE
+// (01 01 FF): the stash keeps the CHOICE's text under the CHOICE's own row. Choosing i keeps
+// that entry (it is the alternative's own), writes i's initial value 02 01 00, and the undo
+// brings the unknown alternative's bytes back.
+TEST_F(ContentsEditorsTest, UnknownAlternativeStashedUnderItsChoice) {
+    ASSERT_TRUE(open("alt.ber", "Alt")) << failure.toStdString();
+    EXPECT_EQ(at({0, 0}, 0).data().toString(), QStringLiteral("unknown alternative"));
+    ASSERT_EQ(editor->unknownExtensions().size(), 1);
+    const UnkExtLevelPath stashed = editor->unknownExtensions().first();
+    EXPECT_EQ(stashed.rows(), (QVector<int>{-1, 0}));
+    EXPECT_TRUE(stashed.text().contains(QStringLiteral("'0101FF'H"))) << stashed.text().toStdString();
+    ASSERT_TRUE(editor->pushCommand(new ValueEditorUndoCommand(model(), "Alt", LevelPath(at({0})),
+                                                               ValueEditorUndoCommand::SetChoiceCommand,
+                                                               model()->nodeFromIndex(at({0}))->valueNotation(), "0")))
+        << window->messages.join("\n").toStdString();
+    EXPECT_EQ(at({0, 0}, 0).data().toString(), QStringLiteral("i"));
+    EXPECT_EQ(saved(), hex("02 01 00"));
+    ASSERT_EQ(editor->unknownExtensions().size(), 1);
+    EXPECT_EQ(editor->unknownExtensions().first().text(), stashed.text());
+    editor->undo();
+    EXPECT_EQ(at({0, 0}, 0).data().toString(), QStringLiteral("unknown alternative"));
+    EXPECT_EQ(saved(), hex("01 01 FF"));
+    EXPECT_EQ(editor->unknownExtensions().size(), 1);
+}
+
 // Only a value that holds decoded contents of a contents-constrained value has contents that the
 // automatic encoding and decoding of contained values touches.
 TEST_F(ContentsEditorsTest, AutoEncodedContents) {
