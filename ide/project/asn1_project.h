@@ -25,6 +25,8 @@
 class QFileSystemWatcher;
 class RuntimeCoder;
 class QIODevice;
+class QTextStream;
+class ProjectSettingsDialog;
 class WorkerTask;
 
 Q_DECLARE_METATYPE(SettingsList*)
@@ -368,6 +370,34 @@ private:
     // The tool chain's compiler run of an output generation: 0, 116 cancelled, else failed
     // (with or without a text in message).
     int runInstalledCompiler(WorkerTask* task, QString& message, bool sampleCode);
+public:
+    // --- the tool chain's compiler run and the files it wrote ----------------------------
+    // One step of the shared progress counters: base + (200 - base) * step / 20, reported with
+    // the text; the step wraps after ten, moving the base. True when cancelling was asked for.
+    static bool collectionProgressStep(WorkerTask* task, int& base, int& step, const QString& text);
+    // Writes the generated-files list of a run that started at startTime; 1 when cancelled.
+    int collectGeneratedFiles(WorkerTask* task, int& base, int& step, const QDateTime& startTime);
+    // The new files below the output directory's sub-path into the list; 1 when cancelled.
+    int collectOutputDirectory(const QString& subPath, WorkerTask* task, int& base, int& step,
+                               const QDateTime& startTime, QTextStream& list);
+    // Converts the project to another product type before it is saved under it: the settings
+    // are rebuilt for the new tool chain with the dialog's settings as prototypes, generated
+    // files (and, for type 0, user files) leave the project. Nothing happens for the same type.
+    void setProductType(ProductType newType, ProjectSettingsDialog& dialog);
+    // One setting of the old type's list at index, converted into `converted`: true when it was
+    // converted or dropped, false when it stays only if it applies to the new type. A partner
+    // setting after it may be taken out of the list (and deleted).
+    bool convertSetting(SettingsList& oldList, int index, ProductType newType, SettingsList& converted,
+                        ProjectSettingsDialog& dialog);
+    // The files the tool chain's compiler writes under names the settings give, and the folders
+    // whose every file may be one of its outputs.
+    void expectedOutputFiles(QStringList& expected, QStringList& folders) const;
+    // The options the installed compiler's version does not take: (option text, the first
+    // version that does, or empty) pairs; version receives the installed version. True when
+    // anything was listed.
+    bool unsupportedOptions(QList<QPair<QString, QString>>& list, QString& version) const;
+
+private:
     // The path composition of the compiler options, shared by both compilers; false with the
     // refusal set when a path holds a double quote.
     bool appendInputFiles(QString& text, bool forCommandFile, const QString& baseDir, QString* refusal) const;

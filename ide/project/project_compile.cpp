@@ -201,15 +201,6 @@ bool Asn1Project::isConstraintCheckingDisabled() const {
     return false;
 }
 
-int Asn1Project::runInstalledCompiler(WorkerTask* task, QString& message, bool sampleCode) {
-    Q_UNUSED(task);
-    Q_UNUSED(sampleCode);
-    // PENDING: runInstalledCompiler (the tool chain's compiler run as a child process) replaces
-    // this refusal.
-    message = translated("Running the installed compiler is not available in this build.");
-    return 1;
-}
-
 QString Asn1Project::compilerErrorFile() {
     const QString named = settingText(16);
     if (!named.isEmpty()) {
@@ -306,8 +297,11 @@ void Asn1Project::updateGeneratedFiles() {
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) return;
     QStringList paths;
     while (!list.atEnd()) {
-        const QString path = QString::fromLocal8Bit(list.readLine()).trimmed();
-        if (!path.isEmpty() && !paths.contains(path)) paths.append(path);
+        QString path = QString::fromLocal8Bit(list.readLine()).trimmed();
+        if (path.isEmpty()) continue;
+        // A compiler names its outputs as it opened them, relative to the folder it ran in.
+        if (QFileInfo(path).isRelative()) path = QDir::cleanPath(QDir(workingDirectory()).absoluteFilePath(path));
+        if (!paths.contains(path)) paths.append(path);
     }
     list.close();
     emit generatedFilesUpdateStarted(this, translated("Updating..."));

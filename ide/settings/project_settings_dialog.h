@@ -77,6 +77,9 @@ public:
     // its own and its ancestors' LanguageToHide masks (up to the page) holds the product's bit.
     // `mask`, when given, receives the products it shows for.
     bool isSettingApplicable(const Setting* setting, ProductType product, int* mask = nullptr) const;
+    // Product change: the dialog's environment setting of the same name shows for the product
+    // (its LanguageToHide mask does not hide it; CER never shows for C#).
+    bool isCommandApplicable(const Setting* setting, ProductType product) const;
     // The LanguageToHide mask that hides an environment setting's record from products.
     int languageHideMask(const Setting* setting) const;
 

@@ -80,6 +80,10 @@ public:
     static QString notationOf(ValueNode* value);
     // The cell editor for the row's type, a child of `parent`.
     AbstractCellEditor* createCellEditor(QWidget* parent) const;
+    // String and time cell editors
+    // The editor of a BIT STRING, OCTET STRING, ANY, UTCTime or GeneralizedTime row; null for
+    // the other types.
+    AbstractCellEditor* createStringOrTimeCellEditor(QWidget* parent) const;
 
 private:
     bool isRoot_ = false;

@@ -449,6 +449,14 @@ private:
     // wiring of the update manager.
     void createUpdateManager();
 
+    // --- Value initialisation (main_window_prefs.cpp) -----------------------------------------
+public Q_SLOTS:
+    // The preferences' value-initialisation dialog was accepted with new options.
+    void on_CustomValueInitializationChanged();
+
+private:
+    // --- end of value initialisation ----------------------------------------------------------
+
     // --- Welcome page and import dialogs (main_window_welcome.cpp): the command-file question
     // installed into the project loader while the window lives.
     void installImportDialogs();

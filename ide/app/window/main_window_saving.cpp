@@ -519,7 +519,7 @@ void MainWindow::on_File_SaveAs() {
             if (newType == 0)
                 for (Document* user : project->userFiles())
                     closeEditor(editors_.value(user, nullptr));
-            project->setProductType(newType);
+            project->setProductType(static_cast<ProductType>(newType), *projectSettingsDialog());
         }
         QString error;
         if (!project->save(path, error))
