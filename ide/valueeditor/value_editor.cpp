@@ -387,6 +387,7 @@ void ValueEditor::load(Document* document) {
                         project);
         }
     }
+    collectUnknownExtensions();
     model_->loadValues(records);
     setupColumns();
     initEncodingViewer();
@@ -506,9 +507,12 @@ bool ValueEditor::commitCellEditor(int hint) {
     return editing;
 }
 
-// PENDING: the run-time bridge's auto-encoded-contents flag of a value (contained values issue);
-// until a value can carry it no editor has such contents.
-bool ValueEditor::hasAutoEncodedContents() const { return false; }
+bool ValueEditor::hasAutoEncodedContents() const {
+    for (ValueNode* value : pduValues_)
+        if (value != nullptr && value->hasAutoEncodedContents())
+            return true;
+    return false;
+}
 
 void ValueEditor::applyUpdate(UpdateMode mode, const QVariant& data) {
     if ((mode & UpdateValidity) != 0)
@@ -623,7 +627,9 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
             name = nodeName(type, c, nullptr, parentType, false, valid);
         else
             name = nodeName(type, c, component, parentType, false, valid);
-        if (name == QLatin1String("unknown extension") && child == nullptr)
+        // An absent unknown extension keeps a row only while its old text is stashed.
+        if (name == QLatin1String("unknown extension") && child == nullptr &&
+            stashedExtension(levelPathOf(value, i, parent->pduIndex())).isNull())
             continue;
         auto* row = new Node(parentType->isList() ? nullptr : component, type, child, name, parent->pduIndex(), false);
         row->setComponentIndex(parentType->isList() ? i : c);
@@ -753,6 +759,11 @@ bool ValueEditor::pushCommand(QUndoCommand* command, const QString& description)
 }
 
 void ValueEditor::undo() {
+    // The stash entries the command took out come back with the refresh its undo causes.
+    if (auto* command = dynamic_cast<const ValueEditorUndoCommand*>(undoStack_.command(undoStack_.index() - 1)))
+        for (const UnkExtLevelPath& entry : command->affectedPaths())
+            if (!restoredExtensions_.contains(entry))
+                restoredExtensions_.append(entry);
     try {
         undoStack_.undo();
     } catch (const Exception& failure) {
@@ -870,6 +881,7 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     // is used after that.
     const bool nodeIsRoot = node->isRoot();
     const int scroll = treeView_->verticalScrollBar()->value();
+    updatePathLists(node, kind, argument);
     Node* finished = nullptr;
     if (!nodeIsRoot) {
         finished = pduNodeOf(node);
@@ -879,6 +891,8 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
             QSignalBlocker blocker(treeView_->selectionModel());
             model_->removeAllChildren(finished);
         }
+        if (finished != nullptr)
+            collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     } else if (kind == ValueEditorUndoCommand::InsertChildCommand ||
                kind == ValueEditorUndoCommand::AppendPDUCommand) {
         finished = node->childNode(argument.toInt());
@@ -889,6 +903,8 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     } else if (kind == ValueEditorUndoCommand::Move) {
         finished = node->childNode(argument.toStringList().value(1).toInt());
     }
+    if (nodeIsRoot && finished != nullptr)
+        collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     if (finished != nullptr) {
         recordRefreshedValidity(finished);
         model_->encodePduNode(finished);

@@ -72,6 +72,12 @@ public:
     bool commitCellEditor(int hint);
     bool hasAutoEncodedContents() const;
 
+    // ---- Reload after changed decoding options ----
+    // Set when the decode options of the shown file changed while it was open (the
+    // Properties dialog): the main window offers to read the file again when the editor
+    // next gets the focus, and clears it.
+    bool reloadPending = false;
+
     // ---- parts ----
     ValueTreeModel* model() const { return model_; }
     ValueTreeView* treeView() const { return treeView_; }
@@ -142,6 +148,16 @@ public:
     void movePduValue(int from, int to);
     // The paths follow a move of the entry `from` to the last element of `to` (same length).
     static void movePaths(QList<LevelPath>& paths, const LevelPath& from, const LevelPath& to);
+    // ---- Unknown-extension stash (value_editor_unknown_extensions.cpp) ----
+    // Fills the stash from every PDU value, or from the one PDU value at `pduRow`.
+    void collectUnknownExtensions();
+    void collectUnknownExtensions(int pduRow, ValueNode* value);
+    // Keeps the stash in step with a change of the kind at the node (before its rows go), and
+    // fills the last command's affected entries.
+    void updatePathLists(Node* node, int kind, const QVariant& argument);
+    // The stashed text of the row path; null when the stash holds none.
+    QString stashedExtension(const LevelPath& path) const;
+    const QList<UnkExtLevelPath>& restoredExtensions() const { return restoredExtensions_; }
 
     // ---- columns and viewer ----
     void setupColumns();

@@ -481,8 +481,14 @@ void ValueTreeModel::rebuild(Node* node, int type, const QVariant& data, const Q
             if (parentValue == nullptr)
                 throw Exception(tr("Invalid node."));
             std::unique_ptr<ValueNode> fresh;
+            // An unknown extension added back takes the text it had when it was removed.
+            const QString stashed = text.isEmpty() && node->text(0) == QLatin1String("unknown extension")
+                                        ? editor_->stashedExtension(LevelPath(static_cast<TreeItem*>(node)))
+                                        : QString();
             if (!text.isEmpty())
                 fresh.reset(valueFromText(node, text));
+            else if (!stashed.isEmpty())
+                fresh.reset(valueFromText(node, stashed));
             else if (node->defaultValueNode() != nullptr)
                 fresh.reset(valueFromText(node, node->defaultValueNode() != nullptr
                                                     ? Node::notationOf(node->defaultValueNode())

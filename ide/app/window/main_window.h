@@ -572,6 +572,16 @@ public:
     // ---- value editor: constraint violations (main_window_value_editor.cpp) ----
     // The editors' own requests (bar settings, project-wide constraint switch).
     bool updateValueEditors(int mode, const QVariant& data) override;
+    // ---- value editor reload (main_window_value_editor_reload.cpp) ----
+    // Marks the value editor of the project that shows the file for a reload; false when no
+    // value editor of that project shows it.
+    bool setValueEditorReloadPending(const QString& path, Asn1Project* project);
+    // A focused value editor whose decode options changed asks whether to read its file again.
+    void offerValueEditorReload(QWidget* view);
+    // The project's automatic encoding and decoding of contained values was switched (data:
+    // on): its value editors that hold decoded contained values are saved and read again; one
+    // whose file then fails to decode is reported and closed.
+    void onContainingAutoEncDecChanged(const QVariant& data, Asn1Project* project);
     FileSystemWatcher* fileWatcher() const { return fileWatcher_; }
     int pendingReloadCount() const;
     // A view of one of the project's ASN.1 files holds unsaved edits.

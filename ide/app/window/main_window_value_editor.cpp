@@ -13,6 +13,10 @@ void MainWindow::endValueEditorEdit() {
 }
 
 void MainWindow::updateOpenedValueEditors(int mode, const QVariant& data) {
+    if (mode == ValueEditor::Reload) {
+        onContainingAutoEncDecChanged(data, activeProject());
+        return;
+    }
     Asn1Project* active = activeProject();
     for (DocumentView* view : qAsConst(editors_)) {
         auto* editor = qobject_cast<ValueEditor*>(view);
@@ -21,16 +25,6 @@ void MainWindow::updateOpenedValueEditors(int mode, const QVariant& data) {
         if (mode == ValueEditor::UpdateConstraintCheckingForProject && editor->document() != nullptr &&
             editor->document()->project() != active)
             continue;
-        if (mode == ValueEditor::Reload) {
-            // A reload reads the file again under the project's new settings; the data of the
-            // request (the contained-types setting) is no validity switch.
-            try {
-                editor->reload();
-            } catch (const Exception& failure) {
-                postError(failure.message(), editor->document() != nullptr ? editor->document()->project() : nullptr);
-            }
-            continue;
-        }
         editor->applyUpdate(ValueEditor::UpdateMode(mode), data);
     }
     if (mode == ValueEditor::UpdateConstraintCheckingForProject && active != nullptr)
