@@ -8,8 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QResizeEvent>
-#include <QScrollBar>
+#include <QHeaderView>
 #include <QToolButton>
 
 #include "ide/app/application_settings.h"
@@ -191,7 +190,10 @@ QList<QAction*> ValueRefTreeItem::contextActions() const {
 PduTreePane::PduTreePane(QWidget* parent) : SingleColumnTreeView(parent) {
     setObjectName(QStringLiteral("PDU Types/Values"));
     setWindowTitle(tr("PDU Types and Values"));
-    setHeaderHidden(true);
+    // The header row holds the view-mode button (the one column has no title).
+    header()->setSectionsClickable(false);
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
 
     modeActions_ = new QActionGroup(this);
@@ -203,7 +205,7 @@ PduTreePane::PduTreePane(QWidget* parent) : SingleColumnTreeView(parent) {
         action->setData(mode);
         modeActions_->addAction(action);
     }
-    modeButton_ = new QToolButton(this);
+    modeButton_ = new QToolButton(header());
     modeButton_->setObjectName(QStringLiteral("PduViewModeButton"));
     modeButton_->setIcon(drawnIcon(2));
     modeButton_->setText(tr("View"));
@@ -211,10 +213,10 @@ PduTreePane::PduTreePane(QWidget* parent) : SingleColumnTreeView(parent) {
     modeButton_->setPopupMode(QToolButton::InstantPopup);
     modeButton_->setAutoRaise(true);
     modeButton_->setMenu(menu);
-    modeButton_->raise();
+    modeButton_->move(0, 0);
+    header()->setFixedHeight(modeButton_->sizeHint().height());
     connect(modeActions_, &QActionGroup::triggered, this, &PduTreePane::onActionTriggered);
     connect(this, &QAbstractItemView::activated, this, &PduTreePane::onItemActivated);
-    setViewportMargins(0, modeButton_->sizeHint().height(), 0, 0);
 
     setSettings(nullptr);
 }
@@ -437,15 +439,4 @@ void PduTreePane::contextMenuEvent(QContextMenuEvent* event) {
     menu.addActions(list);
     menu.setDefaultAction(list.first());
     menu.exec(event->globalPos());
-}
-
-void PduTreePane::resizeEvent(QResizeEvent* event) {
-    SingleColumnTreeView::resizeEvent(event);
-    placeModeButton();
-}
-
-void PduTreePane::placeModeButton() {
-    const QRect inner = contentsRect();
-    const QSize hint = modeButton_->sizeHint();
-    modeButton_->setGeometry(inner.left(), inner.top(), std::min(hint.width(), inner.width()), hint.height());
 }

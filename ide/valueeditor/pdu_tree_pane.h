@@ -130,7 +130,6 @@ public:
     void setProject(Asn1Project* project);
     // The project the items belong to: the data of the model's root item.
     Asn1Project* project() const;
-    Asn1Project* shownProject() const { return project_.data(); }
 
     // The services about the remembered selected item.
     TypeNode* selectedType();
@@ -159,12 +158,10 @@ protected Q_SLOTS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
     void clearItems();
-    void placeModeButton();
 
     QPointer<Asn1Project> project_;
     int viewMode_ = TopLevelPdus;

@@ -42,7 +42,7 @@ void MainWindow::openPduPaneDocument(EncodingFile* doc, Asn1Project* project) {
     try {
         view = openDocument(doc, DocumentView::ValueKind);
     } catch (const Exception& failure) {
-        postError(failure.message(), project);
+            postError(failure.message(), project);
     }
     if (view == nullptr) {
         project->removeProjectItem(doc, false);
