@@ -416,6 +416,12 @@ private:
     void createProjectPane();
     void createPduTreePane();
     // --- PDU pane (main_window_pdu_pane.cpp) ---
+public:
+    // The compiler-version question box is made on the first show; before it no project's
+    // compiler version is checked.
+    bool hasCompilerVersionBox() const { return compilerVersionBox_ != nullptr; }
+
+private:
     void installPduPaneHost();
     // Files the one-value document among the project's opened documents (not a member) and
     // opens it in the value editor; a document that no editor took is taken back and deleted.

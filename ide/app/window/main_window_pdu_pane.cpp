@@ -26,7 +26,10 @@ public:
     }
 
     Asn1Project* activeProject() override { return window_->activeProject(); }
-    void checkProjectCompilerVersion(Asn1Project* project) override { window_->checkCompilerVersionChange(project); }
+    void checkProjectCompilerVersion(Asn1Project* project) override {
+        if (window_->hasCompilerVersionBox())
+            window_->checkCompilerVersionChange(project);
+    }
 
 private:
     MainWindow* window_;

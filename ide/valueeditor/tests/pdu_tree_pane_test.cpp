@@ -418,9 +418,11 @@ TEST_F(PduTreePaneTest, FollowsTheActiveProjectAndItsCompiles) {
     select(childItem("Flag", "yes"));
     QString name;
     ASSERT_NE(pane->selectedValueReference(name), nullptr);
-    QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
+    int rowsAtUnload = -1;
+    QObject::connect(project.get(), &Asn1Project::runtimeAboutToUnload, pane.get(),
+            [&] { rowsAtUnload = model->rootItem()->childCount(); });
     ASSERT_TRUE(project->compile(false, false));
-    EXPECT_GE(removed.count(), 1);
+    EXPECT_EQ(rowsAtUnload, 0);
     EXPECT_EQ(joined(topTexts()), joined(QStringList({"Flag", "Msg", "Ping", "Wrapper"})));
     EXPECT_TRUE(pane->selectedItems().isEmpty());
     EXPECT_EQ(topItem("Flag")->toolTip(), "Flag\nModule: ModB\nFile: " + file("b.asn"));
