@@ -415,6 +415,20 @@ private:
     void createSpecialViews();
     void createProjectPane();
     void createPduTreePane();
+    // --- PDU pane (main_window_pdu_pane.cpp) ---
+public:
+    // The compiler-version question box is made on the first show; before it no project's
+    // compiler version is checked.
+    bool hasCompilerVersionBox() const { return compilerVersionBox_ != nullptr; }
+
+private:
+    void installPduPaneHost();
+    // Files the one-value document among the project's opened documents (not a member) and
+    // opens it in the value editor; a document that no editor took is taken back and deleted.
+    void openPduPaneDocument(EncodingFile* doc, Asn1Project* project);
+    // Save As while the PDU pane has the focus: the selected value reference as a new file.
+    void savePduPaneSelectionAs();
+    // --- end of the PDU pane block ---
     void openNamedEncodingFiles();
     void openNamedDocument(Document* doc);
     bool saveProjectFilesBeforeCompile(Asn1Project* project);
