@@ -412,7 +412,10 @@ TEST_F(MainWindowTest, ToolBarHoldsItsButtonsAndNewPopsItsMenuAtOnce) {
     EXPECT_EQ(script.items, QStringList({"&New Project...", "New ASN.1 File", "New Encoding..."}));
     EXPECT_EQ(newProject.count(), 0);
 
-    // Triggered by program, New runs New Project.
+    // Triggered by program, New runs New Project (whose wizard is closed again at once).
+    QTimer::singleShot(0, [] {
+        if (QWidget* wizard = QApplication::activeModalWidget()) wizard->close();
+    });
     w.action(NewMenu)->trigger();
     EXPECT_EQ(newProject.count(), 1);
 }
