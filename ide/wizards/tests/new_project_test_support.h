@@ -119,7 +119,11 @@ protected:
         wizard->form().locationComboBox->setEditText(location);
         return wizard;
     }
-    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // A click near the button's left edge, where radio buttons and check boxes take it.
+    static void click(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(qMin(8, button->width() / 2), button->height() / 2));
+    }
     static void clickWizardButton(NewProjectWizard& wizard, QWizard::WizardButton which) {
         click(wizard.button(which));
     }
