@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include "ide/wizards/enc_rules_list_widget.h"
 #include "ide/wizards/new_project_host.h"
 #include "ide/wizards/new_project_wizard.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace newProjectTest {
 
