@@ -145,6 +145,12 @@ NewProjectWizard::NewProjectWizard(QWidget* parent)
     removePage(UserFilesPageId);
     ui.userFilesWizardPage->hide();
 
+    // Wide enough for the longest subtitle on one line: the header does not grow for a second.
+    int subtitle = 0;
+    for (int id = ProjectTypePageId; id <= UserFilesPageId; ++id)
+        subtitle = qMax(subtitle, fontMetrics().horizontalAdvance(pageOf(id)->subTitle()));
+    setMinimumWidth(qMax(minimumWidth(), subtitle + 140));
+
     QPalette hint = ui.ptHintLabel->palette();
     hint.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
     hint.setColor(QPalette::WindowText, QToolTip::palette().color(QPalette::ToolTipText));

@@ -212,6 +212,7 @@ void WizardFileListView::addFiles(const QStringList& paths, int startRow) {
         if (added > 0) {
             resizeRowsToContents();
             if (model_->rowCount() != paths.size()) selectRows(start, paths.size());
+            updateButtons(selectionModel()->selectedIndexes());
             return;
         }
         showReadyStatus(true);
