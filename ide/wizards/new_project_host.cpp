@@ -1,5 +1,6 @@
 #include "ide/wizards/new_project_host.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -33,7 +34,9 @@ NewProjectHost* NewProjectHost::instance() {
 StandaloneNewProjectHost::StandaloneNewProjectHost(ApplicationSettings* store) : store_(store) {}
 
 StandaloneNewProjectHost::~StandaloneNewProjectHost() {
-    delete ownDialog_;
+    // The wizard's own host lives until the program ends, after the application object: a
+    // widget can no longer be deleted then.
+    if (QCoreApplication::instance() != nullptr) delete ownDialog_;
     delete ownStore_;
 }
 

@@ -9,6 +9,7 @@
 #include "ide/bridge/encoding_rules.h"
 #include "ide/wizards/tests/new_project_test_support.h"
 #include "ide/wizards/wizard_asn1_standards_view.h"
+#include "ide/wizards/wizard_file_list_view.h"
 
 namespace {
 
@@ -242,6 +243,46 @@ TEST_F(NewProjectTest, TheStoredPlatformComesBack) {
     EXPECT_EQ(wizard->form().cRad1avivFileLineEdit->text(), linux);
     EXPECT_TRUE(wizard->form().cCrossCompileGroupBox->isChecked());
     EXPECT_EQ(wizard->rad1avivPath(), linux);
+}
+
+// Page 3 is filled from the chosen standard once: the user's edits stay when it is shown again
+// with the same standard; another standard or the empty template clears it.
+TEST_F(NewProjectTest, TheAsn1PageIsFilledOncePerStandard) {
+    const QString standards = useStandards();
+    auto wizard = makeWizard(1);
+    wizard->show();
+    wizard->next();
+    click(wizard->form().asn1StandardsRadioButton);
+    wizard->next();
+    wizard->next();
+    ASSERT_EQ(wizard->currentId(), Asn1FilesPageId);
+    WizardFileListView* list = wizard->asn1FilesView();
+    ASSERT_EQ(list->paths().size(), 2);
+    list->addFiles({root + "/mine.asn"});
+    wizard->back();
+    wizard->next();
+    EXPECT_EQ(list->paths().size(), 3);
+
+    wizard->back();
+    wizard->back();
+    WizardAsn1StandardsView* view = wizard->standardsView();
+    auto* model = view->model();
+    const QModelIndex std = model->index(0, 0, view->rootIndex()).sibling(1, 0);  // "Std"
+    const QModelIndex r10 = model->index(1, 0, std);                              // "Std/R.1.0"
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(r10).center());
+    ASSERT_EQ(view->selectedDirectory(), standards + "/Std/R.1.0");
+    EXPECT_EQ(wizard->form().nameLineEdit->text(), QStringLiteral("Std_R10"));
+    EXPECT_TRUE(list->paths().isEmpty());
+    wizard->next();
+    wizard->next();
+    EXPECT_EQ(list->paths(), QStringList({standards + "/Std/R.1.0/std.asn"}));
+    wizard->back();
+    wizard->back();
+    click(wizard->form().emptyProjectRadioButton);
+    EXPECT_TRUE(list->paths().isEmpty());
+    wizard->next();
+    wizard->next();
+    EXPECT_TRUE(list->paths().isEmpty());
 }
 
 }  // namespace
