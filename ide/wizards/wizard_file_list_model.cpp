@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -194,8 +195,16 @@ void WizardComboBoxDelegate::setModelData(QWidget* editor, QAbstractItemModel* m
 }
 
 void WizardComboBoxDelegate::commitAndCloseEditor(int) {
-    auto* box = qobject_cast<QComboBox*>(sender());
+    QPointer<QComboBox> box = qobject_cast<QComboBox*>(sender());
     if (box == nullptr) return;
-    emit commitData(box);
-    emit closeEditor(box, QAbstractItemDelegate::NoHint);
+    // A pick in the drop-down list arrives while the list still handles the click (and may run
+    // an event loop of its own while it closes): the editor is stored and closed right after.
+    QMetaObject::invokeMethod(
+        this,
+        [this, box] {
+            if (box == nullptr) return;
+            emit commitData(box);
+            emit closeEditor(box, QAbstractItemDelegate::NoHint);
+        },
+        Qt::QueuedConnection);
 }

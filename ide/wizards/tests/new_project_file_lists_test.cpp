@@ -127,8 +127,9 @@ TEST_F(FileListTest, TheDropDownEditorsKeepRulesAndFormatsConsistent) {
     ASSERT_NE(formats, nullptr);
     EXPECT_EQ(formats->objectName(), QStringLiteral("WizardFileFormatComboBox"));
     EXPECT_EQ(formats->currentText(), QStringLiteral("Hex"));
-    view->closePersistentEditor(model->index(1, 2));
     QTest::keyClick(formats, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([view, model] { return view->indexWidget(model->index(1, 2)) == nullptr; }, 2000));
+    EXPECT_EQ(rows(view).at(1), QStringLiteral("two.txt.ber|BER|Hex"));
     pick(view, 1, 1, QStringLiteral("DER"));
     EXPECT_EQ(rows(view).at(1), QStringLiteral("two.txt.ber|DER|Hex"));
 

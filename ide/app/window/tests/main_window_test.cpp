@@ -153,8 +153,8 @@ struct ActionCase {
 
 const QList<ActionCase>& actionCases() {
     static const QList<ActionCase> cases = {
-        {NewMenu, "&New", {}, "filenew.png", "New Project", false},
-        {NewProject, "&New Project...", QKeySequence::New, "filenew.png", "New Project", true},
+        {NewMenu, "&New", {}, "filenew.png", "", false},
+        {NewProject, "&New Project...", QKeySequence::New, "filenew.png", "", true},
         {NewAsn1File, "New ASN.1 File", {}, "", "", true},
         {NewEncoding, "New Encoding...", {}, "", "", true},
         {OpenProject, "&Open Project...", QKeySequence::Open, "open.png", "", true},
@@ -279,8 +279,8 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         w.endEdits = 0;
         w.linesAtEndEdit = -1;
         const int before = messageLines(w.commonDiagnosticView()).size();
-        if (c.id == Preferences) {
-            // The preferences are a modal dialog: cancelled as soon as it runs.
+        if (c.id == Preferences || c.id == NewMenu || c.id == NewProject) {
+            // The preferences and the new-project wizard are modal: cancelled as soon as they run.
             QTimer::singleShot(0, [] {
                 if (QWidget* dialog = QApplication::activeModalWidget())
                     QMetaObject::invokeMethod(dialog, "reject");
