@@ -3,6 +3,7 @@
 // C and C++ projects.
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -283,6 +284,28 @@ TEST_F(NewProjectTest, TheAsn1PageIsFilledOncePerStandard) {
     wizard->next();
     wizard->next();
     EXPECT_TRUE(list->paths().isEmpty());
+}
+
+// Browse... starts at the typed location; a chosen folder becomes the location text, a
+// cancelled choice changes nothing.
+TEST_F(NewProjectTest, BrowseChoosesTheLocation) {
+    auto wizard = makeWizard();
+    wizard->show();
+    wizard->next();
+    const QString chosen = root + "/chosen";
+    QDir().mkpath(chosen);
+    PromptService::queueAnswer(QString());
+    click(wizard->form().browseLocationButton);
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked().at(0).kind, PromptRecord::Directory);
+    EXPECT_EQ(PromptService::asked().at(0).title, QStringLiteral("Select Project Location"));
+    EXPECT_EQ(PromptService::asked().at(0).directory, location);
+    EXPECT_EQ(wizard->form().locationComboBox->currentText(), location);
+    PromptService::queueAnswer(chosen);
+    click(wizard->form().browseLocationButton);
+    EXPECT_EQ(wizard->form().locationComboBox->currentText(), chosen);
+    EXPECT_EQ(wizard->currentLocation(), chosen);
+    EXPECT_TRUE(wizard->button(QWizard::NextButton)->isEnabled());
 }
 
 }  // namespace

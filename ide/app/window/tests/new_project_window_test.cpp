@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +23,7 @@
 #include <stdlib.h>
 
 #include "ide/app/application_settings.h"
+#include "ide/app/help_client.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
@@ -220,11 +222,21 @@ TEST_F(NewProjectWindowTest, TheWizardCreatesAProjectThatOpensInTheProjectPane) 
     EncodingFile::releaseMessages(values);
 }
 
-// Cancelled, the wizard leaves no project behind.
-TEST_F(NewProjectWindowTest, ACancelledWizardOpensNothing) {
-    whenWizardShown([](NewProjectWizard* wizard) { click(wizard->button(QWizard::CancelButton)); });
+// Help shows the current page's topic; cancelled, the wizard leaves no project behind.
+TEST_F(NewProjectWindowTest, HelpShowsThePageAndCancelOpensNothing) {
+    window->helpClient()->setHelpFolder(root);  // no viewer starts
+    QSignalSpy pages(window->helpClient(), &HelpClient::pageRequested);
+    whenWizardShown([](NewProjectWizard* wizard) {
+        click(wizard->button(QWizard::HelpButton));
+        wizard->next();
+        click(wizard->button(QWizard::HelpButton));
+        click(wizard->button(QWizard::CancelButton));
+    });
     window->action(NewProject)->trigger();
     EXPECT_TRUE(window->openProjects().isEmpty());
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages.at(0).at(0).toString(), QStringLiteral("Dialogs.html#New_Project_Wizard_Type"));
+    EXPECT_EQ(pages.at(1).at(0).toString(), QStringLiteral("Dialogs.html#New_Project_Wizard_Name"));
 }
 
 }  // namespace
