@@ -586,6 +586,12 @@ void ProjectSettingsDialog::clearCachedStates() { m_cachedToedDebugLevel2 = fals
 // ---------------------------------------------------------------------------------------------
 // The new-project wizard's list
 
+void AutoSettingsList::deleteAll() {
+    const SettingsList held = *this;
+    clear();
+    qDeleteAll(held);
+}
+
 bool AutoSettingsList::containsId(int id) const {
     return std::any_of(begin(), end(), [id](const Setting* s) { return s != nullptr && s->id() == id; });
 }

@@ -316,9 +316,20 @@ void abbreviateCommands(QList<CommandInfo>& records);
 // The option text of a widget: its status tip, else its tool tip, up to the first ':'.
 QString optionTextOf(const QWidget* widget);
 
-// A list of settings that owns nothing: the new-project wizard's encoding rules.
+// A list of settings that owns what it holds: the settings a new project starts with. Its
+// destructor deletes every setting still in it; a copy would delete them a second time, so
+// there is none (pass it on as a `const SettingsList&`).
 class AutoSettingsList : public SettingsList {
 public:
+    AutoSettingsList() = default;
+    AutoSettingsList(const AutoSettingsList&) = delete;
+    AutoSettingsList& operator=(const AutoSettingsList&) = delete;
+    ~AutoSettingsList() { deleteAll(); }
+
+    // Deletes every setting and empties the list.
+    void deleteAll();
+    // Empties the list without deleting: the settings now belong to whoever took them.
+    void release() { clear(); }
     bool containsId(int id) const;
     // Takes the first setting of each id 0 to 9 out of the list (not deleted).
     void removeEncodingRuleSettings();

@@ -1166,7 +1166,6 @@ void MainWindow::pendingCommand(const char* command) {
 // documents, editors, dialogs, export, sample code, feedback and About).
 #define QUILLET_PENDING_COMMAND(slot, name) \
     void MainWindow::slot() { pendingCommand(name); }
-QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
 QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
 #undef QUILLET_PENDING_COMMAND
