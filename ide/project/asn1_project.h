@@ -309,6 +309,12 @@ public:
     // Adds the setting made from an option text with that id to the settings (list 0) or the
     // compiler settings (list 1); an empty text adds nothing.
     void addSettingFromText(const QString& text, int id, int list);
+    // The settings dialog's product defaults (its selection mode) appended to the two lists.
+    void adjustSettingsToProduct(int mode);
+    // After an import: the product's defaults of a product change that the project lacks (none
+    // whose name, or another choice of its group, the project holds), and the default encoding
+    // rules when the project selects none.
+    void completeSettings();
     // The section format of the older GUI products, from the open file.
     bool importOlderProject(QIODevice& file, const QString& path);
     // The XML format of the older GUI of the C tool chain, from the open file.

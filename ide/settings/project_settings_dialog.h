@@ -74,9 +74,15 @@ public:
     const QList<CommandInfo>& commandTable() const { return m_commandTable; }
 
     // The widget bound to a setting of the tool chains' table shows for the product: none of
-    // its own and its ancestors' LanguageToHide masks (up to the page) holds the product's bit.
-    // `mask`, when given, receives the products it shows for.
-    bool isSettingApplicable(const Setting* setting, ProductType product, int* mask = nullptr) const;
+    // its own and its ancestors' LanguageToHide masks (up to the page) holds the product's bit,
+    // and for C# (unless `ignoreVersionLimits`) none of their version limits excludes the
+    // default installed version. `mask`, when given, receives the products it shows for (the
+    // walk then goes on to the page even after the answer is known).
+    bool isSettingApplicable(const Setting* setting, ProductType product, int* mask = nullptr,
+                             bool ignoreVersionLimits = false) const;
+    // The same for a setting of either table, whose widget is found by object name or by its
+    // option text; the command line of a C# project leaves out the options this refuses.
+    bool isOptionApplicable(const Setting* setting, ProductType product) const;
     // The LanguageToHide mask that hides an environment setting's record from products.
     int languageHideMask(const Setting* setting) const;
 

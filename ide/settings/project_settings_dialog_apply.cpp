@@ -254,7 +254,7 @@ void ProjectSettingsDialog::collectChangedSettings(const SettingsList& projectLi
         const QString& name = it.key();
         Setting* s = it.value();
         if (s->isSuppressed() &&
-            !(compilerTable && m_productType == ProductCsharp && isSettingApplicable(s, ProductCsharp))) {
+            !(compilerTable && m_productType == ProductCsharp && isSettingApplicable(s, ProductCsharp, nullptr, true))) {
             continue;
         }
         bool found = false;
