@@ -256,6 +256,14 @@ private:
                                        RadioSignaler* group);
     void enter(QHash<QString, Setting*>& table, Setting* setting, Signaler* signaler);
     void prepareForProduct(ProductType product);
+    // Product adaptation (continued): the compatibility versions of the C and C++ compilers in
+    // the version list (newest first, with their commands), the help topics of the pages that
+    // differ by tool chain, the C# project-name tool tip by installed version, and the filler
+    // of the PDU page (no gap for C#).
+    void fillCompatVersions();
+    void applyHelpTopics(ProductType product);
+    void applyCsharpPrefixToolTip();
+    void adaptPduPageSpacer(QWidget* page, int mask);
     void clearForLoading(ProductType product);
     void loadSettingsList(const SettingsList& list, bool optionalPass, bool compilerList);
     void finishSettingsChangeFor(SettingProject* project);

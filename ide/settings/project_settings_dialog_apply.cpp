@@ -488,6 +488,9 @@ void ProjectSettingsDialog::applyWidgetVisibility(QWidget* page, int mask) {
             }
         }
     }
+    if (page->objectName() == QLatin1String("compilerPagePDUGeneration")) {
+        adaptPduPageSpacer(page, mask);
+    }
 }
 
 void ProjectSettingsDialog::hidePageWidgets(QWidget* page) {

@@ -148,13 +148,21 @@ TEST_F(CommandFileOptionTest, EdgeCasesOfTheConversion) {
                                                                      c.withTakes ? &takes : nullptr,
                                                                      c.mask < 0 ? nullptr : &mask, file, "command"));
         EXPECT_EQ((result ? result->name() : QString()).toStdString(), c.name.toStdString());
-        if (result && !c.value.isNull()) EXPECT_EQ(contentOf(*result).toStdString(), c.value.toStdString());
+        if (result && !c.value.isNull()) {
+            EXPECT_EQ(contentOf(*result).toStdString(), c.value.toStdString());
+        }
         EXPECT_EQ(ignored, c.ignored);
-        if (c.withTakes) EXPECT_EQ(takes, c.takes);
-        if (result) EXPECT_EQ(record.compilerSetting, c.compiler);
+        if (c.withTakes) {
+            EXPECT_EQ(takes, c.takes);
+        }
+        if (result) {
+            EXPECT_EQ(record.compilerSetting, c.compiler);
+        }
         EXPECT_EQ(captured.texts(2).join("\n").toStdString(), c.warnings.join("\n").toStdString());
         EXPECT_EQ(captured.texts(3).join("\n").toStdString(), c.errors.join("\n").toStdString());
-        if (c.mask >= 0) EXPECT_EQ(mask, c.maskAfter);
+        if (c.mask >= 0) {
+            EXPECT_EQ(mask, c.maskAfter);
+        }
     }
 }
 
