@@ -132,8 +132,10 @@ void ProjectSettingsDialog::adaptPduPageSpacer(QWidget* page, int mask) {
     if (!m_pduPageSpacerSize.isValid()) {
         m_pduPageSpacerSize = spacer->sizeHint();
     }
-    // A C# project hides most of the page: no gap is kept above its foot note then.
+    // A C# project hides most of the page: no gap is kept above its foot note then. The filler
+    // keeps growing downwards: it is what holds the page's rows at the top and the note at the
+    // foot (a filler that does not grow lets the titles drift apart from their rows).
     spacer->changeSize(m_pduPageSpacerSize.width(), mask == 16 ? 0 : m_pduPageSpacerSize.height(),
-                       QSizePolicy::Minimum, QSizePolicy::Minimum);
+                       QSizePolicy::Minimum, QSizePolicy::Expanding);
     page->layout()->invalidate();
 }

@@ -193,10 +193,20 @@ TEST_F(AdaptationTest, PduPageFillerAndTheTwoCommandLinePages) {
         SCOPED_TRACE(int(product));
         dialog->setProject(projectOf(product), product);
         EXPECT_EQ(filler->sizeHint(), QSize(original.width(), product == ProductCsharp ? 0 : original.height()));
-        EXPECT_EQ(filler->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
+        EXPECT_EQ(filler->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
         // Page 23 is the environment's own command line, page 24 the tool chains'.
         EXPECT_EQ(leafShown(leaves.at(23)), product == ProductNone);
         EXPECT_EQ(leafShown(leaves.at(24)), product != ProductNone);
+        if (product == ProductCsharp || product == ProductC) {
+            // The page as it looks: its foot note below the rows the product shows.
+            dialog->resize(900, 640);
+            dialog->show();
+            ASSERT_TRUE(dialog->selectPage("PDUs"));
+            QString error;
+            EXPECT_TRUE(quilletTest::saveScreenshot(
+                dialog.get(), product == ProductC ? "project-settings-pdus-c" : "project-settings-pdus-csharp", &error))
+                << error.toStdString();
+        }
     }
 }
 
