@@ -239,6 +239,9 @@ public:
     // Loads the run-time session over the control table of the last compile and configures it;
     // 0 (also without a result) or the run-time's code (the result is then released).
     int loadRuntimeSession();
+    // Configures the run-time session of a compiled project from the flags of its run-time
+    // flag settings (ids 10, 11, 13, 15 and 24); nothing for a project not compiled.
+    void applyRuntimeFlags();
     // The file the compilations write their messages to: the user-named error file made
     // absolute against the working directory, else the project's temporary error log.
     QString compilerErrorFile();

@@ -362,6 +362,12 @@ void ProjectSettingsDialog::finishSettingsChangeFor(SettingProject* settingProje
             }
         }
     }
+    if (project != nullptr) {
+        // The run-time of a compiled project takes the new flags, and the PDU pane, which
+        // follows the project's changes, is built again.
+        project->applyRuntimeFlags();
+        emit project->changed();
+    }
     if (m_valueEditorUpdate != 0) {
         emit needToRefreshValueEditorSignal(m_valueEditorUpdate, m_valueEditorUpdateData);
         m_valueEditorUpdate = 0;
