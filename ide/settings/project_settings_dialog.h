@@ -155,6 +155,8 @@ public:
     // working folder; null: both fields.
     void fillDefaultLogFiles(QObject* object);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the main window serves the settings commands (its slots are connected).
+    bool hasSettingsCommands() const;
     // The closing steps of Apply and OK: the re-compilation request or question, and the value
     // editors' refresh request.
     void finishSettingsChange();
@@ -170,6 +172,12 @@ signals:
     void containingAutoEncDecChanged(bool _enabled);
     void needToRefreshValueEditorSignal(int _updateMode, QVariant _data);
     void showMessageInStatusBar(QString _message, int _timeout, bool _warning);
+    // The main window's settings commands (connected directly): fill the lists from a project
+    // file, or from the user defaults of the product when the name is empty, reporting the
+    // result; store the lists as the user defaults of the product (none: remove them).
+    void importProjectSettingsFromFile(SettingsList& _settings, SettingsList& _compSettings,
+                                       ProductType _productType, QString _fileName, bool _noWarn);
+    void saveProjectSettingsAsDefault(SettingsList _settings, SettingsList _compSettings, ProductType _productType);
 
 public slots:
     void updateSettingsKind(QVariant _value);
