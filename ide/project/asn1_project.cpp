@@ -1327,6 +1327,28 @@ void Asn1Project::completeSettings() {
     }
 }
 
+void Asn1Project::addCompatOption(const QString& version) {
+    SettingPrototypes* prototypes = SettingPrototypes::installed();
+    if (prototypes == nullptr || version.isEmpty()) {
+        return;
+    }
+    QString name = QStringLiteral("versionCheckBox");
+    Setting* setting = settingFromText(this, prototypes->findSetting(name), QStringLiteral("v") + normalizeVersion(version), QString(),
+                                       true);
+    if (setting == nullptr) {
+        return;
+    }
+    for (int i = compilerSettings_.size() - 1; i >= 0; --i) {
+        if (compilerSettings_.at(i)->name() == name) {
+            delete compilerSettings_.takeAt(i);
+        }
+    }
+    compilerSettings_.append(setting);
+    modified_ = true;
+    exportOnlyChange_ = false;
+    compilerSettingsChangeTime_ = QDateTime::currentDateTime();
+}
+
 void Asn1Project::checkGeneratedFiles() {
     if (generatedFiles_.isEmpty()) {
         return;

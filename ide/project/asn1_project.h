@@ -239,6 +239,10 @@ public:
     // Loads the run-time session over the control table of the last compile and configures it;
     // 0 (also without a result) or the run-time's code (the result is then released).
     int loadRuntimeSession();
+    // Makes the compiler options ask for compatibility with that compiler version: the
+    // "versionCheckBox" setting, checked with "v<version>", replaces the project's own; the
+    // project is modified and its compiler settings changed now.
+    void addCompatOption(const QString& version);
     // Configures the run-time session of a compiled project from the flags of its run-time
     // flag settings (ids 10, 11, 13, 15 and 24); nothing for a project not compiled.
     void applyRuntimeFlags();
