@@ -38,7 +38,7 @@ protected:
         quilletTest::ensureApplication();
         folder = quilletTest::testFolder() + "/settings4";
         QDir().mkpath(folder);
-        for (const char* name : {"legacy.cmd", "legacy.asn"})
+        for (const char* name : {"legacy.cmd", "legacy.asn", "javaonly.cmd"})
             QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/settings4/") + name, folder + "/" + name);
         MainWindowServices::install(&captured);
         PromptService::setScripted(true);
@@ -108,6 +108,58 @@ TEST_F(CommandFileConversionTest, OlderSpellingsBecomeTodaysSettingsOfACProject)
             EXPECT_FALSE(seen.contains(s->name())) << s->name().toStdString();
             seen << s->name();
         }
+}
+
+TEST_F(CommandFileConversionTest, AJavaOptionStopsTheImportOfACProject) {
+    Asn1Project project(nullptr, QString(), ProductNone);
+    const QString path = folder + "/javaonly.cmd";
+    QString hint = QString(productName(ProductC)) + "_verified";
+    EXPECT_FALSE(project.load(path, hint));
+    EXPECT_TRUE(PromptService::asked().isEmpty());
+    EXPECT_EQ(hint, "");
+    // The option stops the words: the ASN.1 file after it is not looked at.
+    EXPECT_TRUE(project.asn1Files().isEmpty());
+    EXPECT_EQ(captured.texts(3),
+              ("Stop on Tessal Java option \"-microedition\" when opening '" + path +
+               "' as an Tessal C command file.\n"
+               "The VYR command file '" + path +
+               "' includes options that are not suitable for the selected project type.\n"
+               "Error reading the project file '" + path + "'.")
+                  .toStdString());
+}
+
+TEST_F(CommandFileConversionTest, CompletingAnImportAddsOnlyTheDefaultsItLacks) {
+    QStringList alternatives;
+    QString toed = "toedRadioButton";
+    ASSERT_TRUE(dialog->getAlternativeSettings(dialog->findSetting(toed), &alternatives));
+    ASSERT_TRUE(alternatives.contains("soedRadioButton"));
+    struct Case {
+        const char* own;     // a setting the import brought
+        bool toedAdded;      // the default run-time choice is added
+        bool rulesAdded;     // the default encoding rules are added
+    };
+    const QList<Case> cases = {
+        {"", true, true},
+        // Another choice of the run-time group: the default choice stays out.
+        {"soedRadioButton", false, true},
+        // A rule of its own: no default rules.
+        {"-per", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.own);
+        Asn1Project project(nullptr, folder + "/p.qlproj", ProductC);
+        if (*c.own) {
+            QString name = c.own;
+            Setting* prototype = dialog->findSetting(name);
+            ASSERT_NE(prototype, nullptr);
+            (prototype->name().startsWith('-') ? project.settings() : project.compilerSettings())
+                << prototype->clone(QVariant(true));
+        }
+        project.completeSettings();
+        EXPECT_EQ(project.findSetting("toedRadioButton") != nullptr, c.toedAdded);
+        EXPECT_EQ(project.findSetting("-ber") != nullptr, c.rulesAdded);
+        EXPECT_NE(project.hasEncodingRules(), 0);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // through them (saving as default writes the user-default file, or removes it when the dialog
 // finds the lists equal to the installation defaults; resetting to the user defaults reads it
 // back; every report reaches the window's status bar), and the notice of a newer default
-// compiler adds the compatibility option it offers.
+// compiler adds the compatibility option it offers. A compiler command file of older spellings
+// opens as a C project with its settings and the conversion's messages in its pane.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/settings/project_settings_dialog.h"
@@ -160,6 +162,36 @@ TEST_F(SettingsCommandsWindowTest, ANewerDefaultCompilerAddsTheCompatibilityOpti
         }
         EXPECT_EQ(project.compilerVersionLastUsed().text, "9.0.0");
     }
+}
+
+TEST_F(SettingsCommandsWindowTest, ACommandFileOpensAsACProjectWithItsMessages) {
+    const QString folder = root + "/legacy";
+    QDir().mkpath(folder);
+    for (const char* name : {"legacy.cmd", "legacy.asn"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/settings4/") + name, folder + "/" + name));
+    MainWindow window;
+    window.helpClient()->setHelpFolder(root);
+    // Opened as a project of the C tool chain (the name a recent-projects entry carries).
+    window.openProject(folder + "/legacy.cmd", productName(ProductC), true);
+    Asn1Project* project = window.activeProject();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->productType(), ProductC);
+    EXPECT_EQ(project->projectFilePath(), folder + "/legacy.qlproj");
+    EXPECT_NE(project->findSetting("VYR_RELAXED"), nullptr);
+    EXPECT_NE(project->findSetting("-2008"), nullptr);
+    EXPECT_TRUE(project->hasCompatSetting());
+    DiagnosticView* view = window.diagnosticView(project);
+    ASSERT_NE(view, nullptr);
+    const QString pane = view->lines().join("\n");
+    for (const char* text :
+         {"The compiler option \"-2002\" is equivalent to \"-1997\" and \"-2008\"",
+          "The compiler option \"-messageFormat emacs\" was discarded because the message format \"msvc\" is "
+          "enforced by Quillet.",
+          "The \"-xyzzy\" option is unknown or ambiguous. It has been added to \"Additional options\".",
+          "The \"-wtest\" option is deprecated. It has been added to \"Additional options\"."}) {
+        EXPECT_TRUE(pane.contains(text)) << text << "\n" << pane.toStdString();
+    }
+    EXPECT_FALSE(pane.contains("ERROR")) << pane.toStdString();
 }
 
 }  // namespace
