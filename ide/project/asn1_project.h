@@ -309,8 +309,12 @@ public:
     // The options of the older tester; true when the option was one of them and is dealt with.
     bool applyTestOption(const QString& option, bool* testContext, const QList<CommandInfo>& table,
                          bool* textEncodings, const QString& following, bool* pduFlag, bool* used);
-    // One option (with its argument appended) as a setting of the project, through the settings
-    // dialog's command table; false when the option does not suit the project's type.
+    // One option (with its argument appended) as a setting of the project, through the
+    // conversion of command-file options: a new setting goes to the list its command record
+    // names, a setting of the same name there taking its value, else replacing another choice
+    // of its group; an option recognised as having no effect takes its setting away (except
+    // those the environment gives itself). False when the option does not suit the project's
+    // type: known only to other products, for a project of a tool chain.
     bool applyOption(const QString& optionText, const QList<CommandInfo>& current, const QList<CommandInfo>& full,
                      int settingId, bool* used, int* mask, const QString& path, const QString& kind);
     // Adds the setting made from an option text with that id to the settings (list 0) or the

@@ -253,8 +253,9 @@ void ProjectSettingsDialog::collectChangedSettings(const SettingsList& projectLi
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
         const QString& name = it.key();
         Setting* s = it.value();
-        if (s->isSuppressed() &&
-            !(compilerTable && m_productType == ProductCsharp && isSettingApplicable(s, ProductCsharp, nullptr, true))) {
+        // A C# setting hidden only by the installed version's limits is still taken.
+        if (s->isSuppressed() && !(compilerTable && m_productType == ProductCsharp &&
+                                   isSettingApplicable(s, ProductCsharp, nullptr, true))) {
             continue;
         }
         bool found = false;
