@@ -232,4 +232,21 @@ TEST_F(AdaptationTest, TheCsharpCommandLineLeavesOutOptionsOfOtherVersions) {
     }
 }
 
+TEST_F(AdaptationTest, CsharpClassPagesByInstalledVersion) {
+    const QList<QTreeWidgetItem*> leaves = leavesOf(dialog->settingsTreeWidget);
+    ASSERT_GT(leaves.size(), 22);
+    struct Case {
+        const char* version;
+        bool newPage;   // page 11, the classes page of 4.0.0 and later
+        bool oldPages;  // pages 12 and 20 to 22, those of 3.1.0.1 and before
+    };
+    for (const Case& c : {Case{"3.1.0.1", false, true}, Case{"4.0.0", true, false}, Case{"5.0", true, false}}) {
+        SCOPED_TRACE(c.version);
+        seedVersion(ProductCsharp, c.version);
+        dialog->setProject(projectOf(ProductCsharp), ProductCsharp);
+        EXPECT_EQ(leafShown(leaves.at(11)), c.newPage);
+        for (int page : {12, 20, 21, 22}) EXPECT_EQ(leafShown(leaves.at(page)), c.oldPages) << page;
+    }
+}
+
 }  // namespace

@@ -97,6 +97,31 @@ TEST_F(SettingsCommandsWindowTest, TheDialogsDefaultsButtonsUseTheWindowsCommand
         EXPECT_TRUE(dialog->settings().value("-ber")->isChecked());
         EXPECT_FALSE(dialog->settings().value("-per")->isChecked());
 
+        // An import the window cannot read is a warning box, and the shown settings stay.
+        QFile broken(root + "/broken.qlproj");
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("<not a project");
+        broken.close();
+        PromptService::clear();
+        PromptService::queueAnswer(root + "/broken.qlproj");
+        click("importFromProjectFileButton");
+        ASSERT_EQ(PromptService::asked().size(), 2);
+        EXPECT_EQ(PromptService::asked().at(1).text,
+                  "Failed to import all project settings from '" + root + "/broken.qlproj'.");
+        EXPECT_TRUE(dialog->settings().value("-ber")->isChecked());
+        EXPECT_EQ(dialog->settingsKind(), 1);
+        // A compiler command file of the tool chain gives its options.
+        QDir().mkpath(root + "/cmd");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/settings4/legacy.cmd"), root + "/cmd/legacy.cmd"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/settings4/legacy.asn"), root + "/cmd/legacy.asn"));
+        PromptService::clear();
+        PromptService::queueAnswer(root + "/cmd/legacy.cmd");
+        click("importFromProjectFileButton");
+        EXPECT_EQ(status(), "Successfully imported all project settings from '" + (root + "/cmd/legacy.cmd").toStdString() +
+                                "'.");
+        EXPECT_TRUE(dialog->settings().value("VYR_RELAXED")->isChecked());
+        EXPECT_EQ(dialog->settingsKind(), 2);
+
         // Lists equal to the installation defaults: from the dialog they remove the user
         // defaults; from anyone else they are written as they are.
         SettingsList defaults;
