@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "ide/settings/tests/dialog_app_fixture.h"
+#include "ide/settings/setting_values.h"
 #include "ide/settings/tests/settings_test_support.h"
 #include "ide/toolchains/product_table.h"
 
@@ -111,6 +112,14 @@ TEST_F(AdaptationTest, CompatibilityVersionsOfTheCCompilersNewestFirst) {
     ASSERT_EQ(commands.size(), list->count());
     EXPECT_EQ(commands.first(), "v" + versions.last());
     EXPECT_EQ(commands.last(), "v" + versions.first());
+    // A project's compatibility version is the selected row.
+    Asn1Project* project = projectOf(ProductC);
+    project->compilerSettings() << compilerSetting("versionCheckBox")->clone(QVariant::fromValue(BoolString(true, "v8.1.0")));
+    project->settings() << dialog->settings().value("-ber")->clone(QVariant(true));
+    dialog->setProject(project, ProductC);
+    dialog->loadSettings(project->settings(), project->compilerSettings(), ProductC);
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), "8.1.0\t  ");
 
     dialog->setProject(projectOf(ProductCpp), ProductCpp);
     const QStringList cppVersions = QString(productCompatVersions(ProductCpp)).split(' ');
