@@ -70,7 +70,7 @@ struct OptionCase {
 
 TEST_F(CommandFileOptionTest, EdgeCasesOfTheConversion) {
     QDir().mkpath(folder + "/p");
-    const QString file = folder + "/p/spec.cmd";
+    const QString file = folder + "/p/options.cmd";
     const QString unknown = "The \"%1\" option is unknown or ambiguous. It has been added to \"Additional options\".";
     const QString equivalent = "The compiler option \"-2002\" is equivalent to \"-1997\" and \"-2008\", so either one "
                                "may be used on the compiler command line and in project settings.";
