@@ -235,6 +235,11 @@ void handle_option(const option_row& row, const char* word, next_word& next) {
     case oc::truncatePrintedStrings:
         take_truncate_length(next);
         break;
+    case oc::zfilelist:
+        // The list of produced files goes to the named file; without a name nothing is
+        // listed (the flag alone keeps the list in memory only).
+        if (next.has_name_argument()) options.file_list_name = next.take();
+        break;
     case oc::zoutlinePrefix:
         options.internal |= internal_flag::outline_requested;
         if (next.has_argument()) options.outline_prefix = next.take();

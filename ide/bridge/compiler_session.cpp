@@ -176,6 +176,20 @@ CompilerRecord* CompilerSession::componentLocation(TypeNode* type, int* line, in
     return lookup(context_->type_rows, context_->type_row_count, int(typeIndex), line, &typeKind);
 }
 
+CompilerRecord* CompilerSession::typeLocation(TypeNode* type, int* line) {
+    const auto* table = static_cast<const control_table*>(result_);
+    if (table == nullptr || type == nullptr || type->session() == nullptr || type->handle() == nullptr)
+        return nullptr;
+    VyrGlobal* world = type->session()->context();
+    if (world == nullptr)
+        return nullptr;
+    const uint32_t typeIndex = iaapi_type_index(world, type->handle());
+    if (typeIndex >= table->type_count)
+        return nullptr;
+    int typeKind = TYPE_ENTRY_ROW;
+    return lookup(context_->type_rows, context_->type_row_count, int(typeIndex), line, &typeKind);
+}
+
 QString CompilerSession::moduleName(int key, bool isPdu, bool* pduMark) {
     const auto* table = static_cast<const control_table*>(result_);
     if (table == nullptr)

@@ -62,6 +62,9 @@ public:
     CompilerRecord* pduLocation(int pdu, int* line, int* kind);
     CompilerRecord* valueLocation(int index, int* line, int* kind);
     CompilerRecord* componentLocation(TypeNode* type, int* line, int component);
+    // Where the type's own entry was defined: a named type's assignment (whichever component
+    // uses it), an anonymous type's place inside its parent; null when not found.
+    CompilerRecord* typeLocation(TypeNode* type, int* line);
     // The module that defines PDU `key` (isPdu) or value reference `key`; empty when none. For
     // a PDU with a position record, *pduMark (when given) receives its PDU mark.
     QString moduleName(int key, bool isPdu, bool* pduMark);

@@ -768,16 +768,8 @@ void ApplicationSettingsDialog::onSearch() {
 }
 
 void ApplicationSettingsDialog::onCustomizeValueInitClicked() {
-    // PENDING: the value-initialisation dialog installs its runner when it lands; until then
-    // the button says that it is missing.
-    ValueInitDialogRunner* runner = ValueInitDialogRunner::instance();
-    if (runner == nullptr) {
-        PromptService::information(this, windowTitle(),
-                                   tr("The value initialization dialog is not available in this build."));
-        return;
-    }
     QVector<int> values = valueInitValues_;
-    if (!runner->run(this, &values, false)) {
+    if (!ValueInitDialogRunner::instance()->run(this, &values, false, store_)) {
         if (valueInitValues_.isEmpty()) valueInitValues_ = values;
         return;
     }

@@ -68,7 +68,7 @@ Asn1Project::Asn1Project(QObject* parent, const QString& fileName, int productTy
     qRegisterMetaType<DocumentList*>("DocumentList*");
     qRegisterMetaType<SettingsList*>("SettingsList*");
     qRegisterMetaType<ExportToSettingsList*>("ExportToSettingsList*");
-    qRegisterMetaType<SampleCodeSection*>("SampleCodeSection*");
+    qRegisterMetaType<SampleCodeSettings*>("SampleCodeSettings*");
     sections_.insert(QStringLiteral("Asn1Files"), QVariant::fromValue(&asn1Files_));
     sections_.insert(QStringLiteral("EncodingFiles"), QVariant::fromValue(&encodingFiles_));
     sections_.insert(QStringLiteral("GeneratedFiles"), QVariant::fromValue(&generatedFiles_));
@@ -83,6 +83,8 @@ Asn1Project::Asn1Project(QObject* parent, const QString& fileName, int productTy
 }
 
 Asn1Project::~Asn1Project() {
+    // The sessions go with the project.
+    emit runtimeAboutToUnload();
     clear();
     sections_.clear();
     if (QuilletApplication* app = QuilletApplication::instance()) {
@@ -223,7 +225,7 @@ void Asn1Project::clear() {
     qDeleteAll(compilerSettings_);
     compilerSettings_.clear();
     exportSettings_.clear();
-    sampleCodeSettings_ = SampleCodeSection();
+    sampleCodeSettings_.clear(true);
     lastOutputGeneration_ = QDateTime();
     lastInputChange_ = QDateTime();
     compilerSettingsChangeTime_ = QDateTime();
@@ -620,7 +622,14 @@ QString Asn1Project::qualifiedName(const QString& name, bool isType) {
             return QString();
         }
     } else if (runtimeSession_.valueIndex(name) < 0) {
-        return QString();
+        // A value already qualified with its module ("M.v") is catalogued under its plain name
+        // when no other module has a value of that name.
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0) return QString();
+        const int index = runtimeSession_.valueIndex(name.mid(dot + 1));
+        int line = 0, kind = 0;
+        CompilerRecord* module = index >= 0 ? compilerSession_.valueLocation(index, &line, &kind) : nullptr;
+        return module != nullptr && module->name() == name.left(dot) ? name : QString();
     }
     if (name.contains(QLatin1Char('.'))) {
         return name;
@@ -652,6 +661,15 @@ CompilerRecord* Asn1Project::findTypeDefinition(const QString& typeName, int* li
     }
     int kind = 0;
     return compilerSession_.pduLocation(pdu, line, &kind);
+}
+
+CompilerRecord* Asn1Project::findValueDefinition(const QString& valueName, int* line) {
+    const int index = runtimeSession_.valueIndex(valueName);
+    if (index < 0) {
+        return nullptr;
+    }
+    int kind = 0;
+    return compilerSession_.valueLocation(index, line, &kind);
 }
 
 int Asn1Project::hasEncodingRules() const {
@@ -817,8 +835,9 @@ bool Asn1Project::isRecompileNeeded(bool withSampleCode) const {
     if (inputModifiedInEditor_) {
         return true;
     }
-    // PENDING: the sample-code settings (sample-code issue) add their check here: sample code
-    // generated under settings that have changed since.
+    if (sampleCodeGenerated_ && sampleCodeSettings_.isOutdated()) {
+        return true;
+    }
     const QString installed = defaultProductVersion(productType_);
     if (isValidVersion(compilerVersionLastComp_.text) && isValidVersion(installed) &&
         CompilerVersion{false, installed} != compilerVersionLastComp_) {
@@ -984,12 +1003,8 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
                  child = child.nextSiblingElement()) {
                 exportSettings_.append(ExportToSetting{child.tagName(), child.text()});
             }
-        } else if (value.canConvert<SampleCodeSection*>()) {
-            // PENDING: the sample-code settings (sample-code issue) read this section and take
-            // over the older sample-code options; until then it is kept and written back as read.
-            sampleCodeSettings_.holder = QDomDocument();
-            sampleCodeSettings_.element = sampleCodeSettings_.holder.importNode(section, true).toElement();
-            sampleCodeSettings_.holder.appendChild(sampleCodeSettings_.element);
+        } else if (value.canConvert<SampleCodeSettings*>()) {
+            sampleCodeSettings_.fromXml(section);
             sampleCodeGenerated_ = true;
         }
     }
@@ -1065,8 +1080,9 @@ QDomDocument Asn1Project::toXml() const {
                 writeExportSection(document, name, it.value());
             }
         } else if (name == QLatin1String("SampleCodeSettings")) {
-            if (sampleCodeGenerated_ && !generatedFiles_.isEmpty() && !sampleCodeSettings_.isNull()) {
-                root.appendChild(document.importNode(sampleCodeSettings_.element, true));
+            if (sampleCodeGenerated_ && !generatedFiles_.isEmpty()) {
+                const QDomElement element = sampleCodeSettings_.toXml(document);
+                if (!element.isNull()) root.appendChild(element);
             }
         } else if (productType_ != ProductNone ||
                    (name != QLatin1String("GeneratedFiles") && name != QLatin1String("UserFiles"))) {

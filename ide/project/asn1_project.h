@@ -17,6 +17,7 @@
 #include "ide/bridge/compiler_session.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/project/document.h"
+#include "ide/project/sample_code_settings.h"
 #include "ide/settings/command_matching.h"
 #include "ide/settings/setting.h"
 #include "ide/settings/setting_context.h"
@@ -25,18 +26,12 @@
 class QFileSystemWatcher;
 class RuntimeCoder;
 class QIODevice;
+class QTextStream;
+class ProjectSettingsDialog;
 class WorkerTask;
 
 Q_DECLARE_METATYPE(SettingsList*)
 
-// The project's sample-code section as the project file holds it, kept unchanged until the
-// sample-code settings read and write it themselves.
-struct SampleCodeSection {
-    QDomDocument holder;
-    QDomElement element;
-    bool isNull() const { return element.isNull(); }
-};
-Q_DECLARE_METATYPE(SampleCodeSection*)
 
 // A compiler version record of the project file: a flag and a version text.
 struct CompilerVersion {
@@ -70,6 +65,18 @@ public:
     bool isExportOnlyChange() const { return exportOnlyChange_; }
     bool isSampleCodeGenerated() const { return sampleCodeGenerated_; }
     void setSampleCodeGenerated(bool generated) { sampleCodeGenerated_ = generated; }
+    // --- sample code ----------------------------------------------------------------------
+    // A copy of the project's sample-code request.
+    SampleCodeSettings sampleCodeSettings() const { return SampleCodeSettings(sampleCodeSettings_); }
+    // The project's own record (its instruction file and folder).
+    SampleCodeSettings& sampleCodeRecord() { return sampleCodeSettings_; }
+    // Takes the request over; the change mark is cleared again unless keepChangeFlag.
+    void setSampleCodeSettings(const SampleCodeSettings& settings, bool keepChangeFlag = false);
+    // Asks for the sample code to be made again when the last generation included it.
+    void requestSampleCodeRegeneration();
+    QString sampleCodeSummary(QStringList* messages) const { return sampleCodeSettings_.description(messages); }
+    bool sampleCodeSettingsChanged() const { return (sampleCodeSettings_.flags() & SampleCodeSettings::Changed) != 0; }
+    QString sampleCodeLastDescription() const { return sampleCodeSettings_.lastDescription(); }
 
     // --- documents -----------------------------------------------------------------------
     const DocumentList& asn1Files() const { return asn1Files_; }
@@ -144,6 +151,9 @@ public:
     QString moduleName(int index, bool isPdu, bool* flagOut);
     QString qualifiedName(const QString& name, bool isType);
     CompilerRecord* findTypeDefinition(const QString& typeName, int* line);
+    // The module record that defines the value reference (its catalogue name, "Module.name"
+    // when qualified), with its line in *line; null when the compiled syntax does not know it.
+    CompilerRecord* findValueDefinition(const QString& valueName, int* line);
     int hasEncodingRules() const;
     QList<int> availableEncodingRules() const;
     int defaultEncodingRule() const;
@@ -339,6 +349,9 @@ public:
 
 signals:
     void changed();
+    // A compile is about to unload the run-time session and release the compiled syntax:
+    // whoever keeps its types, values or module records lets them go now.
+    void runtimeAboutToUnload();
     void projectItemAdded(Document* doc, bool addSorted, bool selectItem);
     void projectItemRemoved(Document* doc);
     void generatedFilesUpdateStarted(Asn1Project* project, QString text);
@@ -385,6 +398,34 @@ private:
     // The tool chain's compiler run of an output generation: 0, 116 cancelled, else failed
     // (with or without a text in message).
     int runInstalledCompiler(WorkerTask* task, QString& message, bool sampleCode);
+public:
+    // --- the tool chain's compiler run and the files it wrote ----------------------------
+    // One step of the shared progress counters: base + (200 - base) * step / 20, reported with
+    // the text; the step wraps after ten, moving the base. True when cancelling was asked for.
+    static bool collectionProgressStep(WorkerTask* task, int& base, int& step, const QString& text);
+    // Writes the generated-files list of a run that started at startTime; 1 when cancelled.
+    int collectGeneratedFiles(WorkerTask* task, int& base, int& step, const QDateTime& startTime);
+    // The new files below the output directory's sub-path into the list; 1 when cancelled.
+    int collectOutputDirectory(const QString& subPath, WorkerTask* task, int& base, int& step,
+                               const QDateTime& startTime, QTextStream& list);
+    // Converts the project to another product type before it is saved under it: the settings
+    // are rebuilt for the new tool chain with the dialog's settings as prototypes, generated
+    // files (and, for type 0, user files) leave the project. Nothing happens for the same type.
+    void setProductType(ProductType newType, ProjectSettingsDialog& dialog);
+    // One setting of the old type's list at index, converted into `converted`: true when it was
+    // converted or dropped, false when it stays only if it applies to the new type. A partner
+    // setting after it may be taken out of the list (and deleted).
+    bool convertSetting(SettingsList& oldList, int index, ProductType newType, SettingsList& converted,
+                        ProjectSettingsDialog& dialog);
+    // The files the tool chain's compiler writes under names the settings give, and the folders
+    // whose every file may be one of its outputs.
+    void expectedOutputFiles(QStringList& expected, QStringList& folders) const;
+    // The options the installed compiler's version does not take: (option text, the first
+    // version that does, or empty) pairs; version receives the installed version. True when
+    // anything was listed.
+    bool unsupportedOptions(QList<QPair<QString, QString>>& list, QString& version) const;
+
+private:
     // The path composition of the compiler options, shared by both compilers; false with the
     // refusal set when a path holds a double quote.
     bool appendInputFiles(QString& text, bool forCommandFile, const QString& baseDir, QString* refusal) const;
@@ -410,7 +451,7 @@ private:
     SettingsList settings_;
     SettingsList compilerSettings_;
     ExportToSettingsList exportSettings_;
-    SampleCodeSection sampleCodeSettings_;
+    SampleCodeSettings sampleCodeSettings_{this, 0, 1, 1};
     QMap<QString, QVariant> sections_;
     QFileInfo fileInfo_;
     QString folder_;

@@ -146,13 +146,10 @@ QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString&
     if (!appendInputFiles(text, forCommandFile, baseDir, refusal)) return QString();
     const QDir base(baseDir.isEmpty() ? workingDirectory() : baseDir);
     if (sampleCodeGenerated_) {
-        // PENDING: SampleCodeSettings::commandOptions (the sample-code settings) gives the
-        // sample-code options here; until they exist such a run is refused.
-        if (refusal != nullptr)
-            *refusal = translated("Sample code generation is not available in this build.");
-        return QString();
+        text += sampleCodeSettings_.commandOptions() + QLatin1Char(' ');
+    } else if (!forCommandFile && productSupportsSampleCode(productType_)) {
+        text += QStringLiteral("-noSampleCode ");
     }
-    if (!forCommandFile && productSupportsSampleCode(productType_)) text += QStringLiteral("-noSampleCode ");
     const QString installed = defaultProductVersion(productType_);
     const int defaultsId = productType_ == ProductC ? 22 : 23;
     const QStringList& defaultOptions = productDefaultOptions(productType_);
@@ -163,6 +160,11 @@ QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString&
             const QString key = optionKey(command);
             if (command.isEmpty() || defaultOptions.contains(key) ||
                 setting->name() == QLatin1String("moreSRNLOptionsLineEdit"))
+                continue;
+            // Sample code replaces the test programs and the refusal of sample code.
+            if (sampleCodeGenerated_ && (key.compare(QLatin1String("-noSampleCode"), Qt::CaseInsensitive) == 0 ||
+                                         key.compare(QLatin1String("-test"), Qt::CaseInsensitive) == 0 ||
+                                         key.compare(QLatin1String("-wtest"), Qt::CaseInsensitive) == 0))
                 continue;
             if (!passesVersionTest(key, productType_, installed)) continue;
             // A C# option whose widget the installed version does not show is not written.

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/quillet_application.h"
@@ -208,15 +210,6 @@ bool Asn1Project::isConstraintCheckingDisabled() const {
     return false;
 }
 
-int Asn1Project::runInstalledCompiler(WorkerTask* task, QString& message, bool sampleCode) {
-    Q_UNUSED(task);
-    Q_UNUSED(sampleCode);
-    // PENDING: runInstalledCompiler (the tool chain's compiler run as a child process) replaces
-    // this refusal.
-    message = translated("Running the installed compiler is not available in this build.");
-    return 1;
-}
-
 QString Asn1Project::compilerErrorFile() {
     const QString named = settingText(16);
     if (!named.isEmpty()) {
@@ -239,6 +232,7 @@ bool Asn1Project::compile(bool genOutFiles, bool genSampleCode) {
     removedDocuments_.clear();
     if (outlineRefreshPending_) clearOutlines();
     compileAttempted_ = true;
+    emit runtimeAboutToUnload();
     runtimeSession_.unload();
     compilerSession_.release();
 
@@ -313,8 +307,11 @@ void Asn1Project::updateGeneratedFiles() {
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) return;
     QStringList paths;
     while (!list.atEnd()) {
-        const QString path = QString::fromLocal8Bit(list.readLine()).trimmed();
-        if (!path.isEmpty() && !paths.contains(path)) paths.append(path);
+        QString path = QString::fromLocal8Bit(list.readLine()).trimmed();
+        if (path.isEmpty()) continue;
+        // A compiler names its outputs as it opened them, relative to the folder it ran in.
+        if (QFileInfo(path).isRelative()) path = QDir::cleanPath(QDir(workingDirectory()).absoluteFilePath(path));
+        if (!paths.contains(path)) paths.append(path);
     }
     list.close();
     emit generatedFilesUpdateStarted(this, translated("Updating..."));
@@ -342,11 +339,56 @@ void Asn1Project::updateGeneratedFiles() {
 }
 
 bool Asn1Project::prepareSampleCode(QString& message) {
-    // PENDING: SampleCodeSettings::prepare (the sample-code settings and generation) runs here
-    // with a private error file; until it exists the preparation fails and says so.
-    message = translated("sample code generation is not available in this build.");
-    postError(translated("Sample code generation: ") + message, this);
-    return false;
+    // The preparation's own compile writes to a private error file, so that a failed
+    // preparation shows its messages once, after the failure.
+    Setting* errorFileSetting = findSettingById(16);
+    const QString oldText = errorFileSetting != nullptr ? settingText(16) : QString();
+    QuilletApplication* app = QuilletApplication::instance();
+    const QString temp = app != nullptr && !app->tempDir().isEmpty() ? app->tempDir() : QDir::tempPath();
+    const QString sampleLog = logFilePath(temp, QStringLiteral("/vyrGuiErrorSampleCode"), QStringLiteral(".log"));
+    Setting* temporary = nullptr;
+    if (errorFileSetting != nullptr) {
+        errorFileSetting->emitValueChanged(QVariant(sampleLog));
+    } else if (SettingPrototypes* prototypes = SettingPrototypes::installed()) {
+        temporary = settingFromText(this, prototypes->findSettingById(16), sampleLog, QString(), true);
+        if (temporary != nullptr) settings_.append(temporary);
+    }
+    const bool ok = sampleCodeSettings_.prepare(message);
+    if (temporary != nullptr) {
+        settings_.removeOne(temporary);
+        delete temporary;
+    } else if (errorFileSetting != nullptr) {
+        errorFileSetting->emitValueChanged(QVariant(oldText));
+    }
+    if (!ok) {
+        QFile log(sampleLog);
+        if (!message.isEmpty() && message.contains(QLatin1String("see error messages above.")) &&
+            log.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            MainWindowServices* window = MainWindowServices::instance();
+            if (window != nullptr && window->openDiagnosticFile(this)) {
+                QFile errors(compilerErrorFile());
+                if (errors.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+                    QTextStream in(&log);
+                    QTextStream out(&errors);
+                    for (QString line = in.readLine(); !line.isNull(); line = in.readLine())
+                        out << line << '\n';
+                }
+                window->closeDiagnosticFile(this);
+            }
+        }
+        postError(translated("Sample code generation: ") + message, this);
+    }
+    if (QFile::exists(sampleLog)) QFile::remove(sampleLog);
+    return ok;
+}
+
+void Asn1Project::setSampleCodeSettings(const SampleCodeSettings& settings, bool keepChangeFlag) {
+    sampleCodeSettings_.assign(settings);
+    if (!keepChangeFlag) sampleCodeSettings_.setFlags(sampleCodeSettings_.flags() & ~SampleCodeSettings::Changed);
+}
+
+void Asn1Project::requestSampleCodeRegeneration() {
+    if (sampleCodeGenerated_) sampleCodeSettings_.setRegenerate(true);
 }
 
 bool Asn1Project::prepareSampleCode() {

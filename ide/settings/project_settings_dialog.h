@@ -83,6 +83,9 @@ public:
     // The same for a setting of either table, whose widget is found by object name or by its
     // option text; the command line of a C# project leaves out the options this refuses.
     bool isOptionApplicable(const Setting* setting, ProductType product) const;
+    // Product change: the dialog's environment setting of the same name shows for the product
+    // (its LanguageToHide mask does not hide it; CER never shows for C#).
+    bool isCommandApplicable(const Setting* setting, ProductType product) const;
     // The LanguageToHide mask that hides an environment setting's record from products.
     int languageHideMask(const Setting* setting) const;
 

@@ -84,21 +84,28 @@ QVariant OidIriCellEditor::value() const {
 }
 
 #include "ide/bridge/type_node.h"
+#include "ide/valueeditor/contents_cell_editors.h"
 #include "ide/valueeditor/value_tree_node.h"
 
 AbstractCellEditor* Node::createCellEditor(QWidget* parent) const {
+    // Open-type and contained contents: value notation, or an encoding read from a file.
+    if (type_ != nullptr && type_->kind() == TypeNode::KindOpenType)
+        return new OpenTypeGroupEditor(type_, value_, parent);
+    if (type_ != nullptr && type_->isContaining())
+        return new ContainedTypeGroupEditor(type_, value_, parent);
     const QString kindName = type_ != nullptr ? type_->kindName() : QString();
     if (kindName == QLatin1String("OID-IRI"))
         return new OidIriCellEditor(parent);
+    // String and time cell editors
+    if (AbstractCellEditor* editor = createStringOrTimeCellEditor(parent))
+        return editor;
     static const QStringList external = {
-        QStringLiteral("OCTET STRING"), QStringLiteral("BIT STRING"), QStringLiteral("ANY"),
         QStringLiteral("BMPString"), QStringLiteral("GeneralString"), QStringLiteral("GraphicString"),
         QStringLiteral("IA5String"), QStringLiteral("NumericString"), QStringLiteral("ObjectDescriptor"),
         QStringLiteral("PrintableString"), QStringLiteral("RELATIVE-OID-IRI"), QStringLiteral("TeletexString"),
         QStringLiteral("UniversalString"), QStringLiteral("UTF8String"), QStringLiteral("VideotexString"),
         QStringLiteral("VisibleString"), QStringLiteral("DATE"), QStringLiteral("DATE-TIME"),
-        QStringLiteral("DURATION"), QStringLiteral("TIME"), QStringLiteral("TIME-OF-DAY"),
-        QStringLiteral("GeneralizedTime"), QStringLiteral("UTCTime")};
+        QStringLiteral("DURATION"), QStringLiteral("TIME"), QStringLiteral("TIME-OF-DAY")};
     if ((type_ != nullptr && type_->kind() == TypeNode::KindCharacterString) || external.contains(kindName))
         return new SimpleExternalEditor(0, parent);
     return new CellEditor(parent);

@@ -82,16 +82,22 @@ private:
     QToolButton* button_;
 };
 
-// PENDING: the string and time cell editors (next value-editor issue) replace this for the
-// character-string and time types.
+// The character-string and ISO 8601 time values: the text in the line and in a dialog.
 class SimpleExternalEditor : public ExternalCellEditor {
     Q_OBJECT
 public:
     explicit SimpleExternalEditor(int kind, QWidget* parent = nullptr);
     int kind() const { return kind_; }
 
+    // String and time cell editors
+    // The setter shows a quoted text without its quotes (other texts as they are); the getter
+    // quotes the line again unless the value it was given had no quotes.
+    QVariant value() const override;
+    void setValue(const QVariant& value) override;
+
 private:
     int kind_;
+    bool unquoted_ = false;
 };
 
 // An OID-IRI value: the line holds the IRI between quotes, which the editor adds when missing.

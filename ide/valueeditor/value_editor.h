@@ -11,6 +11,7 @@
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTimer>
 #include <QUndoStack>
 
 #include "ide/app/level_path.h"
@@ -26,6 +27,7 @@ class QDockWidget;
 class QItemSelection;
 class RuntimeCoder;
 class Splitter;
+class TreeItem;
 class TypeComponent;
 class TypeNode;
 class ValueEditorDelegate;
@@ -69,6 +71,12 @@ public:
     // Closes the open cell editor with the hint; whether the tree was editing.
     bool commitCellEditor(int hint);
     bool hasAutoEncodedContents() const;
+
+    // ---- Reload after changed decoding options ----
+    // Set when the decode options of the shown file changed while it was open (the
+    // Properties dialog): the main window offers to read the file again when the editor
+    // next gets the focus, and clears it.
+    bool reloadPending = false;
 
     // ---- parts ----
     ValueTreeModel* model() const { return model_; }
@@ -115,6 +123,42 @@ public:
     // The clipboard's list of expanded paths, read with bounds (empty when it does not parse).
     QList<LevelPath> clipboardPaths() const;
 
+    // ---- Constraint violations ----
+    // Records a violating row's path ([-1, PDU row, positions...]) once; the first one of an
+    // empty list schedules the notification bar 500 ms later (when the bar is wanted).
+    void addInvalidPath(const QVector<int>& path);
+    // Drops the paths at or below the path (element 0 is not compared).
+    void removeInvalidPathsUnder(const QVector<int>& path);
+    // Checks every built row again, with checking disabled or not; the bar hides at once and
+    // shows again 500 ms later when violations remain.
+    void updateValidity(bool constraintCheckingDisabled);
+    void revalidateNode(Node* node, ValueNode* parentValue);
+    bool isConstraintCheckingDisabled() const { return constraintCheckingDisabled_; }
+    // A refreshed row's check: its paths and those below it go, its own comes back when it
+    // violates.
+    void recordRefreshedValidity(Node* row);
+    // The PDU rows at and after `from` moved: a PDU removed at `from` (to -1), inserted at
+    // `to` (from -1), or moved from `from` to `to`; their recorded paths follow them.
+    void shiftInvalidPduPaths(int from, int to);
+    // Schedules the bar's hiding 500 ms later when no violation is recorded.
+    void hideNotificationBarWhenValid();
+
+    // ---- Drag and drop ----
+    // Moves the PDU value and its row from `from` to `to` (the position in the new order).
+    void movePduValue(int from, int to);
+    // The paths follow a move of the entry `from` to the last element of `to` (same length).
+    static void movePaths(QList<LevelPath>& paths, const LevelPath& from, const LevelPath& to);
+    // ---- Unknown-extension stash (value_editor_unknown_extensions.cpp) ----
+    // Fills the stash from every PDU value, or from the one PDU value at `pduRow`.
+    void collectUnknownExtensions();
+    void collectUnknownExtensions(int pduRow, ValueNode* value);
+    // Keeps the stash in step with a change of the kind at the node (before its rows go), and
+    // fills the last command's affected entries.
+    void updatePathLists(Node* node, int kind, const QVariant& argument);
+    // The stashed text of the row path; null when the stash holds none.
+    QString stashedExtension(const LevelPath& path) const;
+    const QList<UnkExtLevelPath>& restoredExtensions() const { return restoredExtensions_; }
+
     // ---- columns and viewer ----
     void setupColumns();
     void updateEncodingColumnVisibility();
@@ -142,14 +186,88 @@ public Q_SLOTS:
     void onInsertFromClipboardAbove();
     void onInsertFromClipboardBelow();
 
+    // Constraint violations
+    void updateNotificationBar();
+    void selectNextInvalidNode();
+    void selectPrevInvalidNode();
+    void onFirstConstrViolationAdded();
+    void dontShowNotificationBarToggled();
+    void disableConstrChecking();
+
 private Q_SLOTS:
     void on_encodingViewer_encodingDoubleclicked(Asn1Encoding* encoding, int byte, int bit, QString levelPath);
     void onCurrentRowChanged(const QModelIndex& current);
+
+    // ---- Comparison with a buddy editor and relation highlighting (value_editor_compare.cpp) ----
+public:
+    // Pairs this editor with `other` (null: unpairs it). Pairing is mutual; a third editor
+    // paired with `other` before is left alone with its marks cleared.
+    void setBuddy(ValueEditor* other);
+    ValueEditor* buddy() const { return buddy_.data(); }
+    bool hasBuddy() const { return !buddy_.isNull(); }
+    // The row of this editor's model that matches a row of the buddy's model (by value path,
+    // PDU rows by row number); invalid when there is none.
+    QModelIndex counterpartIndex(const QModelIndex& otherIndex) const;
+    // Marks the item's rows that differ from the buddy's or that the buddy lacks, from the item
+    // down through the rows already built; a row equal to its match ends the descent there.
+    void compareWithBuddy(TreeItem* item);
+    void clearCompareMarks(TreeItem* item);
+    // Clears and recomputes the marks of the PDU rows [from, to) of both editors.
+    void recompareBuddyPdus(int from, int to);
+    // Scrolls so that the own row stands at the height of the buddy's row.
+    void alignWithBuddy(const QModelIndex& buddyIndex, const QModelIndex& ownIndex);
+    // Expands (or collapses) the row and, when expanding, its ancestors.
+    void expandCounterpart(const QModelIndex& index, bool expand);
+    static bool isInsidePdu(const QModelIndex& index);
+    // After a change of the current row: the relation marks move, the buddy follows and the
+    // definition tracking restarts.
+    void onCurrentNodeChanged(const QModelIndex& previous, const QModelIndex& current);
+    void markRelatedNodes(Node* node, bool on);
+    bool placingViews() const { return placingViews_; }
+public Q_SLOTS:
+    void synchronizeWithBuddy();
+    void onBuddyNodeExpanded(const QModelIndex& _index);
+    void onBuddyNodeCollapsed(const QModelIndex& _index);
+    void onBuddyScrolled();
+private:
+    void linkBuddy(ValueEditor* other);
+    void unlinkBuddy(ValueEditor* other);
+    QPointer<ValueEditor> buddy_;
+    QList<QMetaObject::Connection> buddyLinks_;
+    QMetaObject::Connection buddyScrollLink_;
+    QPersistentModelIndex relatedIndex_;
+    // ---- end of the comparison ----
+
+    // ---- Go to Definition and tracking of the ASN.1 definition (value_editor_tracking.cpp) ----
+public:
+    // Switches the tracking on (showing the current row's definition at once) or off (a pending
+    // lookup is dropped).
+    void setTrackAsn1Definition(bool on);
+    bool tracksAsn1Definition() const { return trackDefinition_; }
+    QTimer* trackTimer() { return &trackTimer_; }
+    // The ASN.1 document and line that define the type of the first selected row; false when
+    // the row, its type, the definition or the project's document is missing.
+    bool selectedDefinition(Document** document, int* line) const;
+public Q_SLOTS:
+    void trackAsn1Definition(bool _firstTime);
+    void trackAsn1Definition();
+    void onGoToDefinition();
+private:
+    bool trackDefinition_ = false;
+    QTimer trackTimer_;
+    // ---- end of the tracking ----
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Constraint violations
+    void setupNotificationBar();
+    void selectInvalidNode(bool forward);
+    // Hands the update to every open value editor through the main window (this one alone
+    // without a window).
+    void updateOpenedEditors(int mode, const QVariant& data);
+
     void clearValues();
     void createActions();
     void renumberPdus(int from, int to);

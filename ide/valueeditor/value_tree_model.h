@@ -11,6 +11,7 @@
 #include "ide/app/tree_model.h"
 
 class Asn1Encoding;
+struct DragState;
 class Node;
 class RuntimeCoder;
 class ValueEditor;
@@ -67,7 +68,27 @@ public:
     // The byte and bit positions of a row's field: offset in the file and length.
     bool fieldPosition(Node* node, int* offsetBytes, int* offsetBits, int* lengthBytes, int* lengthBits) const;
 
+    // ---- Comparison with a buddy editor and relation highlighting (value_editor_compare.cpp) ----
+    // The column-0 index of the row that a component path addresses from `start` (its first
+    // element names the PDU and is skipped; rows are fetched on the way); invalid when none.
+    QModelIndex indexFromComponentPath(Node* start, const QStringList& path, int mode);
+    // The number by which a path addresses the row; -1 when none.
+    static int componentNumber(Node* node, int mode);
+    // The background of a row marked as differing or related; null when it has none.
+    QVariant markBackground(Node* node, const QModelIndex& index) const;
+    // ---- end of the comparison ----
+    // Drag and drop
+    // The drag in progress in the view (not owned; none outside a drag).
+    void setDragState(DragState* state);
+    DragState* dragState() const { return dragState_; }
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
+
 private:
+    DragState* dragState_ = nullptr;
     // A value of the node's type read from value notation; the caller owns it.
     ValueNode* valueFromText(Node* node, const QString& text) const;
     Node* pduNodeOf(Node* node) const;

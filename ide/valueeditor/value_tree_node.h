@@ -80,6 +80,41 @@ public:
     static QString notationOf(ValueNode* value);
     // The cell editor for the row's type, a child of `parent`.
     AbstractCellEditor* createCellEditor(QWidget* parent) const;
+    // String and time cell editors
+    // The editor of a BIT STRING, OCTET STRING, ANY, UTCTime or GeneralizedTime row; null for
+    // the other types.
+    AbstractCellEditor* createStringOrTimeCellEditor(QWidget* parent) const;
+
+    // ---- Comparison with a buddy editor and relation highlighting ----
+    // The value differs from the buddy editor's matching row, or the buddy has no such row
+    // (then `missingInBuddy` is set too). Both are cleared together.
+    bool differsFromBuddy = false;
+    bool missingInBuddy = false;
+    // The row belongs to a relation group of the editor's current row.
+    bool relationMarkBlue = false;
+    bool relationMarkCyan = false;
+    // The built rows of the node's PDU whose values the node's component relation refers to
+    // (its keys: cyan), and those whose relations refer to the node's value (blue). Found
+    // afresh on each call, so rows rebuilt since are never stale; empty when none.
+    QList<Node*> relationGroupCyan() const;
+    QList<Node*> relationGroupBlue() const;
+    // The value notation the comparison compares: the own or DEFAULT value's, "NULL" for a
+    // NULL value; empty without a value.
+    QString comparisonText() const;
+    // Constraint violations
+    // Sets isValid (and validationMessage): the own value is checked, else the DEFAULT value,
+    // else, for an absent component, the parent value's constraints on it. A PDU row without
+    // a value (a message that did not decode) is not valid. Everything is valid while checking
+    // is disabled.
+    void checkValidity(bool constraintCheckingDisabled, ValueNode* parentValue);
+    // Checks the row again against its parent row's value.
+    void refreshValue(bool constraintCheckingDisabled);
+    // The row itself is marked invalid: a constructed value with a violation of its own (not
+    // only in its child values), or an optional component whose absence violates.
+    bool showsInvalidMark() const;
+    QString validationMessage;
+    // The last check found the violation at this row's own value.
+    bool ownViolation = false;
 
 private:
     bool isRoot_ = false;

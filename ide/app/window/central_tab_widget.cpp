@@ -379,6 +379,28 @@ int CentralTabWidget::insertTab(int index, QWidget* page, const QString& label, 
     return indexOf(page);
 }
 
+int CentralTabWidget::insertEditor(int index, QWidget* editor, const QString& tabText, int groupIndex) {
+    if (editor == nullptr)
+        return -1;
+    TabGroup* holder = groupOf(editor);
+    if (holder == nullptr)
+        return insertTab(-1, editor, tabText, groupIndex < 0 ? 0 : groupIndex);
+    TabGroup* target = groupIndex >= 0 && groupIndex < groupCount() ? group(groupIndex) : addGroup(-1, nullptr);
+    if (target != holder) {
+        const int at = index < 0 || index > target->count() ? target->count() : index;
+        if (target->insertTab(at, editor, tabText) < 0)
+            return -1;
+    }
+    return indexOf(editor);
+}
+
+void CentralTabWidget::activateEditor(QWidget* editor) {
+    TabGroup* holder = groupOf(editor);
+    if (holder == nullptr)
+        return;
+    holder->setCurrentWidget(editor);
+}
+
 void CentralTabWidget::removeTab(QWidget* page) {
     int local = -1;
     TabGroup* holder = groupOf(page, &local);

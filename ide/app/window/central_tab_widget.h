@@ -142,6 +142,13 @@ public:
     // first in group `groupIndex` (a new group when there is no such group). Returns the page's
     // global index, -1 when nothing was inserted.
     int insertTab(int index, QWidget* page, const QString& label, int groupIndex = -1);
+    // Moves or inserts the editor as a tab at `index` (-1: at the end) of group `groupIndex`; a
+    // group index past the last creates a group. The editor's global index, -1 when refused.
+    int insertEditor(int index, QWidget* editor, const QString& tabText, int groupIndex);
+    // Makes the editor the current tab of its group (which may take the focus).
+    void activateEditor(QWidget* editor);
+    // The editor of the current tab of the current group.
+    QWidget* currentEditor() const { return currentWidget(); }
     // Takes the page out of its group and hands it back to the main window.
     void removeTab(QWidget* page);
     void updateTab(QWidget* page);

@@ -41,6 +41,7 @@
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/dialogs/welcome_widget.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/hex_editor.h"
@@ -55,6 +56,7 @@
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
 #include "ide/wizards/rich_text_delegate.h"
+#include "ide/valueeditor/value_editor.h"
 
 // The resources of a static library are linked only when something names them.
 static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
@@ -162,6 +164,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
 
     compareToMenu_ = new QMenu(tr("Compare to"), this);
     compareToMenu_->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
+    installValueEditorHost();
 
     // PENDING: the value editor's shared images are loaded here once the value editor exists.
 
@@ -236,6 +239,8 @@ MainWindow::~MainWindow() {
     projectPane_->setModel(nullptr);
     delete projectTreeModel_;
     projectTreeModel_ = nullptr;
+    if (pduPane_ != nullptr)
+        pduPane_->setProject(nullptr);
     qDeleteAll(openProjects_);
     openProjects_.clear();
     delete helpClient_;
@@ -556,6 +561,8 @@ void MainWindow::createProjectPane() {
 
 void MainWindow::createPduTreePane() {
     pduPane_ = new PduTreePane(this);
+    pduPane_->setSettings(settings());
+    installPduPaneHost();
     registerView(pduPane_, Dockable, Qt::AllDockWidgetAreas, Qt::LeftDockWidgetArea);
     ColumnLayout layout;
     layout.columns.insert(0, ColumnInfo(QString(), QString(), true, false));
@@ -1132,9 +1139,9 @@ QList<QAction*> MainWindow::saveActions(QWidget* page) {
 QList<QAction*> MainWindow::windowPositionActions(QWidget* page) { return CustomMainWindow::windowPositionActions(page); }
 
 QList<QAction*> MainWindow::valueEditorActions(QWidget* page) {
-    Q_UNUSED(page);
-    // PENDING: the value editor's Track ASN.1 Definition and Compare To actions (value editor issue).
-    return {};
+    if (qobject_cast<ValueEditor*>(page) == nullptr)
+        return {};
+    return {action(TrackAsn1Definition), compareToMenu(page)->menuAction()};
 }
 
 WorkProgressDialog* MainWindow::workProgressDialog() {
@@ -1162,11 +1169,6 @@ void MainWindow::pendingCommand(const char* command) {
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
 QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
 QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
-QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Type, "Print Type to Trace")
-QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")
-QUILLET_PENDING_COMMAND(on_PduTree_TestEncodeDecodeValue, "Test")
-QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Value, "Print Value to Trace")
-QUILLET_PENDING_COMMAND(on_PduTree_CreateAsn1Value, "Create Value")
 #undef QUILLET_PENDING_COMMAND
 
 void MainWindow::on_File_Exit() { close(); }

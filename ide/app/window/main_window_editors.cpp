@@ -26,6 +26,7 @@
 #include "ide/wizards/folder_tree_item.h"
 #include "ide/wizards/project_tree_item.h"
 #include "ide/wizards/project_tree_model.h"
+#include "ide/valueeditor/value_editor.h"
 
 namespace {
 // A path as the editors compare it: absolute and cleaned, with the letter case kept.
@@ -205,7 +206,8 @@ void MainWindow::closeEditor(DocumentView* view) {
     centralTabWidget()->removeTab(view);
     if (focusedView_ == view)
         focusedView_ = nullptr;
-    // PENDING: a value editor leaves its buddy value editor here (value editor).
+    if (auto* editor = qobject_cast<ValueEditor*>(view))
+        editor->setBuddy(nullptr);
     delete view;
 
     if (isTemporary(doc)) {
@@ -303,8 +305,7 @@ void MainWindow::onFocused(QWidget* widget) {
     // The dialog made later takes the same from the focused view (see findDialog).
     if (findDialog_ != nullptr)
         fitFindDialogToFocusedView();
-    // PENDING: a focused value editor offers to reload after its decoding options changed
-    // (value editor).
+    offerValueEditorReload(widget);
 }
 
 void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {

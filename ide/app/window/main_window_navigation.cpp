@@ -18,6 +18,7 @@
 #include "ide/project/asn1_outline.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/valueeditor/value_editor.h"
 
 void MainWindow::takeNameRequest(QString* name, QByteArray* key) {
     auto* source = qobject_cast<QAction*>(sender());
@@ -110,13 +111,8 @@ void MainWindow::on_FindAllReferences() {
 }
 
 void MainWindow::on_TrackAsn1Definition() {
-    // PENDING: a focused value editor follows the ASN.1 definitions of its rows (value editor);
-    // no other view is touched.
-}
-
-void MainWindow::on_PduTree_GoToDefinition() {
-    // PENDING: the PDU pane names the file and line of its selected item's definition (PDU pane).
-    showStatusMessage(tr("The definition is not found"), 5000);
+    if (auto* editor = qobject_cast<ValueEditor*>(focusedView_.data()))
+        editor->setTrackAsn1Definition(action(TrackAsn1Definition)->isChecked());
 }
 
 void MainWindow::goToFilePosition(const QString& path, Asn1Project* project, int line, int pos) {

@@ -27,8 +27,12 @@ void MainWindow::on_File_Preferences() {
     connect(&dialog, &ApplicationSettingsDialog::checkForUpdatesRequested, this,
             &MainWindow::on_Help_CheckForUpdates);
     connect(&dialog, &ApplicationSettingsDialog::helpTopicRequested, this, &MainWindow::showWidgetHelpTopic);
-    // PENDING: the value editors take valueEditorOptionChanged and the run-time contexts the
-    // new value-initialisation options (between tasks) when those editors land.
+    // The value editors take the changed options at OK. New value-initialisation options reach
+    // the application's record (which every run-time context reads) at OK too, between tasks.
+    connect(&dialog, &ApplicationSettingsDialog::valueEditorOptionChanged, this,
+            [this](int mode, const QVariant& data) { updateOpenedValueEditors(mode, data); });
+    connect(&dialog, &ApplicationSettingsDialog::customValueInitializationChanged, this,
+            &MainWindow::on_CustomValueInitializationChanged);
     if (dialog.exec() != QDialog::Accepted) return;
 
     Q_EMIT applicationSettingsChanged();
@@ -37,4 +41,10 @@ void MainWindow::on_File_Preferences() {
         if (defaultProductVersion(*store, static_cast<ProductType>(type)) != defaults[type])
             changed |= 1 << type;
     if (changed != 0) Q_EMIT productVersionsChanged(changed);
+}
+
+void MainWindow::on_CustomValueInitializationChanged() {
+    // PENDING: SampleCodeSettings, whose mark of changed settings (flag 64) the projects with
+    // custom sample values raise here; the value editors need nothing, as their new values are
+    // built from the application's record.
 }

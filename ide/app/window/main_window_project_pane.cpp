@@ -19,6 +19,7 @@ public:
     ProjectPane* projectPane() override { return window_->projectPane(); }
     void removeSelectedItems() override { window_->on_Project_RemoveFile(); }
     QMenu* compareToMenu() override { return window_->compareToMenu(); }
+    QString comparedEncodingPath() override { return window_->comparedEncodingPath(); }
     QString lastRecentProject() override {
         const auto& recent = window_->recentProjects();
         return recent.isEmpty() ? QString() : recent.last().first;

@@ -21,7 +21,7 @@ ProjectSettingsDialog* MainWindow::projectSettingsDialog() {
         connect(projectSettingsDialog_, &ProjectSettingsDialog::showMessageInStatusBar, this,
                 &MainWindow::showWarningMessageInStatusBar, Qt::UniqueConnection);
         connect(projectSettingsDialog_, &ProjectSettingsDialog::needToRefreshValueEditorSignal, this,
-                [this](int mode, QVariant data) { updateOpenedValueEditors(mode, data); });
+                &MainWindow::updateOpenedValueEditors, Qt::UniqueConnection);
     }
     return projectSettingsDialog_;
 }

@@ -345,20 +345,33 @@ TEST_F(ApplicationSettingsDialogTest, TheRememberedPageOpensAndCancelStoresOnlyT
 }
 
 TEST_F(ApplicationSettingsDialogTest, CustomizeReachesTheInstalledValueInitialisationDialog) {
-    // Without the value-initialisation dialog the button says that it is missing.
+    // Without a runner of its own the button opens the value initialisation dialog over the
+    // preferences; Cancel leaves the application's current options in the working vector.
     ApplicationSettingsDialog& d = open();
+    QString opened;
+    QWidget* openedParent = nullptr;
+    QTimer::singleShot(0, &d, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        opened = modal->windowTitle();
+        openedParent = modal->parentWidget();
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    });
     QTest::mouseClick(d.customizeValueInitPushButton, Qt::LeftButton);
-    ASSERT_EQ(PromptService::asked().size(), 1);
-    EXPECT_EQ(PromptService::asked()[0].text,
-              QString("The value initialization dialog is not available in this build."));
+    EXPECT_EQ(opened, QString("Value Initialization"));
+    EXPECT_EQ(openedParent, &d);
+    EXPECT_TRUE(PromptService::asked().isEmpty());
+    ASSERT_EQ(d.valueInitValues().size(), 39);
+    EXPECT_EQ(d.valueInitValues().value(1), 1);   // bits for unconstrained types
+    EXPECT_EQ(d.valueInitValues().value(19), 2000);  // the year
+    EXPECT_EQ(d.valueInitValues().value(18), 7);  // "/ISO/Registration-Authority"
 
     struct Runner : ValueInitDialogRunner {
         bool accept = true;
         int runs = 0;
-        bool run(QWidget*, QVector<int>* values, bool builtInDefaults) override {
+        bool run(QWidget*, QVector<int>* values, bool builtInDefaults, ApplicationSettings*) override {
             ++runs;
             EXPECT_FALSE(builtInDefaults);
-            if (values->isEmpty()) *values = QVector<int>(39, 0);
             if (!accept) return false;
             (*values)[0] = 1;
             (*values)[1] = 77;

@@ -421,11 +421,21 @@ TEST_F(ProjectCompileTest, GeneratedFilesFollowTheListAndAreCleared) {
 }
 
 TEST_F(ProjectCompileTest, SampleCodePreparationFailsAndSaysSo) {
-    auto project = open("compile/P.qlproj");
+    // Selected items need the in-process compile; its messages reach the project's error file
+    // after the failure, from the preparation's own log, which is then gone.
+    auto project = open("compile/bad/P.qlproj");
+    project->setProductType(ProductC);
+    project->sampleCodeRecord().set(SampleCodeSettings::PduTypes, {"Bad.T"}, 1, 1);
+    QFile::remove(project->compilerErrorFile());
     EXPECT_FALSE(project->prepareSampleCode());
-    const QStringList errors = errorsOf(project.get());
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].startsWith("Sample code generation: ")) << errors[0].toStdString();
+    EXPECT_EQ(errorsOf(project.get()),
+              QStringList({"ASN.1 syntax check of the 'P' project failed, see error messages above.",
+                           "Sample code generation: Failed to create sample code instructions, see error messages "
+                           "above."}));
+    EXPECT_TRUE(read(project->compilerErrorFile()).contains("error A0120E"))
+        << read(project->compilerErrorFile()).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(application->tempDir() + "/vyrGuiErrorSampleCode-P.log"));
+    EXPECT_EQ(project->findSettingById(16), nullptr) << "no error-file setting is left behind";
 }
 
 TEST_F(ProjectCompileTest, TheTraceFileOpensAndCloses) {

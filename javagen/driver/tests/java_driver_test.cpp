@@ -3,6 +3,8 @@
 // phase number under which directives are applied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,51 @@ TEST(JavaPending, MissingWritersAreSaidOnceEachInTheOrderReached) {
     EXPECT_EQ(text.find("first writer", first + 1), std::string::npos) << text;
     EXPECT_FALSE(java_pending_reached());
     java_pending_reset();
+}
+
+} // namespace
+
+namespace {
+
+// -zfilelist names a file that receives one produced path per line, the Java sources the
+// compile wrote, and not the list itself; a failed compile writes no list.
+TEST_F(JavaDriver, TheFileListNamesEveryProducedFileOncePerLine) {
+    temp_directory::write_file("m.asn", "M DEFINITIONS ::= BEGIN\n"
+                                        "T ::= SEQUENCE { a INTEGER, b BOOLEAN }\n"
+                                        "U ::= INTEGER\n"
+                                        "END\n");
+    jalvern_result result = run_jalvern({"-zFileList", "l.txt", "-output", "proj", "m.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    EXPECT_FALSE(result.has("L0271S")) << "the list name is not read as an input: " << result.messages;
+    std::string list = temp_directory::read_file("l.txt");
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < list.size();) {
+        size_t end = list.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "every line ends with a line feed";
+        lines.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string> written;
+    for (const std::string& file : files_below("."))
+        if (file != "l.txt" && file != "m.asn") written.push_back(file);
+    ASSERT_FALSE(written.empty());
+    std::vector<std::string> listed;
+    for (const std::string& line : lines) {
+        EXPECT_NE(line, "l.txt");
+        std::string relative = line.rfind("./", 0) == 0 ? line.substr(2) : line;
+        listed.push_back(relative);
+    }
+    std::sort(listed.begin(), listed.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(listed, written);
+    bool java_source = false;
+    for (const std::string& file : listed)
+        if (file.size() > 5 && file.compare(file.size() - 5, 5, ".java") == 0) java_source = true;
+    EXPECT_TRUE(java_source);
+
+    jalvern_result failed = run_jalvern({"-zFileList", "bad.txt", "-output", "proj2", "missing.asn"});
+    EXPECT_NE(failed.status, 0);
+    EXPECT_FALSE(std::filesystem::exists("bad.txt"));
 }
 
 } // namespace
