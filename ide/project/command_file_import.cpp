@@ -286,10 +286,18 @@ bool Asn1Project::importCommandFile(const QString& path, int* mask) {
     }
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
+    // The defaults the opening put in the lists before reading are no options of the file.
+    const bool topLevel = importingFiles_.isEmpty();
+    const int asn1Before = asn1Files_.size();
+    const int settingsBefore = settings_.size();
+    const int compilerBefore = compilerSettings_.size();
     importingFiles_ << identity;
     const bool ok = importCommandText(text, path, mask, QStringLiteral("command"));
     importingFiles_.removeOne(identity);
-    if (asn1Files_.isEmpty() && settings_.isEmpty()) {
+    const bool nothingRead = topLevel ? asn1Files_.size() == asn1Before && settings_.size() == settingsBefore &&
+                                            compilerSettings_.size() == compilerBefore
+                                      : asn1Files_.isEmpty() && settings_.isEmpty();
+    if (nothingRead) {
         postError(tr("Invalid VYR command file '%1': no ASN.1 files and options are found.").arg(path), this);
         return ok;
     }

@@ -163,3 +163,20 @@ TEST_F(CommandFileConversionTest, CompletingAnImportAddsOnlyTheDefaultsItLacks) 
 }
 
 }  // namespace
+
+TEST_F(CommandFileConversionTest, ACommandFileWithoutFilesAndOptionsIsInvalid) {
+    // The run-time defaults the opening adds before reading do not count as the file's options.
+    const QString path = folder + "/empty.cmd";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("  \n\n");
+    file.close();
+    Asn1Project project(nullptr, QString(), ProductNone);
+    QString hint = QString(productName(ProductC)) + "_verified";
+    EXPECT_FALSE(project.load(path, hint));
+    EXPECT_NE(captured.texts(3).find("Invalid VYR command file '" + path.toStdString() +
+                                     "': no ASN.1 files and options are found."),
+              std::string::npos)
+        << captured.texts(3);
+    EXPECT_EQ(captured.texts(3).find("not suitable"), std::string::npos) << captured.texts(3);
+}
