@@ -231,6 +231,8 @@ public:
     bool prepareSampleCode();
     // Removes every generated file from the project, announcing each removal.
     void clearGeneratedFiles();
+    // The same, with the text the update announces first.
+    void removeAllGeneratedFiles(const QString& updateText);
     // Reads the generated-files list that the tool chain's run left and makes the project's
     // generated files follow it.
     void updateGeneratedFiles();

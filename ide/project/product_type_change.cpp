@@ -424,16 +424,7 @@ void Asn1Project::setProductType(ProductType newType, ProjectSettingsDialog& dia
     }
 
     // 9. The generated files belong to the old tool chain.
-    if (!generatedFiles_.isEmpty()) {
-        emit generatedFilesUpdateStarted(this, tr("Loading..."));
-        const DocumentList files = generatedFiles_;
-        for (Document* document : files) {
-            emit generatedFileToBeRemoved(document);
-            if (removeProjectItem(document, true)) delete document;
-        }
-        emit generatedFilesChanged(this);
-        emit generatedFilesUpdateDone();
-    }
+    removeAllGeneratedFiles(tr("Loading..."));
     // 10. A project without a tool chain has no user files.
     if (N == ProductNone) {
         const DocumentList files = userFiles_;

@@ -290,9 +290,11 @@ bool Asn1Project::createOutline(bool force) {
     return readOutline();
 }
 
-void Asn1Project::clearGeneratedFiles() {
+void Asn1Project::clearGeneratedFiles() { removeAllGeneratedFiles(translated("Clearing...")); }
+
+void Asn1Project::removeAllGeneratedFiles(const QString& updateText) {
     if (generatedFiles_.isEmpty()) return;
-    emit generatedFilesUpdateStarted(this, translated("Clearing..."));
+    emit generatedFilesUpdateStarted(this, updateText);
     const DocumentList files = generatedFiles_;
     for (Document* document : files) {
         emit generatedFileToBeRemoved(document);

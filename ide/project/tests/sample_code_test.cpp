@@ -21,42 +21,16 @@
 #include "ide/bridge/runtime_session.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/project/tests/tool_chain_test_support.h"
 #include "ide/project/sample_code_settings.h"
 #include "ide/settings/setting.h"
 #include "ide/settings/setting_context.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-class SameSpelling : public OptionVersionAdapter {
-public:
-    SameSpelling() { install(this); }
-    ~SameSpelling() override { install(nullptr); }
-    QString adaptOptionToProductVersion(const QString& option, ProductType) const override { return option; }
-};
-
-class Window : public MainWindowServices {
-public:
-    Window() { install(this); }
-    ~Window() override { install(nullptr); }
-    QWidget* window() override { return nullptr; }
-    void showStatusMessage(const QString&, int) override {}
-    void clearStatusMessage() override {}
-    void forceClose() override {}
-    void postMessage(const QString& text, int) override { messages.append(text); }
-    void postProjectMessage(const QString& text, int, Asn1Project*) override { messages.append(text); }
-    bool openDiagnosticFile(Asn1Project*) override { return true; }
-    void closeDiagnosticFile(Asn1Project*) override {}
-    QStringList messages;
-};
-
-QString readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
+using toolChainTest::readAll;
+using toolChainTest::SameSpelling;
+using toolChainTest::Window;
 
 void writeFile(const QString& path, const QByteArray& content) {
     QDir().mkpath(QFileInfo(path).absolutePath());
