@@ -1,4 +1,5 @@
 #include "ide/valueeditor/value_editor.h"
+#include "ide/valueeditor/level_path_shifts.h"
 
 #include <functional>
 #include <memory>
@@ -793,44 +794,11 @@ QList<LevelPath> ValueEditor::pathsUnder(const QList<LevelPath>& paths, const Le
 }
 
 void ValueEditor::afterDelete(QList<LevelPath>& paths, const LevelPath& at) {
-    const int k = at.size();
-    if (k < 2)
-        return;
-    QList<LevelPath> out;
-    for (const LevelPath& entry : paths) {
-        bool same = entry.size() >= k;
-        for (int i = 1; same && i <= k - 2; ++i)
-            same = entry.at(i) == at.at(i);
-        if (!same) {
-            out.append(entry);
-            continue;
-        }
-        if (entry.at(k - 1) == at.at(k - 1))
-            continue;
-        QVector<int> rows = entry.rows();
-        if (rows[k - 1] > at.at(k - 1))
-            --rows[k - 1];
-        out.append(LevelPath(rows));
-    }
-    paths = out;
+    shiftPathsAfterDelete(paths, at, [](const LevelPath&, const QVector<int>& rows) { return LevelPath(rows); });
 }
 
 void ValueEditor::afterInsert(QList<LevelPath>& paths, const LevelPath& at) {
-    const int k = at.size();
-    if (k < 2)
-        return;
-    for (LevelPath& entry : paths) {
-        if (entry.size() <= k - 1)
-            continue;
-        bool same = true;
-        for (int i = 1; same && i < k - 1; ++i)
-            same = entry.at(i) == at.at(i);
-        if (same && entry.at(k - 1) >= at.at(k - 1)) {
-            QVector<int> rows = entry.rows();
-            ++rows[k - 1];
-            entry = LevelPath(rows);
-        }
-    }
+    shiftPathsAfterInsert(paths, at, [](const LevelPath&, const QVector<int>& rows) { return LevelPath(rows); });
 }
 
 void ValueEditor::setLevel(QList<LevelPath>& paths, const LevelPath& at) {

@@ -7,6 +7,7 @@
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
 #include "ide/valueeditor/value_editor.h"
+#include "ide/valueeditor/level_path_shifts.h"
 #include "ide/valueeditor/value_editor_undo_command.h"
 #include "ide/valueeditor/value_tree_model.h"
 #include "ide/valueeditor/value_tree_node.h"
@@ -62,45 +63,12 @@ QList<UnkExtLevelPath> entriesUnder(const QList<UnkExtLevelPath>& list, const Le
 
 // A row at `at` went away: its entries go, those of its later siblings move up by one.
 void stashAfterDelete(QList<UnkExtLevelPath>& list, const LevelPath& at) {
-    const int k = at.size();
-    if (k < 2)
-        return;
-    QList<UnkExtLevelPath> out;
-    for (const UnkExtLevelPath& entry : list) {
-        bool same = entry.size() >= k;
-        for (int i = 1; same && i <= k - 2; ++i)
-            same = entry.at(i) == at.at(i);
-        if (!same) {
-            out.append(entry);
-            continue;
-        }
-        if (entry.at(k - 1) == at.at(k - 1))
-            continue;
-        QVector<int> rows = entry.rows();
-        if (rows[k - 1] > at.at(k - 1))
-            --rows[k - 1];
-        out.append(withRows(entry, rows));
-    }
-    list = out;
+    shiftPathsAfterDelete(list, at, withRows);
 }
 
 // A row was inserted at `at`: the entries of it and its later siblings move down by one.
 void stashAfterInsert(QList<UnkExtLevelPath>& list, const LevelPath& at) {
-    const int k = at.size();
-    if (k < 2)
-        return;
-    for (UnkExtLevelPath& entry : list) {
-        if (entry.size() <= k - 1)
-            continue;
-        bool same = true;
-        for (int i = 1; same && i < k - 1; ++i)
-            same = entry.at(i) == at.at(i);
-        if (same && entry.at(k - 1) >= at.at(k - 1)) {
-            QVector<int> rows = entry.rows();
-            ++rows[k - 1];
-            entry = withRows(entry, rows);
-        }
-    }
+    shiftPathsAfterInsert(list, at, withRows);
 }
 
 // The row at `from` moved to `to` among the same siblings.
