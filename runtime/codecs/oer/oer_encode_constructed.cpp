@@ -22,6 +22,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_positions.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -606,6 +607,8 @@ void oer_enc_seq_of_chain(encode_frame* f) {
         elements.push_back({mapped, node, type->optional_count, node_size});
         node = static_cast<unsigned char*>(load_pointer(mapped));
     }
+    if (oer_enc_proving(f))
+        oer_enc_prove_count(f, elements.size());
     VyrSegment* segment = nullptr;
     put_quantity(f, elements.size(), &segment);
     oer_trace_header(world, TI_COUNT, int64_t(elements.size()));

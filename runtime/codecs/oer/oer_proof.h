@@ -46,6 +46,24 @@ void oer_prove_count(decode_frame* frame, uint64_t count, bool truncated);
 // its one SIZE.
 void oer_prove_size(decode_frame* frame);
 
+// The same before an encode: an outermost encode of a value of a proved type whose check can
+// be left (oer_proof_applies under the encoding flags, the check's end state set as a passing
+// check sets it) is run first with the encoders testing, as they write each value, what the
+// decoder tests as it stores one. A value outside those tests, or anything the attempt raises,
+// gives its output up: the value is then checked and encoded as usual, which reports what it
+// finds with its full message.
+inline void oer_enc_mark_unproved(encode_frame* frame) { static_cast<oer_output*>(frame->output)->unproved = true; }
+inline bool oer_enc_proving(const encode_frame* frame) {
+    const oer_output* out = static_cast<const oer_output*>(frame->output);
+    return out->proving && !out->unproved;
+}
+// The encoders' tests of the value at `at` (`form`: the stored form of a BIT STRING or OCTET
+// STRING), of a list of `count` elements; only while proving.
+void oer_enc_prove_integer(encode_frame* frame, const unsigned char* at);
+void oer_enc_prove_enumerated(encode_frame* frame, const unsigned char* at);
+void oer_enc_prove_count(encode_frame* frame, uint64_t count);
+void oer_enc_prove_size(encode_frame* frame, const unsigned char* form);
+
 // The end-of-decode check of the PDU value `value` of the type of index `index` after a proved
 // decode: true when the check is left out (the world left as a passing check leaves it); false
 // for the check to run as usual.
