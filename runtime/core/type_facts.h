@@ -19,7 +19,7 @@
 enum : uint32_t {
     TYF_PER_EXTENSIBLE = 0x1,       // perExtensible (PER INTEGER)
     TYF_PER_BOUNDS = 0x2,           // integerAnswer, integerLower/Upper (PER INTEGER in a C integer)
-    TYF_PER_SIZE_MARKER = 0x4,      // sizeExtensible (PER)
+    TYF_SIZE_MARKER = 0x4,          // sizeExtensible (codec_size_extensible: the PER and OER codecs)
     TYF_PER_SIZE_BOUNDS = 0x8,      // sizeLower, sizeUpper (PER)
     TYF_ENUM_ORDER = 0x10,          // rootsAscending, unknownEnumerator, enum* (PER ENUMERATED)
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
