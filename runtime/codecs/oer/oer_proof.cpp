@@ -188,12 +188,12 @@ bool stored_size_inside(VyrGlobal* world, const ct_type_entry* type, const unsig
 
 } // namespace
 
-void oer_prove_integer(decode_frame* frame, const unsigned char* at) {
+void oer_prove_integer_in_full(decode_frame* frame, const unsigned char* at) {
     if ((frame->type->type_flags & TF_CONSTRAINT_RUN) && !integer_inside(frame->world, frame->type, at))
         oer_mark_unproved(frame);
 }
 
-void oer_prove_enumerated(decode_frame* frame, const unsigned char* at) {
+void oer_prove_enumerated_in_full(decode_frame* frame, const unsigned char* at) {
     if (!enumerated_listed(frame->world, frame->type, at))
         oer_mark_unproved(frame);
 }
@@ -208,12 +208,12 @@ void oer_prove_size(decode_frame* frame) {
         oer_mark_unproved(frame);
 }
 
-void oer_enc_prove_integer(encode_frame* frame, const unsigned char* at) {
+void oer_enc_prove_integer_in_full(encode_frame* frame, const unsigned char* at) {
     if ((frame->type->type_flags & TF_CONSTRAINT_RUN) && !integer_inside(frame->value.world, frame->type, at))
         oer_enc_mark_unproved(frame);
 }
 
-void oer_enc_prove_enumerated(encode_frame* frame, const unsigned char* at) {
+void oer_enc_prove_enumerated_in_full(encode_frame* frame, const unsigned char* at) {
     if (!enumerated_listed(frame->value.world, frame->type, at))
         oer_enc_mark_unproved(frame);
 }
