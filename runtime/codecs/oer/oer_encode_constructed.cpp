@@ -315,6 +315,8 @@ void oer_enc_sequence(encode_frame* f) {
     // Unknown additions kept for relaying follow the known ones in the bitmap.
     oer_kept_additions kept;
     if (relay != UINT32_MAX && oer_read_kept_additions(world, type, relay, value, &kept)) {
+        // The kept additions are not tested as they are written: the check then tests the value.
+        oer_enc_mark_unproved(f);
         if (!extensible)
             oer_raise(world, OER_MSG_CANNOT_HAPPEN);
         for (uint64_t b = 0; b < kept.count; ++b)
@@ -395,6 +397,8 @@ void oer_enc_choice(encode_frame* f) {
     name_item(f, uint32_t(s), oer_field_name(world, fe));
     // An alternative of a later version, kept for relaying: written back as it was read.
     if (s - 1 == oer_relay_alternative(world, type)) {
+        // The kept octets are not tested as they are written: the check then tests the value.
+        oer_enc_mark_unproved(f);
         oer_enc_unknown_alternative(f, alternative, frame_value(f) + type->optional_count);
         return;
     }
