@@ -1,8 +1,9 @@
 // The OER encoder entry and its value dispatcher. oer_encode runs one encode in the codecs'
-// call frame: the PDU number resolved to its type, the constraint check of an outermost call,
-// the output window started over the caller's buffer or the memory manager's blocks (or only
-// counting when the length alone is wanted), the root frame encoded, the output closed, the
-// trace's total line. oer_enc_value encodes one value: it names the value's level of the error
+// call frame: the PDU number resolved to its type, the constraint check of an outermost call
+// (for a value of a proved type, the encoders' own tests during a first attempt, the check
+// following only when that attempt gives up), the output window started over the caller's
+// buffer or the memory manager's blocks (or only counting when the length alone is wanted), the
+// root frame encoded, the output closed, the trace's total line. oer_enc_value encodes one value: it names the value's level of the error
 // path, prepares its trace line, follows a value held by pointer and calls its kind's encoder
 // from the world's linked table.
 #include <cstring>
