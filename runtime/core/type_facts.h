@@ -19,7 +19,7 @@
 enum : uint32_t {
     TYF_PER_EXTENSIBLE = 0x1,       // perExtensible (PER INTEGER)
     TYF_PER_BOUNDS = 0x2,           // integerAnswer, integerLower/Upper (PER INTEGER in a C integer)
-    TYF_PER_SIZE_MARKER = 0x4,      // sizeExtensible (PER)
+    TYF_SIZE_MARKER = 0x4,          // sizeExtensible (codec_size_extensible: the PER and OER codecs)
     TYF_PER_SIZE_BOUNDS = 0x8,      // sizeLower, sizeUpper (PER)
     TYF_ENUM_ORDER = 0x10,          // rootsAscending, unknownEnumerator, enum* (PER ENUMERATED)
     TYF_UNKNOWN_HOLDER = 0x20,      // unknownHolder (PER SET/SEQUENCE)
@@ -54,6 +54,7 @@ enum : uint32_t {
                                     // absent (OPTIONAL and DEFAULT)
     TYF_OER_BOUNDS = 0x10000000,    // oerBounds (OER proof of an INTEGER, a string or a list)
     TYF_OER_LISTED = 0x20000000,    // oerListed (OER proof of an ENUMERATED)
+    TYF_OER_CHOICE_RELAY = 0x40000000, // oerChoiceRelay (OER CHOICE)
 };
 
 // One component of a SET or SEQUENCE that the free walk looks at (one that may hold blocks): where
@@ -113,7 +114,11 @@ struct type_facts {
     uint8_t rootsAscending;         // the enumeration's root values ascend strictly
     int8_t integerAnswer;           // PER_BOUNDS_* of the INTEGER's summary bounds
     uint32_t unknownHolder;         // field index of the unknown-extension holder, UINT32_MAX none
-    uint32_t descriptor;            // field index of a left-out descriptor, UINT32_MAX none
+    union {
+        uint32_t descriptor;        // a SET/SEQUENCE: field index of a left-out descriptor, UINT32_MAX none
+        uint32_t oerChoiceRelay;    // a CHOICE: the alternative that keeps an unknown one for relaying
+                                    // under OER (0-based), UINT32_MAX none
+    };
     uint32_t rootBits;              // bits of the SET/SEQUENCE root preamble
     uint32_t rootEnd;               // SET/SEQUENCE fields from this index on are all additions (or
                                     // the holder of unknown ones)

@@ -83,6 +83,8 @@ struct oer_output {
     uint32_t flags;                 // the call's encoding flags
     uint32_t state;                 // OER_OUT_* bits
     const void* table;              // the linked per-kind encoder table
+    bool proving = false;           // the encoders test what the PDU type's proof covers (oer_proof.h)
+    bool unproved = false;          // a value outside what the proof covers was met
 };
 enum : uint32_t {
     OER_OUT_OPEN_DECODED = 0x8,     // an open type is encoded from its decoded value (NULL is one octet)

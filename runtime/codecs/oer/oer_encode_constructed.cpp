@@ -22,6 +22,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_positions.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -314,6 +315,8 @@ void oer_enc_sequence(encode_frame* f) {
     // Unknown additions kept for relaying follow the known ones in the bitmap.
     oer_kept_additions kept;
     if (relay != UINT32_MAX && oer_read_kept_additions(world, type, relay, value, &kept)) {
+        // The kept additions are not tested as they are written: the check then tests the value.
+        oer_enc_mark_unproved(f);
         if (!extensible)
             oer_raise(world, OER_MSG_CANNOT_HAPPEN);
         for (uint64_t b = 0; b < kept.count; ++b)
@@ -394,6 +397,8 @@ void oer_enc_choice(encode_frame* f) {
     name_item(f, uint32_t(s), oer_field_name(world, fe));
     // An alternative of a later version, kept for relaying: written back as it was read.
     if (s - 1 == oer_relay_alternative(world, type)) {
+        // The kept octets are not tested as they are written: the check then tests the value.
+        oer_enc_mark_unproved(f);
         oer_enc_unknown_alternative(f, alternative, frame_value(f) + type->optional_count);
         return;
     }
@@ -447,13 +452,35 @@ struct element_place {
     uint32_t extent;
 };
 
+// The places of a list's elements: in place up to 16 (most lists), in a heap block beyond.
+class element_list {
+public:
+    void push_back(const element_place& place) {
+        if (count_ < LOCAL) {
+            local_[count_] = place;
+        } else {
+            if (count_ == LOCAL)
+                heap_.assign(local_, local_ + LOCAL);
+            heap_.push_back(place);
+        }
+        ++count_;
+    }
+    size_t size() const { return count_; }
+    const element_place& operator[](size_t i) const { return count_ > LOCAL ? heap_[i] : local_[i]; }
+private:
+    static constexpr size_t LOCAL = 16;
+    element_place local_[LOCAL];
+    std::vector<element_place> heap_;
+    size_t count_ = 0;
+};
+
 // Encodes the elements in order; a canonical SET OF (2 elements or more, the output not only
 // counted) in the order of their encodings as unsigned octet strings, a shorter encoding that
 // is a prefix of a longer one first (equal encodings keep their order). With a position
 // context the start and end of each element's encoding and then the new order are told to
 // it (`segment`: the list's segment record), so that the marks made inside the elements follow
 // them.
-void enc_elements(encode_frame* f, const std::vector<element_place>& elements, VyrSegment* segment) {
+void enc_elements(encode_frame* f, const element_list& elements, VyrSegment* segment) {
     VyrGlobal* world = f->value.world;
     const ct_type_entry* type = f->type;
     const control_table* table = world->controlTable;
@@ -557,7 +584,7 @@ void oer_enc_seq_of_inline(encode_frame* f) {
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
     if (uint64_t(size) * n > UINT32_MAX)
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
-    std::vector<element_place> elements;
+    element_list elements;
     for (uint64_t i = 0; i < n; ++i)
         elements.push_back({f->value.block, f->value.address, uint32_t(f->value.offset + type->optional_count + i * size),
                             f->value.extent});
@@ -575,7 +602,7 @@ void oer_enc_seq_of_array(encode_frame* f) {
     uint32_t size = type->count;
     if (uint64_t(size) * n > UINT32_MAX)
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
-    std::vector<element_place> elements;
+    element_list elements;
     if (n > 0) {
         uint32_t extent = uint32_t(uint64_t(size) * n);
         auto* pointer = static_cast<unsigned char*>(load_pointer(frame_value(f) + type->optional_count));
@@ -597,7 +624,7 @@ void oer_enc_seq_of_chain(encode_frame* f) {
     const ct_type_entry* type = f->type;
     uint32_t node_size = type->optional_count + type->count;
     uint64_t limit = oer_bound_enforced(world, type) ? type->upper_bound : UINT64_MAX;
-    std::vector<element_place> elements;
+    element_list elements;
     auto* node = static_cast<unsigned char*>(load_pointer(frame_value(f)));
     while (node) {
         if (elements.size() == limit)
@@ -606,6 +633,8 @@ void oer_enc_seq_of_chain(encode_frame* f) {
         elements.push_back({mapped, node, type->optional_count, node_size});
         node = static_cast<unsigned char*>(load_pointer(mapped));
     }
+    if (oer_enc_proving(f))
+        oer_enc_prove_count(f, elements.size());
     VyrSegment* segment = nullptr;
     put_quantity(f, elements.size(), &segment);
     oer_trace_header(world, TI_COUNT, int64_t(elements.size()));

@@ -1,8 +1,9 @@
 // The OER encoder entry and its value dispatcher. oer_encode runs one encode in the codecs'
-// call frame: the PDU number resolved to its type, the constraint check of an outermost call,
-// the output window started over the caller's buffer or the memory manager's blocks (or only
-// counting when the length alone is wanted), the root frame encoded, the output closed, the
-// trace's total line. oer_enc_value encodes one value: it names the value's level of the error
+// call frame: the PDU number resolved to its type, the constraint check of an outermost call
+// (for a value of a proved type, the encoders' own tests during a first attempt, the check
+// following only when that attempt gives up), the output window started over the caller's
+// buffer or the memory manager's blocks (or only counting when the length alone is wanted), the
+// root frame encoded, the output closed, the trace's total line. oer_enc_value encodes one value: it names the value's level of the error
 // path, prepares its trace line, follows a value held by pointer and calls its kind's encoder
 // from the world's linked table.
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/codec_words.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
@@ -32,6 +34,71 @@ void end_trace(VyrGlobal* world) {
         return;
     release_temp_block(world);
     world->internalFlags &= ~IF_TRACING;
+}
+
+// The output: the caller's buffer with BUFFER_PROVIDED, else the memory manager's blocks; only
+// counted when the length alone is wanted.
+void begin_output(VyrGlobal* world, encode_record& record, codec_call& call, uint32_t flags) {
+    record.out = oer_output{world, flags, 0, world->inner->linkTables.oerTables[0]};
+    byte_output out(world);
+    if (world->encodingFlags & DETERMINE_ENC_LENGTH) {
+        out.start(nullptr, 0, WINDOW_COUNT);
+        return;
+    }
+    unsigned char* start = (flags & BUFFER_PROVIDED) ? call.buffer->value : nullptr;
+    int32_t size = (flags & BUFFER_PROVIDED) ? call.buffer->length : 0;
+    unsigned char* block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
+    call.outputBegun = true;
+    out.start(block, block && size > 0 ? uint32_t(size) : 0, WINDOW_FORWARD);
+}
+
+// Whether the encode may run before the check: an outermost call of the world's own memory
+// manager that the check would check, traces nothing, prints no diagnostic, tells no handler,
+// tracer or position context, and encodes no open type from its value.
+bool proof_first(const VyrGlobal* world, const codec_call& call) {
+    const VyrInnerGlobal* inner = world->inner;
+    uint32_t bits = world->internalFlags;
+    return !call.nested && !(call.flags & (CONSTRAIN | AUTOMATIC_ENCDEC)) && inner->checker.check &&
+           (world->controlTable->flags & CT_CONSTRAINTS) &&
+           !(bits & (IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_HANDLER_INSTALLED)) &&
+           !(world->tracerHooks && world->tracerHooks->onError) && !world->mm.targetStream &&
+           !inner->positionContext && mm_is_own(world);
+}
+
+// Before an encode of a value of the type of index `index`: whether the type is proved and the
+// check may be left to the encoders' tests, the world left as that check passing leaves it.
+bool check_later(VyrGlobal* world, codec_call& call, uint32_t index) {
+    if (!oer_proof_applies(world, index, world->encodingFlags))
+        return false;
+    world->contextChain = &call.frame;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    bool later = oer_check_proved(world, index, call.value);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    if (later)
+        codec_free_relation_state(world);
+    return later;
+}
+
+// The encode of a proved value with the encoders testing it: false when a value outside their
+// tests was met or the attempt raised, its output then given up for an encode after the check.
+bool encode_proving(VyrGlobal* world, codec_call& call, encode_record& record, const ct_type_entry* type,
+                    int32_t pdu) {
+    int32_t last_message = world->inner->lastMessageNumber;
+    try {
+        encode_root_frame(world, &record.root, &call.frame, type, pdu, call.value, &record.out);
+        oer_enc_value(&record.root);
+        if (!record.out.unproved)
+            return true;
+    } catch (const VyrError&) {
+        world->inner->lastMessageNumber = last_message;
+    }
+    world->contextChain = &call.frame;
+    world->operationFlags = call.flags;
+    if (call.outputBegun) {
+        call.outputBegun = false;
+        world->memoryManager->mm_release_encode_output(world);
+    }
+    return false;
 }
 
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
@@ -60,25 +127,25 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         trace_reset(world);
         trace_set_item(world, nullptr, pdu, 0);
     }
-    codec_check_constraints(world, call, pdu, call.value);
-
-    // The output: the caller's buffer with BUFFER_PROVIDED, else the memory manager's blocks;
-    // only counted when the length alone is wanted.
-    record.out = oer_output{world, flags, 0, world->inner->linkTables.oerTables[0]};
-    byte_output out(world);
-    bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
-    if (counting) {
-        out.start(nullptr, 0, WINDOW_COUNT);
-    } else {
-        unsigned char* start = (flags & BUFFER_PROVIDED) ? call.buffer->value : nullptr;
-        int32_t size = (flags & BUFFER_PROVIDED) ? call.buffer->length : 0;
-        unsigned char* block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
-        call.outputBegun = true;
-        out.start(block, block && size > 0 ? uint32_t(size) : 0, WINDOW_FORWARD);
+    // A value of a proved type is encoded first without the check, the encoders testing what
+    // the check would test; a value outside those tests, or anything that attempt raises, gives
+    // its output up, and the value is checked and encoded as usual, which reports the failure
+    // with its full message.
+    uint32_t index = uint32_t(type - table->type_table);
+    bool encoded = proof_first(world, call) && check_later(world, call, index);
+    if (encoded) {
+        begin_output(world, record, call, flags);
+        record.out.proving = true;
+        encoded = encode_proving(world, call, record, type, pdu);
     }
-
-    encode_root_frame(world, &record.root, &call.frame, type, pdu, call.value, &record.out);
-    oer_enc_value(&record.root);
+    if (!encoded) {
+        codec_check_constraints(world, call, pdu, call.value);
+        begin_output(world, record, call, flags);
+        encode_root_frame(world, &record.root, &call.frame, type, pdu, call.value, &record.out);
+        oer_enc_value(&record.root);
+    }
+    bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
+    byte_output out(world);
     world->contextChain = &record.root.context;
     world->memoryManager->mm_release_mapping(world, call.value);
 

@@ -9,6 +9,7 @@
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_forms.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/number_text.h"
 #include "runtime/core/real_decimal.h"
@@ -199,6 +200,8 @@ void oer_enc_integer(encode_frame* frame) {
         }
         oer_put_uint_octets(frame, fixed, bits);
     }
+    if (oer_enc_proving(frame))
+        oer_enc_prove_integer(frame, at);
     oer_trace_length(world, fixed ? fixed : n);
     if (is_unsigned)
         trace_unsigned(world, bits);
@@ -254,6 +257,8 @@ void oer_enc_enumerated(encode_frame* frame) {
     unsigned char octets[OER_ENUMERATED_MAX];
     uint32_t n = oer_enumerated_form(v, is_unsigned, octets);
     oer_put_octets(frame, octets, n);
+    if (oer_enc_proving(frame))
+        oer_enc_prove_enumerated(frame, at);
     oer_trace_length(world, n == 1 ? 1 : octets[0] & 0x7F);
     if (is_unsigned)
         trace_unsigned(world, uint64_t(v));

@@ -8,6 +8,7 @@
 #include "runtime/codecs/common/number_octets.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_forms.h"
+#include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
@@ -119,6 +120,8 @@ void oer_enc_bit_string(encode_frame* frame) {
     const ct_type_entry* type = frame->type;
     bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
     uint64_t bound = type->upper_bound;
+    if (oer_enc_proving(frame))
+        oer_enc_prove_size(frame, frame_value(frame));
     if (fixed && bound == 0) {
         oer_trace_length(world, 0);
         return;
@@ -175,6 +178,8 @@ void oer_enc_octet_string(encode_frame* frame) {
     VyrGlobal* world = frame->value.world;
     const ct_type_entry* type = frame->type;
     const unsigned char* at = frame_value(frame);
+    if (oer_enc_proving(frame))
+        oer_enc_prove_size(frame, at);
     uint64_t n = get_uint_sized(at, type->aux_word);
     bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
     if (fixed && n != type->upper_bound)

@@ -6,6 +6,7 @@
 #include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/number_octets.h"
+#include "runtime/codecs/common/size_marker.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/core/diagnostics.h"
@@ -79,7 +80,7 @@ const unsigned char* oer_pointed_data(encode_frame* frame, uint32_t offset, uint
 }
 
 bool oer_size_extensible(VyrGlobal* world, const ct_type_entry* type) {
-    return type_size_is_extensible(world, type);
+    return codec_size_extensible(world, type);
 }
 
 bool oer_bound_enforced(VyrGlobal* world, const ct_type_entry* type) {

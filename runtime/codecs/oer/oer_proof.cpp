@@ -136,78 +136,96 @@ bool enumerator_listed(VyrGlobal* world, const ct_type_entry* type, int64_t valu
 
 } // namespace
 
-void oer_prove_integer(decode_frame* frame, const unsigned char* at) {
-    const ct_type_entry* type = frame->type;
-    if (!(type->type_flags & TF_CONSTRAINT_RUN))
-        return;
-    const auto* bounds = static_cast<const unsigned char*>(bounds_of(frame->world, type, true));
-    uint32_t width = type->aux_word;
-    bool inside = false;
-    if (bounds && at) {
-        if (type->kind == K_INTEGER) {
-            int64_t number = get_int_sized(at, width);
-            inside = get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
-        } else {
-            uint64_t number = get_uint_sized(at, width);
-            inside = get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
-        }
-    }
-    if (!inside)
-        oer_mark_unproved(frame);
-}
-
-void oer_prove_enumerated(decode_frame* frame, const unsigned char* at) {
-    VyrGlobal* world = frame->world;
-    const ct_type_entry* type = frame->type;
-    if (!at) {
-        oer_mark_unproved(frame);
-        return;
-    }
-    int64_t stored = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(at, type->aux_word))
-                                                         : get_int_sized(at, type->aux_word);
-    if (!enumerator_listed(world, type, stored))
-        oer_mark_unproved(frame);
-}
-
 namespace {
 
-// Marks the decode unless `size` lies inside the one SIZE of the frame's type (which has
-// constraints to run).
-void prove_size(decode_frame* frame, uint64_t size) {
-    const auto* sizes = static_cast<const ct_constraint_entry*>(bounds_of(frame->world, frame->type, false));
-    if (!sizes) {
-        oer_mark_unproved(frame);
-        return;
+// Whether the INTEGER stored at `at` for a value of `type` (which has constraints to run) lies
+// inside its one range.
+bool integer_inside(VyrGlobal* world, const ct_type_entry* type, const unsigned char* at) {
+    const auto* bounds = static_cast<const unsigned char*>(bounds_of(world, type, true));
+    uint32_t width = type->aux_word;
+    if (!bounds || !at)
+        return false;
+    if (type->kind == K_INTEGER) {
+        int64_t number = get_int_sized(at, width);
+        return get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
     }
+    uint64_t number = get_uint_sized(at, width);
+    return get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
+}
+
+// Whether the ENUMERATED value stored at `at` for a value of `type` is one of its enumerators.
+bool enumerated_listed(VyrGlobal* world, const ct_type_entry* type, const unsigned char* at) {
+    if (!at)
+        return false;
+    int64_t stored = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(at, type->aux_word))
+                                                         : get_int_sized(at, type->aux_word);
+    return enumerator_listed(world, type, stored);
+}
+
+// Whether `size` lies inside the one SIZE of `type` (which has constraints to run).
+bool size_inside(VyrGlobal* world, const ct_type_entry* type, uint64_t size) {
+    const auto* sizes = static_cast<const ct_constraint_entry*>(bounds_of(world, type, false));
+    if (!sizes)
+        return false;
     const auto* bounds = reinterpret_cast<const unsigned char*>(sizes->value);
     uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
     uint64_t upper = sizes->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH)
                                                     : lower;
-    if (size < lower || size > upper)
-        oer_mark_unproved(frame);
+    return lower <= size && size <= upper;
+}
+
+// Whether the BIT STRING or OCTET STRING stored in `form` for a value of `type` has a size, as
+// the check measures it (the contents of the stored form), inside the type's one SIZE; true for
+// a type without constraints to run.
+bool stored_size_inside(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
+    if (!(type->type_flags & TF_CONSTRAINT_RUN))
+        return true;
+    value_contents contents{};
+    if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+        return false;
+    return size_inside(world, type, contents.length);
 }
 
 } // namespace
 
-void oer_prove_count(decode_frame* frame, uint64_t count, bool truncated) {
-    if (truncated)
+void oer_prove_integer_in_full(decode_frame* frame, const unsigned char* at) {
+    if ((frame->type->type_flags & TF_CONSTRAINT_RUN) && !integer_inside(frame->world, frame->type, at))
         oer_mark_unproved(frame);
-    else if (frame->type->type_flags & TF_CONSTRAINT_RUN)
-        prove_size(frame, count);
+}
+
+void oer_prove_enumerated_in_full(decode_frame* frame, const unsigned char* at) {
+    if (!enumerated_listed(frame->world, frame->type, at))
+        oer_mark_unproved(frame);
+}
+
+void oer_prove_count(decode_frame* frame, uint64_t count, bool truncated) {
+    if (truncated || ((frame->type->type_flags & TF_CONSTRAINT_RUN) && !size_inside(frame->world, frame->type, count)))
+        oer_mark_unproved(frame);
 }
 
 void oer_prove_size(decode_frame* frame) {
-    const ct_type_entry* type = frame->type;
-    if (!(type->type_flags & TF_CONSTRAINT_RUN))
-        return;
-    // The size as the check measures it: the contents of the stored form.
-    const unsigned char* form = oer_slot(frame);
-    value_contents contents{};
-    if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data)) {
+    if (!stored_size_inside(frame->world, frame->type, oer_slot(frame)))
         oer_mark_unproved(frame);
-        return;
-    }
-    prove_size(frame, contents.length);
+}
+
+void oer_enc_prove_integer_in_full(encode_frame* frame, const unsigned char* at) {
+    if ((frame->type->type_flags & TF_CONSTRAINT_RUN) && !integer_inside(frame->value.world, frame->type, at))
+        oer_enc_mark_unproved(frame);
+}
+
+void oer_enc_prove_enumerated_in_full(encode_frame* frame, const unsigned char* at) {
+    if (!enumerated_listed(frame->value.world, frame->type, at))
+        oer_enc_mark_unproved(frame);
+}
+
+void oer_enc_prove_count(encode_frame* frame, uint64_t count) {
+    if ((frame->type->type_flags & TF_CONSTRAINT_RUN) && !size_inside(frame->value.world, frame->type, count))
+        oer_enc_mark_unproved(frame);
+}
+
+void oer_enc_prove_size(encode_frame* frame, const unsigned char* form) {
+    if (!stored_size_inside(frame->value.world, frame->type, form))
+        oer_enc_mark_unproved(frame);
 }
 
 bool oer_check_proved(VyrGlobal* world, uint32_t index, void* value) {

@@ -253,8 +253,10 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
 
 // --- CHOICE -------------------------------------------------------------------------------------
 
-uint32_t oer_relay_alternative(VyrGlobal* world, const ct_type_entry* type) {
-    if (!structure_extensible(type) || !relay_safe_table(world) || type->count == 0)
+namespace {
+
+uint32_t relay_alternative_worked_out(VyrGlobal* world, const ct_type_entry* type) {
+    if (!relay_safe_table(world) || type->count == 0)
         return UINT32_MAX;
     uint32_t last = type->count - 1;
     const ct_field_entry* f = oer_field(world, type, last);
@@ -268,6 +270,23 @@ uint32_t oer_relay_alternative(VyrGlobal* world, const ct_type_entry* type) {
     if ((data->kind != K_OCTET_STRING_POINTER && data->kind != K_ANY_POINTER) || data->optional_count < data->aux_word)
         return UINT32_MAX;
     return last;
+}
+
+} // namespace
+
+uint32_t oer_relay_alternative(VyrGlobal* world, const ct_type_entry* type) {
+    if (!structure_extensible(type))
+        return UINT32_MAX;
+    // Worked out once per type into the world's record.
+    type_facts* facts = type_facts_of(world, type);
+    if (facts && (facts->known & TYF_OER_CHOICE_RELAY))
+        return facts->oerChoiceRelay;
+    uint32_t relay = relay_alternative_worked_out(world, type);
+    if (facts) {
+        facts->oerChoiceRelay = relay;
+        facts->known |= TYF_OER_CHOICE_RELAY;
+    }
+    return relay;
 }
 
 namespace {

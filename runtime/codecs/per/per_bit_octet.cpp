@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/codecs/common/codec_marked.h"
+#include "runtime/codecs/common/size_marker.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
 #include "runtime/codecs/per/per_dispatch.h"
@@ -122,14 +123,7 @@ void per_raise_number(VyrGlobal* world, int32_t row, int64_t number) {
 }
 
 bool per_size_extensible_worked_out(VyrGlobal* world, const ct_type_entry* type) {
-    type_facts* facts = type_facts_of(world, type);
-    if (!facts) return type_size_is_extensible(world, type);
-    // Worked out once per type into the world's record.
-    if (!(facts->known & TYF_PER_SIZE_MARKER)) {
-        facts->sizeExtensible = type_size_is_extensible(world, type) ? 1 : 0;
-        facts->known |= TYF_PER_SIZE_MARKER;
-    }
-    return facts->sizeExtensible != 0;
+    return codec_size_extensible(world, type);
 }
 
 namespace {
@@ -510,7 +504,7 @@ inline const type_facts* short_road_facts(VyrGlobal* world, const ct_type_entry*
     if (type->kind != kind || (type->type_flags & TF_POINTER) || !per_dec_lean_possible(world))
         return nullptr;
     const type_facts* facts = type_facts_of(world, type);
-    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER;
     if (!facts || (facts->known & NEEDED) != NEEDED || facts->sizeExtensible)
         return nullptr;
     return facts;

@@ -139,7 +139,7 @@ inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& fact
     if (kind - K_BIT_STRING_WORD > K_BIT_STRING_INLINE - K_BIT_STRING_WORD || type->first_index != 0 ||
         !(type->type_flags & TF_BOUND_ENTRY))
         return false;
-    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_PER_SIZE_MARKER;
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER;
     if ((facts.known & NEEDED) != NEEDED || facts.sizeExtensible)
         return false;
     const uint64_t size = facts.sizeLower;

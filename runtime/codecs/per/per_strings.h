@@ -134,7 +134,7 @@ bool per_size_extensible_worked_out(VyrGlobal* world, const ct_type_entry* type)
 inline bool per_size_extensible(VyrGlobal* world, const ct_type_entry* type) {
     if ((type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) == 0) return false;
     const type_facts* facts = type_facts_of(world, type);
-    if (facts && (facts->known & TYF_PER_SIZE_MARKER)) return facts->sizeExtensible != 0;
+    if (facts && (facts->known & TYF_SIZE_MARKER)) return facts->sizeExtensible != 0;
     return per_size_extensible_worked_out(world, type);
 }
 
