@@ -1162,8 +1162,6 @@ void MainWindow::pendingCommand(const char* command) {
 #define QUILLET_PENDING_COMMAND(slot, name) \
     void MainWindow::slot() { pendingCommand(name); }
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
-QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
-QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
 QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Type, "Print Type to Trace")
 QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")
 QUILLET_PENDING_COMMAND(on_PduTree_TestEncodeDecodeValue, "Test")
