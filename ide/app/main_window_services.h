@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 class Asn1Project;
@@ -66,6 +67,15 @@ public:
     // Hands a dialog's Help button to the main window, whose context help then shows the page
     // of the button's window; ignored without a main window.
     virtual void registerHelpButton(QAbstractButton* button) { Q_UNUSED(button); }
+
+    // Hands an update (a ValueEditor::UpdateMode bit set with its data) to the open value
+    // editors as the main window chooses them; false without a window that keeps editors (the
+    // caller then updates its own editor alone).
+    virtual bool updateValueEditors(int mode, const QVariant& data) {
+        Q_UNUSED(mode);
+        Q_UNUSED(data);
+        return false;
+    }
 
     static void install(MainWindowServices* services);
     static MainWindowServices* instance();

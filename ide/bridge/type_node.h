@@ -97,6 +97,11 @@ public:
     // none.
     TypeNode* containedType(int* rule = nullptr);
     bool isContaining() const;
+    // Plain text as value notation of the type (BMPString, OID-IRI, RELATIVE-OID-IRI,
+    // UniversalString, UTF8String): a quoted string, its quotes doubled, with the characters
+    // outside printable ASCII as {0,0,row,cell} or {group,plane,row,cell} elements of a
+    // character list. Characters the type cannot hold are left out and reported.
+    QByteArray valueNotationFromText(const QString& text);
     // The module that defines the type or component, with its line in *line; null when unknown.
     CompilerRecord* sourcePosition(int* line);
     QString kindName() const;

@@ -144,6 +144,10 @@ public:
     void updateEncoding();
     const QByteArray& encoding(int* rule = nullptr);
     void setContentsEncoding(const QByteArray& bytes);
+    // The value, or a value nested in it, is contents-constrained and the run-time keeps its
+    // contents decoded: such contents are encoded again from the decoded value when the PDU is
+    // written, so they follow the automatic encoding and decoding of contained values.
+    bool hasAutoEncodedContents();
     // Turns the node into a held message: the bytes of one message in a rule, with the text
     // that says why it did not decode; no value.
     void setRawEncoding(const QByteArray& bytes, int rule, const QString& message);

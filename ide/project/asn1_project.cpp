@@ -82,6 +82,8 @@ Asn1Project::Asn1Project(QObject* parent, const QString& fileName, int productTy
 }
 
 Asn1Project::~Asn1Project() {
+    // The sessions go with the project.
+    emit runtimeAboutToUnload();
     clear();
     sections_.clear();
     if (QuilletApplication* app = QuilletApplication::instance()) {
@@ -658,6 +660,15 @@ CompilerRecord* Asn1Project::findTypeDefinition(const QString& typeName, int* li
     }
     int kind = 0;
     return compilerSession_.pduLocation(pdu, line, &kind);
+}
+
+CompilerRecord* Asn1Project::findValueDefinition(const QString& valueName, int* line) {
+    const int index = runtimeSession_.valueIndex(valueName);
+    if (index < 0) {
+        return nullptr;
+    }
+    int kind = 0;
+    return compilerSession_.valueLocation(index, line, &kind);
 }
 
 int Asn1Project::hasEncodingRules() const {

@@ -151,6 +151,9 @@ public:
     QString moduleName(int index, bool isPdu, bool* flagOut);
     QString qualifiedName(const QString& name, bool isType);
     CompilerRecord* findTypeDefinition(const QString& typeName, int* line);
+    // The module record that defines the value reference (its catalogue name, "Module.name"
+    // when qualified), with its line in *line; null when the compiled syntax does not know it.
+    CompilerRecord* findValueDefinition(const QString& valueName, int* line);
     int hasEncodingRules() const;
     QList<int> availableEncodingRules() const;
     int defaultEncodingRule() const;
@@ -329,6 +332,9 @@ public:
 
 signals:
     void changed();
+    // A compile is about to unload the run-time session and release the compiled syntax:
+    // whoever keeps its types, values or module records lets them go now.
+    void runtimeAboutToUnload();
     void projectItemAdded(Document* doc, bool addSorted, bool selectItem);
     void projectItemRemoved(Document* doc);
     void generatedFilesUpdateStarted(Asn1Project* project, QString text);

@@ -126,7 +126,19 @@ EncodingFile::EncodingFile(Asn1Project* project, TypeNode* type, const QString& 
     ValueNode* node =
         valueName.isEmpty() ? session.createValue(type->lookupName()) : session.buildValue(valueName, true);
     if (node == nullptr) return;
-    held_.append(newRecord(&session, rule_, QByteArray(), node, 0));
+    // The value's encoding becomes the document's contents, so that an editor reads the
+    // document as it reads a file.
+    RuntimeCoder coder(&session);
+    coder.setEncodingRule(rule_);
+    coder.pduType = type;
+    coder.openOutputBuffer();
+    if (rule_ == RuleValueNotation) {
+        QString text;
+        if (coder.encodeToText(text, node) == 0) contents_ = text.trimmed().toLocal8Bit() + '\n';
+    } else if (rule_ != RuleCsv && coder.encode(node) == 0) {
+        contents_ = coder.output;
+    }
+    held_.append(newRecord(&session, rule_, contents_, node, 0));
 }
 
 EncodingFile::~EncodingFile() {

@@ -225,6 +225,7 @@ bool Asn1Project::compile(bool genOutFiles, bool genSampleCode) {
     removedDocuments_.clear();
     if (outlineRefreshPending_) clearOutlines();
     compileAttempted_ = true;
+    emit runtimeAboutToUnload();
     runtimeSession_.unload();
     compilerSession_.release();
 

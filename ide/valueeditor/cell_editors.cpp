@@ -84,9 +84,15 @@ QVariant OidIriCellEditor::value() const {
 }
 
 #include "ide/bridge/type_node.h"
+#include "ide/valueeditor/contents_cell_editors.h"
 #include "ide/valueeditor/value_tree_node.h"
 
 AbstractCellEditor* Node::createCellEditor(QWidget* parent) const {
+    // Open-type and contained contents: value notation, or an encoding read from a file.
+    if (type_ != nullptr && type_->kind() == TypeNode::KindOpenType)
+        return new OpenTypeGroupEditor(type_, value_, parent);
+    if (type_ != nullptr && type_->isContaining())
+        return new ContainedTypeGroupEditor(type_, value_, parent);
     const QString kindName = type_ != nullptr ? type_->kindName() : QString();
     if (kindName == QLatin1String("OID-IRI"))
         return new OidIriCellEditor(parent);

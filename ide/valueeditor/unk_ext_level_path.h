@@ -13,9 +13,8 @@ public:
     UnkExtLevelPath() = default;
     UnkExtLevelPath(const LevelPath& path, const QString& text) : LevelPath(path), text_(text) {}
     const QString& text() const { return text_; }
-    bool operator==(const UnkExtLevelPath& other) const {
-        return LevelPath::operator==(other) && text_ == other.text_;
-    }
+    // Entries are told apart by their paths alone: a path stands for one row.
+    bool operator==(const UnkExtLevelPath& other) const { return LevelPath::operator==(other); }
 
 private:
     QString text_;

@@ -120,6 +120,7 @@ ValueEditor::ValueEditor(QWidget* parent) : DocumentViewWithNotificationBar(Docu
     splitter_->setCollapsible(0, false);
     layout->addWidget(splitter_);
     setContentWidget(content);
+    setupNotificationBar();
 
     delegate_ = new ValueEditorDelegate(this);
     treeView_->setItemDelegate(delegate_);
@@ -267,6 +268,7 @@ void ValueEditor::clearValues() {
     pduErrors_.clear();
     restBytes_.clear();
     invalidPaths_.clear();
+    hideNotificationBar();
 }
 
 void ValueEditor::load(Document* document) {
@@ -385,6 +387,7 @@ void ValueEditor::load(Document* document) {
                         project);
         }
     }
+    collectUnknownExtensions();
     model_->loadValues(records);
     setupColumns();
     initEncodingViewer();
@@ -504,16 +507,22 @@ bool ValueEditor::commitCellEditor(int hint) {
     return editing;
 }
 
-// PENDING: the run-time bridge's auto-encoded-contents flag of a value (contained values issue);
-// until a value can carry it no editor has such contents.
-bool ValueEditor::hasAutoEncodedContents() const { return false; }
+bool ValueEditor::hasAutoEncodedContents() const {
+    for (ValueNode* value : pduValues_)
+        if (value != nullptr && value->hasAutoEncodedContents())
+            return true;
+    return false;
+}
 
 void ValueEditor::applyUpdate(UpdateMode mode, const QVariant& data) {
-    Q_UNUSED(data);
-    if ((mode & UpdateEncodingViewer) != 0)
-        updateEncodingViewer();
+    if ((mode & UpdateValidity) != 0)
+        updateValidity(data.toBool());
     if ((mode & UpdateEncodingColumn) != 0)
         updateEncodingColumn();
+    if ((mode & UpdateEncodingViewer) != 0)
+        updateEncodingViewer();
+    if ((mode & NotificationBarVisibilityChanged) != 0)
+        updateNotificationBar();
 }
 
 bool ValueEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -582,9 +591,9 @@ Node* ValueEditor::createPduNode(int position) {
     const bool valid = value != nullptr;
     const QString name = nodeName(type, pduValues_.size() > 1 ? position : -1, nullptr, nullptr, true, valid);
     auto* node = new Node(nullptr, type, value, name, position, true);
-    node->isValid = valid;
-    if (!valid)
-        invalidPaths_.append(QVector<int>{-1, position});
+    node->checkValidity(constraintCheckingDisabled_, nullptr);
+    if (!node->isValid)
+        addInvalidPath(QVector<int>{-1, position});
     return node;
 }
 
@@ -618,7 +627,9 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
             name = nodeName(type, c, nullptr, parentType, false, valid);
         else
             name = nodeName(type, c, component, parentType, false, valid);
-        if (name == QLatin1String("unknown extension") && child == nullptr)
+        // An absent unknown extension keeps a row only while its old text is stashed.
+        if (name == QLatin1String("unknown extension") && child == nullptr &&
+            stashedExtension(levelPathOf(value, i, parent->pduIndex())).isNull())
             continue;
         auto* row = new Node(parentType->isList() ? nullptr : component, type, child, name, parent->pduIndex(), false);
         row->setComponentIndex(parentType->isList() ? i : c);
@@ -632,6 +643,9 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
                     row->setCheckState(0);
             }
         }
+        row->checkValidity(constraintCheckingDisabled_, value);
+        if (!row->isValid)
+            addInvalidPath(levelPathOf(value, i, parent->pduIndex()).rows());
         rows.append(row);
     }
     return rows;
@@ -643,6 +657,17 @@ Node* ValueEditor::pduNodeOf(Node* node) const {
     return node != nullptr && !node->isRoot() ? node : nullptr;
 }
 
+namespace {
+
+// The PDU position is kept by every row of the PDU.
+void setPduIndexBelow(Node* node, int position) {
+    node->setPduIndex(position);
+    for (int row = 0; row < node->childCount(); ++row)
+        setPduIndexBelow(node->childNode(row), position);
+}
+
+}  // namespace
+
 void ValueEditor::renumberPdus(int from, int to) {
     Node* root = model_->root();
     for (int r = from; root != nullptr && r < to && r < root->childCount(); ++r) {
@@ -652,7 +677,7 @@ void ValueEditor::renumberPdus(int from, int to) {
         if (!name.isEmpty() && name.at(0).isDigit())
             name = type->kindName();
         // The row keeps its children and record; only its position and name change.
-        old->setPduIndex(r);
+        setPduIndexBelow(old, r);
         old->setName(QStringLiteral("%1 %2").arg(name).arg(r + 1));
         const QModelIndex index = model_->indexOf(old);
         Q_EMIT model_->dataChanged(index, index.sibling(index.row(), 0));
@@ -672,6 +697,7 @@ void ValueEditor::removePduValue(int position) {
         }
         model_->removeItem(row, true);
     }
+    shiftInvalidPduPaths(position, -1);
     delete pduValues_.takeAt(position);
     renumberPdus(position, root->childCount());
     refreshNode(root, ValueEditorUndoCommand::DeleteCommand, position);
@@ -698,6 +724,7 @@ void ValueEditor::insertPduValue(int position, const QString& notation) {
         value->createEmptyValue();
     }
     pduValues_.insert(position, value.release());
+    shiftInvalidPduPaths(-1, position);
     Node* root = model_->root();
     Node* row = createPduNode(position);
     model_->insertItem(row, root, position);
@@ -732,6 +759,11 @@ bool ValueEditor::pushCommand(QUndoCommand* command, const QString& description)
 }
 
 void ValueEditor::undo() {
+    // The stash entries the command took out come back with the refresh its undo causes.
+    if (auto* command = dynamic_cast<const ValueEditorUndoCommand*>(undoStack_.command(undoStack_.index() - 1)))
+        for (const UnkExtLevelPath& entry : command->affectedPaths())
+            if (!restoredExtensions_.contains(entry))
+                restoredExtensions_.append(entry);
     try {
         undoStack_.undo();
     } catch (const Exception& failure) {
@@ -849,6 +881,7 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     // is used after that.
     const bool nodeIsRoot = node->isRoot();
     const int scroll = treeView_->verticalScrollBar()->value();
+    updatePathLists(node, kind, argument);
     Node* finished = nullptr;
     if (!nodeIsRoot) {
         finished = pduNodeOf(node);
@@ -858,12 +891,22 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
             QSignalBlocker blocker(treeView_->selectionModel());
             model_->removeAllChildren(finished);
         }
+        if (finished != nullptr)
+            collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     } else if (kind == ValueEditorUndoCommand::InsertChildCommand ||
-               kind == ValueEditorUndoCommand::InsertChildWithValueCommand ||
                kind == ValueEditorUndoCommand::AppendPDUCommand) {
         finished = node->childNode(argument.toInt());
+    } else if (kind == ValueEditorUndoCommand::InsertChildWithValueCommand) {
+        finished = node->childNode(argument.userType() == qMetaTypeId<ChildWithValueCommandState>()
+                                       ? argument.value<ChildWithValueCommandState>().index
+                                       : argument.toInt());
+    } else if (kind == ValueEditorUndoCommand::Move) {
+        finished = node->childNode(argument.toStringList().value(1).toInt());
     }
+    if (nodeIsRoot && finished != nullptr)
+        collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     if (finished != nullptr) {
+        recordRefreshedValidity(finished);
         model_->encodePduNode(finished);
         const QModelIndex index = model_->indexOf(finished);
         if (model_->canFetchMore(index))
@@ -899,6 +942,17 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
             }
             break;
         }
+        case C::Move: {
+            const QStringList moves = argument.toStringList();
+            if (moves.size() == 2) {
+                QVector<int> from = nodePath.rows();
+                QVector<int> to = from;
+                from.append(moves.at(0).toInt());
+                to.append(moves.at(1).toInt());
+                movePaths(expanded, LevelPath(from), LevelPath(to));
+            }
+            break;
+        }
         default:
             break;
     }
@@ -913,6 +967,7 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     treeView_->verticalScrollBar()->setValue(scroll);
     updateEncodingViewer();
     treeView_->setFocus(Qt::OtherFocusReason);
+    hideNotificationBarWhenValid();
 }
 
 QModelIndex ValueEditor::indexToSelectAfter(int kind, const QVariant& argument, LevelPath current, Node* finished) {

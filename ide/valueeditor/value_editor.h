@@ -72,6 +72,12 @@ public:
     bool commitCellEditor(int hint);
     bool hasAutoEncodedContents() const;
 
+    // ---- Reload after changed decoding options ----
+    // Set when the decode options of the shown file changed while it was open (the
+    // Properties dialog): the main window offers to read the file again when the editor
+    // next gets the focus, and clears it.
+    bool reloadPending = false;
+
     // ---- parts ----
     ValueTreeModel* model() const { return model_; }
     ValueTreeView* treeView() const { return treeView_; }
@@ -117,6 +123,42 @@ public:
     // The clipboard's list of expanded paths, read with bounds (empty when it does not parse).
     QList<LevelPath> clipboardPaths() const;
 
+    // ---- Constraint violations ----
+    // Records a violating row's path ([-1, PDU row, positions...]) once; the first one of an
+    // empty list schedules the notification bar 500 ms later (when the bar is wanted).
+    void addInvalidPath(const QVector<int>& path);
+    // Drops the paths at or below the path (element 0 is not compared).
+    void removeInvalidPathsUnder(const QVector<int>& path);
+    // Checks every built row again, with checking disabled or not; the bar hides at once and
+    // shows again 500 ms later when violations remain.
+    void updateValidity(bool constraintCheckingDisabled);
+    void revalidateNode(Node* node, ValueNode* parentValue);
+    bool isConstraintCheckingDisabled() const { return constraintCheckingDisabled_; }
+    // A refreshed row's check: its paths and those below it go, its own comes back when it
+    // violates.
+    void recordRefreshedValidity(Node* row);
+    // The PDU rows at and after `from` moved: a PDU removed at `from` (to -1), inserted at
+    // `to` (from -1), or moved from `from` to `to`; their recorded paths follow them.
+    void shiftInvalidPduPaths(int from, int to);
+    // Schedules the bar's hiding 500 ms later when no violation is recorded.
+    void hideNotificationBarWhenValid();
+
+    // ---- Drag and drop ----
+    // Moves the PDU value and its row from `from` to `to` (the position in the new order).
+    void movePduValue(int from, int to);
+    // The paths follow a move of the entry `from` to the last element of `to` (same length).
+    static void movePaths(QList<LevelPath>& paths, const LevelPath& from, const LevelPath& to);
+    // ---- Unknown-extension stash (value_editor_unknown_extensions.cpp) ----
+    // Fills the stash from every PDU value, or from the one PDU value at `pduRow`.
+    void collectUnknownExtensions();
+    void collectUnknownExtensions(int pduRow, ValueNode* value);
+    // Keeps the stash in step with a change of the kind at the node (before its rows go), and
+    // fills the last command's affected entries.
+    void updatePathLists(Node* node, int kind, const QVariant& argument);
+    // The stashed text of the row path; null when the stash holds none.
+    QString stashedExtension(const LevelPath& path) const;
+    const QList<UnkExtLevelPath>& restoredExtensions() const { return restoredExtensions_; }
+
     // ---- columns and viewer ----
     void setupColumns();
     void updateEncodingColumnVisibility();
@@ -143,6 +185,14 @@ public Q_SLOTS:
     void onDelete();
     void onInsertFromClipboardAbove();
     void onInsertFromClipboardBelow();
+
+    // Constraint violations
+    void updateNotificationBar();
+    void selectNextInvalidNode();
+    void selectPrevInvalidNode();
+    void onFirstConstrViolationAdded();
+    void dontShowNotificationBarToggled();
+    void disableConstrChecking();
 
 private Q_SLOTS:
     void on_encodingViewer_encodingDoubleclicked(Asn1Encoding* encoding, int byte, int bit, QString levelPath);
@@ -211,6 +261,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Constraint violations
+    void setupNotificationBar();
+    void selectInvalidNode(bool forward);
+    // Hands the update to every open value editor through the main window (this one alone
+    // without a window).
+    void updateOpenedEditors(int mode, const QVariant& data);
+
     void clearValues();
     void createActions();
     void renumberPdus(int from, int to);

@@ -11,6 +11,7 @@
 #include <QUndoCommand>
 
 #include "ide/app/level_path.h"
+#include "ide/valueeditor/unk_ext_level_path.h"
 
 class ValueTreeModel;
 
@@ -46,8 +47,8 @@ public:
     const QString& newValue() const { return newValue_; }
     int subCommandType() const { return subType_; }
     // The stash entries the editor stores after the push.
-    QList<LevelPath> affectedPaths() const { return affected_; }
-    void setAffectedPaths(const QList<LevelPath>& paths) { affected_ = paths; }
+    QList<UnkExtLevelPath> affectedPaths() const { return affected_; }
+    void setAffectedPaths(const QList<UnkExtLevelPath>& paths) { affected_ = paths; }
 
     static QString typeName(int type);
     QString valueDisplayText(const QString& value) const;
@@ -65,5 +66,5 @@ private:
     LevelPath subPath_;
     QString subNewValue_;
     int subType_ = -1;
-    QList<LevelPath> affected_;
+    QList<UnkExtLevelPath> affected_;
 };

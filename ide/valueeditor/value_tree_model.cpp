@@ -314,9 +314,10 @@ QVariant ValueTreeModel::data(const QModelIndex& index, int role) const {
                 return role == Qt::DisplayRole ? positionText(bytes, bits) : sizeText(bytes, bits);
             }
             if (role == Qt::ToolTipRole) {
-                if (column == 1 && !node->isValid && !node->isValueReadOnly())
-                    return tr("The value violates the constraints of its type.");
-                if (node->isPduNode() && node->valueNode() == nullptr && !node->isValid)
+                if (column == 1 && !node->isValid && (!node->isValueReadOnly() || node->showsInvalidMark()))
+                    return node->validationMessage.isEmpty() ? tr("The value violates the constraints of its type.")
+                                                             : node->validationMessage;
+                if (node->isPduNode() && node->valueNode() == nullptr && !editor_->pduErrorText(node->pduIndex()).isEmpty())
                     return wrapText(editor_->pduErrorText(node->pduIndex()).remove(QLatin1Char('\n')), 80);
             }
             return node->text(column);
@@ -331,7 +332,7 @@ QVariant ValueTreeModel::data(const QModelIndex& index, int role) const {
             return QVariant();
         case Qt::ForegroundRole:
             if (column == 1)
-                return QBrush(node->isValid ? Qt::blue : Qt::red);
+                return QBrush(node->isValid && !(node->isPduNode() && node->valueNode() == nullptr) ? Qt::blue : Qt::red);
             return QBrush(Qt::black);
         case Qt::BackgroundRole:
             return markBackground(node, index);
@@ -480,8 +481,14 @@ void ValueTreeModel::rebuild(Node* node, int type, const QVariant& data, const Q
             if (parentValue == nullptr)
                 throw Exception(tr("Invalid node."));
             std::unique_ptr<ValueNode> fresh;
+            // An unknown extension added back takes the text it had when it was removed.
+            const QString stashed = text.isEmpty() && node->text(0) == QLatin1String("unknown extension")
+                                        ? editor_->stashedExtension(LevelPath(static_cast<TreeItem*>(node)))
+                                        : QString();
             if (!text.isEmpty())
                 fresh.reset(valueFromText(node, text));
+            else if (!stashed.isEmpty())
+                fresh.reset(valueFromText(node, stashed));
             else if (node->defaultValueNode() != nullptr)
                 fresh.reset(valueFromText(node, node->defaultValueNode() != nullptr
                                                     ? Node::notationOf(node->defaultValueNode())
@@ -524,16 +531,28 @@ void ValueTreeModel::rebuild(Node* node, int type, const QVariant& data, const Q
             }
             if (node->valueNode() == nullptr)
                 break;
-            ValueNode* element = node->valueNode()->insertElement(state.index);
-            if (element != nullptr && !state.value.isEmpty()) {
-                Node probe(nullptr, element->type(), element, QString(), -1, false);
+            // The element is read first and inserted as a copy: text that does not read
+            // leaves the list as it was.
+            TypeNode* listType = node->valueNode()->type();
+            TypeNode* elementType = listType != nullptr && !listType->components().isEmpty()
+                                        ? listType->components().first()->type()
+                                        : nullptr;
+            if (!state.value.isEmpty() && elementType != nullptr) {
+                Node probe(nullptr, elementType, nullptr, QString(), -1, false);
                 std::unique_ptr<ValueNode> fresh(valueFromText(&probe, state.value));
-                element->setValueCopy(fresh->value());
+                node->valueNode()->insertElement(state.index, fresh.get());
+            } else {
+                node->valueNode()->insertElement(state.index);
             }
             break;
         }
         case C::Move: {
             const QStringList moves = data.toStringList();
+            if (node->isRoot()) {
+                if (moves.size() == 2)
+                    editor_->movePduValue(moves.at(0).toInt(), moves.at(1).toInt());
+                return;
+            }
             if (moves.size() == 2 && node->valueNode() != nullptr) {
                 const int from = moves.at(0).toInt();
                 node->valueNode()->moveElements(from, from, moves.at(1).toInt());

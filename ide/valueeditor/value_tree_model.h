@@ -11,6 +11,7 @@
 #include "ide/app/tree_model.h"
 
 class Asn1Encoding;
+struct DragState;
 class Node;
 class RuntimeCoder;
 class ValueEditor;
@@ -76,8 +77,18 @@ public:
     // The background of a row marked as differing or related; null when it has none.
     QVariant markBackground(Node* node, const QModelIndex& index) const;
     // ---- end of the comparison ----
+    // Drag and drop
+    // The drag in progress in the view (not owned; none outside a drag).
+    void setDragState(DragState* state);
+    DragState* dragState() const { return dragState_; }
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
 
 private:
+    DragState* dragState_ = nullptr;
     // A value of the node's type read from value notation; the caller owns it.
     ValueNode* valueFromText(Node* node, const QString& text) const;
     Node* pduNodeOf(Node* node) const;

@@ -105,7 +105,13 @@ QString Node::valueText() const {
 QString Node::text(int column) const {
     if (column == 0)
         return name_;
-    if (isUnknownExtension || type_ == nullptr)
+    if (isUnknownExtension)
+        return QString();
+    if (column == 1 && showsInvalidMark()) {
+        const QString shown = type_ != nullptr ? valueText() : QString();
+        return shown.isEmpty() ? tr("<invalid>") : shown;
+    }
+    if (type_ == nullptr)
         return QString();
     switch (column) {
         case 1:

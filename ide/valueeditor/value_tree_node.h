@@ -101,6 +101,20 @@ public:
     // The value notation the comparison compares: the own or DEFAULT value's, "NULL" for a
     // NULL value; empty without a value.
     QString comparisonText() const;
+    // Constraint violations
+    // Sets isValid (and validationMessage): the own value is checked, else the DEFAULT value,
+    // else, for an absent component, the parent value's constraints on it. A PDU row without
+    // a value (a message that did not decode) is not valid. Everything is valid while checking
+    // is disabled.
+    void checkValidity(bool constraintCheckingDisabled, ValueNode* parentValue);
+    // Checks the row again against its parent row's value.
+    void refreshValue(bool constraintCheckingDisabled);
+    // The row itself is marked invalid: a constructed value with a violation of its own (not
+    // only in its child values), or an optional component whose absence violates.
+    bool showsInvalidMark() const;
+    QString validationMessage;
+    // The last check found the violation at this row's own value.
+    bool ownViolation = false;
 
 private:
     bool isRoot_ = false;

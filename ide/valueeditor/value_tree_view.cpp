@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "ide/valueeditor/drag_state.h"
+
 ValueTreeView::ValueTreeView(QWidget* parent) : TreeView(parent) {
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -9,7 +11,14 @@ ValueTreeView::ValueTreeView(QWidget* parent) : TreeView(parent) {
     setAlternatingRowColors(true);
     setExpandsOnDoubleClick(false);
     setUniformRowHeights(true);
+    setDragEnabled(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
+    setDefaultDropAction(Qt::MoveAction);
+    setDragDropMode(QAbstractItemView::InternalMove);
 }
+
+ValueTreeView::~ValueTreeView() { releaseDragState(); }
 
 void ValueTreeView::closeCellEditor(bool commit) {
     QWidget* editor = indexWidget(currentIndex());
@@ -27,6 +36,7 @@ void ValueTreeView::closeCellEditor(bool commit) {
 
 void ValueTreeView::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->pos());
+    pressPosition_ = event->pos();
     TreeView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && index.isValid() && index.column() == 1 &&
         (model()->flags(index) & Qt::ItemIsEditable) != 0 && !isEditing())

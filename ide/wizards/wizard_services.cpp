@@ -24,9 +24,9 @@ public:
     QWidget* openDocument(Document*, int) override { return nullptr; }
     void markViewModified(QWidget*) override {}
     bool setValueEditorReloadPending(const QString&, Asn1Project*) override { return false; }
-    QByteArray valueNotationFromText(Asn1Project*, const QString&, const QString& text) override {
-        // PENDING: TypeNode::valueNotationFromText (value editor) converts plain text.
-        return text.toUtf8();
+    QByteArray valueNotationFromText(Asn1Project* project, const QString& pduName, const QString& text) override {
+        TypeNode* type = project != nullptr ? project->runtimeSession().findType(pduName) : nullptr;
+        return type != nullptr ? type->valueNotationFromText(text) : text.toUtf8();
     }
     int pduKind(Asn1Project* project, const QString& pduName) override {
         if (project == nullptr || pduName.isEmpty()) return -1;

@@ -60,9 +60,15 @@ void print_simple_value(VyrGlobal* world, const ct_type_entry* type, const void*
         return;
     } else {
         void* decoded = nullptr;
-        const ct_type_entry* contained = type->kind == K_CONTENTS_CONSTRAINED && type->aux_word
-                                             ? vyrIaGetTypeHandle(world, type->aux_word)
-                                             : nullptr;
+        // The contained type: the PDU the entry names, else the type of its decoded-value field
+        // (tables whose builder leaves the PDU word 0 still keep the decoded value there).
+        const ct_type_entry* contained = nullptr;
+        if (type->kind == K_CONTENTS_CONSTRAINED) {
+            if (type->aux_word)
+                contained = vyrIaGetTypeHandle(world, type->aux_word);
+            else if (const ct_field_entry* field = contained_decoded_field(world->controlTable, type))
+                contained = &world->controlTable->type_table[field->type_index];
+        }
         if (contained && vyrIaGetContainedValue(world, type, value, &decoded, nullptr) == 0 && decoded) {
             vyrPrint(world, "CONTAINING ");
             relation_scope scope(world);

@@ -41,6 +41,7 @@
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/dialogs/welcome_widget.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/hex_editor.h"
@@ -238,6 +239,8 @@ MainWindow::~MainWindow() {
     projectPane_->setModel(nullptr);
     delete projectTreeModel_;
     projectTreeModel_ = nullptr;
+    if (pduPane_ != nullptr)
+        pduPane_->setProject(nullptr);
     qDeleteAll(openProjects_);
     openProjects_.clear();
     delete helpClient_;
@@ -558,6 +561,8 @@ void MainWindow::createProjectPane() {
 
 void MainWindow::createPduTreePane() {
     pduPane_ = new PduTreePane(this);
+    pduPane_->setSettings(settings());
+    installPduPaneHost();
     registerView(pduPane_, Dockable, Qt::AllDockWidgetAreas, Qt::LeftDockWidgetArea);
     ColumnLayout layout;
     layout.columns.insert(0, ColumnInfo(QString(), QString(), true, false));
@@ -1162,11 +1167,6 @@ void MainWindow::pendingCommand(const char* command) {
 #define QUILLET_PENDING_COMMAND(slot, name) \
     void MainWindow::slot() { pendingCommand(name); }
 QUILLET_PENDING_COMMAND(on_File_NewProject, "New Project")
-QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Type, "Print Type to Trace")
-QUILLET_PENDING_COMMAND(on_PduTree_CopyAndEditValue, "Copy and Edit")
-QUILLET_PENDING_COMMAND(on_PduTree_TestEncodeDecodeValue, "Test")
-QUILLET_PENDING_COMMAND(on_PduTree_ViewAsn1Value, "Print Value to Trace")
-QUILLET_PENDING_COMMAND(on_PduTree_CreateAsn1Value, "Create Value")
 #undef QUILLET_PENDING_COMMAND
 
 void MainWindow::on_File_Exit() { close(); }

@@ -446,6 +446,20 @@ private:
     void createSpecialViews();
     void createProjectPane();
     void createPduTreePane();
+    // --- PDU pane (main_window_pdu_pane.cpp) ---
+public:
+    // The compiler-version question box is made on the first show; before it no project's
+    // compiler version is checked.
+    bool hasCompilerVersionBox() const { return compilerVersionBox_ != nullptr; }
+
+private:
+    void installPduPaneHost();
+    // Files the one-value document among the project's opened documents (not a member) and
+    // opens it in the value editor; a document that no editor took is taken back and deleted.
+    void openPduPaneDocument(EncodingFile* doc, Asn1Project* project);
+    // Save As while the PDU pane has the focus: the selected value reference as a new file.
+    void savePduPaneSelectionAs();
+    // --- end of the PDU pane block ---
     void openNamedEncodingFiles();
     void openNamedDocument(Document* doc);
     bool saveProjectFilesBeforeCompile(Asn1Project* project);
@@ -593,9 +607,26 @@ public:
     // ---- value editor (main_window_value_editor.cpp) ----
     // Closes the cell editor of the focused value editor, handing its value on.
     void endValueEditorEdit();
+public Q_SLOTS:
     // Hands an update (a ValueEditor::UpdateMode bit set) to every open value editor; the
-    // constraint-checking update only to those of the active project.
+    // constraint-checking update only to those of the active project. A slot: the project
+    // settings dialog connects its refresh requests to it by name.
     void updateOpenedValueEditors(int mode, const QVariant& data = QVariant());
+
+public:
+    // ---- value editor: constraint violations (main_window_value_editor.cpp) ----
+    // The editors' own requests (bar settings, project-wide constraint switch).
+    bool updateValueEditors(int mode, const QVariant& data) override;
+    // ---- value editor reload (main_window_value_editor_reload.cpp) ----
+    // Marks the value editor of the project that shows the file for a reload; false when no
+    // value editor of that project shows it.
+    bool setValueEditorReloadPending(const QString& path, Asn1Project* project);
+    // A focused value editor whose decode options changed asks whether to read its file again.
+    void offerValueEditorReload(QWidget* view);
+    // The project's automatic encoding and decoding of contained values was switched (data:
+    // on): its value editors that hold decoded contained values are saved and read again; one
+    // whose file then fails to decode is reported and closed.
+    void onContainingAutoEncDecChanged(const QVariant& data, Asn1Project* project);
     FileSystemWatcher* fileWatcher() const { return fileWatcher_; }
     int pendingReloadCount() const;
     // A view of one of the project's ASN.1 files holds unsaved edits.

@@ -48,14 +48,12 @@ public:
     void markViewModified(QWidget* widget) override {
         if (auto* view = qobject_cast<DocumentView*>(widget)) view->setModified(true);
     }
-    bool setValueEditorReloadPending(const QString&, Asn1Project*) override {
-        // PENDING: ValueEditor::reloadPending of the value editor (value editor issue); no value
-        // editor is open yet.
-        return false;
+    bool setValueEditorReloadPending(const QString& path, Asn1Project* project) override {
+        return window_->setValueEditorReloadPending(path, project);
     }
-    QByteArray valueNotationFromText(Asn1Project*, const QString&, const QString& text) override {
-        // PENDING: TypeNode::valueNotationFromText (value editor issue) converts the plain text.
-        return text.toUtf8();
+    QByteArray valueNotationFromText(Asn1Project* project, const QString& pduName, const QString& text) override {
+        TypeNode* type = project != nullptr ? project->runtimeSession().findType(pduName) : nullptr;
+        return type != nullptr ? type->valueNotationFromText(text) : text.toUtf8();
     }
     int pduKind(Asn1Project* project, const QString& pduName) override {
         if (project == nullptr || pduName.isEmpty()) return -1;

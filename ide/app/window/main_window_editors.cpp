@@ -305,8 +305,7 @@ void MainWindow::onFocused(QWidget* widget) {
     // The dialog made later takes the same from the focused view (see findDialog).
     if (findDialog_ != nullptr)
         fitFindDialogToFocusedView();
-    // PENDING: a focused value editor offers to reload after its decoding options changed
-    // (value editor).
+    offerValueEditorReload(widget);
 }
 
 void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {

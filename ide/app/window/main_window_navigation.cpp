@@ -115,11 +115,6 @@ void MainWindow::on_TrackAsn1Definition() {
         editor->setTrackAsn1Definition(action(TrackAsn1Definition)->isChecked());
 }
 
-void MainWindow::on_PduTree_GoToDefinition() {
-    // PENDING: the PDU pane names the file and line of its selected item's definition (PDU pane).
-    showStatusMessage(tr("The definition is not found"), 5000);
-}
-
 void MainWindow::goToFilePosition(const QString& path, Asn1Project* project, int line, int pos) {
     Q_EMIT filePositionRequested(path, project, line, pos);
     auto extendDiagnosticSelection = [this] {

@@ -21,6 +21,7 @@
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/text_editor.h"
@@ -455,10 +456,8 @@ void MainWindow::on_File_Save() {
 void MainWindow::on_File_SaveAs() {
     if (projectPane_ == nullptr || focusWidget() != projectPane_) {
         QWidget* focus = focusWidget();
-        // PENDING: Save As from the PDU pane saves the selected value or type as a new encoding
-        // file (PDU pane).
         if (pduPane_ != nullptr && focus == pduPane_) {
-            postError(notAvailableText(tr("Saving a value of the PDU pane")));
+            savePduPaneSelectionAs();
             return;
         }
         if (diagnosticStack_ != nullptr && focus != nullptr && focus == diagnosticStack_->currentWidget()) {

@@ -19,6 +19,7 @@
 #include "ide/app/window/main_window.h"
 #include "ide/dialogs/welcome_widget.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/references_view.h"
@@ -230,7 +231,8 @@ void MainWindow::updateActionsAvailability() {
         title = referencesPane_->windowTitle();
     } else if (pduPane_ != nullptr && isDescendantOf(last, pduPane_) && pduPane_->project() != nullptr) {
         state |= OneItem | PduTreeFocused;
-        // PENDING: the PDU pane's selected item name (PDU pane issue); the stand-in has none.
+        pduPane_->selectedItemName(name);
+        title = name;
     } else if (auto* current = qobject_cast<DocumentView*>(centralTabWidget()->currentWidget())) {
         view = current;
         viewDocument = current->document();

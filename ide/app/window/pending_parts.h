@@ -1,6 +1,5 @@
-// Stand-in for the part of the main window that later work builds: the PDU pane. It keeps the
-// name and the calls the main window makes of the real one, and says plainly that it is missing
-// (in its own pane, or through the diagnostic pane when a command asks it for something).
+// What the main window's remaining stand-ins share: the text that says plainly that a part is
+// missing from this build (posted through the diagnostic pane when a command asks for it).
 #pragma once
 
 #include <QLabel>
@@ -18,21 +17,3 @@ class Asn1Project;
 
 // The text every stand-in shows or posts: "<what> is not available in this build."
 QString notAvailableText(const QString& what);
-
-// PENDING: the PDU types and values pane replaces this.
-class PduTreePane : public SingleColumnTreeView {
-    Q_OBJECT
-public:
-    explicit PduTreePane(QWidget* parent = nullptr);
-
-    void setProject(Asn1Project* project) { project_ = project; }
-    Asn1Project* project() const { return project_; }
-
-public Q_SLOTS:
-    void onProjectSelectionChanged() {}
-
-private:
-    Asn1Project* project_ = nullptr;
-};
-
-

@@ -302,13 +302,13 @@ TEST_F(CompileWindowTest, ANewDefaultCompilerVersionOffersARecompileOnlyWithGene
     EXPECT_TRUE(PromptService::asked().isEmpty());
     EXPECT_EQ(plain->compilerVersionLastUsed().text, QString("10.1"));
 
+    // The project that becomes active is checked at once (the PDU pane follows the active
+    // project and checks its compiler version).
+    PromptService::queueAnswer("No");
     Asn1Project* generated = openProject("compile/generated.qlproj");
     ASSERT_NE(generated, nullptr);
     // Another product's search leaves it alone.
     w.onToolChainsUpdated(1 << ProductJava);
-    EXPECT_TRUE(PromptService::asked().isEmpty());
-    PromptService::queueAnswer("No");
-    w.onToolChainsUpdated(0);
     const QList<PromptRecord> asked = PromptService::asked();
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.first().title, QString("Quillet"));
@@ -330,14 +330,17 @@ TEST_F(CompileWindowTest, TheSettingsDialogsRequestDispatchesToTheCommands) {
     MainWindow& w = start();
     Asn1Project* project = openProject("compile/P.qlproj");
     ASSERT_NE(project, nullptr);
-    // With sample code: its preparation fails and says so, and nothing is compiled.
+    // With sample code: the preparation, then the compile that generates.
     w.on_Project_DispatchCompile(true, true);
-    EXPECT_FALSE(project->isCompileAttempted());
-    EXPECT_TRUE(titles.isEmpty());
-    EXPECT_TRUE(messageLines(w.diagnosticView(project)).last().startsWith("ERROR: P: Sample code generation: "));
-    // Without: the plain compile, asked for by the dialog itself.
+    EXPECT_TRUE(project->isCompileAttempted());
+    EXPECT_TRUE(titles.contains("P: Compiling..."));
+    for (const QString& line : messageLines(w.diagnosticView(project)))
+        EXPECT_FALSE(line.contains("Sample code generation: ")) << line.toStdString();
+    // Without: the plain compile, asked for by the dialog itself (the progress title is the
+    // same, so the compile is seen by the project's change signal).
+    QSignalSpy compiled(project, &Asn1Project::changed);
     Q_EMIT w.projectSettingsDialog()->compile(false, false);
-    EXPECT_EQ(titles, QStringList{"P: Compiling..."});
+    EXPECT_GE(compiled.count(), 1);
     EXPECT_TRUE(project->isCompiled());
 }
 

@@ -34,6 +34,7 @@
 #include "ide/app/window/main_window.h"
 #include "ide/dialogs/welcome_widget.h"
 #include "ide/app/window/pending_parts.h"
+#include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/app/window/tests/menu_script.h"
@@ -147,7 +148,8 @@ struct ActionCase {
     QKeySequence shortcut;
     const char* icon;     // the image file, "" for none, "*" for a picture composed in code
     const char* command;  // the command its slot names when it reports itself missing (or the
-                          // command itself), "" for none
+                          // command itself; for the PDU pane's commands the line they post
+                          // without a project), "" for none
     bool endsEdit;
 };
 
@@ -206,12 +208,12 @@ const QList<ActionCase>& actionCases() {
         {NewEncodingFile, "&New...", {}, "", "", true},
         {ImportAsn1, "Import ASN.1 from .doc...", {}, "import_asn1.png", "", true},
         {ImportFromDoc, "Import from .doc...", {}, "import_asn1.png", "", true},
-        {PduTreePrintType, "Print to Trace", {}, "view_msg.png", "Print Type to Trace", false},
-        {PduTreeCopyAndEditValue, "Copy and Edit", {}, "edit.png", "Copy and Edit", false},
-        {PduTreeTestValue, "Test", {}, "test.png", "Test", false},
-        {PduTreePrintValue, "Print to Trace", {}, "view_msg.png", "Print Value to Trace", false},
+        {PduTreePrintType, "Print to Trace", {}, "view_msg.png", "WARNING: Failed to determine the PDU name!", false},
+        {PduTreeCopyAndEditValue, "Copy and Edit", {}, "edit.png", "WARNING: The PDU information is not available.", false},
+        {PduTreeTestValue, "Test", {}, "test.png", "WARNING: Failed to determine the PDU value!", false},
+        {PduTreePrintValue, "Print to Trace", {}, "view_msg.png", "", false},  // nothing selected: nothing to do
         {PduTreeGoToDefinition, "Go to Definition", {}, "", "", false},
-        {PduTreeCreateValue, "Create Value", {}, "", "Create Value", false},
+        {PduTreeCreateValue, "Create Value", {}, "", "ERROR: PDU information is unavailable for value creation.", false},
         {WindowCloseAll, "C&lose All", {}, "", "", true},
         {WindowResetLayout, "&Reset Window Layout", {}, "", "", true},
         {WindowNext, "&Next Window", QKeySequence::NextChild, "", "", true},
@@ -299,6 +301,9 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         // The compile commands exist: without an active project they say that there is none.
         if (c.id == Compile || c.id == CompileWithoutGenFiles || c.id == CompileWithGenSampleCode)
             EXPECT_EQ(lines.last(), QString("WARNING: Failed to find the project to compile!"));
+        // The PDU pane's commands without a project in the pane: the line the table gives.
+        else if (c.id >= PduTreePrintType && c.id <= PduTreeCreateValue)
+            EXPECT_EQ(lines.last(), QString(c.command));
         else
             EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
     }
