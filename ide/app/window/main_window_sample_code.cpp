@@ -13,12 +13,13 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
+#include "ide/bridge/type_node.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/project/sample_code_settings.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/toolchains/tool_chain_versions.h"
+#include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/wizards/file_tree_items.h"
 #include "ide/wizards/folder_tree_item.h"
 #include "ide/wizards/project_pane.h"
@@ -80,8 +81,12 @@ void MainWindow::pduPaneSampleCodeSelection(Asn1Project*& project, QString& type
     project = pduPane_ != nullptr ? pduPane_->project() : nullptr;
     typeName.clear();
     valueName.clear();
-    // PENDING: the PDU pane (PDU pane issue) names its selected type and value reference here;
-    // its stand-in selects nothing, so the request comes from the project pane alone.
+    TypeNode* type = pduPane_ != nullptr ? pduPane_->selectedType() : nullptr;
+    if (type == nullptr)
+        return;
+    typeName = type->name();
+    // A value reference names itself; a PDU type leaves the name empty.
+    pduPane_->selectedItemName(valueName);
 }
 
 bool MainWindow::on_GenerateItemSampleCode() {

@@ -25,6 +25,7 @@
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
+#include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/tests/tool_chain_stand_in.h"
 #include "ide/editors/diagnostic_view.h"
@@ -33,6 +34,7 @@
 #include "ide/project/sample_code_settings.h"
 #include "ide/settings/setting.h"
 #include "ide/toolchains/export/project_export_wizard.h"
+#include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/wizards/folder_tree_item.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
@@ -196,6 +198,52 @@ TEST_F(SampleCodeWindowTest, APduTypeRequestTakesTheCustomValuesAndJavaSplitOfTh
     window->generateItemSampleCode(project, "T", "v");
     EXPECT_EQ(project->sampleCodeSettings().flags() & ~SampleCodeSettings::Changed, 2);
     EXPECT_EQ(project->sampleCodeSettings().names(), QStringList{project->qualifiedName("v", false)});
+}
+
+TEST_F(SampleCodeWindowTest, ThePduPaneSelectionAsksForItsTypeOrItsValue) {
+    const QString chain = standIn(home(ProductC), ProductC, "10.0", kCCompiler);
+    Asn1Project* project = open("C.qlproj");
+    showWindow();
+    window->action(CompileWithoutGenFiles)->trigger();
+    ASSERT_TRUE(project->isCompiled());
+    PduTreePane* pane = window->pduPane();
+    // The pane's items are rebuilt by every compilation: found again each time.
+    auto find = [pane](bool value) -> TreeItem* {
+        auto* model = qobject_cast<TreeModel*>(pane->model());
+        if (model == nullptr)
+            return nullptr;
+        for (TreeItem* top : model->rootItem()->children())
+            if (top->text(0) == "T")
+                return value ? (top->childCount() == 1 ? top->child(0) : nullptr) : top;
+        return nullptr;
+    };
+    prefs()->setCustomSampleValues(true);
+    prefs()->setJavaSplit(false);
+    struct Case {
+        bool value;
+        int flags;
+        QString name;
+    };
+    const Case cases[] = {{false, 17, project->qualifiedName("T", true)}, {true, 2, project->qualifiedName("v", false)}};
+    // The second request differs from the one the sample code was made for: the question
+    // names what the existing files were made for.
+    PromptService::queueAnswer("Yes");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        TreeItem* item = find(c.value);
+        ASSERT_NE(item, nullptr);
+        pane->selectionModel()->select(qobject_cast<TreeModel*>(pane->model())->indexOf(item),
+                                       QItemSelectionModel::ClearAndSelect);
+        pane->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(window->focusWidget(), static_cast<QWidget*>(pane));
+        window->action(GenerateItemSampleCode)->trigger();
+        EXPECT_EQ(project->sampleCodeSettings().flags() & ~SampleCodeSettings::Changed, c.flags);
+        EXPECT_EQ(project->sampleCodeSettings().names(), QStringList{c.name});
+    }
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked().first().text,
+              QString("Generated sample code files for the PDU type with custom value initialization 'T' already exist."));
+    EXPECT_EQ(runsOf(chain), 2);
 }
 
 TEST_F(SampleCodeWindowTest, AnItemTheSyntaxDoesNotKnowIsNotCompiled) {
