@@ -411,7 +411,15 @@ TEST_F(SampleCodeWindowTest, ACProjectExportedTwiceUnchangedCompilesOnce) {
     save(project);
     window->action(ExportProject)->trigger();
     EXPECT_EQ(runsOf(chain), 2);
-    EXPECT_EQ(wizards, QStringList({"C 1", "C 1", "C 0", "C 0"}));
+    // And the sample-code export after the plain build compiles with sample code again.
+    PromptService::queueAnswer("Yes");
+    window->action(ExportProjectSampleCode)->trigger();
+    EXPECT_EQ(runsOf(chain), 3);
+    EXPECT_TRUE(project->hasSampleCodeFiles());
+    EXPECT_EQ(promptTexts(), QStringList({"Generated sample code files for all PDU types without value customization "
+                                          "already exist.",
+                                          "Generated files without sample code already exist."}));
+    EXPECT_EQ(wizards, QStringList({"C 1", "C 1", "C 0", "C 0", "C 1"}));
 }
 
 TEST_F(SampleCodeWindowTest, AJavaProjectRecompilesWhenOutOfDateButNotForExportSettings) {
