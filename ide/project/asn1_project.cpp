@@ -15,6 +15,7 @@
 #include "ide/bridge/encoding_rules.h"
 #include "ide/bridge/type_node.h"
 #include "ide/project/rad1aviv_file.h"
+#include "ide/settings/project_settings_dialog.h"
 #include "ide/settings/setting_conversions.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/toolchains/tool_chain_versions.h"
@@ -1228,7 +1229,7 @@ bool Asn1Project::load(const QString& path, QString& productHint) {
                 productType_ = static_cast<ProductType>(type);
                 settled = true;
             }
-            // PENDING: the settings dialog's adjustment of the lists to the product (settings issue).
+            adjustSettingsToProduct(1);
             ok = importCommandFile(path, settled ? nullptr : &mask);
             if (ok || settled) {
                 break;
@@ -1256,8 +1257,9 @@ bool Asn1Project::load(const QString& path, QString& productHint) {
         return false;
     }
     if (kind != Current) {
-        // An imported project becomes a new project of the current format beside the input file.
-        // PENDING: the product's default settings the import lacks (project settings issue).
+        // An imported project becomes a new project of the current format beside the input file,
+        // with the product's default settings that the import lacks.
+        completeSettings();
         QString base = path;
         if (!fileInfo_.suffix().isEmpty()) {
             base.chop(fileInfo_.suffix().size() + 1);
@@ -1295,6 +1297,72 @@ bool Asn1Project::load(const QString& path, QString& productHint) {
         }
     }
     return true;
+}
+
+void Asn1Project::adjustSettingsToProduct(int mode) {
+    if (auto* dialog = dynamic_cast<ProjectSettingsDialog*>(SettingPrototypes::installed())) {
+        dialog->adjustSettingsToProduct(settings_, compilerSettings_, productType_, mode);
+    }
+}
+
+void Asn1Project::completeSettings() {
+    auto* dialog = dynamic_cast<ProjectSettingsDialog*>(SettingPrototypes::installed());
+    if (dialog == nullptr) {
+        return;
+    }
+    SettingsList defaults;
+    SettingsList compilerDefaults;
+    dialog->adjustSettingsToProduct(defaults, compilerDefaults, productType_, 3);
+    // A default is taken unless the project holds a setting of its name or of another choice of
+    // its group.
+    const auto take = [&](SettingsList& from, SettingsList& into) {
+        for (Setting* setting : from) {
+            bool skip = findSetting(setting->name()) != nullptr;
+            QStringList alternatives;
+            if (!skip && dialog->getAlternativeSettings(setting, &alternatives)) {
+                for (const QString& name : alternatives) {
+                    skip = skip || findSetting(name) != nullptr;
+                }
+            }
+            if (skip) {
+                delete setting;
+            } else {
+                into.append(setting);
+            }
+        }
+        from.clear();
+    };
+    take(defaults, settings_);
+    take(compilerDefaults, compilerSettings_);
+    if (hasEncodingRules() == 0) {
+        SettingsList rules;
+        SettingsList unused;
+        dialog->adjustSettingsToProduct(rules, unused, productType_, 4);
+        settings_.append(rules);
+        qDeleteAll(unused);
+    }
+}
+
+void Asn1Project::addCompatOption(const QString& version) {
+    SettingPrototypes* prototypes = SettingPrototypes::installed();
+    if (prototypes == nullptr || version.isEmpty()) {
+        return;
+    }
+    QString name = QStringLiteral("versionCheckBox");
+    Setting* setting = settingFromText(this, prototypes->findSetting(name), QStringLiteral("v") + normalizeVersion(version), QString(),
+                                       true);
+    if (setting == nullptr) {
+        return;
+    }
+    for (int i = compilerSettings_.size() - 1; i >= 0; --i) {
+        if (compilerSettings_.at(i)->name() == name) {
+            delete compilerSettings_.takeAt(i);
+        }
+    }
+    compilerSettings_.append(setting);
+    modified_ = true;
+    exportOnlyChange_ = false;
+    compilerSettingsChangeTime_ = QDateTime::currentDateTime();
 }
 
 void Asn1Project::checkGeneratedFiles() {

@@ -249,6 +249,13 @@ public:
     // Loads the run-time session over the control table of the last compile and configures it;
     // 0 (also without a result) or the run-time's code (the result is then released).
     int loadRuntimeSession();
+    // Makes the compiler options ask for compatibility with that compiler version: the
+    // "versionCheckBox" setting, checked with "v<version>", replaces the project's own; the
+    // project is modified and its compiler settings changed now.
+    void addCompatOption(const QString& version);
+    // Configures the run-time session of a compiled project from the flags of its run-time
+    // flag settings (ids 10, 11, 13, 15 and 24); nothing for a project not compiled.
+    void applyRuntimeFlags();
     // The file the compilations write their messages to: the user-named error file made
     // absolute against the working directory, else the project's temporary error log.
     QString compilerErrorFile();
@@ -312,13 +319,23 @@ public:
     // The options of the older tester; true when the option was one of them and is dealt with.
     bool applyTestOption(const QString& option, bool* testContext, const QList<CommandInfo>& table,
                          bool* textEncodings, const QString& following, bool* pduFlag, bool* used);
-    // One option (with its argument appended) as a setting of the project, through the settings
-    // dialog's command table; false when the option does not suit the project's type.
+    // One option (with its argument appended) as a setting of the project, through the
+    // conversion of command-file options: a new setting goes to the list its command record
+    // names, a setting of the same name there taking its value, else replacing another choice
+    // of its group; an option recognised as having no effect takes its setting away (except
+    // those the environment gives itself). False when the option does not suit the project's
+    // type: known only to other products, for a project of a tool chain.
     bool applyOption(const QString& optionText, const QList<CommandInfo>& current, const QList<CommandInfo>& full,
                      int settingId, bool* used, int* mask, const QString& path, const QString& kind);
     // Adds the setting made from an option text with that id to the settings (list 0) or the
     // compiler settings (list 1); an empty text adds nothing.
     void addSettingFromText(const QString& text, int id, int list);
+    // The settings dialog's product defaults (its selection mode) appended to the two lists.
+    void adjustSettingsToProduct(int mode);
+    // After an import: the product's defaults of a product change that the project lacks (none
+    // whose name, or another choice of its group, the project holds), and the default encoding
+    // rules when the project selects none.
+    void completeSettings();
     // The section format of the older GUI products, from the open file.
     bool importOlderProject(QIODevice& file, const QString& path);
     // The XML format of the older GUI of the C tool chain, from the open file.

@@ -6,6 +6,7 @@
 #include "ide/app/main_window_services.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/asn1_project.h"
+#include "ide/settings/command_file_options.h"
 #include "ide/settings/project_settings_dialog.h"
 #include "ide/settings/setting_conversions.h"
 #include "ide/toolchains/tool_chain_versions.h"
@@ -73,70 +74,66 @@ void Asn1Project::addSettingFromText(const QString& text, int id, int list) {
 bool Asn1Project::applyOption(const QString& optionText, const QList<CommandInfo>& current,
                               const QList<CommandInfo>& full, int settingId, bool* used, int* mask,
                               const QString& path, const QString& kind) {
-    Q_UNUSED(path);
-    Q_UNUSED(kind);
     if (used != nullptr) {
         *used = false;
     }
+    if (optionText.isEmpty()) {
+        return true;
+    }
+    CommandInfo record;
+    bool ignored = false;
+    Setting* setting =
+        settingFromCommandFileOption(this, optionText, current, full, record, ignored, settingId, used, mask, path, kind);
     ProjectSettingsDialog* dialog = settingsDialog();
-    if (settingId != 25) {
-        // The error and trace files: the text is the file name.
-        if (dialog != nullptr) {
-            if (Setting* setting = settingFromText(this, dialog->findSettingById(settingId), optionText, QString(), true)) {
-                removeSettingsById(settingId);
-                settings_.append(setting);
+    SettingsList& list = record.compilerSetting ? compilerSettings_ : settings_;
+    // The setting of that name, or the last one of the names given.
+    const auto indexOf = [&list](const QStringList& names) {
+        for (int i = list.size() - 1; i >= 0; --i) {
+            if (names.contains(list.at(i)->name())) {
+                return i;
             }
         }
+        return -1;
+    };
+    if (setting != nullptr) {
+        const int same = indexOf({setting->name()});
+        if (same >= 0) {
+            // A repeated option: the free-text settings append, the others take the new value.
+            list.at(same)->assign(*setting);
+            delete setting;
+            return true;
+        }
+        QStringList alternatives;
+        if (dialog != nullptr && dialog->getAlternativeSettings(setting, &alternatives)) {
+            const int other = indexOf(alternatives);
+            if (other >= 0) {
+                delete list.takeAt(other);
+            }
+        }
+        list.append(setting);
         return true;
     }
-    const int blank = optionText.indexOf(QLatin1Char(' '));
-    const QString word = blank < 0 ? optionText : optionText.left(blank);
-    QString argument = blank < 0 ? QString() : optionText.mid(blank + 1);
-    if (argument.size() >= 2 && argument.startsWith(QLatin1Char('"')) && argument.endsWith(QLatin1Char('"'))) {
-        argument = argument.mid(1, argument.size() - 2);
-    }
-    int known = 0;
-    for (const CommandInfo& info : full) {
-        if (info.matches(word) && info.productType >= 0 && info.productType < ProductTypeCount) {
-            known |= 1 << info.productType;
+    if (ignored && record.productType >= 0 && record.productType < ProductTypeCount && !record.command.isEmpty() &&
+        record.setting != nullptr) {
+        // A recognised option with no effect takes the setting it names (or an alternative) away,
+        // except the options the environment gives itself or leaves to the sample code.
+        const QString command = record.command;
+        const bool kept = command == QLatin1String("-messageformat") || command == QLatin1String("-ansi") ||
+                          command == QLatin1String("-shortennames") || command == QLatin1String("-noshortennames") ||
+                          (command == QLatin1String("-nosamplecode") && !sampleCodeGenerated_);
+        if (!kept) {
+            QStringList names{record.setting->name()};
+            QStringList alternatives;
+            if (dialog != nullptr && dialog->getAlternativeSettings(record.setting, &alternatives)) {
+                names << alternatives;
+            }
+            const int at = indexOf(names);
+            if (at >= 0) {
+                delete list.takeAt(at);
+            }
         }
     }
-    if (mask != nullptr && known != 0) {
-        *mask &= known;
-    }
-    const CommandInfo* record = nullptr;
-    for (const CommandInfo& info : current) {
-        if (info.matches(word)) {
-            record = &info;
-            break;
-        }
-    }
-    if (record == nullptr) {
-        // Unknown to every product: only the environment alone takes it (and ignores it).
-        return known == 0 && productType_ == ProductNone;
-    }
-    // PENDING: the conversions of command-file options into settings (a later settings issue);
-    // until then each setting is made from its option text.
-    bool on = true;
-    bool ignored = false;
-    if (dialog != nullptr) {
-        dialog->matchSettingCommand(record->setting, word, &on, &ignored);
-    }
-    if (ignored) {
-        return true;
-    }
-    bool takesArgument = false;
-    Setting* setting = settingFromText(this, record->setting, argument.isNull() ? QString() : argument, QString(), on,
-                                       &takesArgument);
-    if (used != nullptr) {
-        *used = takesArgument;
-    }
-    if (setting == nullptr) {
-        return true;
-    }
-    removeSettingByName(setting->name());
-    (record->compilerSetting ? compilerSettings_ : settings_).append(setting);
-    return true;
+    return ignored || productType_ == ProductNone;
 }
 
 bool Asn1Project::applyTestOption(const QString& option, bool* testContext, const QList<CommandInfo>& table,
@@ -289,10 +286,18 @@ bool Asn1Project::importCommandFile(const QString& path, int* mask) {
     }
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
+    // The defaults the opening put in the lists before reading are no options of the file.
+    const bool topLevel = importingFiles_.isEmpty();
+    const int asn1Before = asn1Files_.size();
+    const int settingsBefore = settings_.size();
+    const int compilerBefore = compilerSettings_.size();
     importingFiles_ << identity;
     const bool ok = importCommandText(text, path, mask, QStringLiteral("command"));
     importingFiles_.removeOne(identity);
-    if (asn1Files_.isEmpty() && settings_.isEmpty()) {
+    const bool nothingRead = topLevel ? asn1Files_.size() == asn1Before && settings_.size() == settingsBefore &&
+                                            compilerSettings_.size() == compilerBefore
+                                      : asn1Files_.isEmpty() && settings_.isEmpty();
+    if (nothingRead) {
         postError(tr("Invalid VYR command file '%1': no ASN.1 files and options are found.").arg(path), this);
         return ok;
     }

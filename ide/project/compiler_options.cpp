@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "ide/project/asn1_project.h"
+#include "ide/settings/project_settings_dialog.h"
 #include "ide/toolchains/product_table.h"
 #include "ide/toolchains/tool_chain_versions.h"
 
@@ -41,9 +42,14 @@ bool passesVersionTest(const QString& key, ProductType type, const QString& inst
         named.remove(QLatin1Char('v'));
         return isNewerVersion(installed, named);
     }
-    // PENDING: the settings dialog's isSettingShownForVersion also filters the C# options by
-    // the installed version; until it exists every option that passed here is written.
     return !isNewerVersion(minimum, installed);
+}
+
+// The settings dialog shows the setting's widget for the installed C# version (true without a
+// dialog: nothing to tell).
+bool shownForCsharpVersion(const Setting* setting) {
+    auto* dialog = dynamic_cast<ProjectSettingsDialog*>(SettingPrototypes::installed());
+    return dialog == nullptr || dialog->isOptionApplicable(setting, ProductCsharp);
 }
 
 } // namespace
@@ -161,6 +167,8 @@ QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString&
                                          key.compare(QLatin1String("-wtest"), Qt::CaseInsensitive) == 0))
                 continue;
             if (!passesVersionTest(key, productType_, installed)) continue;
+            // A C# option whose widget the installed version does not show is not written.
+            if (productType_ == ProductCsharp && !installed.isEmpty() && !shownForCsharpVersion(setting)) continue;
             if (forCommandFile && setting->id() == 20) {
                 if (const auto* line = qobject_cast<const LineSelectSetting*>(setting))
                     command = line->relativeCommand(base);

@@ -58,7 +58,7 @@ QString workingDirectoryWarning(const QString& folder, const QString& projectFol
 }  // namespace
 
 bool Asn1Project::importOlderProject(QIODevice& file, const QString& path) {
-    // PENDING: the settings dialog's adjustment of the lists to the product (settings issue).
+    adjustSettingsToProduct(1);
     QString options;
     bool textFiles = false;
     int section = NoSection;
@@ -197,7 +197,7 @@ bool Asn1Project::importToolProject(QIODevice& file) {
     for (int rule = 0; rule <= 9; ++rule) {
         rules.insert(EncodingRules::fileExtension(rule), rule);
     }
-    // PENDING: the settings dialog's adjustment of the lists to the product (settings issue).
+    adjustSettingsToProduct(1);
     const QString projectFolder = fileInfo_.absolutePath();
     for (QDomElement top = root.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
         if (top.tagName() == QLatin1String("General")) {

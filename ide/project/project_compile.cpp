@@ -151,6 +151,13 @@ int Asn1Project::loadRuntimeSession() {
     return 0;
 }
 
+void Asn1Project::applyRuntimeFlags() {
+    // Only a compiled project has a run-time session to configure.
+    if (compilerSession_.result() == nullptr) return;
+    runtimeSession_.configure(settingFlags(10), settingFlags(11), settingFlags(13), settingFlags(15),
+                              settingFlags(24));
+}
+
 RuntimeCoder* Asn1Project::createRuntimeCoder() {
     if (compilerSession_.result() == nullptr) compile(false, false);
     if (compilerSession_.result() == nullptr) return nullptr;

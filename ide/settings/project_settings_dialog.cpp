@@ -25,6 +25,7 @@
 #include "ide/app/main_window_services.h"
 #include "ide/app/quillet_application.h"
 #include "ide/settings/signaler.h"
+#include "ide/toolchains/tool_chain_versions.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ SettingsList ProjectSettingsDialog::presentSettings() const {
 SettingsList ProjectSettingsDialog::presentCompilerSettings(ProductType product) const {
     QList<Setting*> order;
     for (Setting* s : m_compSettings) {
-        if (product == ProductTypeCount || isSettingApplicable(s, product)) {
+        if (product == ProductTypeCount || isSettingApplicable(s, product, nullptr, true)) {
             order << s;
         }
     }
@@ -322,34 +323,96 @@ int ProjectSettingsDialog::languageHideMask(const Setting* setting) const {
     return answer.isValid() && ok ? mask : 0;
 }
 
-bool ProjectSettingsDialog::isSettingApplicable(const Setting* setting, ProductType product, int* mask) const {
+namespace {
+
+// A C# version limit of one widget excludes the version (an empty version excludes nothing).
+bool outsideVersionLimits(const QWidget* widget, const QString& version) {
+    if (version.isEmpty()) {
+        return false;
+    }
+    const QVariant min = widget->property("MinVersionToShow");
+    const QVariant max = widget->property("MaxVersionToShow");
+    return (min.isValid() && min.canConvert<QString>() && isNewerVersion(min.toString(), version)) ||
+           (max.isValid() && max.canConvert<QString>() && isNewerVersion(version, max.toString()));
+}
+
+}  // namespace
+
+bool ProjectSettingsDialog::isSettingApplicable(const Setting* setting, ProductType product, int* mask,
+                                                bool ignoreVersionLimits) const {
     if (mask != nullptr) {
         *mask = 0;
     }
     if (setting == nullptr || !m_compSettings.contains(setting->name())) {
         return false;
     }
+    if (product == ProductCsharp && setting->name() == QLatin1String("csNamespaceCheckBox")) {
+        return true;
+    }
     QWidget* widget = settingsStackedWidget->findChild<QWidget*>(setting->name());
     if (widget == nullptr) {
         return false;
     }
+    const bool versionTest = product == ProductCsharp && !ignoreVersionLimits;
+    const QString version = versionTest ? defaultProductVersion(ProductCsharp) : QString();
     const int all = (1 << ProductTypeCount) - 1;
     int hidden = 0;
+    bool result = true;
     for (QWidget* at = widget; at != nullptr && at != settingsStackedWidget; at = at->parentWidget()) {
         bool ok = false;
         const int hide = at->property("LanguageToHide").toInt(&ok);
         if (ok) {
             hidden |= hide;
+            if ((hide & (1 << product)) != 0) {
+                result = false;
+                if (mask == nullptr) {
+                    return false;
+                }
+            }
+        }
+        if (versionTest && outsideVersionLimits(at, version)) {
+            result = false;
+            if (mask == nullptr) {
+                return false;
+            }
         }
     }
     if (mask != nullptr) {
         *mask = all & ~hidden;
     }
-    // PENDING: the version limits of the C# options (product adaptation issue).
+    return result;
+}
+
+bool ProjectSettingsDialog::isOptionApplicable(const Setting* setting, ProductType product) const {
+    if (setting == nullptr ||
+        (!m_settings.contains(setting->name()) && !m_compSettings.contains(setting->name()))) {
+        return false;
+    }
     if (product == ProductCsharp && setting->name() == QLatin1String("csNamespaceCheckBox")) {
         return true;
     }
-    return (hidden & (1 << product)) == 0;
+    QWidget* widget = nullptr;
+    for (QWidget* candidate : settingsStackedWidget->findChildren<QWidget*>()) {
+        if (candidate->objectName() == setting->name() || optionTextOf(candidate) == setting->name()) {
+            widget = candidate;
+            break;
+        }
+    }
+    if (widget == nullptr) {
+        return false;
+    }
+    const QString version = product == ProductCsharp ? defaultProductVersion(ProductCsharp) : QString();
+    for (QWidget* at = widget; at != nullptr && at != settingsStackedWidget; at = at->parentWidget()) {
+        bool ok = false;
+        const int hide = at->property("LanguageToHide").toInt(&ok);
+        if (ok && (hide & (1 << product)) != 0) {
+            return false;
+        }
+        if (product == ProductCsharp && outsideVersionLimits(at, version)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ProjectSettingsDialog::buildCommandTable() {
@@ -585,6 +648,12 @@ void ProjectSettingsDialog::clearCachedStates() { m_cachedToedDebugLevel2 = fals
 
 // ---------------------------------------------------------------------------------------------
 // The new-project wizard's list
+
+void AutoSettingsList::deleteAll() {
+    const SettingsList held = *this;
+    clear();
+    qDeleteAll(held);
+}
 
 bool AutoSettingsList::containsId(int id) const {
     return std::any_of(begin(), end(), [id](const Setting* s) { return s != nullptr && s->id() == id; });

@@ -74,9 +74,15 @@ public:
     const QList<CommandInfo>& commandTable() const { return m_commandTable; }
 
     // The widget bound to a setting of the tool chains' table shows for the product: none of
-    // its own and its ancestors' LanguageToHide masks (up to the page) holds the product's bit.
-    // `mask`, when given, receives the products it shows for.
-    bool isSettingApplicable(const Setting* setting, ProductType product, int* mask = nullptr) const;
+    // its own and its ancestors' LanguageToHide masks (up to the page) holds the product's bit,
+    // and for C# (unless `ignoreVersionLimits`) none of their version limits excludes the
+    // default installed version. `mask`, when given, receives the products it shows for (the
+    // walk then goes on to the page even after the answer is known).
+    bool isSettingApplicable(const Setting* setting, ProductType product, int* mask = nullptr,
+                             bool ignoreVersionLimits = false) const;
+    // The same for a setting of either table, whose widget is found by object name or by its
+    // option text; the command line of a C# project leaves out the options this refuses.
+    bool isOptionApplicable(const Setting* setting, ProductType product) const;
     // Product change: the dialog's environment setting of the same name shows for the product
     // (its LanguageToHide mask does not hide it; CER never shows for C#).
     bool isCommandApplicable(const Setting* setting, ProductType product) const;
@@ -152,6 +158,8 @@ public:
     // working folder; null: both fields.
     void fillDefaultLogFiles(QObject* object);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether the main window serves the settings commands (its slots are connected).
+    bool hasSettingsCommands() const;
     // The closing steps of Apply and OK: the re-compilation request or question, and the value
     // editors' refresh request.
     void finishSettingsChange();
@@ -167,6 +175,12 @@ signals:
     void containingAutoEncDecChanged(bool _enabled);
     void needToRefreshValueEditorSignal(int _updateMode, QVariant _data);
     void showMessageInStatusBar(QString _message, int _timeout, bool _warning);
+    // The main window's settings commands (connected directly): fill the lists from a project
+    // file, or from the user defaults of the product when the name is empty, reporting the
+    // result; store the lists as the user defaults of the product (none: remove them).
+    void importProjectSettingsFromFile(SettingsList& _settings, SettingsList& _compSettings,
+                                       ProductType _productType, QString _fileName, bool _noWarn);
+    void saveProjectSettingsAsDefault(SettingsList _settings, SettingsList _compSettings, ProductType _productType);
 
 public slots:
     void updateSettingsKind(QVariant _value);
@@ -253,6 +267,14 @@ private:
                                        RadioSignaler* group);
     void enter(QHash<QString, Setting*>& table, Setting* setting, Signaler* signaler);
     void prepareForProduct(ProductType product);
+    // Product adaptation (continued): the compatibility versions of the C and C++ compilers in
+    // the version list (newest first, with their commands), the help topics of the pages that
+    // differ by tool chain, the C# project-name tool tip by installed version, and the filler
+    // of the PDU page (no gap for C#).
+    void fillCompatVersions();
+    void applyHelpTopics(ProductType product);
+    void applyCsharpPrefixToolTip();
+    void adaptPduPageSpacer(QWidget* page, int mask);
     void clearForLoading(ProductType product);
     void loadSettingsList(const SettingsList& list, bool optionalPass, bool compilerList);
     void finishSettingsChangeFor(SettingProject* project);
@@ -316,9 +338,20 @@ void abbreviateCommands(QList<CommandInfo>& records);
 // The option text of a widget: its status tip, else its tool tip, up to the first ':'.
 QString optionTextOf(const QWidget* widget);
 
-// A list of settings that owns nothing: the new-project wizard's encoding rules.
+// A list of settings that owns what it holds: the settings a new project starts with. Its
+// destructor deletes every setting still in it; a copy would delete them a second time, so
+// there is none (pass it on as a `const SettingsList&`).
 class AutoSettingsList : public SettingsList {
 public:
+    AutoSettingsList() = default;
+    AutoSettingsList(const AutoSettingsList&) = delete;
+    AutoSettingsList& operator=(const AutoSettingsList&) = delete;
+    ~AutoSettingsList() { deleteAll(); }
+
+    // Deletes every setting and empties the list.
+    void deleteAll();
+    // Empties the list without deleting: the settings now belong to whoever took them.
+    void release() { clear(); }
     bool containsId(int id) const;
     // Takes the first setting of each id 0 to 9 out of the list (not deleted).
     void removeEncodingRuleSettings();

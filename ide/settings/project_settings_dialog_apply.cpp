@@ -253,8 +253,9 @@ void ProjectSettingsDialog::collectChangedSettings(const SettingsList& projectLi
     for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
         const QString& name = it.key();
         Setting* s = it.value();
-        if (s->isSuppressed() &&
-            !(compilerTable && m_productType == ProductCsharp && isSettingApplicable(s, ProductCsharp))) {
+        // A C# setting hidden only by the installed version's limits is still taken.
+        if (s->isSuppressed() && !(compilerTable && m_productType == ProductCsharp &&
+                                   isSettingApplicable(s, ProductCsharp, nullptr, true))) {
             continue;
         }
         bool found = false;
@@ -361,6 +362,12 @@ void ProjectSettingsDialog::finishSettingsChangeFor(SettingProject* settingProje
                 emit compile(true, sampleCode);
             }
         }
+    }
+    if (project != nullptr) {
+        // The run-time of a compiled project takes the new flags, and the PDU pane, which
+        // follows the project's changes, is built again.
+        project->applyRuntimeFlags();
+        emit project->changed();
     }
     if (m_valueEditorUpdate != 0) {
         emit needToRefreshValueEditorSignal(m_valueEditorUpdate, m_valueEditorUpdateData);
@@ -487,6 +494,9 @@ void ProjectSettingsDialog::applyWidgetVisibility(QWidget* page, int mask) {
                 m_productHiddenWidgets << widget;
             }
         }
+    }
+    if (page->objectName() == QLatin1String("compilerPagePDUGeneration")) {
+        adaptPduPageSpacer(page, mask);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -95,13 +96,25 @@ void ProjectSettingsDialog::onResetToInstalDefaultsClicked() {
     deleteAll(compilerSettings);
 }
 
+bool ProjectSettingsDialog::hasSettingsCommands() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&ProjectSettingsDialog::importProjectSettingsFromFile)) &&
+           isSignalConnected(QMetaMethod::fromSignal(&ProjectSettingsDialog::saveProjectSettingsAsDefault));
+}
+
 void ProjectSettingsDialog::onResetToUserDefaultsClicked() {
     if (m_settingsKind == 1) {
         return;
     }
     SettingsList settings;
     SettingsList compilerSettings;
-    if (readUserDefaultSettings(settings, compilerSettings, m_productType) && !settings.isEmpty()) {
+    if (hasSettingsCommands()) {
+        // The main window reads the user defaults and reports the result; what cannot be read
+        // leaves the shown settings as they are.
+        emit importProjectSettingsFromFile(settings, compilerSettings, m_productType, QString(), false);
+        if (!settings.isEmpty()) {
+            loadSettings(settings, compilerSettings, m_productType, 1);
+        }
+    } else if (readUserDefaultSettings(settings, compilerSettings, m_productType) && !settings.isEmpty()) {
         loadSettings(settings, compilerSettings, m_productType, 1);
         emit showMessageInStatusBar(tr("The project settings were reset to the user defaults for new projects."), 5000,
                                     false);
@@ -121,7 +134,12 @@ void ProjectSettingsDialog::onImportFromProjectFileClicked() {
     }
     SettingsList settings;
     SettingsList compilerSettings;
-    if (readProjectSettingsFile(file, m_productType, settings, compilerSettings) && !settings.isEmpty()) {
+    if (hasSettingsCommands()) {
+        emit importProjectSettingsFromFile(settings, compilerSettings, m_productType, file, false);
+        if (!settings.isEmpty()) {
+            loadSettings(settings, compilerSettings, m_productType, 2);
+        }
+    } else if (readProjectSettingsFile(file, m_productType, settings, compilerSettings) && !settings.isEmpty()) {
         loadSettings(settings, compilerSettings, m_productType, 2);
         emit showMessageInStatusBar(tr("The project settings were imported from '%1'.").arg(file), 5000, false);
     } else {
@@ -157,7 +175,14 @@ void ProjectSettingsDialog::onSaveAsDefaultClicked() {
         deleteAll(compilerDefaults);
     }
     const QString file = userDefaultSettingsFile(m_productType);
-    if (settings.isEmpty() && compilerSettings.isEmpty()) {
+    if (hasSettingsCommands()) {
+        // The main window writes (or, for the installation defaults, removes) the user defaults
+        // and reports the result.
+        emit saveProjectSettingsAsDefault(settings, compilerSettings, m_productType);
+        m_settingsKind = settings.isEmpty() && compilerSettings.isEmpty()
+                             ? 0
+                             : classifySettings(settings, compilerSettings, m_productType);
+    } else if (settings.isEmpty() && compilerSettings.isEmpty()) {
         if (!file.isEmpty()) {
             QFile::remove(file);
         }

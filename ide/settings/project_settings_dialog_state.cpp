@@ -280,7 +280,19 @@ void ProjectSettingsDialog::setProject(SettingProject* project, ProductType prod
     m_applied = false;
     m_cachedToedDebugLevel2 = false;
     fillPlatforms(product);
+    w<QWidget>("allLangCompilerOptionsTextEdit")->setProperty("ProductType", int(product));
     adaptToProduct(product);
+    fillCompatVersions();
+    applyHelpTopics(product);
+    if (product == ProductCsharp) {
+        applyCsharpPrefixToolTip();
+    }
+    // The page shown last stays unless the product hides it; a branch shows its first child.
+    if (m_currentPageItem == nullptr || m_currentPageItem->isHidden()) {
+        m_currentPageItem = settingsTreeWidget->topLevelItem(0);
+    } else if (m_currentPageItem->childCount() > 0) {
+        m_currentPageItem = m_currentPageItem->child(0);
+    }
     if (auto* asn1Project = dynamic_cast<Asn1Project*>(project)) {
         setWindowTitle(tr("Project Settings - %1").arg(asn1Project->projectName()));
     }
@@ -296,6 +308,8 @@ void ProjectSettingsDialog::setProject(SettingProject* project, ProductType prod
     }
     // Nothing of an earlier project stays: a project without settings shows cleared widgets.
     resetSettings(product);
+    settingsTreeWidget->setCurrentItem(m_currentPageItem);
+    settingsTreeWidget->expandAll();
     setPlaceholderTextFields();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ide/app/application_settings.h"
 #include "ide/app/window/main_window.h"
+#include "ide/project/asn1_project.h"
 #include "ide/dialogs/application_settings_dialog.h"
 #include "ide/toolchains/tool_chain_versions.h"
 #include "ide/toolchains/update/update_manager.h"
@@ -44,7 +45,14 @@ void MainWindow::on_File_Preferences() {
 }
 
 void MainWindow::on_CustomValueInitializationChanged() {
-    // PENDING: SampleCodeSettings, whose mark of changed settings (flag 64) the projects with
-    // custom sample values raise here; the value editors need nothing, as their new values are
-    // built from the application's record.
+    // Sample code with custom sample values was made from the old value-initialisation settings:
+    // such a project's sample code counts as outdated. The value editors need nothing, as their
+    // new values are built from the application's record.
+    for (Asn1Project* project : qAsConst(openProjects_)) {
+        SampleCodeSettings& record = project->sampleCodeRecord();
+        if (!project->isSampleCodeGenerated() || (record.flags() & SampleCodeSettings::CustomValues) == 0) continue;
+        const bool before = project->isRecompileNeeded(true);
+        record.setFlags(record.flags() | SampleCodeSettings::Changed);
+        if (project->isRecompileNeeded(true) != before) Q_EMIT project->generatedFilesStatusChanged(project);
+    }
 }

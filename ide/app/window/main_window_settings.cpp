@@ -10,6 +10,18 @@ ProjectSettingsDialog* MainWindow::projectSettingsDialog() {
     if (projectSettingsDialog_ == nullptr) {
         projectSettingsDialog_ = new ProjectSettingsDialog(this);
         connect(projectSettingsDialog_, &ProjectSettingsDialog::compile, this, &MainWindow::on_Project_DispatchCompile);
+        // The dialog's defaults buttons act through the window's settings commands; the lists
+        // travel by reference, so the connections are direct.
+        connect(projectSettingsDialog_, &ProjectSettingsDialog::importProjectSettingsFromFile, this,
+                static_cast<void (MainWindow::*)(SettingsList&, SettingsList&, ProductType, QString, bool)>(
+                    &MainWindow::on_ImportProjectSettingsFromFile),
+                Qt::DirectConnection);
+        connect(projectSettingsDialog_, &ProjectSettingsDialog::saveProjectSettingsAsDefault, this,
+                &MainWindow::on_SaveProjectSettingsAsDefault, Qt::DirectConnection);
+        connect(projectSettingsDialog_, &ProjectSettingsDialog::showMessageInStatusBar, this,
+                &MainWindow::showWarningMessageInStatusBar, Qt::UniqueConnection);
+        connect(projectSettingsDialog_, &ProjectSettingsDialog::needToRefreshValueEditorSignal, this,
+                &MainWindow::updateOpenedValueEditors, Qt::UniqueConnection);
     }
     return projectSettingsDialog_;
 }

@@ -9,6 +9,7 @@
 #include "ide/app/quillet_application.h"
 #include "ide/app/window/main_window.h"
 #include "ide/project/asn1_project.h"
+#include "ide/settings/project_settings_dialog.h"
 #include "ide/toolchains/product_table.h"
 
 namespace {
@@ -67,9 +68,13 @@ void MainWindow::on_SaveProjectSettingsAsDefault(SettingsList _settings, Setting
     }
     QString text;
     bool failed = false;
-    // PENDING: settings that the project settings dialog finds equal to the installation
-    // defaults count as those too (its comparison comes with a later settings issue).
-    if (_settings.isEmpty() && _compSettings.isEmpty()) {
+    // Settings that the sending settings dialog finds equal to the product's installation
+    // defaults count as those too.
+    auto* dialog = qobject_cast<ProjectSettingsDialog*>(sender());
+    const bool installationDefaults =
+        (_settings.isEmpty() && _compSettings.isEmpty()) ||
+        (dialog != nullptr && dialog->classifySettings(_settings, _compSettings, _productType) == 0);
+    if (installationDefaults) {
         if (QFile::exists(path)) {
             QFile::remove(path);
         }

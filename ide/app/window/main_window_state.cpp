@@ -445,8 +445,9 @@ void MainWindow::checkCompilerVersionChange(Asn1Project* project) {
             compilerVersionBox_->exec();
             answer = compilerVersionBox_->standardButton(compilerVersionBox_->clickedButton());
         }
-        // PENDING: Asn1Project::addCompatOption (project settings issue) adds "-compat" with the
-        // last-used version when the check box is checked and the answer is not Cancel.
+        // The check box asks for the compatibility option with the version used so far.
+        if (longForm && compilerVersionCheckBox_->isChecked() && answer != QMessageBox::Cancel)
+            project->addCompatOption(lastUsed.text);
         if (answer == QMessageBox::Yes)
             compileProject(project, true, false);
         if (!(compilerVersionAnswer_ == QMessageBox::Cancel && !longForm && answer == QMessageBox::No)) {

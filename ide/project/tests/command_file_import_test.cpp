@@ -102,6 +102,19 @@ TEST_F(ImportTest, CommandFilesBecomeSettingsAndDocuments) {
     const QString sample = "The option '-samplecode pdus' is ignored, use 'Generate Sample Code' or 'Compile and "
                            "Generate Sample Code' menu items instead. Click File -> Preferences -> Sample Code tab to "
                            "see and customize sample code generation settings.";
+    // "-helperapi" belongs to the C tool chains only.
+    QList<CommandInfo> full;
+    dialog->commandTableFor(ProductTypeCount, full);
+    QStringList helperApiProducts;
+    for (int n = 0; n < ProductTypeCount; ++n)
+        for (const CommandInfo& info : full)
+            if (info.productType == n && info.matches("-helperapi")) {
+                helperApiProducts << productName(ProductType(n));
+                break;
+            }
+    ASSERT_FALSE(helperApiProducts.contains(productName(ProductJava)));
+    const QString stopOnHelperApi = "Stop on " + helperApiProducts.join(" or ") +
+                                    " option \"-helperapi\" when opening '%1' as an Tessal Java command file.";
     struct Case {
         const char* file;
         int product;
@@ -118,8 +131,8 @@ TEST_F(ImportTest, CommandFilesBecomeSettingsAndDocuments) {
         // "-o" is the output folder's "-output".
         {"output.cmd", 1, true, {}, {}, {"a.asn"}, {}, {"outputDirLineEdit"}},
         {"pedantic.cmd", 1, true, {}, {}, {"a.asn"}, {"-syntaxOnly", "-pedantic"}, {}},
-        // A later "-nopedantic" cancels the "-syntaxOnly" in front.
-        {"nopedantic.cmd", 1, true, {}, {}, {"a.asn"}, {"-pedantic"}, {}},
+        // A later "-nopedantic" cancels the "-syntaxOnly" in front, and takes "-pedantic" away.
+        {"nopedantic.cmd", 1, true, {}, {}, {"a.asn"}, {}, {}},
         {"spec.cmd", 1, true, {}, {}, {"spec.asn"}, {}, {}},
         {"samplecode.cmd", 1, true, {}, {sample}, {"a.asn"}, {}, {}},
         {"samplecode.cmd", 0, true, {}, {}, {"a.asn"}, {}, {}},
@@ -129,7 +142,7 @@ TEST_F(ImportTest, CommandFilesBecomeSettingsAndDocuments) {
         {"nested.cmd", 1, true, {}, {}, {"a.asn", "spec.asn"}, {"-ber"}, {}},
         {"missing.cmd", 1, true, {}, {missingText}, {"a.asn"}, {}, {}},
         // Without a mask the words after an unsuitable option are not looked at.
-        {"unsuitable.cmd", 0, false, {unsuitable}, {}, {}, {"-ber"}, {}},
+        {"conly.cmd", 3, false, {stopOnHelperApi, unsuitable}, {}, {}, {"-ber"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " in product " + std::to_string(c.product));
@@ -156,7 +169,8 @@ TEST_F(ImportTest, OptionArgumentsAndTesterOptions) {
         Asn1Project project(nullptr, folder + "/p.qlproj", 1);
         ASSERT_TRUE(project.importCommandFile(folder + "/output.cmd", nullptr));
         ASSERT_EQ(project.compilerSettings().size(), 1);
-        EXPECT_EQ(project.compilerSettings().at(0)->text(), "-output " + folder + "/out");
+        // No entry "out" in the project's folder: a file prefix without a folder.
+        EXPECT_EQ(project.compilerSettings().at(0)->value().value<StrStrPair>(), StrStrPair(QString(), "out"));
     }
     struct Case {
         const char* file;
@@ -177,13 +191,15 @@ TEST_F(ImportTest, OptionArgumentsAndTesterOptions) {
         EXPECT_TRUE(project.settings().isEmpty());
     }
     // With a mask every word is imported, the result is still false, and the mask keeps only
-    // the types that know "-output".
-    Asn1Project project(nullptr, folder + "/p.qlproj", 0);
+    // the types that know "-helperapi"; nothing is reported about the option.
+    Asn1Project project(nullptr, folder + "/p.qlproj", ProductJava);
     int mask = 0x1f;
-    EXPECT_FALSE(project.importCommandFile(folder + "/unsuitable.cmd", &mask));
+    captured.messages.clear();
+    EXPECT_FALSE(project.importCommandFile(folder + "/conly.cmd", &mask));
     EXPECT_EQ(names(project.asn1Files()), QStringList{"a.asn"});
-    EXPECT_EQ(mask & 1, 0);
-    EXPECT_NE(mask & 2, 0);
+    EXPECT_EQ(mask & (1 << ProductJava), 0);
+    EXPECT_NE(mask & (1 << ProductC), 0);
+    EXPECT_EQ(captured.texts(3).size(), 1);  // only the file's "not suitable"
 }
 
 TEST_F(ImportTest, OpenProjectAsksForTheTypeOfACommandFile) {
@@ -228,7 +244,7 @@ TEST_F(ImportTest, OpenProjectAsksForTheTypeOfACommandFile) {
     PromptService::clear();
     PromptService::queueAnswer("Cancel");
     Asn1Project project(nullptr, QString(), 1);
-    QString hint = productName(ProductNone);
+    QString hint = productName(ProductJava);
     EXPECT_FALSE(project.load(folder + "/conly.cmd", hint));
     ASSERT_EQ(PromptService::asked().size(), 1);
     // The attempt kept the types whose command table knows both "-ber" and "-helperapi".

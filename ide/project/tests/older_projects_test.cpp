@@ -59,6 +59,37 @@ QStringList settingNames(const SettingsList& list) {
     return out;
 }
 
+// The names that a product's defaults give an imported project: the run-time flags taken before
+// the file is read (mode 1), the defaults of a product change after it (mode 3), and the
+// encoding rules when the file selects none (mode 4).
+QStringList defaultNames(ProjectSettingsDialog& dialog, ProductType product, int mode) {
+    SettingsList settings;
+    SettingsList compilerSettings;
+    dialog.adjustSettingsToProduct(settings, compilerSettings, product, mode);
+    const QStringList out = settingNames(settings) + settingNames(compilerSettings);
+    qDeleteAll(settings);
+    qDeleteAll(compilerSettings);
+    return out;
+}
+
+// The settings the file itself brought, in list order: the defaults of modes 1 and 3 left out.
+QStringList importedNames(const SettingsList& list, ProjectSettingsDialog& dialog, ProductType product) {
+    const QStringList defaults = defaultNames(dialog, product, 1) + defaultNames(dialog, product, 3);
+    QStringList out;
+    for (const QString& name : settingNames(list))
+        if (!defaults.contains(name)) out << name;
+    return out;
+}
+
+// What an imported project's settings list holds besides the defaults: the file's own settings,
+// then the default encoding rules when the file selected none.
+QStringList expectedImport(const QStringList& own, ProjectSettingsDialog& dialog, ProductType product) {
+    const QStringList rules = defaultNames(dialog, product, 4);
+    for (const QString& name : own)
+        if (rules.contains(name)) return own;
+    return own + rules;
+}
+
 class OlderProjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,8 +136,9 @@ TEST_F(OlderProjectTest, SectionFormat) {
         // Two files of MyPdu; then a line whose PDU name comes after the file: MyPdu is a
         // (missing) file name; a line without "-decodepdu" adds no file.
         {"decoding.vyrplguiprj", true, {"a.asn"}, {}, {"data.ber:MyPdu:0:1", "b.ber:MyPdu:0:1", "data.ber::0:1"}, {}},
-        // "-hex" marks text files, "-xyz" is passed on as an option the environment alone ignores.
-        {"moreoptions.vyrplguiprj", true, {"a.asn"}, {}, {"data.ber:MyPdu:0:3"}, {}},
+        // "-hex" marks text files, "-xyz" goes to the additional options with a warning.
+        {"moreoptions.vyrplguiprj", true, {"a.asn"}, {"Additional Options"}, {"data.ber:MyPdu:0:3"},
+         {"The \"-xyz\" option is unknown or ambiguous. It has been added to \"Additional options\"."}},
         {"allrules.vyrplguiprj", true, {"a.asn"}, {"-ber", "-der", "-per", "-uper", "-cer", "-xer", "-cxer", "-exer"}, {}, {}},
         {"system.vyrplguiprj", true, {"a.asn"}, {}, {}, {workingDirectory}},
     };
@@ -123,7 +155,7 @@ TEST_F(OlderProjectTest, SectionFormat) {
         }
         EXPECT_EQ(captured.texts(3), QStringList());
         EXPECT_EQ(names(project.asn1Files()), c.asn1);
-        EXPECT_EQ(settingNames(project.settings()), c.settings);
+        EXPECT_EQ(importedNames(project.settings(), *dialog, ProductNone), expectedImport(c.settings, *dialog, ProductNone));
         EXPECT_EQ(encodings(project.encodingFiles()), c.encodingFiles);
         // The imported project is a new project of the current format beside the old file.
         EXPECT_EQ(project.projectFilePath(), folder + "/" + QFileInfo(c.file).completeBaseName() + ".qlproj");
@@ -143,7 +175,7 @@ TEST_F(OlderProjectTest, ToolChainXmlFormat) {
     EXPECT_TRUE(project.encodingFiles().at(2)->hasRelativePath());
     EXPECT_EQ(project.encodingFiles().at(2)->filePath().filePath(), "gone.ber");
     EXPECT_EQ(names(project.userFiles()), QStringList{"x.txt"});
-    EXPECT_EQ(settingNames(project.settings()), QStringList{"-ber"});
+    EXPECT_EQ(importedNames(project.settings(), *dialog, ProductC), QStringList{"-ber"});
     const QString projectFile = folder + "/tool.vyrguiprj";
     EXPECT_EQ(captured.texts(2),
               (QStringList{"The working directory '" + folder + "/nowhere' does not exist and the project path '" + folder +

@@ -551,3 +551,29 @@ TEST_F(ProjectCompileTest, WithoutTheSettingsDialogTheSwitchStillActs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectCompileTest, RuntimeFlagsReachOnlyACompiledProjectsRuntime) {
+    auto project = open("compile/P.qlproj");
+    // Not compiled: there is no run-time to configure.
+    project->settings() << new FlagSetting("NOCONSTRAIN", 0x800, 10, true);
+    project->applyRuntimeFlags();
+    EXPECT_FALSE(project->isCompiled());
+    delete project->settings().takeLast();
+
+    ASSERT_TRUE(project->compile(false, false));
+    VyrGlobal* world = project->runtimeSession().context(false);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(vyrGetFlags(world) & 0x800u, 0u);
+    // A flag the settings gained after the compile reaches the run-time only when applied.
+    project->settings() << new FlagSetting("NOCONSTRAIN", 0x800, 10, true);
+    EXPECT_EQ(vyrGetFlags(world) & 0x800u, 0u);
+    project->applyRuntimeFlags();
+    EXPECT_NE(vyrGetFlags(world) & 0x800u, 0u);
+    delete project->settings().takeLast();
+    project->applyRuntimeFlags();
+    EXPECT_EQ(vyrGetFlags(world) & 0x800u, 0u);
+}
+
+}  // namespace

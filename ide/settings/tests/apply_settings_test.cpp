@@ -196,11 +196,15 @@ TEST_F(ApplyTest, ARuntimeFlagOnlyMarksTheProjectModifiedAndRefreshesTheEncoding
         Asn1Project* project = open();
         QSignalSpy compile(dialog.get(), &ProjectSettingsDialog::compile);
         QSignalSpy refresh(dialog.get(), &ProjectSettingsDialog::needToRefreshValueEditorSignal);
+        // The project's change rebuilds the PDU pane that follows it.
+        QSignalSpy changed(project, &Asn1Project::changed);
         PromptService::clear();
         QTest::mouseClick(dialog->w<QCheckBox>(flag), Qt::LeftButton);
         dialog->apply();
         EXPECT_TRUE(project->isModified()) << flag;
+        EXPECT_EQ(changed.count(), 0) << flag;
         dialog->accept();
+        EXPECT_EQ(changed.count(), 1) << flag;
         EXPECT_EQ(compile.count(), 0) << flag;
         EXPECT_EQ(countOf(PromptService::asked(), PromptRecord::Question), 0) << flag;
         ASSERT_EQ(refresh.count(), 1) << flag;

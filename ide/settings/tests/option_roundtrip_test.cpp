@@ -194,6 +194,22 @@ protected:
         application.reset();
     }
 
+    // The default installed C# version.
+    void seedCsharpVersion(const char* version) {
+        QSettings* store = QuilletApplication::settings();
+        store->beginWriteArray(productSettingsArray(ProductCsharp));
+        store->setArrayIndex(0);
+        store->setValue("Version", version);
+        store->setValue("DetectedVersion", version);
+        store->endArray();
+    }
+    // The widget or a widget around it is shown only up to a C# version.
+    bool hasMaxVersionLimit(const QString& name) const {
+        for (QWidget* at = dialog->widget(name); at != nullptr; at = at->parentWidget())
+            if (at->property("MaxVersionToShow").isValid()) return true;
+        return false;
+    }
+
     QString standIn(ProductType type) const {
         return folder + "/chain/bin/" + QString::fromLatin1(productCompilerExecutable(type));
     }
@@ -386,6 +402,9 @@ TEST_F(OptionRoundTripTest, EveryOptionReachesTheCompilerAndComesBack) {
             for (int product : row.products) {
                 SCOPED_TRACE(QString("%1 item %2 product %3").arg(row.widget).arg(item).arg(product).toStdString());
                 const ProductType type = ProductType(product);
+                // The options of the C# versions up to 3.1.0.1 reach the command line only while
+                // such a version is the default one.
+                seedCsharpVersion(type == ProductCsharp && hasMaxVersionLimit(row.widget) ? "3.1.0.1" : "5.0");
                 dialog->resetSettings(type);
                 std::string why;
                 ASSERT_TRUE(setWidget(row, row.parameters.value(item).toInt(), operand, &why)) << why;

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 #include "ide/app/application_settings.h"
 #include "ide/app/testing/test_support.h"
@@ -346,10 +348,34 @@ TEST(AutoSettingsList, RemovesTheFirstSettingOfEachRuleId) {
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list.at(0), &other);
     EXPECT_EQ(list.at(1), &c);
+    list.release();  // the settings live on the stack
     AutoSettingsList empty;
     empty.removeEncodingRuleSettings();
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_FALSE(empty.containsId(0));
+}
+
+// The list owns what it holds: its end deletes every setting left in it, deleteAll empties it
+// at once, and release hands the settings on without deleting them.
+TEST(AutoSettingsList, DeletesTheSettingsItStillHolds) {
+    static_assert(!std::is_copy_constructible<AutoSettingsList>::value, "a copy would delete twice");
+    static_assert(!std::is_copy_assignable<AutoSettingsList>::value, "a copy would delete twice");
+    QPointer<Setting> kept = new CheckedSetting("-ber", 0, true, false, 1);
+    QPointer<Setting> dropped = new CheckedSetting("-der", 1, true, false, 2);
+    QPointer<Setting> cleared = new CheckedSetting("-per", 2, true, false, 4);
+    {
+        AutoSettingsList list;
+        list << cleared.data();
+        list.deleteAll();
+        EXPECT_TRUE(list.isEmpty());
+        EXPECT_TRUE(cleared.isNull());
+        list << kept.data();
+        list.release();
+        list << dropped.data();
+    }
+    EXPECT_TRUE(dropped.isNull());
+    ASSERT_FALSE(kept.isNull());
+    delete kept.data();
 }
 
 TEST(AutoSettingsList, AddsClonesOfTheDialogsSettings) {
@@ -361,7 +387,6 @@ TEST(AutoSettingsList, AddsClonesOfTheDialogsSettings) {
     EXPECT_EQ(list.at(0)->name(), d->findSettingById(5)->name());
     EXPECT_NE(list.at(0), d->findSettingById(5));
     EXPECT_TRUE(list.at(0)->isPresent());
-    qDeleteAll(list);
 }
 
 }  // namespace

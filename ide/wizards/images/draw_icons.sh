@@ -23,3 +23,6 @@ icon exclamation_mark.png -fill '#d02020' -stroke none -draw "rectangle 23,14 28
 pageicon encodingFile.png -fill '#208040' -stroke none -font $FONT -pointsize 8 -draw "text 8,15 '01'" \
     -draw "text 8,25 '10'"
 pageicon file_text.png -stroke '#808080' -draw "line 10,12 23,12" -draw "line 10,17 23,17" -draw "line 10,22 23,22"
+# The new-project wizard's first page: a folder with a star.
+icon folder_new.png -fill '#e8c060' -stroke '#806020' -draw "polygon 2,9 12,9 14,12 29,12 29,29 2,29" \
+    -fill '#f0f040' -stroke '#a08000' -draw "polygon 24,1 26,6 31,6 27,9 29,14 24,11 19,14 21,9 17,6 22,6"

@@ -155,8 +155,8 @@ struct ActionCase {
 
 const QList<ActionCase>& actionCases() {
     static const QList<ActionCase> cases = {
-        {NewMenu, "&New", {}, "filenew.png", "New Project", false},
-        {NewProject, "&New Project...", QKeySequence::New, "filenew.png", "New Project", true},
+        {NewMenu, "&New", {}, "filenew.png", "", false},
+        {NewProject, "&New Project...", QKeySequence::New, "filenew.png", "", true},
         {NewAsn1File, "New ASN.1 File", {}, "", "", true},
         {NewEncoding, "New Encoding...", {}, "", "", true},
         {OpenProject, "&Open Project...", QKeySequence::Open, "open.png", "", true},
@@ -283,8 +283,8 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         w.endEdits = 0;
         w.linesAtEndEdit = -1;
         const int before = messageLines(w.commonDiagnosticView()).size();
-        if (c.id == Preferences) {
-            // The preferences are a modal dialog: cancelled as soon as it runs.
+        if (c.id == Preferences || c.id == NewMenu || c.id == NewProject) {
+            // The preferences and the new-project wizard are modal: cancelled as soon as they run.
             QTimer::singleShot(0, [] {
                 if (QWidget* dialog = QApplication::activeModalWidget())
                     QMetaObject::invokeMethod(dialog, "reject");
@@ -421,7 +421,10 @@ TEST_F(MainWindowTest, ToolBarHoldsItsButtonsAndNewPopsItsMenuAtOnce) {
     EXPECT_EQ(script.items, QStringList({"&New Project...", "New ASN.1 File", "New Encoding..."}));
     EXPECT_EQ(newProject.count(), 0);
 
-    // Triggered by program, New runs New Project.
+    // Triggered by program, New runs New Project (whose wizard is closed again at once).
+    QTimer::singleShot(0, [] {
+        if (QWidget* wizard = QApplication::activeModalWidget()) wizard->close();
+    });
     w.action(NewMenu)->trigger();
     EXPECT_EQ(newProject.count(), 1);
 }

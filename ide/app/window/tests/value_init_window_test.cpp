@@ -105,8 +105,19 @@ TEST(ValueInitWindowTest, AddNewComponentBuildsTheIntegerChosenInThePreferences)
         prefs->customizeValueInitPushButton->click();
         prefs->buttonBox()->button(QDialogButtonBox::Ok)->click();
     });
+    // Sample code made with custom values is outdated by the new settings; without custom
+    // values it is not.
+    project->setSampleCodeGenerated(true);
+    project->sampleCodeRecord().set(SampleCodeSettings::PduTypes | SampleCodeSettings::CustomValues, {}, 1, 1);
+    ASSERT_FALSE(project->sampleCodeSettingsChanged());
     window->on_File_Preferences();
     ASSERT_TRUE(prefsFound);
+    EXPECT_TRUE(project->sampleCodeSettingsChanged());
+    project->sampleCodeRecord().set(SampleCodeSettings::PduTypes, {}, 1, 1);
+    project->sampleCodeRecord().setFlags(SampleCodeSettings::PduTypes);
+    window->on_CustomValueInitializationChanged();
+    EXPECT_FALSE(project->sampleCodeSettingsChanged());
+    project->setSampleCodeGenerated(false);
     EXPECT_EQ(initTitle, QStringLiteral("Value Initialization"));
     EXPECT_TRUE(helpRegistered);
     EXPECT_EQ(application->valueInitOptions().integer_value, 42);

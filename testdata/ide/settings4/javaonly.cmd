@@ -1,0 +1,1 @@
+-ber -microedition legacy.asn
