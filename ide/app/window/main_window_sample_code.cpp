@@ -229,8 +229,7 @@ bool MainWindow::confirmOverwriteGeneratedFiles(Asn1Project* project, bool genSa
     auto* dontAsk = new QCheckBox(tr("Do not ask again"), &box);
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addWidget(dontAsk, grid->rowCount(), 1, 1, grid->columnCount() - 1);
-    int result = 0;
-    QAbstractButton* pressed = PromptService::execBox(box, &result);
+    QAbstractButton* pressed = PromptService::execBox(box);
     const bool cancelled = pressed == nullptr || box.standardButton(pressed) == QMessageBox::Cancel;
     if (store != nullptr)
         store->setNoWarnIfSampleExist(dontAsk->isChecked());
