@@ -1162,14 +1162,6 @@ void MainWindow::pendingCommand(const char* command) {
     postError(notAvailableText(tr("The command '%1'").arg(QString::fromLatin1(command))));
 }
 
-// PENDING: each of these commands comes with the issue that builds what it acts on (projects,
-// documents, editors, dialogs, export, sample code, feedback and About).
-#define QUILLET_PENDING_COMMAND(slot, name) \
-    void MainWindow::slot() { pendingCommand(name); }
-QUILLET_PENDING_COMMAND(on_GenerateItemSampleCode, "Generate Sample Code")
-QUILLET_PENDING_COMMAND(on_ExportItemSampleCode, "Export Sample Code To")
-#undef QUILLET_PENDING_COMMAND
-
 void MainWindow::on_File_Exit() { close(); }
 
 void MainWindow::on_Window_ResetLayout() { resetLayout(); }

@@ -33,6 +33,7 @@ class DiagnosticView;
 class Document;
 class DocumentView;
 class EncodingFile;
+class SampleCodeSettings;
 class FileSystemWatcher;
 class FindDialog;
 class HelpClient;
@@ -327,7 +328,7 @@ public Q_SLOTS:
     void on_TrackAsn1Definition();
     void on_GoToDefinition();
     void on_FindAllReferences();
-    void on_GenerateItemSampleCode();
+    bool on_GenerateItemSampleCode();
     void on_ExportItemSampleCode();
     void on_Project_CreateFile();
     void on_Project_CreateEncoding();
@@ -404,10 +405,40 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
+public:
+    // --- Sample code and project export (main_window_sample_code.cpp) ------------------------
+    // Asked before output files are generated: false when the user refused the overwrite of
+    // generated files of the other kind (with or without sample code).
+    static bool confirmOverwriteGeneratedFiles(Asn1Project* project, bool genSampleCode);
+    // The fully qualified classes of the sample programs and of the test program (first) among
+    // the project's generated files.
+    static QStringList javaSampleClasses(Asn1Project* project);
+    static QStringList csharpSampleClasses(Asn1Project* project);
+    // Gives the project these sample-code settings, then compiles it with output files and
+    // sample code.
+    bool compileWithSampleCodeSettings(Asn1Project* project, const SampleCodeSettings& settings);
+    // The sample-code request for one PDU type (valueName empty) or one value reference of the
+    // project, compiled at once; false with a warning when the compiled syntax does not know it.
+    bool generateItemSampleCode(Asn1Project* project, const QString& typeName, const QString& valueName);
+    // Recompiles the active project when its generated files are not current for the export
+    // (sampleCode: with sample code; generated: they have just been made), then runs the
+    // export wizard.
+    void exportProject(bool sampleCode, bool generated);
+    // What compileProject adds for sample code and export: whether the run generated output files
+    // (the generation time moved on), and the summary of the sample code made.
+    void noteOutputGeneration(Asn1Project* project, bool generated);
+    bool lastCompileGeneratedOutput(Asn1Project* project) const;
+    void postSampleCodeSummary(Asn1Project* project);
 private:
-    // --- project export (main_window_export.cpp) ---
+    // The request (flags, names, messages per file) with the Java split of the preferences,
+    // compiled at once.
+    bool compileItemSampleCode(Asn1Project* project, int flags, const QStringList& names, int maxRecords);
+    // The project, PDU type and value reference selected in the PDU pane (empty names when
+    // nothing fits).
+    void pduPaneSampleCodeSelection(Asn1Project*& project, QString& typeName, QString& valueName) const;
     // Runs the export wizard for the active project in project or sample-code mode.
     void runExportWizard(bool sampleMode);
+    // --- end of sample code and project export ------------------------------------------------
 
     void createActions();
     void createMenus();

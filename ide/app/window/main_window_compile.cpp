@@ -3,6 +3,7 @@
 // encoding files named on the command line need, and the slots that follow a project's
 // generated files while the project updates them.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -12,6 +13,7 @@
 #include <QStackedWidget>
 
 #include "ide/app/window/main_window.h"
+#include "ide/app/application_settings.h"
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/app/window/pending_parts.h"
@@ -20,6 +22,7 @@
 #include "ide/editors/text_editor.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/project/sample_code_settings.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/file_tree_items.h"
 #include "ide/wizards/folder_tree_item.h"
@@ -50,9 +53,10 @@ void MainWindow::on_Project_CompileWithGenSampleCode() {
         postWarning(tr("Failed to find the project to compile!"));
         return;
     }
-    // PENDING: SampleCodeSettings (sample-code issue) built from the preferences and given to
-    // the project before the compilation; compileProject refuses sample code until then.
-    compileProject(project, true, true);
+    int maxRecords = 1;
+    int splitLevel = 1;
+    const int flags = settings() != nullptr ? settings()->sampleCodeSettings(maxRecords, splitLevel) : 0;
+    compileWithSampleCodeSettings(project, SampleCodeSettings(project, flags, maxRecords, splitLevel));
 }
 
 void MainWindow::on_Project_DispatchCompile(bool genOutFiles, bool genSampleCode) {
@@ -97,9 +101,8 @@ bool MainWindow::saveProjectFilesBeforeCompile(Asn1Project* project) {
 bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool genSampleCode) {
     if (project == nullptr)
         return false;
-    // PENDING: confirmOverwriteGeneratedFiles (sample-code and compare issue) asks before
-    // generated files are overwritten; without it the answer is yes, as for a project without
-    // generated files.
+    if (genOutFiles && !confirmOverwriteGeneratedFiles(project, genSampleCode))
+        return false;
     if (!saveProjectFilesBeforeCompile(project)) {
         statusBar()->showMessage(tr("%1: ASN.1 compilation canceled.").arg(project->projectName()), 5000);
         return false;
@@ -125,7 +128,9 @@ bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool gen
         }
     }
     lastCompiledProject_ = project;
+    const QDateTime generationBefore = project->lastOutputGeneration();
     const bool compiled = project->compile(genOutFiles, genSampleCode);
+    noteOutputGeneration(project, genOutFiles && project->lastOutputGeneration() != generationBefore);
     // Message line numbers count from the compiled text.
     for (TextEditor* editor : findChildren<TextEditor*>()) {
         if (editor->document() != nullptr && editor->document()->project() == project)
@@ -139,6 +144,8 @@ bool MainWindow::compileProject(Asn1Project* project, bool genOutFiles, bool gen
                             .arg(project->runtimeSession().pduNames().size())
                             .arg(project->runtimeSession().valueReferenceCount()),
                         1, project);
+        if (genSampleCode)
+            postSampleCodeSummary(project);
     }
     if (!missingOutput.isEmpty())
         postWarning(tr("The '%1' output directory does not exist; the '%2' working directory will be used to store "

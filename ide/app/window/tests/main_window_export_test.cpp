@@ -1,11 +1,11 @@
 // The main window's export commands open the export wizard for the active project.
+#include <functional>
 #include <memory>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -15,20 +15,10 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
-#include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 
 namespace {
-
-// The lines of a diagnostic view without the time stamps of its warnings and errors.
-QStringList messageLines(const DiagnosticView* view) {
-    QStringList lines = view->lines();
-    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-    for (QString& line : lines)
-        line.remove(stamp);
-    return lines;
-}
 
 class ExportWindowTest : public ::testing::Test {
 protected:
@@ -47,8 +37,8 @@ protected:
         settings.reset();
     }
 
-    // Triggers the action and reads the modal wizard that it opens, then closes it.
-    QString wizardOpenedBy(int action) {
+    // Runs the command and reads the modal wizard that it opens, then closes it.
+    QString wizardOpenedBy(const std::function<void()>& command) {
         QString seen = "no wizard";
         QTimer::singleShot(0, [&seen]() {
             auto* wizard = qobject_cast<ProjectExportWizard*>(QApplication::activeModalWidget());
@@ -59,7 +49,7 @@ protected:
                        .arg(wizard->isSampleMode());
             wizard->reject();
         });
-        window->action(action)->trigger();
+        command();
         return seen;
     }
 
@@ -70,19 +60,23 @@ protected:
 
 TEST_F(ExportWindowTest, TheExportCommandsOpenTheWizardOfTheActiveProject) {
     window->show();
-    const int before = messageLines(window->commonDiagnosticView()).size();
     window->action(ExportProject)->trigger();
-    const QStringList lines = messageLines(window->commonDiagnosticView());
-    ASSERT_EQ(lines.size(), before + 1);
-    EXPECT_EQ(lines.last(), QString("WARNING: Select a project to export first."));
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked().first().kind, PromptRecord::Warning);
+    EXPECT_EQ(PromptService::asked().first().title, QString("Project Export"));
+    EXPECT_EQ(PromptService::asked().first().text, QString("Select a project to export."));
 
     const QString path = folder + "/P.qlproj";
     ASSERT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/export/c/C.qlproj"), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     window->openProject(path, QString(), true);
     ASSERT_NE(window->activeProject(), nullptr);
-    EXPECT_EQ(wizardOpenedBy(ExportProject), QString("Project Export Wizard - Step 1 | P | 0"));
-    EXPECT_EQ(wizardOpenedBy(ExportProjectSampleCode), QString("Project Sample Code Export Wizard - Step 1 | P | 1"));
+    // A C project without sample code needs no compilation for the plain export.
+    EXPECT_EQ(wizardOpenedBy([this]() { window->action(ExportProject)->trigger(); }),
+              QString("Project Export Wizard - Step 1 | P | 0"));
+    // Sample code just generated for an item: the wizard at once, in sample-code mode.
+    EXPECT_EQ(wizardOpenedBy([this]() { window->exportProject(true, true); }),
+              QString("Project Sample Code Export Wizard - Step 1 | P | 1"));
 }
 
 }  // namespace

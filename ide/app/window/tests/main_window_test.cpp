@@ -181,8 +181,10 @@ const QList<ActionCase>& actionCases() {
         {TrackAsn1Definition, "Track ASN.1 Definition", {}, "track_asn1.png", "", false},
         {GoToDefinition, "Go to Definition", {}, "goToDefinition.png", "", true},
         {FindAllReferences, "Find All References", {}, "", "", true},
-        {GenerateItemSampleCode, "Generate Sample Code", {}, "*", "Generate Sample Code", true},
-        {ExportItemSampleCode, "Export Sample Code To", {}, "*", "Export Sample Code To", true},
+        {GenerateItemSampleCode, "Generate Sample Code", {}, "*",
+         "WARNING: Failed to determine the project item for which to generate sample code.", true},
+        {ExportItemSampleCode, "Export Sample Code To", {}, "*",
+         "WARNING: Failed to determine the project item for which to generate sample code.", true},
         {AddFile, "Add File...", {}, "add.png", "", true},
         {NewFile, "&New", {}, "asn1SyntaxFile.png", "", true},
         {RemoveFile, "Remove", {}, "delete.png", "", true},
@@ -301,8 +303,10 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
         // The compile commands exist: without an active project they say that there is none.
         if (c.id == Compile || c.id == CompileWithoutGenFiles || c.id == CompileWithGenSampleCode)
             EXPECT_EQ(lines.last(), QString("WARNING: Failed to find the project to compile!"));
-        // The PDU pane's commands without a project in the pane: the line the table gives.
-        else if (c.id >= PduTreePrintType && c.id <= PduTreeCreateValue)
+        // The PDU pane's commands without a project in the pane, and the sample-code commands
+        // with nothing selected: the line the table gives.
+        else if ((c.id >= PduTreePrintType && c.id <= PduTreeCreateValue) || c.id == GenerateItemSampleCode ||
+                 c.id == ExportItemSampleCode)
             EXPECT_EQ(lines.last(), QString(c.command));
         else
             EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
