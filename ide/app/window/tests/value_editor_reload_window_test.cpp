@@ -23,6 +23,8 @@
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
+#include "ide/editors/find_dialog.h"
+#include "ide/editors/text_editor.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/valueeditor/value_editor.h"
@@ -167,6 +169,23 @@ TEST_F(ValueEditorReloadWindowTest, SwitchingContainedValueDecodingReadsTheFiles
             .arg(file->filePath().filePath())))
         << PromptService::asked().first().text.toStdString();
     EXPECT_EQ(window->editors().value(file), nullptr);
+}
+
+// Replacing is offered for a writable text editor and withdrawn for a value editor.
+TEST_F(ValueEditorReloadWindowTest, FindDialogReplaceFollowsTheFocusedView) {
+    auto* text = qobject_cast<TextEditor*>(window->openDocument(project->asn1Files().value(0), 0, -1));
+    ASSERT_NE(text, nullptr);
+    FindDialog* dialog = window->findDialog();
+    window->onFocused(editor);
+    EXPECT_FALSE(dialog->isReplaceEnabled());
+    EXPECT_EQ(dialog->windowTitle(), "Find and Replace in " + editor->windowTitle());
+    window->onFocused(text);
+    EXPECT_TRUE(dialog->isReplaceEnabled());
+    window->onFocused(editor);
+    EXPECT_FALSE(dialog->isReplaceEnabled());
+    // A view that is neither leaves the controls as they were.
+    window->onFocused(window->projectPane());
+    EXPECT_FALSE(dialog->isReplaceEnabled());
 }
 
 }  // namespace
