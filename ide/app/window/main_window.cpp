@@ -961,16 +961,15 @@ void MainWindow::onFirstShow() {
         grid->addLayout(column, grid->rowCount() - 2, 1, 1, grid->columnCount() - 1);
     }
     if (encodingsToOpen_.isEmpty()) {
-        // PENDING: the open projects refresh themselves for every type (project model issue).
         if (QuilletApplication* application = QuilletApplication::instance()) {
             const int mask = application->searchProductsOnStartup(this);
             if (mask != 0) emit productVersionsChanged(mask);
         }
     }
     firstShowPending_ = false;
-    // PENDING: checkCompilerVersions(0) compares the active project's compiler version with the
-    // installed tool chains; without projects and tool chains there is nothing to compare.
-    updateActionsAvailability();
+    // Every type: the active project's compiler version against the installed tool chains, the
+    // project entries, the welcome page and the actions.
+    onToolChainsUpdated(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
