@@ -165,8 +165,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     compareToMenu_ = new QMenu(tr("Compare to"), this);
     compareToMenu_->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
     installValueEditorHost();
-
-    // PENDING: the value editor's shared images are loaded here once the value editor exists.
+    // The value editor needs no images loaded ahead: its icons come from the resources when drawn.
 
     editorInfoPanel_ = new EditorInfoPanel(this);
     statusBar()->addPermanentWidget(editorInfoPanel_, 0);
