@@ -53,6 +53,7 @@
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/toolchains/product_table.h"
+#include "ide/wizards/file_tree_items.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
 #include "ide/wizards/rich_text_delegate.h"
@@ -1113,12 +1114,14 @@ bool MainWindow::removeDocumentItem(Document* doc, TreeItem* folder) {
     for (TreeItem* child : folder->children()) {
         if (dynamic_cast<GroupTreeItem*>(child) != nullptr && removeDocumentItem(doc, child))
             return true;
-        const QVariant data = child->data();
-        if (!data.canConvert<Document*>() || data.value<Document*>() != doc)
+        // The entry holds its document under the document's own class (GeneratedFile*, ...).
+        if (documentOfItem(child) != doc)
             continue;
         if (DocumentView* view = editors_.value(doc, nullptr))
             closeEditor(view);
-        projectTreeModel_->removeItem(child, true, true);
+        // Removed at once, not queued: the project deletes the document right after this, and a
+        // queued entry would keep pointing at it (and its commit would delete it a second time).
+        projectTreeModel_->removeItem(child, true, false);
         return true;
     }
     return false;
