@@ -758,6 +758,20 @@ TEST_F(MainWindowTest, TheProjectPaneSelectionAndExpandedItemsAreSavedAtExit) {
     EXPECT_EQ(settings->projectPaneSelectedItem(), QList<int>({0, 1, 0}));
 }
 
+// A change of the default tool-chain versions rebuilds the welcome page's sample tabs: a tab
+// no installation stands for goes.
+TEST_F(MainWindowTest, ChangedToolChainVersionsRebuildTheWelcomeSamples) {
+    MainWindow& w = open();
+    ASSERT_NE(w.welcomePage(), nullptr);
+    QTabWidget* tabs = w.welcomePage()->samplesTabs();
+    const int before = tabs->count();
+    tabs->addTab(new QWidget, QStringLiteral("stale"));
+    ASSERT_EQ(tabs->count(), before + 1);
+    Q_EMIT w.productVersionsChanged(1 << ProductJava);
+    EXPECT_EQ(tabs->count(), before);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("ASN.1"));
+}
+
 TEST_F(MainWindowTest, RemoveDocumentItemFindsTheDocumentInASubFolder) {
     MainWindow& w = open();
     TreeModel* model = w.projectTreeModel();
