@@ -107,6 +107,30 @@ TEST_F(PagesTest, TheRuntimeArchiveFollowsTheCompilerSettings) {
     }
 }
 
+// The time-optimized archive only when the default Java version knows "-toed" (from 6.0);
+// an older one falls through to the next choice. No valid default version: nothing is judged.
+TEST_F(PagesTest, TheTimeOptimizedArchiveNeedsAVersionThatKnowsTheOption) {
+    struct Case {
+        const char* version;  // nullptr: no installation
+        const char* jar;
+    } const cases[] = {
+        {nullptr, "vyrtoed.jar"},
+        {"5.0", "vyrlean.jar"},
+        {"6.0", "vyrtoed.jar"},
+        {"6.1", "vyrtoed.jar"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        if (c.version != nullptr)
+            installVersion(ProductJava, c.version, folder + QString("/java-%1").arg(n));
+        Asn1Project* project = bareProject(QString("T%1").arg(n++), ProductJava);
+        project->compilerSettings().append(new CheckedLangSetting("jToedRadioButton", "-toed", "", -1, true, false, 0));
+        project->compilerSettings().append(new FlagSetting("jCMLeanRadioButton", 0, -1, true));
+        ASSERT_EQ(project->compilerSettings().first()->command(), QString("-toed"));
+        EXPECT_EQ(open(project)->javaRuntimeJarName(), QString(c.jar)) << (c.version ? c.version : "none");
+    }
+}
+
 TEST_F(PagesTest, CsharpProjectNamesAreChecked) {
     installVersion(ProductCsharp, "5.0", folder + "/cs-install");
     Asn1Project* project = loadProject("cs", "Cs.qlproj");
