@@ -299,6 +299,7 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
     if (sourceView != nullptr && sourceView->document() != nullptr && sourceView->document()->project() != project)
         sourceView = nullptr;
     auto* textView = qobject_cast<TextEditor*>(sourceView);
+    auto* valueView = qobject_cast<ValueEditor*>(sourceView);
 
     // The file itself: saved in place (a copy onto itself would first remove it).
     if (!isTemporary(doc) && sameFile(doc->filePath().filePath(), newPath)) {
@@ -351,7 +352,45 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
 
         bool savedThroughView = false;
         QString savedSummary;
-        if (textView != nullptr && isTextDocument(created) && newEncoding == nullptr && sourceEncoding == nullptr) {
+        if (valueView != nullptr) {
+            // The value editor encodes its values, edits included, into the new file.
+            if (newEncoding != nullptr && newEncoding->rule() == RuleValueNotation &&
+                !confirmSaveAsValueNotation(created, nullptr, valueView)) {
+                delete created;
+                return nullptr;
+            }
+            WatchSuspension suspension(fileWatcher_, newPath);
+            valueView->setDocument(created);
+            QString error;
+            bool saved = false;
+            try {
+                saved = valueView->save(error);
+            } catch (const Exception& failure) {
+                valueView->setDocument(doc);
+                throw Exception(error.isEmpty() ? failure.message() : failure.message() + QStringLiteral("\n") + error);
+            }
+            if (!saved) {
+                valueView->setDocument(doc);
+                throw Exception(error);
+            }
+            savedThroughView = true;
+            // Under another rule the new file must decode again before the editor shows it.
+            if (sourceEncoding != nullptr && newEncoding != nullptr && sourceEncoding->rule() != newEncoding->rule()) {
+                QList<Asn1Encoding*> values;
+                QByteArray rest;
+                const bool decodable = newEncoding->checkValues(values, rest);
+                EncodingFile::releaseMessages(values);
+                if (!decodable) {
+                    valueView->setDocument(doc);
+                    PromptService::information(
+                        this, tr("Save As..."),
+                        tr("The new document '%1' cannot be opened in the Value editor because it is not decodable.")
+                            .arg(created->fileName()));
+                }
+            }
+            if (newEncoding != nullptr && valueView->document() == created)
+                savedSummary = newEncoding->summary(newEncoding->saveOptions());
+        } else if (textView != nullptr && isTextDocument(created) && newEncoding == nullptr && sourceEncoding == nullptr) {
             // The editor writes its text, edits included, to the new file.
             WatchSuspension suspension(fileWatcher_, newPath);
             sourceView->setDocument(created);
@@ -380,8 +419,9 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
                 return nullptr;
             }
         } else {
-            // PENDING: the values of an editor's unsaved data, and encoding files saved as other
-            // kinds of file (value editor and editors issues).
+            // PENDING: converting the unsaved text or bytes of a text or hex editor of an encoding
+            // file into another rule or kind of file (the editors' conversion of their data into
+            // values) replaces this.
             throw Exception(notAvailableText(tr("Converting an encoding file")));
         }
 

@@ -14,6 +14,7 @@
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
+#include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/editors/diagnostic_view.h"
@@ -23,6 +24,18 @@
 #include "ide/valueeditor/value_editor.h"
 
 namespace {
+
+// The Save As dialog's answer: the chosen path (from the prompt script) under a given rule.
+class RuleSaveAs : public DocumentDialogs {
+public:
+    bool saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes, DocumentChoice* choice) override {
+        if (!DocumentDialogs::saveAs(parent, doc, pduTypes, choice))
+            return false;
+        choice->rule = rule;
+        return true;
+    }
+    int rule = RuleBer;
+};
 
 class ValueEditorSavingWindowTest : public ::testing::Test {
 protected:
@@ -123,6 +136,47 @@ TEST_F(ValueEditorSavingWindowTest, UnencodableValueNotationAsksFirst) {
     editor->encodingViewer()->setBytes(QByteArray::fromHex("30050403020107"));
     EXPECT_TRUE(window->confirmSaveAsValueNotation(&notation, &error, editor));
     EXPECT_EQ(PromptService::asked().size(), 2);
+}
+
+// Save As from a value editor writes the editor's values into the new file and the editor goes
+// on with the new document.
+TEST_F(ValueEditorSavingWindowTest, SaveAsEncodesTheEditorsValuesIntoTheNewFile) {
+    RuleSaveAs dialogs;
+    DocumentDialogs::install(&dialogs);
+    editor->setModified(true);
+    PromptService::queueAnswer(folder + "/copy.ber");
+    Document* saved = window->saveDocumentAs(file);
+    DocumentDialogs::install(nullptr);
+    ASSERT_NE(saved, nullptr);
+    QFile written(folder + "/copy.ber");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toHex(' '), QByteArray("30 80 04 03 02 01 07 00 00 30 80 04 03 02 01 05 00 00"));
+    EXPECT_EQ(editor->document(), saved);
+    EXPECT_EQ(window->editors().value(saved), editor);
+    EXPECT_EQ(window->editors().value(file), nullptr);
+    EXPECT_FALSE(editor->isModified());
+    EXPECT_EQ(lines().filter(QStringLiteral("The 'copy.ber' file has been saved successfully. 2 messages encoded.")).size(), 1)
+        << lines().join("\n").toStdString();
+}
+
+// Into value notation while the viewer shows no bytes: the question first; No writes nothing
+// and the editor keeps its document.
+TEST_F(ValueEditorSavingWindowTest, SaveAsValueNotationOfAnUnencodableValueAsksFirst) {
+    RuleSaveAs dialogs;
+    dialogs.rule = RuleValueNotation;
+    DocumentDialogs::install(&dialogs);
+    editor->encodingViewer()->showDetails(nullptr, nullptr, -1);
+    PromptService::queueAnswer(folder + "/two.asn1");
+    PromptService::queueAnswer("No");
+    EXPECT_EQ(window->saveDocumentAs(file), nullptr);
+    DocumentDialogs::install(nullptr);
+    ASSERT_EQ(PromptService::asked().size(), 2);
+    EXPECT_EQ(PromptService::asked()[1].title, "Save As...");
+    EXPECT_TRUE(PromptService::asked()[1].text.startsWith("The value for '" + folder + "/two.asn1' in the Value Editor"))
+        << PromptService::asked()[1].text.toStdString();
+    EXPECT_FALSE(QFile::exists(folder + "/two.asn1"));
+    EXPECT_EQ(editor->document(), file);
+    EXPECT_EQ(window->editors().value(file), editor);
 }
 
 }  // namespace
