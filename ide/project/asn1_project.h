@@ -426,6 +426,11 @@ public:
     // version that does, or empty) pairs; version receives the installed version. True when
     // anything was listed.
     bool unsupportedOptions(QList<QPair<QString, QString>>& list, QString& version) const;
+    // ---- encoder kind (asn1_project_encoder_kind.cpp) ----
+    // The run-time flavour of the generated code: 0 space-optimized, 1 time-optimized, 2 lean
+    // for C and C++ projects (from the run-time choice of the settings, else from what the
+    // default installed compiler version starts with); 3 for every other product type.
+    int encoderKind() const;
 
 private:
     // The path composition of the compiler options, shared by both compilers; false with the

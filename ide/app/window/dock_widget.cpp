@@ -119,7 +119,8 @@ void DockWidget::onCloseButtonClicked() {
 void DockWidget::showDockingMenu(const QPoint& pos) {
     auto* source = dynamic_cast<DockingActionsSource*>(mainWindow);
     if (source == nullptr) {
-        // PENDING: CustomMainWindow (the main window) provides the docking actions.
+        // Only a window that offers docking actions (the main window does) can fill the menu;
+        // a dock put in any other window says so instead of showing an empty menu.
         postError(tr("The docking menu is not available in this build."));
         return;
     }

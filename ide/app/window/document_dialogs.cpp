@@ -31,8 +31,9 @@ int kindOfPath(const QString& path) {
 }
 }  // namespace
 
-// PENDING: the Save As, Add File and Properties dialog (AddFileDialog) replaces these plain
-// file choices.
+// The plain file choices: the main window installs the add-file dialog over them at start-up
+// (main_window_add_file.cpp). They serve where no main window installed its dialogs, and the
+// tests that drive saving and adding without the dialog install them back.
 bool DocumentDialogs::saveAs(QWidget* parent, Document* doc, const QStringList& pduTypes, DocumentChoice* choice) {
     Q_UNUSED(pduTypes);
     if (doc == nullptr || choice == nullptr)

@@ -53,6 +53,7 @@
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/toolchains/product_table.h"
+#include "ide/wizards/file_tree_items.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
 #include "ide/wizards/rich_text_delegate.h"
@@ -165,8 +166,7 @@ MainWindow::MainWindow(const MainWindowStart& start)
     compareToMenu_ = new QMenu(tr("Compare to"), this);
     compareToMenu_->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
     installValueEditorHost();
-
-    // PENDING: the value editor's shared images are loaded here once the value editor exists.
+    // The value editor needs no images loaded ahead: its icons come from the resources when drawn.
 
     editorInfoPanel_ = new EditorInfoPanel(this);
     statusBar()->addPermanentWidget(editorInfoPanel_, 0);
@@ -961,16 +961,15 @@ void MainWindow::onFirstShow() {
         grid->addLayout(column, grid->rowCount() - 2, 1, 1, grid->columnCount() - 1);
     }
     if (encodingsToOpen_.isEmpty()) {
-        // PENDING: the open projects refresh themselves for every type (project model issue).
         if (QuilletApplication* application = QuilletApplication::instance()) {
             const int mask = application->searchProductsOnStartup(this);
             if (mask != 0) emit productVersionsChanged(mask);
         }
     }
     firstShowPending_ = false;
-    // PENDING: checkCompilerVersions(0) compares the active project's compiler version with the
-    // installed tool chains; without projects and tool chains there is nothing to compare.
-    updateActionsAvailability();
+    // Every type: the active project's compiler version against the installed tool chains, the
+    // project entries, the welcome page and the actions.
+    onToolChainsUpdated(0);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -1115,12 +1114,14 @@ bool MainWindow::removeDocumentItem(Document* doc, TreeItem* folder) {
     for (TreeItem* child : folder->children()) {
         if (dynamic_cast<GroupTreeItem*>(child) != nullptr && removeDocumentItem(doc, child))
             return true;
-        const QVariant data = child->data();
-        if (!data.canConvert<Document*>() || data.value<Document*>() != doc)
+        // The entry holds its document under the document's own class (GeneratedFile*, ...).
+        if (documentOfItem(child) != doc)
             continue;
         if (DocumentView* view = editors_.value(doc, nullptr))
             closeEditor(view);
-        projectTreeModel_->removeItem(child, true, true);
+        // Removed at once, not queued: the project deletes the document right after this, and a
+        // queued entry would keep pointing at it (and its commit would delete it a second time).
+        projectTreeModel_->removeItem(child, true, false);
         return true;
     }
     return false;

@@ -680,7 +680,6 @@ private:
     void fitFindDialogToFocusedView();
     QList<TreeItem*> selectedProjectItems() const;
     void editSelectedFiles(int kind);
-    void clearGeneratedFiles(Asn1Project* project);
     // The name and key of the navigation request that the sending action carries (cleared).
     void takeNameRequest(QString* name, QByteArray* key);
 

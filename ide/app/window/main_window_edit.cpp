@@ -19,6 +19,7 @@
 #include "ide/project/document.h"
 #include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
+#include "ide/valueeditor/value_editor.h"
 
 // ---------------------------------------------------------------------------------------------
 // Undo, Redo and the clipboard
@@ -94,7 +95,8 @@ void MainWindow::fitFindDialogToFocusedView() {
     // Replacing is for text editors of documents that may be written.
     if (auto* text = qobject_cast<TextEditor*>(focused))
         findDialog_->setReplaceEnabled(text->document() == nullptr || !text->document()->isReadOnly());
-    // PENDING: a focused value editor disables the replace controls (value editor).
+    else if (qobject_cast<ValueEditor*>(focused) != nullptr)
+        findDialog_->setReplaceEnabled(false);
 }
 
 void MainWindow::on_Edit_FindReplace() {

@@ -18,6 +18,7 @@
 #include "ide/app/window/pending_parts.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/find_dialog.h"
+#include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
 #include "ide/editors/view_factory.h"
 #include "ide/project/asn1_project.h"
@@ -300,12 +301,23 @@ void MainWindow::onFocused(QWidget* widget) {
     if (focusedView_ != widget)
         if (auto* previous = qobject_cast<DocumentView*>(focusedView_.data()))
             previous->onFocusOut();
-    // PENDING: the hex pane of a value editor hands the focus to its value editor (value editor).
-    focusedView_ = widget;
+    // The encoding viewer of a value editor stands for its value editor: the edit commands, Find
+    // and the reload question go to the value editor.
+    QWidget* view = widget;
+    if (qobject_cast<HexEditor*>(widget) != nullptr)
+        for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget())
+            if (auto* valueEditor = qobject_cast<ValueEditor*>(up)) {
+                if (valueEditor->encodingViewer() == widget)
+                    view = valueEditor;
+                break;
+            }
+    focusedView_ = view;
     // The dialog made later takes the same from the focused view (see findDialog).
-    if (findDialog_ != nullptr)
+    if (findDialog_ != nullptr) {
         fitFindDialogToFocusedView();
-    offerValueEditorReload(widget);
+        findDialog_->setWindowTitle(tr("Find and Replace in ") + widget->windowTitle());
+    }
+    offerValueEditorReload(view);
 }
 
 void MainWindow::onFocusChanged(QWidget* old, QWidget* now) {

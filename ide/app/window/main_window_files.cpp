@@ -74,18 +74,6 @@ void MainWindow::closeDocument(Document* doc, bool removeFromProject) {
     }
 }
 
-void MainWindow::clearGeneratedFiles(Asn1Project* project) {
-    // PENDING: the project clears its generated-files list itself, announcing the update
-    // (generated-file updates); until then each file leaves the list and goes.
-    const DocumentList generated = project->generatedFiles();
-    for (Document* doc : generated) {
-        if (DocumentView* view = editors_.value(doc, nullptr))
-            closeEditor(view);
-        if (project->removeProjectItem(doc, true))
-            delete doc;
-    }
-}
-
 bool MainWindow::projectHasPendingChanges(Asn1Project* project) const {
     if (project == nullptr)
         return false;
@@ -243,7 +231,7 @@ void MainWindow::on_Project_RemoveFile() {
         if (auto* folder = dynamic_cast<FolderTreeItem*>(item)) {
             if (folder->kind() == 2) {
                 if (Asn1Project* project = ProjectPane::projectOf(folder))
-                    clearGeneratedFiles(project);
+                    project->clearGeneratedFiles();  // its announcements close their views
                 continue;
             }
             const int count = folder->childCount();

@@ -22,8 +22,10 @@
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/pending_parts.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
+#include "ide/valueeditor/value_editor.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
+#include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
@@ -221,7 +223,11 @@ int MainWindow::saveDocument(Document* doc) {
         postWarning(tr("This message is not valid.\n%1").arg(error));
     QString line = tr("The '%1' file has been saved%2.")
                        .arg(doc->fileName(), error.isEmpty() ? tr(" successfully") : QString());
-    // PENDING: an encoding file's summary of its save options follows the line (encoding files).
+    // A value editor writes its file by encoding its values again: the line tells what that
+    // encode did. Text and hex views write their bytes as they stand, so no encode is summed up.
+    if (auto* encoding = qobject_cast<EncodingFile*>(doc))
+        if (qobject_cast<ValueEditor*>(view) != nullptr)
+            line += QStringLiteral("  ") + encoding->summary(encoding->saveOptions());
     postInfo(line);
     centralTabWidget()->updateTab(view);
     return QMessageBox::Ok;
@@ -229,11 +235,19 @@ int MainWindow::saveDocument(Document* doc) {
 
 bool MainWindow::confirmSaveAsValueNotation(Document* doc, QString* error, DocumentView* view) {
     Q_UNUSED(error);
-    Q_UNUSED(view);
-    // PENDING: a value editor whose value in ASN.1 value notation cannot be encoded asks here
-    // (value editor); no other view holds such a value.
-    Q_UNUSED(doc);
-    return true;
+    auto* file = qobject_cast<EncodingFile*>(doc);
+    auto* editor = qobject_cast<ValueEditor*>(view);
+    // A value the viewer shows no bytes for could not be encoded: kept only as value notation,
+    // it would never encode later either.
+    if (file == nullptr || editor == nullptr || file->rule() != RuleValueNotation ||
+        !editor->encodingViewer()->bytes().isEmpty())
+        return true;
+    return PromptService::question(this, tr("Save As..."),
+                                   tr("The value for '%1' in the Value Editor cannot be encoded. If you choose to "
+                                      "save it in ASN.1 value notation, you won't be able to encode later.\n\n"
+                                      "Do you want to save it anyway?")
+                                       .arg(doc->filePath().filePath()),
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton) == QMessageBox::Yes;
 }
 
 bool MainWindow::ensurePduType(EncodingFile* file) {
@@ -285,6 +299,7 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
     if (sourceView != nullptr && sourceView->document() != nullptr && sourceView->document()->project() != project)
         sourceView = nullptr;
     auto* textView = qobject_cast<TextEditor*>(sourceView);
+    auto* valueView = qobject_cast<ValueEditor*>(sourceView);
 
     // The file itself: saved in place (a copy onto itself would first remove it).
     if (!isTemporary(doc) && sameFile(doc->filePath().filePath(), newPath)) {
@@ -337,7 +352,45 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
 
         bool savedThroughView = false;
         QString savedSummary;
-        if (textView != nullptr && isTextDocument(created) && newEncoding == nullptr && sourceEncoding == nullptr) {
+        if (valueView != nullptr) {
+            // The value editor encodes its values, edits included, into the new file.
+            if (newEncoding != nullptr && newEncoding->rule() == RuleValueNotation &&
+                !confirmSaveAsValueNotation(created, nullptr, valueView)) {
+                delete created;
+                return nullptr;
+            }
+            WatchSuspension suspension(fileWatcher_, newPath);
+            valueView->setDocument(created);
+            QString error;
+            bool saved = false;
+            try {
+                saved = valueView->save(error);
+            } catch (const Exception& failure) {
+                valueView->setDocument(doc);
+                throw Exception(error.isEmpty() ? failure.message() : failure.message() + QStringLiteral("\n") + error);
+            }
+            if (!saved) {
+                valueView->setDocument(doc);
+                throw Exception(error);
+            }
+            savedThroughView = true;
+            // Under another rule the new file must decode again before the editor shows it.
+            if (sourceEncoding != nullptr && newEncoding != nullptr && sourceEncoding->rule() != newEncoding->rule()) {
+                QList<Asn1Encoding*> values;
+                QByteArray rest;
+                const bool decodable = newEncoding->checkValues(values, rest);
+                EncodingFile::releaseMessages(values);
+                if (!decodable) {
+                    valueView->setDocument(doc);
+                    PromptService::information(
+                        this, tr("Save As..."),
+                        tr("The new document '%1' cannot be opened in the Value editor because it is not decodable.")
+                            .arg(created->fileName()));
+                }
+            }
+            if (newEncoding != nullptr && valueView->document() == created)
+                savedSummary = newEncoding->summary(newEncoding->saveOptions());
+        } else if (textView != nullptr && isTextDocument(created) && newEncoding == nullptr && sourceEncoding == nullptr) {
             // The editor writes its text, edits included, to the new file.
             WatchSuspension suspension(fileWatcher_, newPath);
             sourceView->setDocument(created);
@@ -366,8 +419,9 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
                 return nullptr;
             }
         } else {
-            // PENDING: the values of an editor's unsaved data, and encoding files saved as other
-            // kinds of file (value editor and editors issues).
+            // PENDING: converting the unsaved text or bytes of a text or hex editor of an encoding
+            // file into another rule or kind of file (the editors' conversion of their data into
+            // values) replaces this.
             throw Exception(notAvailableText(tr("Converting an encoding file")));
         }
 

@@ -383,7 +383,9 @@ void MainWindow::onToolChainsUpdated(int mask) {
             Q_EMIT projectTreeModel_->dataChanged(index, index);
         }
     }
-    // PENDING: the welcome page refreshes its list of samples (welcome page issue).
+    // The sample tabs follow the default installation of each tool chain.
+    if (welcomePage_ != nullptr)
+        welcomePage_->updateSamples();
     updateActionsAvailability();
 }
 

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "ide/app/fatal_error_report.h"
-#include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 
 int quilletMain(int argc, char** argv, const MainWindowFactory& makeMainWindow) {
@@ -33,13 +32,4 @@ int quilletMain(int argc, char** argv, const MainWindowFactory& makeMainWindow) 
         window.reset();
         return 1;
     }
-}
-
-std::unique_ptr<QWidget> makePlaceholderMainWindow(QuilletApplication& application) {
-    // PENDING: the main window (construction, layout, menus) replaces this.
-    PromptService::critical(nullptr, QStringLiteral("Quillet"),
-                            QStringLiteral("The main window is not available in this build."));
-    application.setExitCode(1);
-    application.requestExit();
-    return nullptr;
 }

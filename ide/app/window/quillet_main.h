@@ -18,7 +18,3 @@ using MainWindowFactory = std::function<std::unique_ptr<QWidget>(QuilletApplicat
 // Returns the exit code: the application's when it asks to end before the event loop, else the
 // event loop's; 1 after an exception out of the event loop (reported first).
 int quilletMain(int argc, char** argv, const MainWindowFactory& makeMainWindow);
-
-// The window of this build: tells the user that the main window is not there and asks the
-// application to end with code 1.
-std::unique_ptr<QWidget> makePlaceholderMainWindow(QuilletApplication& application);

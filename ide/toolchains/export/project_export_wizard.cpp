@@ -60,15 +60,6 @@ ExportWizardHost& hostStorage() {
     return host;
 }
 
-// The checked state of the last compiler setting of that name; false when there is none.
-bool compilerSettingChecked(const Asn1Project* project, const char* name) {
-    bool checked = false;
-    for (const Setting* setting : project->compilerSettings())
-        if (setting->name() == QLatin1String(name))
-            checked = setting->isChecked();
-    return checked;
-}
-
 }  // namespace
 
 QString exportTypeStoredName(int type) {
@@ -93,27 +84,7 @@ void ExportWizardHost::install(const ExportWizardHost& host) { hostStorage() = h
 
 const ExportWizardHost& ExportWizardHost::instance() { return hostStorage(); }
 
-int projectEncoderKind(const Asn1Project* project) {
-    // PENDING: Asn1Project::encoderKind (with the default installed compiler version as the
-    // fallback) replaces this reading of the compiler settings.
-    if (project == nullptr)
-        return 3;
-    if (project->productType() == ProductC) {
-        if (compilerSettingChecked(project, "toedRadioButton"))
-            return 1;
-        if (compilerSettingChecked(project, "ledRadioButton"))
-            return 2;
-        return 0;
-    }
-    if (project->productType() == ProductCpp) {
-        if (compilerSettingChecked(project, "cppLeanSoedRadioButton"))
-            return 2;
-        if (compilerSettingChecked(project, "cppSoedRadioButton"))
-            return 0;
-        return 1;  // the settings dialog's default for C++
-    }
-    return 3;
-}
+int projectEncoderKind(const Asn1Project* project) { return project != nullptr ? project->encoderKind() : 3; }
 
 QSettings* exportSettingsStore() { return QuilletApplication::settings(); }
 

@@ -526,9 +526,19 @@ QString ProjectExportWizard::javaRuntimeJarName() const {
         else if (name == QLatin1String("jIaapiCheckBox"))
             iaapi = true;
         else if (name == QLatin1String("jToedRadioButton")) {
-            // PENDING: Asn1Project::unsupportedOptions (the options the default Java version does
-            // not know) replaces this: without it no option counts as unsupported.
-            toed = true;
+            // The time-optimized run-time, unless the default Java version does not know the
+            // option that asks for it.
+            QList<QPair<QString, QString>> unsupported;
+            QString version;
+            bool known = true;
+            if (project->unsupportedOptions(unsupported, version)) {
+                const QString option = setting->command();
+                for (const QPair<QString, QString>& entry : unsupported)
+                    if (entry.first == option)
+                        known = false;
+            }
+            if (known)
+                toed = true;
         }
     }
     if (toed)

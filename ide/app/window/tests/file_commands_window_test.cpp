@@ -1,7 +1,9 @@
 // The project file commands of the main window: New ASN.1 File with its proposed names, Add File
 // into a folder, Remove with its one question, Move Up and Down, Import ASN.1 with its proposed
 // name and an unwritable target, and Open in External Editor in the launch-test mode.
+#include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 #include "ide/app/quillet_application.h"
 #include "ide/app/window/document_dialogs.h"
@@ -92,6 +94,53 @@ TEST_F(FileCommandsTest, RemoveAsksOnceAndEmptyFoldersGoWithoutAQuestion) {
     PromptService::queueAnswer("No");
     w.action(RemoveFile)->trigger();
     EXPECT_EQ(project()->userFiles().size(), 1);
+}
+
+// Removing the Generated Files folder empties the project's list in one announced update: the
+// pane loses the entries, the open generated file's view closes, and the files stay on disk.
+TEST_F(FileCommandsTest, RemovingTheGeneratedFilesFolderClearsItInOneUpdate) {
+    writeFile(folder + "/a.asn", "A DEFINITIONS ::= BEGIN\nT ::= INTEGER\nEND\n");
+    ASSERT_TRUE(QDir().mkpath(folder + "/out"));
+    writeFile(folder + "/out/a.c", "int a;\n");
+    writeFile(folder + "/out/a.h", "extern int a;\n");
+    writeFile(folder + "/G.qlproj",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<VyrGuiProject ProductType=\"1\">\n"
+              "    <Asn1Files>\n        <File name=\"a.asn\"/>\n    </Asn1Files>\n"
+              "    <GeneratedFiles>\n        <File name=\"out/a.c\"/>\n        <File name=\"out/a.h\"/>\n"
+              "    </GeneratedFiles>\n"
+              "</VyrGuiProject>\n");
+    MainWindowStart start;
+    start.settings = settings.get();
+    window = std::make_unique<MainWindow>(start);
+    DocumentDialogs::install(nullptr);
+    window->openProject(folder + "/G.qlproj", QString(), true);
+    ASSERT_EQ(window->openProjects().size(), 1);
+    ASSERT_EQ(project()->generatedFiles().size(), 2);
+    Document* source = project()->generatedFiles().value(0);
+    // The pane lists the generated files once the window is shown.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isFirstShowPending(); }, 3000));
+    ASSERT_EQ(folderItem(2)->childCount(), 2);
+    ASSERT_NE(window->openDocument(source, 0, -1), nullptr);
+
+    QSignalSpy started(project(), &Asn1Project::generatedFilesUpdateStarted);
+    QSignalSpy changed(project(), &Asn1Project::generatedFilesChanged);
+    QSignalSpy done(project(), &Asn1Project::generatedFilesUpdateDone);
+    selectItems({folderItem(2)});
+    PromptService::queueAnswer("Yes");
+    window->action(RemoveFile)->trigger();
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked()[0].text,
+              "Are you sure you want to remove the following items?<hr>  a.c<br>  a.h<br>");
+    EXPECT_TRUE(project()->generatedFiles().isEmpty());
+    EXPECT_EQ(folderItem(2)->childCount(), 0);
+    EXPECT_TRUE(window->editors().isEmpty());
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_TRUE(project()->removedDocuments().isEmpty());  // generated files are not remembered as removed
+    EXPECT_TRUE(QFileInfo::exists(folder + "/out/a.c"));
 }
 
 TEST_F(FileCommandsTest, MoveUpAndDownStayInsideTheFolder) {

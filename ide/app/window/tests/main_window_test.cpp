@@ -36,6 +36,7 @@
 #include "ide/app/window/pending_parts.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/editors/diagnostic_view.h"
+#include "ide/project/document.h"
 #include "ide/editors/trace_view.h"
 #include "ide/app/window/tests/menu_script.h"
 #include "ide/dialogs/application_settings_dialog.h"
@@ -761,36 +762,48 @@ TEST_F(MainWindowTest, TheProjectPaneSelectionAndExpandedItemsAreSavedAtExit) {
     EXPECT_EQ(settings->projectPaneSelectedItem(), QList<int>({0, 1, 0}));
 }
 
+// A change of the default tool-chain versions rebuilds the welcome page's sample tabs: a tab
+// no installation stands for goes.
+TEST_F(MainWindowTest, ChangedToolChainVersionsRebuildTheWelcomeSamples) {
+    MainWindow& w = open();
+    ASSERT_NE(w.welcomePage(), nullptr);
+    QTabWidget* tabs = w.welcomePage()->samplesTabs();
+    const int before = tabs->count();
+    tabs->addTab(new QWidget, QStringLiteral("stale"));
+    ASSERT_EQ(tabs->count(), before + 1);
+    Q_EMIT w.productVersionsChanged(1 << ProductJava);
+    EXPECT_EQ(tabs->count(), before);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("ASN.1"));
+}
+
 TEST_F(MainWindowTest, RemoveDocumentItemFindsTheDocumentInASubFolder) {
     MainWindow& w = open();
     TreeModel* model = w.projectTreeModel();
-    int first = 0, second = 0, absent = 0;
-    auto* doc1 = reinterpret_cast<Document*>(&first);  // never used but as a key
-    auto* doc2 = reinterpret_cast<Document*>(&second);
+    // The entries hold their documents under the documents' own class, as the pane's do.
+    GeneratedFile one(nullptr, "/gen/one.c"), two(nullptr, "/gen/sub/two.c"), absent(nullptr, "/gen/absent.c");
     auto* project = new Folder("project");
-    auto* files = new Folder("ASN.1 Files");
+    auto* files = new Folder("Generated Files");
     auto* sub = new Folder("sub");
-    auto* item1 = new Folder("one.asn");
-    auto* item2 = new Folder("two.asn");
-    item1->setData(QVariant::fromValue(doc1));
-    item2->setData(QVariant::fromValue(doc2));
+    auto* item1 = new Folder("one.c");
+    auto* item2 = new Folder("two.c");
+    item1->setData(QVariant::fromValue(&one));
+    item2->setData(QVariant::fromValue(&two));
     model->insertItem(project, model->rootItem());
     model->insertItem(files, project);
     model->insertItem(item1, files);
     model->insertItem(sub, files);
     model->insertItem(item2, sub);
-    EXPECT_TRUE(w.removeDocumentItem(doc2, project));
-    EXPECT_EQ(sub->pendingRemoveCount(), 1);
-    EXPECT_EQ(files->pendingRemoveCount(), 0);
-    EXPECT_TRUE(w.removeDocumentItem(doc1, files));
-    EXPECT_EQ(files->pendingRemoveCount(), 1);
-    EXPECT_FALSE(w.removeDocumentItem(reinterpret_cast<Document*>(&absent), project));
-    EXPECT_FALSE(w.removeDocumentItem(doc1, nullptr));
-    // The queued removals delete the items when they are carried out.
-    model->commitPendingChanges(sub);
-    model->commitPendingChanges(files);
+    // Found depth first and removed at once: the document the entry names goes right after, so
+    // no entry may stay queued with it.
+    EXPECT_TRUE(w.removeDocumentItem(&two, project));
     EXPECT_EQ(sub->childCount(), 0);
+    EXPECT_EQ(sub->pendingRemoveCount(), 0);
+    EXPECT_EQ(files->childCount(), 2);
+    EXPECT_TRUE(w.removeDocumentItem(&one, files));
     EXPECT_EQ(files->childCount(), 1);
+    EXPECT_EQ(files->pendingRemoveCount(), 0);
+    EXPECT_FALSE(w.removeDocumentItem(&absent, project));
+    EXPECT_FALSE(w.removeDocumentItem(&one, nullptr));
 }
 
 // ---------------------------------------------------------------------------------------------

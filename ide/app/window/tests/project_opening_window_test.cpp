@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QRegularExpression>
@@ -252,6 +253,25 @@ TEST_F(ProjectWindowTest, AMissingGeneratedFileIsReportedOnceTheWindowIsShown) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isFirstShowPending(); }, 3000));
     EXPECT_TRUE(warnings().contains("WARNING: Failed to find the '" + folder + "/out/a.c' file."));
+}
+
+// The first show refreshes the entries of the open projects of every tool-chain type; a project
+// without a tool chain is left alone.
+TEST_F(ProjectWindowTest, TheFirstShowRefreshesTheProjectsOfEveryType) {
+    MainWindow& w = open();
+    w.resize(900, 620);
+    w.openProject(project("plain", "pane.qlproj"), QString(), true);
+    w.openProject(project("c", "basic.qlproj"), QString(), true);
+    ASSERT_EQ(w.openProjects().size(), 2);
+    QSignalSpy changed(w.projectTreeModel(), &QAbstractItemModel::dataChanged);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isFirstShowPending(); }, 3000));
+    QStringList refreshed;
+    for (const QList<QVariant>& arguments : changed)
+        refreshed << arguments.at(0).toModelIndex().data().toString();
+    // Both entries are repainted as their folders are checked; the tool-chain project once more.
+    EXPECT_EQ(refreshed.count("c"), refreshed.count("plain") + 1) << refreshed.join(",").toStdString();
 }
 
 TEST_F(ProjectWindowTest, ProjectsPaneScreenshot) {

@@ -23,6 +23,9 @@
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
+#include "ide/editors/find_dialog.h"
+#include "ide/editors/hex_editor.h"
+#include "ide/editors/text_editor.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/valueeditor/value_editor.h"
@@ -167,6 +170,62 @@ TEST_F(ValueEditorReloadWindowTest, SwitchingContainedValueDecodingReadsTheFiles
             .arg(file->filePath().filePath())))
         << PromptService::asked().first().text.toStdString();
     EXPECT_EQ(window->editors().value(file), nullptr);
+}
+
+// The encoding viewer stands for its value editor: focusing it asks the pending reload
+// question, also when the focus really moves into the viewer.
+TEST_F(ValueEditorReloadWindowTest, FocusedEncodingViewerActsForItsValueEditor) {
+    HexEditor* viewer = editor->encodingViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(window->setValueEditorReloadPending(file->filePath().absoluteFilePath(), project));
+    PromptService::queueAnswer("No");
+    window->onFocused(viewer);
+    ASSERT_EQ(PromptService::asked().size(), 1);
+    EXPECT_EQ(PromptService::asked().first().text,
+              "Decoding options have been changed. Would you like to reload the file?");
+    EXPECT_FALSE(editor->reloadPending);
+
+    // Away and back by a real focus change into the viewer's byte area.
+    ASSERT_TRUE(window->setValueEditorReloadPending(file->filePath().absoluteFilePath(), project));
+    window->onFocused(window->projectPane());
+    EXPECT_EQ(PromptService::asked().size(), 1);
+    QWidget* area = nullptr;
+    for (QWidget* child : viewer->findChildren<QWidget*>())
+        if (child->focusPolicy() != Qt::NoFocus && child->isVisible()) {
+            area = child;
+            break;
+        }
+    ASSERT_NE(area, nullptr);
+    QApplication::setActiveWindow(window.get());
+    PromptService::queueAnswer("Yes");
+    area->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(PromptService::asked().size(), 2);
+    EXPECT_FALSE(editor->reloadPending);
+
+    // The Find dialog offers no replacing in the value editor, whichever of its parts has the focus.
+    FindDialog* dialog = window->findDialog();
+    dialog->setReplaceEnabled(true);
+    window->onFocused(viewer);
+    EXPECT_FALSE(dialog->isReplaceEnabled());
+    EXPECT_EQ(dialog->windowTitle(), "Find and Replace in Encoding Viewer");
+}
+
+// Replacing is offered for a writable text editor and withdrawn for a value editor.
+TEST_F(ValueEditorReloadWindowTest, FindDialogReplaceFollowsTheFocusedView) {
+    auto* text = qobject_cast<TextEditor*>(window->openDocument(project->asn1Files().value(0), 0, -1));
+    ASSERT_NE(text, nullptr);
+    FindDialog* dialog = window->findDialog();
+    window->onFocused(editor);
+    EXPECT_FALSE(dialog->isReplaceEnabled());
+    EXPECT_EQ(dialog->windowTitle(), "Find and Replace in " + editor->windowTitle());
+    window->onFocused(text);
+    EXPECT_TRUE(dialog->isReplaceEnabled());
+    window->onFocused(editor);
+    EXPECT_FALSE(dialog->isReplaceEnabled());
+    // A view that is neither leaves the controls as they were.
+    window->onFocused(window->projectPane());
+    EXPECT_FALSE(dialog->isReplaceEnabled());
 }
 
 }  // namespace

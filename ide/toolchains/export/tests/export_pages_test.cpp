@@ -107,6 +107,69 @@ TEST_F(PagesTest, TheRuntimeArchiveFollowsTheCompilerSettings) {
     }
 }
 
+// The time-optimized archive only when the default Java version knows "-toed" (from 6.0);
+// an older one falls through to the next choice. No valid default version: nothing is judged.
+TEST_F(PagesTest, TheTimeOptimizedArchiveNeedsAVersionThatKnowsTheOption) {
+    struct Case {
+        const char* version;  // nullptr: no installation
+        const char* jar;
+    } const cases[] = {
+        {nullptr, "vyrtoed.jar"},
+        {"5.0", "vyrlean.jar"},
+        {"6.0", "vyrtoed.jar"},
+        {"6.1", "vyrtoed.jar"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        if (c.version != nullptr)
+            installVersion(ProductJava, c.version, folder + QString("/java-%1").arg(n));
+        Asn1Project* project = bareProject(QString("T%1").arg(n++), ProductJava);
+        project->compilerSettings().append(new CheckedLangSetting("jToedRadioButton", "-toed", "", -1, true, false, 0));
+        project->compilerSettings().append(new FlagSetting("jCMLeanRadioButton", 0, -1, true));
+        ASSERT_EQ(project->compilerSettings().first()->command(), QString("-toed"));
+        EXPECT_EQ(open(project)->javaRuntimeJarName(), QString(c.jar)) << (c.version ? c.version : "none");
+    }
+}
+
+// The run-time flavour: the stored run-time choice first; without one, what a new project of
+// the default installed version starts with (C: time-optimized from 9.0; C++: lean before 5.0).
+TEST_F(PagesTest, TheEncoderKindFollowsTheRuntimeChoiceOrTheInstalledVersion) {
+    struct Case {
+        int type;
+        const char* version;  // nullptr: no installation
+        QList<QPair<const char*, bool>> settings;
+        int kind;
+    } const cases[] = {
+        {ProductC, nullptr, {{"toedRadioButton", true}}, 1},
+        {ProductC, nullptr, {{"toedRadioButton", false}, {"ledRadioButton", true}}, 2},
+        {ProductC, "10.1", {{"soedRadioButton", true}}, 0},
+        {ProductC, "10.1", {}, 1},
+        {ProductC, "9.0", {}, 1},
+        {ProductC, "8.1", {}, 0},
+        {ProductC, nullptr, {}, 0},
+        {ProductCpp, nullptr, {{"cppSoedRadioButton", true}}, 0},
+        {ProductCpp, nullptr, {{"cppLeanSoedRadioButton", true}}, 2},
+        {ProductCpp, "4.4", {{"cppToedRadioButton", true}}, 1},
+        {ProductCpp, "4.4", {}, 2},
+        {ProductCpp, "5.0", {}, 1},
+        {ProductCpp, nullptr, {}, 1},
+        {ProductJava, "6.1", {{"toedRadioButton", true}}, 3},
+        {ProductCsharp, nullptr, {}, 3},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        store().clear();
+        if (c.version != nullptr)
+            installVersion(static_cast<ProductType>(c.type), c.version, folder + QString("/tc-%1").arg(n));
+        Asn1Project* project = bareProject(QString("K%1").arg(n++), c.type);
+        for (const auto& s : c.settings)
+            project->compilerSettings().append(new FlagSetting(s.first, 0, -1, s.second));
+        EXPECT_EQ(project->encoderKind(), c.kind) << "case " << n - 1;
+        EXPECT_EQ(projectEncoderKind(project), c.kind) << "case " << n - 1;
+    }
+    EXPECT_EQ(projectEncoderKind(nullptr), 3);
+}
+
 TEST_F(PagesTest, CsharpProjectNamesAreChecked) {
     installVersion(ProductCsharp, "5.0", folder + "/cs-install");
     Asn1Project* project = loadProject("cs", "Cs.qlproj");
