@@ -505,8 +505,9 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, p
 // found per_dec_lean_possible (relation keys are then not recorded): the fields before
 // `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
 // of the components read are gathered and put into the value's mask once, after the last one.
-// With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test.
-template <bool named = false, typename Preamble>
+// With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test; with
+// `recorded` the world's type records are known to be there (the caller found the type's own).
+template <bool named = false, bool recorded = false, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
                                                                      uint32_t root_end, unsigned char* value) {
@@ -534,22 +535,24 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                                  : nullptr;
         }
         if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
-        const ct_type_entry* part = &types[f->type_index];
-        if (facts) {
-            type_facts* own = facts + f->type_index;
-            if (own->known & TYF_LEAF_PLAN) {
+        const uint32_t part_index = f->type_index;
+        if (recorded || facts) {
+            type_facts* own = facts + part_index;
+            const uint32_t known = own->known;
+            if (known & TYF_LEAF_PLAN) {
+                // The leaf's own reader needs no type entry.
                 if (dec_planned_leaf(world, own, value + f->offset)) continue;
-            } else if (!(own->known & TYF_LEAF_WORKED)) {
-                leaf_plan_worked_out(part, own);
+            } else if (!(known & TYF_LEAF_WORKED)) {
+                leaf_plan_worked_out(&types[part_index], own);
             } else {
                 // A structure held in place whose record is known: its decoder straight away.
                 world->perValue.offset = saved + f->offset;
-                decode_known_part(world, parts, part, own);
+                decode_known_part(world, parts, &types[part_index], own);
                 continue;
             }
         }
         world->perValue.offset = saved + f->offset;
-        parts.decode(world, part);
+        parts.decode(world, &types[part_index]);
     }
     world->perValue.offset = saved;
     if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);
@@ -1655,9 +1658,9 @@ void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const typ
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
     if (facts->sequenceBits & TYS_NAMED_ROOT)
-        dec_plain_root_components<true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+        dec_plain_root_components<true, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     else
-        dec_plain_root_components(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+        dec_plain_root_components<false, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
 }
