@@ -2399,42 +2399,62 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     per_dec_parts parts(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
-    uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
-        for (uint64_t k = first; k < first + count; ++k) {
-            if (k >= keep) {
-                dec_dropped_element(world, &records, k, element_type, size);
-                continue;
-            }
-            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-            store_pointer(last ? last : value, node);
-            if (predecessor_links && node) store_pointer(node + back_offset, last);
-            last = node;
-            if (!positions) {
-                // No records: the element named (unless the decode goes without frames) and read.
+    uint64_t total;
+    if (!positions && lean && element_facts) {
+        // The lean road without records, the element type's own record at hand: each element
+        // named (unless the decode goes without frames) and read as decode_known_part takes it.
+        total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+            for (uint64_t k = first; k < first + count; ++k) {
+                if (k >= keep) {
+                    dec_dropped_element(world, &records, k, element_type, size);
+                    continue;
+                }
+                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+                store_pointer(last ? last : value, node);
+                if (predecessor_links && node) store_pointer(node + back_offset, last);
+                last = node;
                 if (named) name_item(world, uint32_t(k + 1), nullptr);
-                at_address(world, node + type->optional_count, [&] {
-                    if (!lean)
-                        per_dec_value(world, element_type);
-                    else if (element_facts)
-                        decode_known_part(world, parts, element_type, element_facts);
-                    else
-                        parts.decode(world, element_type);
-                });
-                continue;
+                at_address(world, node + type->optional_count,
+                           [&] { decode_known_part(world, parts, element_type, element_facts); });
             }
-            name_item(world, uint32_t(k + 1), nullptr);
-            bool recorded = element_recorded(world, k + 1);
-            position_context_aside aside(recorded ? nullptr : world);
-            if (recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
-            at_address(world, node + type->optional_count, [&] {
-                if (lean)
-                    parts.decode(world, element_type);
-                else
-                    per_dec_value(world, element_type);
-            });
-            if (recorded) per_pos_element_end(world, &records);
-        }
-    });
+        });
+    } else {
+        total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+            for (uint64_t k = first; k < first + count; ++k) {
+                if (k >= keep) {
+                    dec_dropped_element(world, &records, k, element_type, size);
+                    continue;
+                }
+                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+                store_pointer(last ? last : value, node);
+                if (predecessor_links && node) store_pointer(node + back_offset, last);
+                last = node;
+                if (!positions) {
+                    // No records: the element named (unless the decode goes without frames) and read.
+                    if (named) name_item(world, uint32_t(k + 1), nullptr);
+                    at_address(world, node + type->optional_count, [&] {
+                        // (The lean road with the element's record went above.)
+                        if (!lean)
+                            per_dec_value(world, element_type);
+                        else
+                            parts.decode(world, element_type);
+                    });
+                    continue;
+                }
+                name_item(world, uint32_t(k + 1), nullptr);
+                bool recorded = element_recorded(world, k + 1);
+                position_context_aside aside(recorded ? nullptr : world);
+                if (recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
+                at_address(world, node + type->optional_count, [&] {
+                    if (lean)
+                        parts.decode(world, element_type);
+                    else
+                        per_dec_value(world, element_type);
+                });
+                if (recorded) per_pos_element_end(world, &records);
+            }
+        });
+    }
     if (list_head) {
         auto* head = reinterpret_cast<VyrListHeader*>(value);
         head->last = last;
