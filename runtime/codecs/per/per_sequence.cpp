@@ -505,8 +505,9 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, p
 // found per_dec_lean_possible (relation keys are then not recorded): the fields before
 // `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
 // of the components read are gathered and put into the value's mask once, after the last one.
-// With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test.
-template <bool named = false, typename Preamble>
+// With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test; with
+// `recorded` the world's type records are known to be there (the caller found the type's own).
+template <bool named = false, bool recorded = false, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
                                                                      uint32_t root_end, unsigned char* value) {
@@ -534,22 +535,24 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                                  : nullptr;
         }
         if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
-        const ct_type_entry* part = &types[f->type_index];
-        if (facts) {
-            type_facts* own = facts + f->type_index;
-            if (own->known & TYF_LEAF_PLAN) {
+        const uint32_t part_index = f->type_index;
+        if (recorded || facts) {
+            type_facts* own = facts + part_index;
+            const uint32_t known = own->known;
+            if (known & TYF_LEAF_PLAN) {
+                // The leaf's own reader needs no type entry.
                 if (dec_planned_leaf(world, own, value + f->offset)) continue;
-            } else if (!(own->known & TYF_LEAF_WORKED)) {
-                leaf_plan_worked_out(part, own);
+            } else if (!(known & TYF_LEAF_WORKED)) {
+                leaf_plan_worked_out(&types[part_index], own);
             } else {
                 // A structure held in place whose record is known: its decoder straight away.
                 world->perValue.offset = saved + f->offset;
-                decode_known_part(world, parts, part, own);
+                decode_known_part(world, parts, &types[part_index], own);
                 continue;
             }
         }
         world->perValue.offset = saved + f->offset;
-        parts.decode(world, part);
+        parts.decode(world, &types[part_index]);
     }
     world->perValue.offset = saved;
     if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);
@@ -1655,9 +1658,9 @@ void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const typ
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
     if (facts->sequenceBits & TYS_NAMED_ROOT)
-        dec_plain_root_components<true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+        dec_plain_root_components<true, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     else
-        dec_plain_root_components(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
+        dec_plain_root_components<false, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
 }
@@ -2396,42 +2399,62 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     per_dec_parts parts(world);
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
-    uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
-        for (uint64_t k = first; k < first + count; ++k) {
-            if (k >= keep) {
-                dec_dropped_element(world, &records, k, element_type, size);
-                continue;
-            }
-            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-            store_pointer(last ? last : value, node);
-            if (predecessor_links && node) store_pointer(node + back_offset, last);
-            last = node;
-            if (!positions) {
-                // No records: the element named (unless the decode goes without frames) and read.
+    uint64_t total;
+    if (!positions && lean && element_facts) {
+        // The lean road without records, the element type's own record at hand: each element
+        // named (unless the decode goes without frames) and read as decode_known_part takes it.
+        total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+            for (uint64_t k = first; k < first + count; ++k) {
+                if (k >= keep) {
+                    dec_dropped_element(world, &records, k, element_type, size);
+                    continue;
+                }
+                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+                store_pointer(last ? last : value, node);
+                if (predecessor_links && node) store_pointer(node + back_offset, last);
+                last = node;
                 if (named) name_item(world, uint32_t(k + 1), nullptr);
-                at_address(world, node + type->optional_count, [&] {
-                    if (!lean)
-                        per_dec_value(world, element_type);
-                    else if (element_facts)
-                        decode_known_part(world, parts, element_type, element_facts);
-                    else
-                        parts.decode(world, element_type);
-                });
-                continue;
+                at_address(world, node + type->optional_count,
+                           [&] { decode_known_part(world, parts, element_type, element_facts); });
             }
-            name_item(world, uint32_t(k + 1), nullptr);
-            bool recorded = element_recorded(world, k + 1);
-            position_context_aside aside(recorded ? nullptr : world);
-            if (recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
-            at_address(world, node + type->optional_count, [&] {
-                if (lean)
-                    parts.decode(world, element_type);
-                else
-                    per_dec_value(world, element_type);
-            });
-            if (recorded) per_pos_element_end(world, &records);
-        }
-    });
+        });
+    } else {
+        total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+            for (uint64_t k = first; k < first + count; ++k) {
+                if (k >= keep) {
+                    dec_dropped_element(world, &records, k, element_type, size);
+                    continue;
+                }
+                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+                store_pointer(last ? last : value, node);
+                if (predecessor_links && node) store_pointer(node + back_offset, last);
+                last = node;
+                if (!positions) {
+                    // No records: the element named (unless the decode goes without frames) and read.
+                    if (named) name_item(world, uint32_t(k + 1), nullptr);
+                    at_address(world, node + type->optional_count, [&] {
+                        // (The lean road with the element's record went above.)
+                        if (!lean)
+                            per_dec_value(world, element_type);
+                        else
+                            parts.decode(world, element_type);
+                    });
+                    continue;
+                }
+                name_item(world, uint32_t(k + 1), nullptr);
+                bool recorded = element_recorded(world, k + 1);
+                position_context_aside aside(recorded ? nullptr : world);
+                if (recorded) per_pos_element_begin(world, &records, uint32_t(k + 1));
+                at_address(world, node + type->optional_count, [&] {
+                    if (lean)
+                        parts.decode(world, element_type);
+                    else
+                        per_dec_value(world, element_type);
+                });
+                if (recorded) per_pos_element_end(world, &records);
+            }
+        });
+    }
     if (list_head) {
         auto* head = reinterpret_cast<VyrListHeader*>(value);
         head->last = last;
