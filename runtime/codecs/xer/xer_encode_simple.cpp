@@ -135,10 +135,12 @@ struct enum_items {
     bool extensible;
 };
 
-const char* enumerator_name(VyrGlobal* world, const ct_type_entry* type, int64_t value) {
+// The name of the enumerator of `value`, or null when the type has none of that value or the
+// table keeps no names (enumerator_name raises for those).
+const char* enumerator_name_found(const VyrGlobal* world, const ct_type_entry* type, int64_t value) {
     const control_table* table = world->controlTable;
     if (!table || !table->aux_table || type->first_index == 0 || !(table->flags & CT_NAMES_PRESENT))
-        table_fault(world);
+        return nullptr;
     const ct_aux_word* block = &table->aux_table[type->first_index];
     const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     auto word_value = [&](const unsigned char* values, uint32_t i) {
@@ -164,6 +166,17 @@ const char* enumerator_name(VyrGlobal* world, const ct_type_entry* type, int64_t
             if (word_value(values, i) == value)
                 return reinterpret_cast<const char*>(block[4 + roots + i]);
     }
+    return nullptr;
+}
+
+// The name of the enumerator of `value`: row 124 when the table keeps no names, row 36 when
+// the type has no enumerator of that value.
+const char* enumerator_name(VyrGlobal* world, const ct_type_entry* type, int64_t value) {
+    if (const char* name = enumerator_name_found(world, type, value))
+        return name;
+    const control_table* table = world->controlTable;
+    if (!table || !table->aux_table || type->first_index == 0 || !(table->flags & CT_NAMES_PRESENT))
+        table_fault(world);
     xer_raise(world, XER_ROW_ENUMERATED, value);
 }
 
@@ -259,19 +272,22 @@ void xer_enc_boolean(xer_enc_frame* frame) {
 
 namespace {
 
-// Writes "<" element ">" content "</" element ">", or with `empty` "<" element "><" content
-// "/></" element ">"; returns the characters written. One move of the window when it all fits
-// its current block.
-uint32_t write_leaf_element(xer_writer* writer, const char* element, size_t n, const char* content, size_t length,
-                            bool empty) {
-    const size_t total = 2 * n + 5 + length + (empty ? 3 : 0);
+// Writing "<" element ">" content "</" element ">", or with `empty` "<" element "><" content
+// "/></" element ">"; each returns the characters written.
+// The leaf's element through the window piece by piece (it does not fit the current block, or
+// the call only counts).
+uint32_t write_leaf_across(xer_writer* writer, const char* element, size_t n, const char* content, size_t length,
+                           bool empty) {
+    uint32_t written = xer_write_tag_n(writer, element, n, XER_START_TAG);
+    written += empty ? xer_write_tag_n(writer, content, length, XER_EMPTY_TAG)
+                     : xer_put_octets(writer, reinterpret_cast<const unsigned char*>(content), length);
+    return written + xer_write_tag_n(writer, element, n, XER_END_TAG);
+}
+
+// The leaf's `total` characters in the window's current block, which has room for them.
+inline uint32_t write_leaf_in_place(xer_writer* writer, const char* element, size_t n, const char* content,
+                                    size_t length, bool empty, size_t total) {
     VyrCodecWindow& w = writer->world->codecs.output;
-    if (writer->counting || w.mode != WINDOW_FORWARD || total > size_t(w.length - w.pos)) {
-        uint32_t written = xer_write_tag_n(writer, element, n, XER_START_TAG);
-        written += empty ? xer_write_tag_n(writer, content, length, XER_EMPTY_TAG)
-                         : xer_put_octets(writer, reinterpret_cast<const unsigned char*>(content), length);
-        return written + xer_write_tag_n(writer, element, n, XER_END_TAG);
-    }
     unsigned char* at = w.block + w.pos;
     *at++ = '<';
     xer_copy_name(at, element, n);
@@ -293,6 +309,16 @@ uint32_t write_leaf_element(xer_writer* writer, const char* element, size_t n, c
     w.pos += uint32_t(total);
     writer->total += total;
     return uint32_t(total);
+}
+
+// The value's level of the error path, as the walk makes it (its outer level the current one).
+// The leaves set it up only where something may fail: the rest of their work cannot.
+error_context_node leaf_level(VyrGlobal* world, const ct_type_entry* type) {
+    error_context_node node{};
+    node.outer = world->contextChain;
+    node.kind = CTX_FIELDS;
+    node.typeName = xer_type_element_name_of(world, type);
+    return node;
 }
 
 } // namespace
@@ -328,12 +354,6 @@ bool xer_encode_leaf(xer_enc_frame* parent, const ct_type_entry* type, uint32_t 
     default:
         return false;
     }
-    // The value's level of the error path, as the walk makes it.
-    error_context_node node{};
-    node.outer = world->contextChain;
-    node.kind = CTX_FIELDS;
-    node.typeName = xer_type_element_name_of(world, type);
-    world->contextChain = &node;
     const unsigned char* v = parent->base + parent->offset + offset;
     // The content: the number's digits, or the name of the empty element of a truth value or
     // an enumeration.
@@ -348,7 +368,13 @@ bool xer_encode_leaf(xer_enc_frame* parent, const ct_type_entry* type, uint32_t 
     } else if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
         const int64_t value = kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(v, type->c_size))
                                                             : get_int_sized(v, type->c_size);
-        content = enumerator_name(world, type, value);
+        content = enumerator_name_found(world, type, value);
+        if (!content) {
+            // enumerator_name raises, with the value's level on the error path.
+            error_context_node node = leaf_level(world, type);
+            world->contextChain = &node;
+            content = enumerator_name(world, type, value);
+        }
         length = std::strlen(content);
     } else {
         char* end = kind == K_INTEGER_UNSIGNED
@@ -356,8 +382,18 @@ bool xer_encode_leaf(xer_enc_frame* parent, const ct_type_entry* type, uint32_t 
                         : std::to_chars(digits, digits + sizeof digits, get_int_sized(v, type->c_size)).ptr;
         length = size_t(end - digits);
     }
-    writer->column += write_leaf_element(writer, element, std::strlen(element), content, length, empty);
-    world->contextChain = node.outer;
+    const size_t n = std::strlen(element);
+    const size_t total = 2 * n + 5 + length + (empty ? 3 : 0);
+    const VyrCodecWindow& w = world->codecs.output;
+    if (writer->counting || w.mode != WINDOW_FORWARD || total > size_t(w.length - w.pos)) {
+        // Through the window, which may fail: the message names the element.
+        error_context_node node = leaf_level(world, type);
+        world->contextChain = &node;
+        writer->column += write_leaf_across(writer, element, n, content, length, empty);
+        world->contextChain = node.outer;
+        return true;
+    }
+    writer->column += write_leaf_in_place(writer, element, n, content, length, empty, total);
     return true;
 }
 

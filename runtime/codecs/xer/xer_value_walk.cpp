@@ -326,14 +326,19 @@ bool xer_value_is_empty(xer_enc_frame* frame) {
         // the additions itself (the check raises only for present ones).
         const bool additions = (type->type_flags & TF_LOWER_LIMIT) && (type->type_flags & TF_EXTENSIBLE);
         bool cut_known = !additions;
-        uint32_t cut = type->count;
-        for (uint32_t i = 0; i < type->count; ++i) {
-            const ct_field_entry* f = table_component(world, type, i + 1);
+        const uint32_t count = type->count;
+        uint32_t cut = count;
+        // The components' field entries (the table is checked once for the whole run).
+        const ct_field_entry* fields = count ? table_component(world, type, 1) : nullptr;
+        for (uint32_t i = 0; i < count; ++i) {
+            const ct_field_entry* f = fields + i;
             if (field_removed(f))
                 continue;
             if (!(f->field_flags & (FF_OPTIONAL | FF_AFTER_EXTENSION_MARKER)))
                 return false;
-            if (component_present(type, f, v))
+            // OPTIONAL or an addition: present by its bit of the mask, or its pointer.
+            if (f->presence_bit < 0 ? load_pointer(v + f->offset) != nullptr
+                                    : test_bit_sized(v, uint32_t(f->presence_bit), type->aux_word) != 0)
                 return false;
             if (frame->writer->canonical && (f->field_flags & FF_DEFAULT)) {
                 if (!(f->field_flags & FF_AFTER_EXTENSION_MARKER))
