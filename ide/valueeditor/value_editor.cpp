@@ -1,6 +1,8 @@
 #include "ide/valueeditor/value_editor.h"
 #include "ide/valueeditor/level_path_shifts.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <memory>
 
@@ -598,6 +600,29 @@ Node* ValueEditor::createPduNode(int position) {
     return node;
 }
 
+namespace {
+
+// The container of unknown extensions holds no kept encoding: its list is empty.
+bool keepsNoEncodings(ValueNode* container) {
+    if (container == nullptr)
+        return true;
+    for (ValueNode* part : container->children())
+        if (part != nullptr && part->type() != nullptr && part->type()->isList() && !part->children().isEmpty())
+            return false;
+    return true;
+}
+
+// A stashed text that brings nothing back: none, or the notation of an empty container.
+bool isEmptyExtensionText(const QString& text) {
+    if (text.isNull())
+        return true;
+    QString compact = text;
+    compact.remove(QRegularExpression(QStringLiteral("\\s")));
+    return compact == QLatin1String("{extMask''B,extList{}}");
+}
+
+}  // namespace
+
 QList<Node*> ValueEditor::createChildNodes(Node* parent) {
     QList<Node*> rows;
     if (parent == nullptr)
@@ -628,9 +653,10 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
             name = nodeName(type, c, nullptr, parentType, false, valid);
         else
             name = nodeName(type, c, component, parentType, false, valid);
-        // An absent unknown extension keeps a row only while its old text is stashed.
-        if (name == QLatin1String("unknown extension") && child == nullptr &&
-            stashedExtension(levelPathOf(value, i, parent->pduIndex())).isNull())
+        // An unknown extension that keeps nothing (absent, or its container empty) has a row
+        // only while an old text of it is stashed.
+        if (name == QLatin1String("unknown extension") && (child == nullptr || keepsNoEncodings(child)) &&
+            isEmptyExtensionText(stashedExtension(levelPathOf(value, i, parent->pduIndex()))))
             continue;
         auto* row = new Node(parentType->isList() ? nullptr : component, type, child, name, parent->pduIndex(), false);
         row->setComponentIndex(parentType->isList() ? i : c);

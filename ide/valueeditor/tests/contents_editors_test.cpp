@@ -456,3 +456,15 @@ TEST_F(ContentsEditorsTest, OpenTypeValueReadFromAFile) {
 }
 
 }  // namespace
+
+// Ext decoded from 30 03 02 01 05 ({ a 5 }, X.690) keeps no unknown extension: its empty
+// container gives no row, and the save writes the same bytes.
+TEST_F(ContentsEditorsTest, AnExtensibleValueWithoutUnknownExtensionsShowsNoSuchRow) {
+    ASSERT_TRUE(open("noext.ber", "Ext")) << failure.toStdString();
+    const QModelIndex pdu = at({0});
+    if (model()->canFetchMore(pdu)) model()->fetchMore(pdu);
+    ASSERT_EQ(model()->rowCount(pdu), 1);
+    EXPECT_EQ(at({0, 0}, 0).data().toString(), QStringLiteral("a"));
+    EXPECT_EQ(at({0, 0}, 1).data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(saved(), hex("30 03 02 01 05"));
+}
