@@ -1159,10 +1159,6 @@ void MainWindow::on_ThreadTimeoutExpired() {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-void MainWindow::pendingCommand(const char* command) {
-    postError(notAvailableText(tr("The command '%1'").arg(QString::fromLatin1(command))));
-}
-
 void MainWindow::on_File_Exit() { close(); }
 
 void MainWindow::on_Window_ResetLayout() { resetLayout(); }

@@ -464,8 +464,6 @@ private:
     void openNamedDocument(Document* doc);
     bool saveProjectFilesBeforeCompile(Asn1Project* project);
     void enqueueRecentProject(const QString& path, const QString& productName);
-    // The command that later work provides: says so in the diagnostic pane.
-    void pendingCommand(const char* command);
     SpecialView* registerView(QWidget* widget, int mode, Qt::DockWidgetAreas areas, Qt::DockWidgetArea initial);
     // --- encoding commands (main_window_encoding.cpp) -------------------------------------
     // The project's trace file with its trace view following it, for the project's tasks.
