@@ -23,6 +23,7 @@
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
+#include "ide/app/window/tests/window_test_application.h"
 #include "ide/editors/find_dialog.h"
 #include "ide/editors/hex_editor.h"
 #include "ide/editors/text_editor.h"
@@ -49,24 +50,9 @@ protected:
     void SetUp() override {
         if (QCoreApplication::instance() != nullptr)
             GTEST_SKIP() << "another application object exists in this process";
-        const QString root = quilletTest::testFolder();
-        QDir(root).mkpath("tmp");
-        setenv("TMPDIR", QString(root + "/tmp").toLocal8Bit().constData(), 1);
-        PromptService::setScripted(true);
-        PromptService::clear();
-        words = {"quillet", "--init-file", QString(root + "/quillet.ini").toLocal8Bit()};
-        for (QByteArray& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        argc = int(words.size());
-        application = std::make_unique<QuilletApplication>(argc, argv.data());
-        folder = root + "/contents";
-        QDir().mkpath(folder);
-        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor_contents"));
-        for (const QString& name : source.entryList(QDir::Files)) {
-            QFile::copy(source.filePath(name), folder + "/" + name);
-            QFile(folder + "/" + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        start = std::make_unique<windowTest::TestApplication>(QStringLiteral("valueeditor_contents"),
+                                                              QStringLiteral("contents"));
+        folder = start->folder;
         window = std::make_unique<MainWindow>();
         window->show();
         window->openProject(folder + "/W.qlproj", QString(), true);
@@ -81,7 +67,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        application.reset();
+        start.reset();
         PromptService::setScripted(false);
         PromptService::clear();
     }
@@ -91,10 +77,7 @@ protected:
         out.write(bytes);
     }
 
-    std::vector<QByteArray> words;
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<QuilletApplication> application;
+    std::unique_ptr<windowTest::TestApplication> start;
     std::unique_ptr<MainWindow> window;
     QString folder;
     Asn1Project* project = nullptr;

@@ -16,6 +16,7 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
+#include "ide/app/window/tests/window_test_application.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/hex_editor.h"
@@ -42,24 +43,9 @@ protected:
     void SetUp() override {
         if (QCoreApplication::instance() != nullptr)
             GTEST_SKIP() << "another application object exists in this process";
-        const QString root = quilletTest::testFolder();
-        QDir(root).mkpath("tmp");
-        setenv("TMPDIR", QString(root + "/tmp").toLocal8Bit().constData(), 1);
-        PromptService::setScripted(true);
-        PromptService::clear();
-        words = {"quillet", "--init-file", QString(root + "/quillet.ini").toLocal8Bit()};
-        for (QByteArray& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        argc = int(words.size());
-        application = std::make_unique<QuilletApplication>(argc, argv.data());
-        folder = root + "/contents";
-        QDir().mkpath(folder);
-        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor_contents"));
-        for (const QString& name : source.entryList(QDir::Files)) {
-            QFile::copy(source.filePath(name), folder + "/" + name);
-            QFile(folder + "/" + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
+        start = std::make_unique<windowTest::TestApplication>(QStringLiteral("valueeditor_contents"),
+                                                              QStringLiteral("contents"));
+        folder = start->folder;
         window = std::make_unique<MainWindow>();
         window->show();
         window->openProject(folder + "/W.qlproj", QString(), true);
@@ -73,7 +59,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        application.reset();
+        start.reset();
         PromptService::setScripted(false);
         PromptService::clear();
     }
@@ -84,10 +70,7 @@ protected:
         return all.join("\n").split("\n");
     }
 
-    std::vector<QByteArray> words;
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<QuilletApplication> application;
+    std::unique_ptr<windowTest::TestApplication> start;
     std::unique_ptr<MainWindow> window;
     QString folder;
     Asn1Project* project = nullptr;

@@ -27,6 +27,7 @@
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
+#include "ide/app/window/tests/window_test_application.h"
 #include "ide/dialogs/application_settings_dialog.h"
 #include "ide/editors/hex_editor.h"
 #include "ide/project/asn1_project.h"
@@ -42,24 +43,9 @@ QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).r
 TEST(ValueInitWindowTest, AddNewComponentBuildsTheIntegerChosenInThePreferences) {
     if (QCoreApplication::instance() != nullptr)
         GTEST_SKIP() << "another application object exists in this process";
+    windowTest::TestApplication start(QStringLiteral("valueeditor"), QStringLiteral("v"));
     const QString folder = quilletTest::testFolder();
-    setenv("TMPDIR", QString(folder + "/tmp").toLocal8Bit().constData(), 1);
-    QDir().mkpath(folder + "/tmp");
-    PromptService::setScripted(true);
-    PromptService::clear();
-    const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor"));
-    QDir().mkpath(folder + "/v");
-    for (const QString& name : source.entryList(QDir::Files)) {
-        QFile::copy(source.filePath(name), folder + "/v/" + name);
-        QFile::setPermissions(folder + "/v/" + name, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    std::vector<QByteArray> storage = {"quillet", "--init-file", QString(folder + "/quillet.ini").toLocal8Bit()};
-    std::vector<char*> argv;
-    for (QByteArray& bytes : storage)
-        argv.push_back(bytes.data());
-    argv.push_back(nullptr);
-    int argc = int(storage.size());
-    auto application = std::make_unique<QuilletApplication>(argc, argv.data());
+    std::unique_ptr<QuilletApplication>& application = start.application;
     auto window = std::make_unique<MainWindow>();
     window->openProject(folder + "/v/W.qlproj", QString(), true);
     Asn1Project* project = window->activeProject();
