@@ -1,0 +1,559 @@
+// The OER encode walk without frames (oer_encode_lean.h). Each writer below makes the same
+// tests, in the same order, and writes the same octets as the per-kind encoder of its kind
+// (oer_encode_simple.cpp, oer_encode_strings.cpp, oer_encode_constructed.cpp) does for a call
+// that traces nothing and records no positions; where a value needs what it does not do, it
+// hands the value, before writing any of it, to that encoder in a frame of its own.
+#include "runtime/codecs/oer/oer_encode_lean.h"
+
+#include <cstring>
+
+#include "runtime/codecs/common/byte_window.h"
+#include "runtime/codecs/common/codec_marked.h"
+#include "runtime/codecs/common/number_octets.h"
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/oer/oer_forms.h"
+#include "runtime/codecs/oer/oer_proof.h"
+#include "runtime/codecs/oer/oer_structure.h"
+#include "runtime/core/codec_words.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/trace.h"
+#include "runtime/core/value_layout.h"
+#include "runtime/core/values_match.h"
+
+namespace {
+
+// What the walk carries from value to value.
+struct lean_walk {
+    VyrGlobal* world;
+    oer_output* out;
+    error_context_node* bottom;
+    int32_t pdu;
+    bool canonical;
+};
+
+// ---- Output ---------------------------------------------------------------------------------
+
+[[gnu::always_inline]] inline void put_byte(lean_walk& s, uint8_t octet) {
+    VyrCodecWindow& w = s.world->codecs.output;
+    if (w.mode == WINDOW_FORWARD && w.pos < w.length) {
+        w.block[w.pos++] = octet;
+        return;
+    }
+    byte_output(s.world).put(octet);
+}
+
+// The low `count` (1-8) octets of `value`, most significant first, written in place when the
+// block has room (no call for a few octets).
+[[gnu::always_inline]] inline void put_number(lean_walk& s, uint32_t count, uint64_t value) {
+    VyrCodecWindow& w = s.world->codecs.output;
+    if (w.mode == WINDOW_FORWARD && w.length >= w.pos && count <= w.length - w.pos) {
+        unsigned char* at = w.block + w.pos;
+        for (uint32_t i = count; i-- > 0;)
+            *at++ = uint8_t(value >> (8 * i));
+        w.pos += count;
+        return;
+    }
+    unsigned char octets[8];
+    put_octets_be(octets, count, value);
+    byte_output(s.world).put(octets, count);
+}
+
+inline void put_octets(lean_walk& s, const unsigned char* octets, uint64_t count) {
+    if (count != 0)
+        byte_output(s.world).put(octets, count);
+}
+
+inline void put_length(lean_walk& s, uint32_t length) {
+    if (length < 0x80) {
+        put_byte(s, uint8_t(length));
+        return;
+    }
+    unsigned char octets[LENGTH_DETERMINANT_MAX];
+    uint32_t n = length_determinant_form(length, octets);
+    byte_output(s.world).put(octets, n);
+}
+
+inline void put_tag(lean_walk& s, uint16_t tag_word) {
+    if ((tag_word & 0x3FFF) < 63) {
+        put_byte(s, uint8_t(((tag_word >> 14) << 6) | (tag_word & 0x3F)));
+        return;
+    }
+    unsigned char octets[OER_TAG_MAX];
+    uint32_t n = oer_tag_form(tag_word, octets);
+    byte_output(s.world).put(octets, n);
+}
+
+// ---- Frames for what the walk hands on --------------------------------------------------------
+
+// A frame of a value of `type` at `at` (a pointer already followed) under the call's bottom
+// frame, for the per-kind encoders and the proof's tests.
+encode_frame frame_at(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    encode_frame f{};
+    f.context.outer = s.bottom;
+    f.context.kind = FRAME_COMPONENT;
+    f.value.world = s.world;
+    f.value.block = const_cast<unsigned char*>(at);
+    f.value.address = const_cast<unsigned char*>(at);
+    f.value.extent = type->c_size;
+    f.type = type;
+    f.pdu = s.pdu;
+    f.output = s.out;
+    return f;
+}
+
+// The value at `at` written by its kind's encoder, as oer_enc_value calls it.
+[[gnu::noinline]] void hand_on(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    VyrGlobal* world = s.world;
+    encode_frame f = frame_at(s, type, at);
+    oer_name_level(&f.context, type);
+    const uint32_t kind = type->kind < CT_KIND_COUNT - 1 ? type->kind : CT_KIND_COUNT - 1;
+    oer_enc_fn encoder = codec_slot<oer_enc_fn>(s.out->table, kind);
+    world->contextChain = &f.context;
+    if (!encoder)
+        oer_enc_unsupported(&f);
+    encoder(&f);
+    world->contextChain = s.bottom;
+}
+
+inline bool proving(const lean_walk& s) {
+    return s.out->proving && !s.out->unproved;
+}
+
+// ---- Numbers, BOOLEAN, NULL ---------------------------------------------------------------
+
+void lean_integer(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    uint32_t fixed = type->count >> 16;
+    if (fixed > 8)
+        oer_raise(s.world, OER_MSG_TABLE_CORRUPT);
+    const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
+    uint64_t bits;
+    uint32_t n;
+    if (is_unsigned) {
+        bits = get_uint_sized(at, type->aux_word);
+        n = unsigned_octets(bits);
+    } else {
+        int64_t v = get_int_sized(at, type->aux_word);
+        bits = uint64_t(v);
+        n = signed_octets(v);
+    }
+    if (fixed == 0) {
+        put_byte(s, uint8_t(n));
+        put_number(s, n, bits);
+    } else {
+        if (n > fixed) {
+            if (is_unsigned)
+                oer_raise_unsigned(s.world, OER_MSG_UNSIGNED_RANGE, bits);
+            oer_raise_number(s.world, OER_MSG_SIGNED_RANGE, int64_t(bits));
+        }
+        put_number(s, fixed, bits);
+    }
+    if (proving(s) && !oer_integer_inside_kept(s.world, type, at)) {
+        encode_frame f = frame_at(s, type, at);
+        oer_enc_prove_integer_in_full(&f, at);
+    }
+}
+
+void lean_enumerated(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
+    int64_t v = is_unsigned ? int64_t(get_uint_sized(at, type->aux_word))
+                            : int64_t(int32_t(get_int_sized(at, type->aux_word)));
+    if (v >= 0 && v < 0x80) {
+        put_byte(s, uint8_t(v));
+    } else {
+        unsigned char octets[OER_ENUMERATED_MAX];
+        uint32_t n = oer_enumerated_form(v, is_unsigned, octets);
+        put_octets(s, octets, n);
+    }
+    if (proving(s) && !oer_enumerated_listed_kept(s.world, type, at)) {
+        encode_frame f = frame_at(s, type, at);
+        oer_enc_prove_enumerated_in_full(&f, at);
+    }
+}
+
+// ---- Strings ----------------------------------------------------------------------------------
+
+// The data that the pointer at `at` + `offset` points to (oer_pointed_data under the run-time's
+// own memory manager, which maps an address to itself).
+const unsigned char* pointed(lean_walk& s, const ct_type_entry* type, const unsigned char* at, uint32_t offset,
+                             uint64_t size) {
+    const void* word = load_pointer(at + offset);
+    const unsigned char* data = (type->type_flags & TF_MARKED_OBJECTS) ? codec_memory_data(s.world, type, word)
+                                                                      : static_cast<const unsigned char*>(word);
+    if (!data && size > 0)
+        oer_raise(s.world, OER_MSG_NULL_POINTER);
+    return data;
+}
+
+// The proof's test of a string's stored size (a type without constraints to run passes).
+inline void prove_size(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN)) {
+        encode_frame f = frame_at(s, type, at);
+        oer_enc_prove_size(&f, at);
+    }
+}
+
+void lean_octet_string(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    prove_size(s, type, at);
+    uint64_t n = get_uint_sized(at, type->aux_word);
+    const uint16_t flags = type->type_flags;
+    const bool fixed = (flags & TF_FIXED_SIZE) != 0;
+    if (fixed && n != type->upper_bound)
+        oer_raise_unsigned(s.world, OER_MSG_SIZE_VIOLATED, n);
+    const bool inline_form = type->kind == K_OCTET_STRING_INLINE && !(flags & TF_POINTER);
+    if ((flags & TF_UPPER_BOUND) && n > type->upper_bound && (inline_form || oer_bound_enforced(s.world, type)))
+        oer_raise_unsigned(s.world, OER_MSG_SIZE_EXCEEDED, n);
+    if (n > 0xFFFFFFFFu)
+        oer_raise_unsigned(s.world, OER_MSG_SIZE_EXCEEDED, n);
+    if (!fixed)
+        put_length(s, uint32_t(n));
+    const unsigned char* data =
+        type->kind == K_OCTET_STRING_INLINE ? at + type->optional_count : pointed(s, type, at, type->optional_count, n);
+    put_octets(s, data, n);
+}
+
+// Writes `bits` bits of `octets`, the unused bits of the last octet cleared.
+void put_bits(lean_walk& s, const unsigned char* octets, uint64_t bits) {
+    put_octets(s, octets, bits / 8);
+    if (bits % 8)
+        put_byte(s, uint8_t(octets[bits / 8] & (0xFF << (8 - bits % 8))));
+}
+
+void put_bit_string_header(lean_walk& s, uint64_t bits) {
+    if (bits / 8 + 1 > 0xFFFFFFFFu)
+        oer_raise_unsigned(s.world, OER_MSG_SIZE_EXCEEDED, bits);
+    put_length(s, uint32_t((bits + 7) / 8 + 1));
+    put_byte(s, uint8_t((8 - bits % 8) % 8));
+}
+
+// BIT STRING by length and octets; false, with nothing written, for a value with named bits
+// that canonical OER writes from the lower bound of its size (the per-kind encoder does).
+bool lean_bit_string(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    const bool named = type->first_index != 0;
+    const bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
+    if (named && !fixed && s.canonical)
+        return false;
+    prove_size(s, type, at);
+    const uint64_t bound = type->upper_bound;
+    if (fixed && bound == 0)
+        return true;
+    uint64_t n = get_uint_sized(at, type->aux_word);
+    const bool inline_form = type->kind == K_BIT_STRING_INLINE && !(type->type_flags & TF_POINTER);
+    if (!named && (type->type_flags & TF_UPPER_BOUND) && n > bound && (inline_form || oer_bound_enforced(s.world, type)))
+        oer_raise_unsigned(s.world, OER_MSG_SIZE_EXCEEDED, n);
+    const unsigned char* data = type->kind == K_BIT_STRING_POINTER ? pointed(s, type, at, type->optional_count, (n + 7) / 8)
+                                                                   : at + type->optional_count;
+    uint64_t t = n;
+    uint64_t padding = 0;
+    if (!named) {
+        if (fixed && n != bound)
+            oer_raise_unsigned(s.world, OER_MSG_SIZE_VIOLATED, n);
+    } else {
+        // Trailing 0 bits dropped; a fixed size pads to its octets (outside canonical OER an
+        // unfixed size keeps no lower bound).
+        t = bit_string_trimmed_length(data, n);
+        if (fixed) {
+            if (t > bound)
+                oer_raise_unsigned(s.world, OER_MSG_SIZE_VIOLATED, n);
+            padding = (bound + 7) / 8 - (t + 7) / 8;
+        }
+    }
+    if (!fixed)
+        put_bit_string_header(s, t);
+    put_bits(s, data, t);
+    for (uint64_t i = 0; i < padding; ++i)
+        put_byte(s, 0);
+    return true;
+}
+
+// ---- Structures ---------------------------------------------------------------------------------
+
+void lean_value(lean_walk& s, const ct_type_entry* type, const unsigned char* slot);
+
+// Whether component `fe` of the SEQUENCE at `value` is present in the encoding (as the per-kind
+// encoder judges it: under canonical OER a DEFAULT component equal to its default is absent).
+bool component_present(lean_walk& s, const ct_type_entry* type, const ct_field_entry* fe, const unsigned char* value) {
+    if (oer_removed(fe))
+        return false;
+    if (!(fe->field_flags & (FF_OPTIONAL | FF_AFTER_EXTENSION_MARKER)))
+        return true;
+    bool on = fe->presence_bit < 0 ? load_pointer(value + fe->offset) != nullptr
+                                   : test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0;
+    if (on && (fe->field_flags & FF_DEFAULT) && s.canonical) {
+        const void* default_value = field_default_value(s.world, fe);
+        if (default_value &&
+            values_match(value + fe->offset, default_value, table_field_type(s.world, fe), s.world, true))
+            on = false;
+    }
+    return on;
+}
+
+// SET and SEQUENCE whose extension additions are all absent: the preamble (at most 128 bits,
+// its extension bit clear), then the present root components. False, with nothing written, for
+// a fixed identification, a present addition, a kept unknown addition or a longer preamble.
+bool lean_sequence(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+    VyrGlobal* world = s.world;
+    if (oer_fixed_identification(type))
+        return false;
+    const uint32_t count = type->count;
+    const control_table* table = world->controlTable;
+    if (count != 0 && !table->field_table)
+        table_fault(world);
+    const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
+    const bool extensible = structure_extensible(type);
+    const uint32_t relay = oer_sequence_layout_of(world, type).relay;
+    unsigned char preamble[16] = {};
+    uint32_t bits = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        const uint16_t ff = fe->field_flags;
+        if (i == relay)
+            continue;
+        if (ff & FF_AFTER_EXTENSION_MARKER) {
+            if (component_present(s, type, fe, value))
+                return false;
+            continue;
+        }
+        if (!(ff & (FF_OPTIONAL | FF_DEFAULT)))
+            continue;
+        if (bits == 8 * sizeof preamble)
+            return false;
+        bool on = fe->presence_bit >= 0 && (ff & FF_OPTIONAL) && (!(ff & FF_DEFAULT) || !s.canonical)
+                      ? test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0
+                      : component_present(s, type, fe, value);
+        if (on)
+            preamble[bits / 8] |= uint8_t(0x80 >> (bits % 8));
+        ++bits;
+    }
+    if (relay != UINT32_MAX) {
+        const ct_field_entry* holder = &fields[relay];
+        bool held = holder->presence_bit < 0 ? load_pointer(value + holder->offset) != nullptr
+                                             : test_bit_sized(value, uint32_t(holder->presence_bit), type->aux_word) != 0;
+        if (held) {
+            oer_kept_additions kept;
+            if (oer_read_kept_additions(world, type, relay, value, &kept))
+                return false;
+        }
+    }
+    if (bits <= 8) {
+        if (bits != 0)
+            put_byte(s, preamble[0]);
+    } else {
+        put_octets(s, preamble, (bits + 7) / 8);
+    }
+    uint32_t bit = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        const uint16_t ff = fe->field_flags;
+        if (i == relay || (ff & FF_AFTER_EXTENSION_MARKER))
+            continue;
+        if (ff & (FF_OPTIONAL | FF_DEFAULT)) {
+            bool on = (preamble[bit / 8] & (0x80 >> (bit % 8))) != 0;
+            ++bit;
+            if (!on)
+                continue;
+        }
+        lean_value(s, table_field_type(world, fe), value + fe->offset);
+    }
+    return true;
+}
+
+// CHOICE of a root alternative: its tag and its encoding. False, with nothing written, for a
+// selector out of range, a removed alternative, an extension alternative or one kept for
+// relaying.
+bool lean_choice(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+    VyrGlobal* world = s.world;
+    uint64_t selector = get_uint_sized(value, type->aux_word);
+    if (selector < 1 || selector > type->count)
+        return false;
+    const ct_field_entry* fe = oer_field(world, type, uint32_t(selector - 1));
+    if (oer_removed(fe) || (fe->field_flags & FF_EXTENSION))
+        return false;
+    const ct_type_entry* alternative = table_field_type(world, fe);
+    if (selector - 1 == oer_relay_alternative(world, type))
+        return false;
+    if (const uint16_t* tags = type_tags(world, alternative))
+        put_tag(s, tags[0]);
+    lean_value(s, alternative, value + type->optional_count);
+    return true;
+}
+
+bool set_of_kind(uint32_t kind) {
+    return kind == K_SET_OF_INLINE || kind == K_SET_OF_LINKED || kind == K_SET_OF_POINTER || kind == K_SET_OF_DLINKED ||
+           kind == K_SET_OF_DLINKED_HEAD;
+}
+
+// Whether a list of n elements is one that canonical OER writes sorted (the per-kind encoder
+// does).
+bool sorted_list(lean_walk& s, const ct_type_entry* type, uint64_t n) {
+    return s.canonical && n >= 2 && set_of_kind(type->kind) && !byte_output(s.world).counting();
+}
+
+void put_quantity(lean_walk& s, uint64_t n) {
+    uint32_t count = 1;
+    while (count < 8 && (n >> (8 * count)) != 0)
+        ++count;
+    put_byte(s, uint8_t(count));
+    put_number(s, count, n);
+}
+
+const ct_type_entry* element_type(lean_walk& s, const ct_type_entry* type) {
+    const control_table* table = s.world->controlTable;
+    if (type->first_index >= table->type_count)
+        table_fault(s.world);
+    return &table->type_table[type->first_index];
+}
+
+// SET OF and SEQUENCE OF of linked nodes {next; element}.
+bool lean_chain(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+    VyrGlobal* world = s.world;
+    const uint64_t limit = oer_bound_enforced(world, type) ? type->upper_bound : UINT64_MAX;
+    const auto* first = static_cast<const unsigned char*>(load_pointer(value));
+    uint64_t n = 0;
+    for (const unsigned char* node = first; node; node = static_cast<const unsigned char*>(load_pointer(node))) {
+        if (n == limit)
+            oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, limit + 1);
+        ++n;
+    }
+    if (sorted_list(s, type, n))
+        return false;
+    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN)) {
+        encode_frame f = frame_at(s, type, value);
+        oer_enc_prove_count(&f, n);
+    }
+    put_quantity(s, n);
+    const ct_type_entry* element = element_type(s, type);
+    const uint32_t at = type->optional_count;
+    for (const unsigned char* node = first; node; node = static_cast<const unsigned char*>(load_pointer(node)))
+        lean_value(s, element, node + at);
+    return true;
+}
+
+// SET OF and SEQUENCE OF {count; elements inline}.
+bool lean_inline_list(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+    VyrGlobal* world = s.world;
+    uint64_t n = get_uint_sized(value, type->aux_word);
+    uint32_t size = type->count;
+    uint64_t room = type->c_size > type->optional_count ? type->c_size - type->optional_count : 0;
+    if (!(type->type_flags & TF_POINTER) && uint64_t(size) * n > room)
+        oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
+    if (uint64_t(size) * n > UINT32_MAX)
+        oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
+    if (sorted_list(s, type, n))
+        return false;
+    put_quantity(s, n);
+    const ct_type_entry* element = element_type(s, type);
+    const unsigned char* elements = value + type->optional_count;
+    for (uint64_t i = 0; i < n; ++i)
+        lean_value(s, element, elements + i * size);
+    return true;
+}
+
+// SET OF and SEQUENCE OF {count; pointer to an array of the elements}.
+bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+    VyrGlobal* world = s.world;
+    uint64_t n = get_uint_sized(value, type->aux_word);
+    uint32_t size = type->count;
+    if (uint64_t(size) * n > UINT32_MAX)
+        oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
+    const unsigned char* array = nullptr;
+    if (n > 0) {
+        array = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
+        if (!array)
+            oer_raise(world, OER_MSG_NULL_POINTER);
+    }
+    if (sorted_list(s, type, n))
+        return false;
+    put_quantity(s, n);
+    const ct_type_entry* element = element_type(s, type);
+    for (uint64_t i = 0; i < n; ++i)
+        lean_value(s, element, array + i * size);
+    return true;
+}
+
+// One value whose slot is at `slot`: a value held by pointer followed, then its kind's writer.
+void lean_value(lean_walk& s, const ct_type_entry* type, const unsigned char* slot) {
+    const unsigned char* at = slot;
+    if (type->type_flags & TF_POINTER) {
+        at = static_cast<const unsigned char*>(load_pointer(slot));
+        if (!at)
+            oer_raise(s.world, OER_MSG_NULL_POINTER);
+    }
+    switch (type->kind) {
+    case K_INTEGER:
+    case K_INTEGER_UNSIGNED:
+        lean_integer(s, type, at);
+        return;
+    case K_ENUMERATED:
+    case K_ENUMERATED_UNSIGNED:
+        lean_enumerated(s, type, at);
+        return;
+    case K_BOOLEAN:
+        put_byte(s, *at != 0 ? 0xFF : 0x00);
+        return;
+    case K_NULL:
+        // Inside an open type encoded from its value, NULL takes one octet.
+        if (s.out->state & OER_OUT_OPEN_DECODED)
+            put_byte(s, 0x00);
+        return;
+    case K_ANY_POINTER:
+    case K_OCTET_STRING_POINTER:
+    case K_OCTET_STRING_INLINE:
+        lean_octet_string(s, type, at);
+        return;
+    case K_BIT_STRING_POINTER:
+    case K_BIT_STRING_INLINE:
+        if (lean_bit_string(s, type, at))
+            return;
+        break;
+    case K_SET:
+    case K_SEQUENCE:
+        if (lean_sequence(s, type, at))
+            return;
+        break;
+    case K_CHOICE:
+        if (lean_choice(s, type, at))
+            return;
+        break;
+    case K_SET_OF_LINKED:
+    case K_SEQUENCE_OF_LINKED:
+    case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD:
+    case K_SEQUENCE_OF_DLINKED_HEAD:
+        if (lean_chain(s, type, at))
+            return;
+        break;
+    case K_SET_OF_INLINE:
+    case K_SEQUENCE_OF_INLINE:
+        if (lean_inline_list(s, type, at))
+            return;
+        break;
+    case K_SET_OF_POINTER:
+    case K_SEQUENCE_OF_POINTER:
+        if (lean_array_list(s, type, at))
+            return;
+        break;
+    default:
+        break;
+    }
+    hand_on(s, type, at);
+}
+
+} // namespace
+
+bool oer_enc_lean_possible(const VyrGlobal* world, const codec_call& call) {
+    return !call.nested && !(call.flags & AUTOMATIC_ENCDEC) &&
+           !(world->internalFlags & (IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_HANDLER_INSTALLED)) &&
+           !(world->tracerHooks && world->tracerHooks->onError) && !world->mm.targetStream &&
+           !world->inner->positionContext && mm_is_own(world);
+}
+
+void oer_enc_lean(VyrGlobal* world, oer_output* out, error_context_node* bottom, const ct_type_entry* type, int32_t pdu,
+                  const void* value) {
+    lean_walk s{world, out, bottom, pdu, oer_canonical(world)};
+    world->contextChain = bottom;
+    // The run-time's own manager maps a value to itself (and clears its error word so).
+    world->mm.errorSubCode = 0;
+    lean_value(s, type, static_cast<const unsigned char*>(value));
+}
