@@ -148,6 +148,10 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     world->operationFlags = flags;
     // The output is written front to back; the position context's lists follow it.
     world->internalFlags |= IF_FRONT_TO_BACK;
+    // Diagnostics print as they are raised for this call's flags alone: a bit left by an earlier
+    // traced call would keep every later call of the world off its fast roads.
+    if (!call.nested)
+        world->internalFlags &= ~IF_PRINT_DIAGNOSTICS;
     if (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG))
         world->internalFlags |= IF_PRINT_DIAGNOSTICS;
     if (flags & DEBUGPDU) {
