@@ -187,7 +187,7 @@ const unsigned char* pointed(lean_walk& s, const ct_type_entry* type, const unsi
 
 // The proof's test of a string's stored size (a type without constraints to run passes).
 inline void prove_size(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
-    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN)) {
+    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) && !oer_pointed_size_inside_kept(s.world, type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_size(&f, at);
     }
