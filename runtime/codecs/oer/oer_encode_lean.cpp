@@ -370,7 +370,7 @@ bool lean_choice(lean_walk& s, const ct_type_entry* type, const unsigned char* v
     if (oer_removed(fe) || (fe->field_flags & FF_EXTENSION))
         return false;
     const ct_type_entry* alternative = table_field_type(world, fe);
-    if (selector - 1 == oer_relay_alternative(world, type))
+    if (structure_extensible(type) && selector - 1 == oer_relay_alternative(world, type))
         return false;
     if (const uint16_t* tags = type_tags(world, alternative))
         put_tag(s, tags[0]);
