@@ -30,7 +30,15 @@ struct lean_walk {
     error_context_node* bottom;
     int32_t pdu;
     bool canonical;
+    type_facts* facts;              // the world's records, one per type index (null for none)
+    const ct_type_entry* types;     // the table's type entries
 };
+
+// The record of `type`, an entry of the table's type table (every type the walk meets is read
+// from it by a checked index), or null.
+inline const type_facts* facts_of(const lean_walk& s, const ct_type_entry* type) {
+    return s.facts ? s.facts + (type - s.types) : nullptr;
+}
 
 // ---- Output ---------------------------------------------------------------------------------
 
@@ -148,7 +156,7 @@ void lean_integer(lean_walk& s, const ct_type_entry* type, const unsigned char* 
         }
         put_number(s, fixed, bits);
     }
-    if (proving(s) && !oer_integer_inside_kept(s.world, type, at)) {
+    if (proving(s) && !oer_integer_inside_facts(facts_of(s, type), type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_integer_in_full(&f, at);
     }
@@ -165,7 +173,7 @@ void lean_enumerated(lean_walk& s, const ct_type_entry* type, const unsigned cha
         uint32_t n = oer_enumerated_form(v, is_unsigned, octets);
         put_octets(s, octets, n);
     }
-    if (proving(s) && !oer_enumerated_listed_kept(s.world, type, at)) {
+    if (proving(s) && !oer_enumerated_listed_facts(facts_of(s, type), type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_enumerated_in_full(&f, at);
     }
@@ -187,7 +195,7 @@ const unsigned char* pointed(lean_walk& s, const ct_type_entry* type, const unsi
 
 // The proof's test of a string's stored size (a type without constraints to run passes).
 inline void prove_size(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
-    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) && !oer_pointed_size_inside_kept(s.world, type, at)) {
+    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) && !oer_pointed_size_inside_facts(facts_of(s, type), type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_size(&f, at);
     }
@@ -301,7 +309,9 @@ bool lean_sequence(lean_walk& s, const ct_type_entry* type, const unsigned char*
         table_fault(world);
     const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
     const bool extensible = structure_extensible(type);
-    const uint32_t relay = oer_sequence_layout_of(world, type).relay;
+    const type_facts* facts = facts_of(s, type);
+    const uint32_t relay = facts && (facts->known & TYF_OER_LAYOUT) ? facts->oerRelay
+                                                                     : oer_sequence_layout_worked_out(world, type).relay;
     unsigned char preamble[16] = {};
     uint32_t bits = extensible ? 1 : 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -551,7 +561,7 @@ bool oer_enc_lean_possible(const VyrGlobal* world, const codec_call& call) {
 
 void oer_enc_lean(VyrGlobal* world, oer_output* out, error_context_node* bottom, const ct_type_entry* type, int32_t pdu,
                   const void* value) {
-    lean_walk s{world, out, bottom, pdu, oer_canonical(world)};
+    lean_walk s{world, out, bottom, pdu, oer_canonical(world), world->inner->typeFacts, world->controlTable->type_table};
     world->contextChain = bottom;
     // The run-time's own manager maps a value to itself (and clears its error word so).
     world->mm.errorSubCode = 0;

@@ -118,14 +118,37 @@ inline void oer_enc_prove_enumerated(encode_frame* frame, const unsigned char* a
 }
 
 // encode road
-// What the type's record already answers for the BIT STRING or OCTET STRING held by pointer in
-// `form` (a value of `type`, which has constraints to run): true when its stored size, as the
-// check measures it, lies inside the one SIZE kept there; false for the full test
+// oer_integer_inside_kept and oer_enumerated_listed_kept for a caller that holds the type's
+// record `facts` (null for none).
+inline bool oer_integer_inside_facts(const type_facts* facts, const ct_type_entry* type, const unsigned char* at) {
+    if (!(type->type_flags & TF_CONSTRAINT_RUN))
+        return true;
+    if (!facts || !(facts->known & TYF_OER_BOUNDS) || !facts->oerBounds)
+        return false;
+    const auto* bounds = static_cast<const unsigned char*>(facts->oerBounds);
+    uint32_t width = type->aux_word;
+    if (type->kind == K_INTEGER) {
+        int64_t number = get_int_sized(at, width);
+        return get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
+    }
+    uint64_t number = get_uint_sized(at, width);
+    return get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
+}
+inline bool oer_enumerated_listed_facts(const type_facts* facts, const ct_type_entry* type, const unsigned char* at) {
+    if (!facts || !(facts->known & TYF_OER_LISTED))
+        return false;
+    int64_t stored = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(at, type->aux_word))
+                                                         : get_int_sized(at, type->aux_word);
+    return stored >= 0 && uint64_t(stored) < facts->oerListed;
+}
+// What the type's record `facts` already answers for the BIT STRING or OCTET STRING held by
+// pointer in `form` (a value of `type`, which has constraints to run): true when its stored
+// size, as the check measures it, lies inside the one SIZE kept there; false for the full test
 // (oer_enc_prove_size), which also works the record out.
-inline bool oer_pointed_size_inside_kept(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
+inline bool oer_pointed_size_inside_facts(const type_facts* facts, const ct_type_entry* type,
+                                          const unsigned char* form) {
     if (type->kind != K_OCTET_STRING_POINTER && type->kind != K_BIT_STRING_POINTER)
         return false;
-    const type_facts* facts = type_facts_of(world, type);
     if (!facts || !(facts->known & TYF_OER_BOUNDS) || !facts->oerBounds)
         return false;
     uint64_t size = get_uint_sized(form, type->aux_word == 2 ? 2 : 4);
