@@ -32,12 +32,12 @@ struct lean_walk {
     bool canonical;
     type_facts* facts;              // the world's records, one per type index (null for none)
     const ct_type_entry* types;     // the table's type entries
+    uint32_t typeCount;
 };
 
-// The record of `type`, an entry of the table's type table (every type the walk meets is read
-// from it by a checked index), or null.
-inline const type_facts* facts_of(const lean_walk& s, const ct_type_entry* type) {
-    return s.facts ? s.facts + (type - s.types) : nullptr;
+// The record of the type of index `index` (below the type count), or null.
+inline const type_facts* facts_at(const lean_walk& s, uint32_t index) {
+    return s.facts ? s.facts + index : nullptr;
 }
 
 // ---- Output ---------------------------------------------------------------------------------
@@ -130,7 +130,7 @@ inline bool proving(const lean_walk& s) {
 
 // ---- Numbers, BOOLEAN, NULL ---------------------------------------------------------------
 
-void lean_integer(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+void lean_integer(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
     uint32_t fixed = type->count >> 16;
     if (fixed > 8)
         oer_raise(s.world, OER_MSG_TABLE_CORRUPT);
@@ -156,13 +156,13 @@ void lean_integer(lean_walk& s, const ct_type_entry* type, const unsigned char* 
         }
         put_number(s, fixed, bits);
     }
-    if (proving(s) && !oer_integer_inside_facts(facts_of(s, type), type, at)) {
+    if (proving(s) && !oer_integer_inside_facts(facts, type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_integer_in_full(&f, at);
     }
 }
 
-void lean_enumerated(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+void lean_enumerated(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
     const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     int64_t v = is_unsigned ? int64_t(get_uint_sized(at, type->aux_word))
                             : int64_t(int32_t(get_int_sized(at, type->aux_word)));
@@ -173,7 +173,7 @@ void lean_enumerated(lean_walk& s, const ct_type_entry* type, const unsigned cha
         uint32_t n = oer_enumerated_form(v, is_unsigned, octets);
         put_octets(s, octets, n);
     }
-    if (proving(s) && !oer_enumerated_listed_facts(facts_of(s, type), type, at)) {
+    if (proving(s) && !oer_enumerated_listed_facts(facts, type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_enumerated_in_full(&f, at);
     }
@@ -194,15 +194,15 @@ const unsigned char* pointed(lean_walk& s, const ct_type_entry* type, const unsi
 }
 
 // The proof's test of a string's stored size (a type without constraints to run passes).
-inline void prove_size(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
-    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) && !oer_pointed_size_inside_facts(facts_of(s, type), type, at)) {
+inline void prove_size(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
+    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) && !oer_pointed_size_inside_facts(facts, type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_size(&f, at);
     }
 }
 
-void lean_octet_string(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
-    prove_size(s, type, at);
+[[gnu::noinline]] void lean_octet_string(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
+    prove_size(s, type, facts, at);
     uint64_t n = get_uint_sized(at, type->aux_word);
     const uint16_t flags = type->type_flags;
     const bool fixed = (flags & TF_FIXED_SIZE) != 0;
@@ -236,12 +236,12 @@ void put_bit_string_header(lean_walk& s, uint64_t bits) {
 
 // BIT STRING by length and octets; false, with nothing written, for a value with named bits
 // that canonical OER writes from the lower bound of its size (the per-kind encoder does).
-bool lean_bit_string(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+bool lean_bit_string(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
     const bool named = type->first_index != 0;
     const bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
     if (named && !fixed && s.canonical)
         return false;
-    prove_size(s, type, at);
+    prove_size(s, type, facts, at);
     const uint64_t bound = type->upper_bound;
     if (fixed && bound == 0)
         return true;
@@ -276,7 +276,7 @@ bool lean_bit_string(lean_walk& s, const ct_type_entry* type, const unsigned cha
 
 // ---- Structures ---------------------------------------------------------------------------------
 
-void lean_value(lean_walk& s, const ct_type_entry* type, const unsigned char* slot);
+[[gnu::always_inline]] inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot);
 
 // Whether component `fe` of the SEQUENCE at `value` is present in the encoding (as the per-kind
 // encoder judges it: under canonical OER a DEFAULT component equal to its default is absent).
@@ -299,7 +299,7 @@ bool component_present(lean_walk& s, const ct_type_entry* type, const ct_field_e
 // SET and SEQUENCE whose extension additions are all absent: the preamble (at most 128 bits,
 // its extension bit clear), then the present root components. False, with nothing written, for
 // a fixed identification, a present addition, a kept unknown addition or a longer preamble.
-bool lean_sequence(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+bool lean_sequence(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* value) {
     VyrGlobal* world = s.world;
     if (oer_fixed_identification(type))
         return false;
@@ -309,7 +309,6 @@ bool lean_sequence(lean_walk& s, const ct_type_entry* type, const unsigned char*
         table_fault(world);
     const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
     const bool extensible = structure_extensible(type);
-    const type_facts* facts = facts_of(s, type);
     const uint32_t relay = facts && (facts->known & TYF_OER_LAYOUT) ? facts->oerRelay
                                                                      : oer_sequence_layout_worked_out(world, type).relay;
     unsigned char preamble[16] = {};
@@ -363,7 +362,9 @@ bool lean_sequence(lean_walk& s, const ct_type_entry* type, const unsigned char*
             if (!on)
                 continue;
         }
-        lean_value(s, table_field_type(world, fe), value + fe->offset);
+        if (fe->type_index >= s.typeCount)
+            table_fault(world);
+        lean_value(s, fe->type_index, value + fe->offset);
     }
     return true;
 }
@@ -384,7 +385,7 @@ bool lean_choice(lean_walk& s, const ct_type_entry* type, const unsigned char* v
         return false;
     if (const uint16_t* tags = type_tags(world, alternative))
         put_tag(s, tags[0]);
-    lean_value(s, alternative, value + type->optional_count);
+    lean_value(s, fe->type_index, value + type->optional_count);
     return true;
 }
 
@@ -407,11 +408,11 @@ void put_quantity(lean_walk& s, uint64_t n) {
     put_number(s, count, n);
 }
 
-const ct_type_entry* element_type(lean_walk& s, const ct_type_entry* type) {
-    const control_table* table = s.world->controlTable;
-    if (type->first_index >= table->type_count)
+// The type index of a list's elements.
+uint32_t element_index(lean_walk& s, const ct_type_entry* type) {
+    if (type->first_index >= s.typeCount)
         table_fault(s.world);
-    return &table->type_table[type->first_index];
+    return type->first_index;
 }
 
 // SET OF and SEQUENCE OF of linked nodes {next; element}.
@@ -432,7 +433,7 @@ bool lean_chain(lean_walk& s, const ct_type_entry* type, const unsigned char* va
         oer_enc_prove_count(&f, n);
     }
     put_quantity(s, n);
-    const ct_type_entry* element = element_type(s, type);
+    const uint32_t element = element_index(s, type);
     const uint32_t at = type->optional_count;
     for (const unsigned char* node = first; node; node = static_cast<const unsigned char*>(load_pointer(node)))
         lean_value(s, element, node + at);
@@ -452,7 +453,7 @@ bool lean_inline_list(lean_walk& s, const ct_type_entry* type, const unsigned ch
     if (sorted_list(s, type, n))
         return false;
     put_quantity(s, n);
-    const ct_type_entry* element = element_type(s, type);
+    const uint32_t element = element_index(s, type);
     const unsigned char* elements = value + type->optional_count;
     for (uint64_t i = 0; i < n; ++i)
         lean_value(s, element, elements + i * size);
@@ -475,14 +476,45 @@ bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned cha
     if (sorted_list(s, type, n))
         return false;
     put_quantity(s, n);
-    const ct_type_entry* element = element_type(s, type);
+    const uint32_t element = element_index(s, type);
     for (uint64_t i = 0; i < n; ++i)
         lean_value(s, element, array + i * size);
     return true;
 }
 
-// One value whose slot is at `slot`: a value held by pointer followed, then its kind's writer.
-void lean_value(lean_walk& s, const ct_type_entry* type, const unsigned char* slot) {
+// The structures, each written by its writer or handed on (one call per value: the dispatch
+// below is in line in every loop that writes parts).
+[[gnu::noinline]] void sequence_value(lean_walk& s, const ct_type_entry* type, const type_facts* facts,
+                                      const unsigned char* at) {
+    if (!lean_sequence(s, type, facts, at))
+        hand_on(s, type, at);
+}
+[[gnu::noinline]] void choice_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (!lean_choice(s, type, at))
+        hand_on(s, type, at);
+}
+[[gnu::noinline]] void chain_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (!lean_chain(s, type, at))
+        hand_on(s, type, at);
+}
+[[gnu::noinline]] void inline_list_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (!lean_inline_list(s, type, at))
+        hand_on(s, type, at);
+}
+[[gnu::noinline]] void array_list_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (!lean_array_list(s, type, at))
+        hand_on(s, type, at);
+}
+[[gnu::noinline]] void bit_string_value(lean_walk& s, const ct_type_entry* type, const type_facts* facts,
+                                        const unsigned char* at) {
+    if (!lean_bit_string(s, type, facts, at))
+        hand_on(s, type, at);
+}
+
+// One value of the type of index `index` (checked against the type count) whose slot is at
+// `slot`: a value held by pointer followed, then its kind's writer.
+inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot) {
+    const ct_type_entry* type = s.types + index;
     const unsigned char* at = slot;
     if (type->type_flags & TF_POINTER) {
         at = static_cast<const unsigned char*>(load_pointer(slot));
@@ -492,11 +524,11 @@ void lean_value(lean_walk& s, const ct_type_entry* type, const unsigned char* sl
     switch (type->kind) {
     case K_INTEGER:
     case K_INTEGER_UNSIGNED:
-        lean_integer(s, type, at);
+        lean_integer(s, type, facts_at(s, index), at);
         return;
     case K_ENUMERATED:
     case K_ENUMERATED_UNSIGNED:
-        lean_enumerated(s, type, at);
+        lean_enumerated(s, type, facts_at(s, index), at);
         return;
     case K_BOOLEAN:
         put_byte(s, *at != 0 ? 0xFF : 0x00);
@@ -509,41 +541,35 @@ void lean_value(lean_walk& s, const ct_type_entry* type, const unsigned char* sl
     case K_ANY_POINTER:
     case K_OCTET_STRING_POINTER:
     case K_OCTET_STRING_INLINE:
-        lean_octet_string(s, type, at);
+        lean_octet_string(s, type, facts_at(s, index), at);
         return;
     case K_BIT_STRING_POINTER:
     case K_BIT_STRING_INLINE:
-        if (lean_bit_string(s, type, at))
-            return;
-        break;
+        bit_string_value(s, type, facts_at(s, index), at);
+        return;
     case K_SET:
     case K_SEQUENCE:
-        if (lean_sequence(s, type, at))
-            return;
-        break;
+        sequence_value(s, type, facts_at(s, index), at);
+        return;
     case K_CHOICE:
-        if (lean_choice(s, type, at))
-            return;
-        break;
+        choice_value(s, type, at);
+        return;
     case K_SET_OF_LINKED:
     case K_SEQUENCE_OF_LINKED:
     case K_SET_OF_DLINKED:
     case K_SEQUENCE_OF_DLINKED:
     case K_SET_OF_DLINKED_HEAD:
     case K_SEQUENCE_OF_DLINKED_HEAD:
-        if (lean_chain(s, type, at))
-            return;
-        break;
+        chain_value(s, type, at);
+        return;
     case K_SET_OF_INLINE:
     case K_SEQUENCE_OF_INLINE:
-        if (lean_inline_list(s, type, at))
-            return;
-        break;
+        inline_list_value(s, type, at);
+        return;
     case K_SET_OF_POINTER:
     case K_SEQUENCE_OF_POINTER:
-        if (lean_array_list(s, type, at))
-            return;
-        break;
+        array_list_value(s, type, at);
+        return;
     default:
         break;
     }
@@ -561,9 +587,11 @@ bool oer_enc_lean_possible(const VyrGlobal* world, const codec_call& call) {
 
 void oer_enc_lean(VyrGlobal* world, oer_output* out, error_context_node* bottom, const ct_type_entry* type, int32_t pdu,
                   const void* value) {
-    lean_walk s{world, out, bottom, pdu, oer_canonical(world), world->inner->typeFacts, world->controlTable->type_table};
+    const control_table* table = world->controlTable;
+    lean_walk s{world, out, bottom, pdu, oer_canonical(world), world->inner->typeFacts, table->type_table,
+                table->type_count};
     world->contextChain = bottom;
     // The run-time's own manager maps a value to itself (and clears its error word so).
     world->mm.errorSubCode = 0;
-    lean_value(s, type, static_cast<const unsigned char*>(value));
+    lean_value(s, uint32_t(type - table->type_table), static_cast<const unsigned char*>(value));
 }
