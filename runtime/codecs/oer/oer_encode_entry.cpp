@@ -103,10 +103,12 @@ bool encode_proving(VyrGlobal* world, codec_call& call, encode_record& record, c
 }
 
 // The walk without frames (oer_encode_lean.h) of the value: false when the proof's tests met a
-// value outside them or the walk raised, its output then given up (as encode_proving gives it
-// up) for an encode with frames.
-bool encode_lean(VyrGlobal* world, codec_call& call, encode_record& record, const ct_type_entry* type, int32_t pdu) {
+// value outside them or the walk raised (*raised then true), its output then given up (as
+// encode_proving gives it up) for an encode with frames.
+bool encode_lean(VyrGlobal* world, codec_call& call, encode_record& record, const ct_type_entry* type, int32_t pdu,
+                 bool* raised) {
     int32_t last_message = world->inner->lastMessageNumber;
+    *raised = false;
     try {
         oer_enc_lean(world, &record.out, &call.frame, type, pdu, call.value);
         if (!record.out.unproved) {
@@ -119,6 +121,7 @@ bool encode_lean(VyrGlobal* world, codec_call& call, encode_record& record, cons
         }
     } catch (const VyrError&) {
         world->inner->lastMessageNumber = last_message;
+        *raised = true;
     }
     world->contextChain = &call.frame;
     world->operationFlags = call.flags;
@@ -166,18 +169,23 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     // A call that nothing watches is encoded first without frames; when that walk raises, its
     // output is given up and the value encoded again with frames, which raises the same row
     // with its full path.
+    // A walk that raised while proving raises again after the check: the value then goes
+    // straight to the framed encode.
     uint32_t index = uint32_t(type - table->type_table);
-    const bool lean = oer_enc_lean_possible(world, call);
+    bool lean = oer_enc_lean_possible(world, call);
+    bool raised = false;
     bool encoded = proof_first(world, call) && check_later(world, call, index);
     if (encoded) {
         begin_output(world, record, call, flags);
         record.out.proving = true;
-        encoded = lean ? encode_lean(world, call, record, type, pdu) : encode_proving(world, call, record, type, pdu);
+        encoded = lean ? encode_lean(world, call, record, type, pdu, &raised)
+                       : encode_proving(world, call, record, type, pdu);
+        lean = lean && !raised;
     }
     if (!encoded) {
         codec_check_constraints(world, call, pdu, call.value);
         begin_output(world, record, call, flags);
-        if (!lean || !encode_lean(world, call, record, type, pdu)) {
+        if (!lean || !encode_lean(world, call, record, type, pdu, &raised)) {
             if (lean)
                 begin_output(world, record, call, flags);
             encode_root_frame(world, &record.root, &call.frame, type, pdu, call.value, &record.out);
