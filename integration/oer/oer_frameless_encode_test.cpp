@@ -1,17 +1,17 @@
 // The OER encode without frames: a call that nothing watches writes the usual kinds straight from
-// the value and hands the rest (a present extension addition, an extension alternative, a
-// canonical SET OF to sort, a canonical BIT STRING with named bits, a character string) to the
-// per-kind encoders from deep inside its walk; a failure anywhere in it gives the output up and
-// the value is encoded again with frames. A traced call (DEBUGPDU) takes the framed road from
-// the start. Both roads must give the same octets, codes and messages, in a block of the
+// the value (present extension additions and extension alternatives as open types, measured
+// first) and hands the rest (a canonical SET OF to sort, a canonical BIT STRING with named
+// bits, a character string) to the per-kind encoders from deep inside its walk; a failure
+// anywhere in it gives the output up and the value is encoded again with frames. A traced call
+// (DEBUGPDU) takes the framed road from the start. Both roads must give the same octets, codes and messages, in a block of the
 // memory manager and in a caller's buffer, for a type whose constraints the encoders prove
 // (Items) and for one the check walks first (Top: IA5String's alphabet is no constraint the
 // encoders test).
 //
 // Working (X.696): Top is extensible with three OPTIONAL root components, so its preamble is one
 // octet of four bits, the extension bit then tags', flags' and name's (clause 16.2). Items and
-// Top's items (SEQUENCE OF) are the quantity field, a length octet 01 and the count (clause 21), then the
-// elements. Item is extensible with one OPTIONAL root component: a preamble octet of the
+// Top's items (SEQUENCE OF) are the quantity field, a length octet 01 and the count (clause
+// 21), then the elements. Item is extensible with one OPTIONAL root component: a preamble octet of the
 // extension bit and more's bit; id INTEGER (0..7) is one unsigned octet (clause 10.3), more
 // BOOLEAN FF (clause 9); what CHOICE is its tag, context class 10 and the number (80 n, 81 b, 82
 // the extension alternative i, whose value comes as an open type: length 01 and the octet;
@@ -73,7 +73,7 @@ encoded encode(codec_rows_module& m, const char* type, int32_t rules, void* valu
     return e;
 }
 
-TEST(OerFramelessEncode, HandedOnPartsWriteTheOctetsOfTheFramedRoad) {
+TEST(OerFramelessEncode, WalkedAndHandedOnPartsWriteTheOctetsOfTheFramedRoad) {
     oer_codec_register();
     codec_rows_module m(MODULE, "-oer -coer");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
@@ -125,9 +125,9 @@ TEST(OerFramelessEncode, AFailureInsideTheWalkGetsTheMessageOfTheFramedRoad) {
     codec_rows_module m(MODULE, "-oer");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     // Encoded without the check (CONSTRAIN), id 300 does not fit the one octet of INTEGER (0..7):
-    // raised by the walk itself, and inside an element handed on for its addition. With the
-    // check, id 9 is outside what the proof of Items covers, and i 300 and extra 300 are raised
-    // inside the handed-on extension alternative and addition: the check then reports each. A
+    // raised by the walk itself, also inside an element with its addition. With the check, id 9
+    // is outside what the proof of Items covers, and i 300 and extra 300 are raised while the
+    // extension alternative and the addition are measured: the check then reports each. A
     // caller's buffer of 3 octets is too small.
     const struct {
         const char* type;

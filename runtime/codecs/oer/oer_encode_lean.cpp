@@ -296,9 +296,178 @@ bool component_present(lean_walk& s, const ct_type_entry* type, const ct_field_e
     return on;
 }
 
+// Writes what `code` writes as the contents of an open type, its length determinant first: the
+// window counts while `code` runs once, then `code` writes.
+template <typename F>
+void lean_wrapped(lean_walk& s, F code) {
+    VyrGlobal* world = s.world;
+    VyrCodecWindow saved = world->codecs.output;
+    world->codecs.output.mode = WINDOW_COUNT;
+    world->codecs.output.counted = 0;
+    try {
+        code();
+    } catch (...) {
+        world->codecs.output = saved;
+        throw;
+    }
+    uint64_t length = world->codecs.output.counted;
+    world->codecs.output = saved;
+    if (length > UINT32_MAX)
+        oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, length);
+    put_length(s, uint32_t(length));
+    code();
+}
+
+// The value of the type of index `index` at `slot` as the contents of an open type (an
+// extension alternative or addition).
+[[gnu::noinline]] void wrapped_value(lean_walk& s, uint32_t index, const unsigned char* slot) {
+    lean_wrapped(s, [&] { lean_value(s, index, slot); });
+}
+
+// Message row of an extension group that lacks a mandatory member while another is present.
+constexpr int32_t ROW_MANDATORY_ADDITION = 68;
+
+// A bitmap of at most 128 bits, most significant bit first.
+struct small_bitmap {
+    unsigned char octets[16] = {};
+    uint32_t count = 0;
+    bool full() const { return count == 8 * sizeof octets; }
+    void push(bool on) {
+        if (on)
+            octets[count / 8] |= uint8_t(0x80 >> (count % 8));
+        ++count;
+    }
+    bool at(uint32_t i) const { return (octets[i / 8] & (0x80 >> (i % 8))) != 0; }
+    uint32_t size() const { return (count + 7) / 8; }
+};
+
+// An extensible SET or SEQUENCE that lean_sequence left: the preamble, the present root
+// components and, when an addition is present, the extension bit set, the extension-addition
+// bitmap as a BIT STRING's contents, then each present addition (a group as one, laid out like
+// a SEQUENCE without extension bit) as an open type. False, with nothing written, for a fixed
+// identification, a kept unknown addition or a preamble, bitmap or group preamble beyond 128
+// bits.
+[[gnu::noinline]] bool lean_sequence_extended(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+    VyrGlobal* world = s.world;
+    if (oer_fixed_identification(type) || !structure_extensible(type))
+        return false;
+    const uint32_t count = type->count;
+    const control_table* table = world->controlTable;
+    if (count != 0 && !table->field_table)
+        table_fault(world);
+    const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
+    const uint32_t relay = oer_sequence_layout_of(world, type).relay;
+    small_bitmap preamble;
+    preamble.push(false);
+    small_bitmap additions;
+    for (uint32_t i = 0; i < count;) {
+        const ct_field_entry* fe = &fields[i];
+        if (i == relay) {
+            ++i;
+            continue;
+        }
+        if (!oer_is_addition(fe)) {
+            if (oer_has_presence_bit(fe)) {
+                if (preamble.full())
+                    return false;
+                preamble.push(component_present(s, type, fe, value));
+            }
+            ++i;
+            continue;
+        }
+        uint32_t end = oer_item_end(world, type, i);
+        bool on = false;
+        bool absent_member = false;
+        uint32_t group_bits = 0;
+        for (uint32_t j = i; j < end; ++j) {
+            const ct_field_entry* m = &fields[j];
+            bool here = component_present(s, type, m, value);
+            on = on || here;
+            absent_member = absent_member || (!here && oer_mandatory(m));
+            group_bits += oer_has_presence_bit(m) ? 1 : 0;
+        }
+        if (group_bits > 8 * sizeof small_bitmap{}.octets)
+            return false;
+        if (on && absent_member && (fe->field_flags & FF_GROUP_MEMBER))
+            oer_raise(world, ROW_MANDATORY_ADDITION);
+        if (additions.full())
+            return false;
+        additions.push(on);
+        i = end;
+    }
+    if (relay != UINT32_MAX) {
+        oer_kept_additions kept;
+        if (oer_read_kept_additions(world, type, relay, value, &kept))
+            return false;
+    }
+    bool any_addition = false;
+    for (uint32_t b = 0; b < additions.count; ++b)
+        any_addition = any_addition || additions.at(b);
+    if (any_addition)
+        preamble.octets[0] |= 0x80;
+    put_octets(s, preamble.octets, preamble.size());
+    uint32_t bit = 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        if (oer_is_addition(fe) || i == relay)
+            continue;
+        if (oer_has_presence_bit(fe) && !preamble.at(bit++))
+            continue;
+        if (fe->type_index >= s.typeCount)
+            table_fault(world);
+        lean_value(s, fe->type_index, value + fe->offset);
+    }
+    if (!any_addition)
+        return true;
+    const uint32_t octets = additions.size();
+    put_length(s, octets + 1);
+    put_byte(s, uint8_t(octets * 8 - additions.count));
+    put_octets(s, additions.octets, octets);
+    uint32_t x = 0;
+    bool absent_mandatory = false;
+    for (uint32_t i = 0; i < count;) {
+        const ct_field_entry* fe = &fields[i];
+        if (!oer_is_addition(fe) || i == relay) {
+            ++i;
+            continue;
+        }
+        const uint32_t end = oer_item_end(world, type, i);
+        if (additions.at(x)) {
+            if (absent_mandatory)
+                oer_raise(world, ROW_MANDATORY_ADDITION);
+            if (fe->field_flags & FF_GROUP_MEMBER) {
+                lean_wrapped(s, [&] {
+                    small_bitmap group;
+                    for (uint32_t j = i; j < end; ++j)
+                        if (oer_has_presence_bit(&fields[j]))
+                            group.push(component_present(s, type, &fields[j], value));
+                    put_octets(s, group.octets, group.size());
+                    for (uint32_t j = i; j < end; ++j) {
+                        if (!component_present(s, type, &fields[j], value))
+                            continue;
+                        if (fields[j].type_index >= s.typeCount)
+                            table_fault(world);
+                        lean_value(s, fields[j].type_index, value + fields[j].offset);
+                    }
+                });
+            } else {
+                if (fe->type_index >= s.typeCount)
+                    table_fault(world);
+                wrapped_value(s, fe->type_index, value + fe->offset);
+            }
+        } else if (!(fe->field_flags & FF_GROUP_MEMBER) && oer_mandatory(fe)) {
+            absent_mandatory = true;
+        }
+        ++x;
+        i = end;
+    }
+    return true;
+}
+
 // SET and SEQUENCE whose extension additions are all absent: the preamble (at most 128 bits,
 // its extension bit clear), then the present root components. False, with nothing written, for
-// a fixed identification, a present addition, a kept unknown addition or a longer preamble.
+// a fixed identification, a present addition, a kept unknown addition or a longer preamble
+// (lean_sequence_extended then takes the value).
 bool lean_sequence(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* value) {
     VyrGlobal* world = s.world;
     if (oer_fixed_identification(type))
@@ -369,23 +538,26 @@ bool lean_sequence(lean_walk& s, const ct_type_entry* type, const type_facts* fa
     return true;
 }
 
-// CHOICE of a root alternative: its tag and its encoding. False, with nothing written, for a
-// selector out of range, a removed alternative, an extension alternative or one kept for
-// relaying.
+// CHOICE: the alternative's tag and its encoding (an extension alternative's as an open type).
+// False, with nothing written, for a selector out of range, a removed alternative or one kept
+// for relaying.
 bool lean_choice(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
     VyrGlobal* world = s.world;
     uint64_t selector = get_uint_sized(value, type->aux_word);
     if (selector < 1 || selector > type->count)
         return false;
     const ct_field_entry* fe = oer_field(world, type, uint32_t(selector - 1));
-    if (oer_removed(fe) || (fe->field_flags & FF_EXTENSION))
+    if (oer_removed(fe))
         return false;
     const ct_type_entry* alternative = table_field_type(world, fe);
     if (structure_extensible(type) && selector - 1 == oer_relay_alternative(world, type))
         return false;
     if (const uint16_t* tags = type_tags(world, alternative))
         put_tag(s, tags[0]);
-    lean_value(s, fe->type_index, value + type->optional_count);
+    if (fe->field_flags & FF_EXTENSION)
+        wrapped_value(s, fe->type_index, value + type->optional_count);
+    else
+        lean_value(s, fe->type_index, value + type->optional_count);
     return true;
 }
 
@@ -486,7 +658,7 @@ bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned cha
 // below is in line in every loop that writes parts).
 [[gnu::noinline]] void sequence_value(lean_walk& s, const ct_type_entry* type, const type_facts* facts,
                                       const unsigned char* at) {
-    if (!lean_sequence(s, type, facts, at))
+    if (!lean_sequence(s, type, facts, at) && !lean_sequence_extended(s, type, at))
         hand_on(s, type, at);
 }
 [[gnu::noinline]] void choice_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
