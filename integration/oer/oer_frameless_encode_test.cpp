@@ -1,7 +1,7 @@
 // The OER encode without frames: a call that nothing watches writes the usual kinds straight from
 // the value (present extension additions and extension alternatives as open types, measured
-// first) and hands the rest (a canonical SET OF to sort, a canonical BIT STRING with named
-// bits, a character string) to the per-kind encoders from deep inside its walk; a failure
+// first, and character strings) and hands the rest (a canonical SET OF to sort, a canonical
+// BIT STRING with named bits) to the per-kind encoders from deep inside its walk; a failure
 // anywhere in it gives the output up and the value is encoded again with frames. A traced call
 // (DEBUGPDU) takes the framed road from the start. Both roads must give the same octets, codes and messages, in a block of the
 // memory manager and in a caller's buffer, for a type whose constraints the encoders prove

@@ -274,6 +274,73 @@ bool lean_bit_string(lean_walk& s, const ct_type_entry* type, const type_facts* 
     return true;
 }
 
+// Universal tag numbers of the character strings whose texts the per-kind encoders check.
+enum : uint32_t { TAG_UTC_TIME = 23, TAG_GENERALIZED_TIME = 24, TAG_OID_IRI = 35, TAG_REL_OID_IRI = 36 };
+
+// Whether the text of a character string of `type` is checked as it is written (times and
+// OID-IRIs of a call that checks constraints): the per-kind encoder then writes it.
+bool text_checked(const lean_walk& s, const ct_type_entry* type) {
+    if (s.world->encodingFlags & CONSTRAIN)
+        return false;
+    const uint32_t tag = type->kind_datum;
+    return tag == TAG_UTC_TIME || tag == TAG_GENERALIZED_TIME || tag == TAG_OID_IRI || tag == TAG_REL_OID_IRI;
+}
+
+// Character strings {length; characters in place or by pointer}, NUL-terminated and padded:
+// a length determinant (none for a fixed size) and the characters. False, with nothing
+// written, for a text that is checked as it is written.
+bool lean_characters(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (text_checked(s, type))
+        return false;
+    VyrGlobal* world = s.world;
+    const bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
+    switch (type->kind) {
+    case K_CHAR_STRING_PADDED: {
+        uint32_t n = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
+        if (n > type->c_size)
+            oer_raise(world, OER_MSG_TABLE_CORRUPT);
+        if (!fixed)
+            put_length(s, n);
+        put_octets(s, at, n);
+        return true;
+    }
+    case K_CHAR_STRING_NULLTERM: {
+        // An in-place text ends at its NUL or at the end of its slot.
+        const char* text = reinterpret_cast<const char*>(at);
+        uint64_t n = (type->type_flags & TF_POINTER) ? std::strlen(text) : strnlen(text, type->c_size);
+        if (fixed) {
+            if (n + 1 != uint64_t(type->upper_bound))
+                oer_raise_unsigned(world, OER_MSG_SIZE_VIOLATED, n);
+        } else {
+            if (n > 0xFFFFFFFFu)
+                oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
+            put_length(s, uint32_t(n));
+        }
+        put_octets(s, at, n);
+        return true;
+    }
+    default: {
+        const uint64_t count = get_uint_sized(at, type->aux_word);
+        uint64_t n = count;
+        if (fixed) {
+            n = type->upper_bound;
+            if (count != n)
+                oer_raise_unsigned(world, OER_MSG_SIZE_VIOLATED, count);
+        } else {
+            if (n > 0xFFFFFFFFu)
+                oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
+            put_length(s, uint32_t(n));
+        }
+        const unsigned char* text = nullptr;
+        if (n > 0)
+            text = type->kind == K_CHAR_STRING_POINTER ? pointed(s, type, at, type->optional_count, n)
+                                                       : at + type->optional_count;
+        put_octets(s, text, n);
+        return true;
+    }
+    }
+}
+
 // ---- Structures ---------------------------------------------------------------------------------
 
 [[gnu::always_inline]] inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot);
@@ -677,6 +744,10 @@ bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned cha
     if (!lean_array_list(s, type, at))
         hand_on(s, type, at);
 }
+[[gnu::noinline]] void characters_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (!lean_characters(s, type, at))
+        hand_on(s, type, at);
+}
 [[gnu::noinline]] void bit_string_value(lean_walk& s, const ct_type_entry* type, const type_facts* facts,
                                         const unsigned char* at) {
     if (!lean_bit_string(s, type, facts, at))
@@ -714,6 +785,12 @@ inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot) 
     case K_OCTET_STRING_POINTER:
     case K_OCTET_STRING_INLINE:
         lean_octet_string(s, type, facts_at(s, index), at);
+        return;
+    case K_CHAR_STRING_PADDED:
+    case K_CHAR_STRING_INLINE:
+    case K_CHAR_STRING_NULLTERM:
+    case K_CHAR_STRING_POINTER:
+        characters_value(s, type, at);
         return;
     case K_BIT_STRING_POINTER:
     case K_BIT_STRING_INLINE:
