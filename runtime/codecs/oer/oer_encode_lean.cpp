@@ -30,6 +30,7 @@ struct lean_walk {
     error_context_node* bottom;
     int32_t pdu;
     bool canonical;
+    bool proving;                   // the proof's tests run (a value outside them only marks the output)
     type_facts* facts;              // the world's records, one per type index (null for none)
     const ct_type_entry* types;     // the table's type entries
     uint32_t typeCount;
@@ -125,12 +126,12 @@ encode_frame frame_at(lean_walk& s, const ct_type_entry* type, const unsigned ch
 }
 
 inline bool proving(const lean_walk& s) {
-    return s.out->proving && !s.out->unproved;
+    return s.proving;
 }
 
 // ---- Numbers, BOOLEAN, NULL ---------------------------------------------------------------
 
-void lean_integer(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
+void lean_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
     uint32_t fixed = type->count >> 16;
     if (fixed > 8)
         oer_raise(s.world, OER_MSG_TABLE_CORRUPT);
@@ -156,13 +157,14 @@ void lean_integer(lean_walk& s, const ct_type_entry* type, const type_facts* fac
         }
         put_number(s, fixed, bits);
     }
-    if (proving(s) && !oer_integer_inside_facts(facts, type, at)) {
+    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) &&
+        !oer_integer_inside_facts(facts_at(s, index), type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_integer_in_full(&f, at);
     }
 }
 
-void lean_enumerated(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
+void lean_enumerated(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
     const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     int64_t v = is_unsigned ? int64_t(get_uint_sized(at, type->aux_word))
                             : int64_t(int32_t(get_int_sized(at, type->aux_word)));
@@ -173,7 +175,7 @@ void lean_enumerated(lean_walk& s, const ct_type_entry* type, const type_facts* 
         uint32_t n = oer_enumerated_form(v, is_unsigned, octets);
         put_octets(s, octets, n);
     }
-    if (proving(s) && !oer_enumerated_listed_facts(facts, type, at)) {
+    if (proving(s) && !oer_enumerated_listed_facts(facts_at(s, index), type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_enumerated_in_full(&f, at);
     }
@@ -194,15 +196,16 @@ const unsigned char* pointed(lean_walk& s, const ct_type_entry* type, const unsi
 }
 
 // The proof's test of a string's stored size (a type without constraints to run passes).
-inline void prove_size(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
-    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) && !oer_pointed_size_inside_facts(facts, type, at)) {
+inline void prove_size(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
+    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) &&
+        !oer_pointed_size_inside_facts(facts_at(s, index), type, at)) {
         encode_frame f = frame_at(s, type, at);
         oer_enc_prove_size(&f, at);
     }
 }
 
-[[gnu::noinline]] void lean_octet_string(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
-    prove_size(s, type, facts, at);
+[[gnu::noinline]] void lean_octet_string(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
+    prove_size(s, type, index, at);
     uint64_t n = get_uint_sized(at, type->aux_word);
     const uint16_t flags = type->type_flags;
     const bool fixed = (flags & TF_FIXED_SIZE) != 0;
@@ -236,12 +239,12 @@ void put_bit_string_header(lean_walk& s, uint64_t bits) {
 
 // BIT STRING by length and octets; false, with nothing written, for a value with named bits
 // that canonical OER writes from the lower bound of its size (the per-kind encoder does).
-bool lean_bit_string(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* at) {
+bool lean_bit_string(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
     const bool named = type->first_index != 0;
     const bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
     if (named && !fixed && s.canonical)
         return false;
-    prove_size(s, type, facts, at);
+    prove_size(s, type, index, at);
     const uint64_t bound = type->upper_bound;
     if (fixed && bound == 0)
         return true;
@@ -748,9 +751,9 @@ bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned cha
     if (!lean_characters(s, type, at))
         hand_on(s, type, at);
 }
-[[gnu::noinline]] void bit_string_value(lean_walk& s, const ct_type_entry* type, const type_facts* facts,
+[[gnu::noinline]] void bit_string_value(lean_walk& s, const ct_type_entry* type, uint32_t index,
                                         const unsigned char* at) {
-    if (!lean_bit_string(s, type, facts, at))
+    if (!lean_bit_string(s, type, index, at))
         hand_on(s, type, at);
 }
 
@@ -767,11 +770,11 @@ inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot) 
     switch (type->kind) {
     case K_INTEGER:
     case K_INTEGER_UNSIGNED:
-        lean_integer(s, type, facts_at(s, index), at);
+        lean_integer(s, type, index, at);
         return;
     case K_ENUMERATED:
     case K_ENUMERATED_UNSIGNED:
-        lean_enumerated(s, type, facts_at(s, index), at);
+        lean_enumerated(s, type, index, at);
         return;
     case K_BOOLEAN:
         put_byte(s, *at != 0 ? 0xFF : 0x00);
@@ -784,7 +787,7 @@ inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot) 
     case K_ANY_POINTER:
     case K_OCTET_STRING_POINTER:
     case K_OCTET_STRING_INLINE:
-        lean_octet_string(s, type, facts_at(s, index), at);
+        lean_octet_string(s, type, index, at);
         return;
     case K_CHAR_STRING_PADDED:
     case K_CHAR_STRING_INLINE:
@@ -794,7 +797,7 @@ inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot) 
         return;
     case K_BIT_STRING_POINTER:
     case K_BIT_STRING_INLINE:
-        bit_string_value(s, type, facts_at(s, index), at);
+        bit_string_value(s, type, index, at);
         return;
     case K_SET:
     case K_SEQUENCE:
@@ -837,8 +840,8 @@ bool oer_enc_lean_possible(const VyrGlobal* world, const codec_call& call) {
 void oer_enc_lean(VyrGlobal* world, oer_output* out, error_context_node* bottom, const ct_type_entry* type, int32_t pdu,
                   const void* value) {
     const control_table* table = world->controlTable;
-    lean_walk s{world, out, bottom, pdu, oer_canonical(world), world->inner->typeFacts, table->type_table,
-                table->type_count};
+    lean_walk s{world, out, bottom, pdu, oer_canonical(world), out->proving && !out->unproved,
+                world->inner->typeFacts, table->type_table, table->type_count};
     world->contextChain = bottom;
     // The run-time's own manager maps a value to itself (and clears its error word so).
     world->mm.errorSubCode = 0;
