@@ -3,9 +3,11 @@
 // (for a value of a proved type, the encoders' own tests during a first attempt, the check
 // following only when that attempt gives up), the output window started over the caller's
 // buffer or the memory manager's blocks (or only counting when the length alone is wanted), the
-// root frame encoded, the output closed, the trace's total line. oer_enc_value encodes one value: it names the value's level of the error
-// path, prepares its trace line, follows a value held by pointer and calls its kind's encoder
-// from the world's linked table.
+// value encoded (by the walk without frames of oer_encode_lean.h when nothing watches the call,
+// else, or when that walk fails, from the root frame), the output closed, the trace's total
+// line. oer_enc_value encodes one value: it names the value's level of the error path, prepares
+// its trace line, follows a value held by pointer and calls its kind's encoder from the world's
+// linked table.
 #include <cstring>
 
 #include "runtime/codecs/common/byte_window.h"
