@@ -344,6 +344,33 @@ bool lean_characters(lean_walk& s, const ct_type_entry* type, const unsigned cha
     }
 }
 
+// Message rows of an open type's stored encoding.
+enum : int32_t { ROW_OPEN_NO_OCTETS = 82, ROW_OPEN_NOT_AUTOMATIC = 88 };
+
+// An open type written from its stored encoding: a length determinant and the octets. A value
+// that only a decoded form holds is refused (a call that encodes open types from their values
+// hands them on).
+void lean_open_type(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+    VyrGlobal* world = s.world;
+    // The record's parts: the standard layout, or the one the entry packs into its count word.
+    uint32_t length_at = 8, decoded_at = 24;
+    if (type->count != 0) {
+        length_at = (type->count >> 8) & 0xFF;
+        decoded_at = (type->count >> 16) & 0xFF;
+    }
+    int32_t length;
+    std::memcpy(&length, value + length_at, sizeof length);
+    const unsigned char* encoded = codec_memory_data(world, type, load_pointer(value + length_at + 8));
+    if (!encoded && load_pointer(value + decoded_at))
+        oer_raise(world, ROW_OPEN_NOT_AUTOMATIC);
+    if (length < 0)
+        oer_raise_number(world, OER_MSG_SIZE_TOO_LONG, length);
+    if (length > 0 && !encoded)
+        oer_raise(world, ROW_OPEN_NO_OCTETS);
+    put_length(s, uint32_t(length));
+    put_octets(s, encoded, uint32_t(length));
+}
+
 // ---- Structures ---------------------------------------------------------------------------------
 
 [[gnu::always_inline]] inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot);
@@ -751,6 +778,12 @@ bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned cha
     if (!lean_characters(s, type, at))
         hand_on(s, type, at);
 }
+[[gnu::noinline]] void open_type_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (s.out->flags & AUTOMATIC_ENCDEC)
+        hand_on(s, type, at);
+    else
+        lean_open_type(s, type, at);
+}
 [[gnu::noinline]] void bit_string_value(lean_walk& s, const ct_type_entry* type, uint32_t index,
                                         const unsigned char* at) {
     if (!lean_bit_string(s, type, index, at))
@@ -794,6 +827,9 @@ inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot) 
     case K_CHAR_STRING_NULLTERM:
     case K_CHAR_STRING_POINTER:
         characters_value(s, type, at);
+        return;
+    case K_OPEN_TYPE:
+        open_type_value(s, type, at);
         return;
     case K_BIT_STRING_POINTER:
     case K_BIT_STRING_INLINE:

@@ -3,10 +3,10 @@
 // manager), the usual kinds are written straight from the value's memory, with no frame, no
 // level of the error path and no dispatch through the linked table per component. What the
 // walk does not write itself (kept unknown extensions, a canonical SET OF to sort, a canonical
-// BIT STRING with named bits, open types, time and OID-IRI texts and the rarer kinds) it hands to
-// the per-kind encoders, in a frame of its own under the call's bottom frame. A failure anywhere
-// ends the walk: the entry then gives its output up and encodes the value again with frames,
-// which reports the failure with its full path.
+// BIT STRING with named bits, open types encoded from their values, time and OID-IRI texts and
+// the rarer kinds) it hands to the per-kind encoders, in a frame of its own under the call's
+// bottom frame. A failure anywhere ends the walk: the entry then gives its output up and
+// encodes the value again with frames, which reports the failure with its full path.
 #pragma once
 
 #include <cstdint>
