@@ -1,8 +1,10 @@
-// The OER encode walk without frames (oer_encode_lean.h). Each writer below makes the same
-// tests, in the same order, and writes the same octets as the per-kind encoder of its kind
-// (oer_encode_simple.cpp, oer_encode_strings.cpp, oer_encode_constructed.cpp) does for a call
-// that traces nothing and records no positions; where a value needs what it does not do, it
-// hands the value, before writing any of it, to that encoder in a frame of its own.
+// The OER encode walk without frames (oer_encode_lean.h). Each writer below refuses what the
+// per-kind encoder of its kind (oer_encode_simple.cpp, oer_encode_strings.cpp,
+// oer_encode_constructed.cpp) refuses, runs the proof's tests it runs and writes the same
+// octets, for a call that traces nothing and records no positions (which refusal comes first
+// does not matter: any failure sends the value to the framed encode, which reports its own);
+// where a value needs what it does not do, it hands the value, before writing any of it, to
+// that encoder in a frame of its own.
 #include "runtime/codecs/oer/oer_encode_lean.h"
 
 #include <cstring>
@@ -17,7 +19,6 @@
 #include "runtime/core/codec_words.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
-#include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
 
