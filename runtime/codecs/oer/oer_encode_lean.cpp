@@ -139,13 +139,16 @@ void lean_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const
     const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     uint64_t bits;
     uint32_t n;
+    // The octets of the shortest form (unsigned_octets, signed_octets) from the count of
+    // significant bits.
     if (is_unsigned) {
         bits = get_uint_sized(at, type->aux_word);
-        n = unsigned_octets(bits);
+        n = bits ? (uint32_t(64 - __builtin_clzll(bits)) + 7) / 8 : 1;
     } else {
         int64_t v = get_int_sized(at, type->aux_word);
         bits = uint64_t(v);
-        n = signed_octets(v);
+        uint64_t magnitude = v < 0 ? ~bits : bits;
+        n = magnitude ? (uint32_t(64 - __builtin_clzll(magnitude)) + 8) / 8 : 1;
     }
     if (fixed == 0) {
         put_byte(s, uint8_t(n));
