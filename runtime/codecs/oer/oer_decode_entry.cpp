@@ -10,6 +10,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_decode_lean.h"
 #include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/relations.h"
@@ -29,6 +30,8 @@ struct decode_record {
     decode_frame root;
     // The position record current at entry, put back on every way out.
     VyrPositionRecord* entryRecord;
+    // The attempt on the road without frames (oer_decode_lean.h).
+    bool frameless;
 };
 
 // The kinds whose decoders allocate their own block at top level, their size being what the
@@ -85,7 +88,10 @@ void decode_pdu(decode_record& record, int32_t pdu, const ct_type_entry* type, v
     if (root.block)
         *output = world->memoryManager->mm_block_address(world, root.block);
     record.entryRecord = oer_pos_decode_begin(world, pdu, type);
-    oer_dec_value(&root);
+    if (record.frameless)
+        oer_lean_decode_root(&root);
+    else
+        oer_dec_value(&root);
     if (!*output && root.block)
         *output = world->memoryManager->mm_block_address(world, root.block);
 }
@@ -183,12 +189,12 @@ const codec_call_steps decode_steps{decode_body, decode_failed};
 
 } // namespace
 
-int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
-    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
-        return 6;
-    if (!pdu || !output)
-        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+namespace {
+
+// One decode call; `frameless` makes it an attempt on the road without frames.
+int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags, bool frameless) {
     decode_record record{};
+    record.frameless = frameless;
     codec_call call;
     codec_call_open(world, call, &decode_steps, true, flags);
     call.family = &record;
@@ -199,6 +205,28 @@ int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
     if (!call.nested)
         nesting_reset(world);
     return codec_call_run(world, call);
+}
+
+} // namespace
+
+int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!pdu || !output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+    if (oer_lean_decode_possible(world, input, flags)) {
+        // The words that an attempt given up changes, for the decode that follows it.
+        const int32_t number = *pdu;
+        const int32_t length = world->decodingLength;
+        const int32_t last_message = world->inner->lastMessageNumber;
+        if (run_decode(world, pdu, input, output, flags, true) == 0)
+            return 0;
+        oer_lean_count_given_up();
+        *pdu = number;
+        world->decodingLength = length;
+        world->inner->lastMessageNumber = last_message;
+    }
+    return run_decode(world, pdu, input, output, flags, false);
 }
 
 void oer_dec_value_lean(decode_frame* frame) {

@@ -1,0 +1,673 @@
+// The OER decoder's road without frames (oer_decode_lean.h). SET and SEQUENCE, CHOICE, INTEGER,
+// ENUMERATED, BOOLEAN and NULL values are read here straight from the input window into their
+// place in the value, as oer_dec_sequence, oer_dec_choice and the number decoders read and store
+// them on their lean road, with the same tests of what the decode proves (oer_proof.h); every
+// other kind, and the rarer forms of these (a CHOICE alternative that is an extension or unknown,
+// the extensions of a SEQUENCE), go to the kind's own decoder under a frame made for the value
+// alone. The input is one block in memory: a read past its end, a form these readers refuse and
+// a value that does not fit its field all give the attempt up, as do the failures of the kinds'
+// own decoders; the decode that follows finds them again and reports them.
+#include "runtime/codecs/oer/oer_decode_lean.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "runtime/codecs/common/number_octets.h"
+#include "runtime/codecs/common/structure_readings.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_forms.h"
+#include "runtime/codecs/oer/oer_proof.h"
+#include "runtime/codecs/oer/oer_structure.h"
+#include "runtime/core/memory_manager.h"
+#include "runtime/core/nesting.h"
+#include "runtime/core/table_access.h"
+#include "runtime/core/tag_lookup.h"
+#include "runtime/core/type_facts.h"
+#include "runtime/core/value_layout.h"
+
+namespace {
+
+std::atomic<bool> road_on{true};
+std::atomic<uint64_t> given_up_count{0};
+
+// What the readers of one attempt keep at hand.
+struct lean_road {
+    VyrGlobal* world;
+    oer_input* in;
+    decode_frame* root;             // the frame under which the frames of other kinds are made
+    const control_table* table;
+    const ct_type_entry* types;
+    uint32_t typeCount;
+    const ct_field_entry* fields;   // the table's field table (null: none)
+    VyrCodecWindow* window;         // the input: one block in memory
+    bool canonical;
+    bool relaxed;                   // VYR_RELAXED: tags in needlessly long forms are read
+    bool foreignFields;             // the world reads its fields from another table
+};
+
+[[noreturn, gnu::noinline, gnu::cold]] void give_up() {
+    throw VyrError{OER_LEAN_GIVEN_UP};
+}
+
+// ---- Input ------------------------------------------------------------------------------------
+
+inline uint32_t available(const VyrCodecWindow& w) {
+    return w.length > w.pos ? w.length - w.pos : 0;
+}
+
+// The next `n` octets, passed.
+inline const unsigned char* take(lean_road& r, uint32_t n) {
+    VyrCodecWindow& w = *r.window;
+    if (available(w) < n)
+        give_up();
+    const unsigned char* p = w.block + w.pos;
+    w.pos += n;
+    return p;
+}
+
+inline uint8_t take_octet(lean_road& r) {
+    VyrCodecWindow& w = *r.window;
+    if (w.pos >= w.length)
+        give_up();
+    return w.block[w.pos++];
+}
+
+// A length determinant (oer_read_length): the short form in line.
+inline uint32_t take_length(lean_road& r) {
+    VyrCodecWindow& w = *r.window;
+    if (w.pos < w.length && w.block[w.pos] < 0x80)
+        return w.block[w.pos++];
+    uint32_t length = 0;
+    if (oer_read_length([&r] { return uint32_t(take_octet(r)); }, r.canonical, &length))
+        give_up();
+    return length;
+}
+
+// The `n` (at most 8) octets at `p` as a big-endian unsigned or two's-complement number.
+inline uint64_t unsigned_at(const unsigned char* p, uint32_t n) {
+    uint64_t v = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+inline int64_t signed_at(const unsigned char* p, uint32_t n) {
+    if (n == 0)
+        return 0;
+    uint32_t shift = 64 - 8 * n;
+    return int64_t(unsigned_at(p, n) << shift) >> shift;
+}
+
+// ---- Storage ----------------------------------------------------------------------------------
+
+// Stores `v` in a field of `width` octets as store_uint_sized and store_int_sized store it;
+// false (nothing stored) for a value that does not fit or a width that is not 1, 2, 4 or 8.
+inline bool store_unsigned(unsigned char* at, uint32_t width, uint64_t v) {
+    switch (width) {
+    case 1:
+        if (v > 0xFFu)
+            return false;
+        *at = uint8_t(v);
+        return true;
+    case 2: {
+        if (v > 0xFFFFu)
+            return false;
+        uint16_t u = uint16_t(v);
+        std::memcpy(at, &u, 2);
+        return true;
+    }
+    case 4: {
+        if (v > 0xFFFFFFFFu)
+            return false;
+        uint32_t u = uint32_t(v);
+        std::memcpy(at, &u, 4);
+        return true;
+    }
+    case 8:
+        std::memcpy(at, &v, 8);
+        return true;
+    default:
+        return false;
+    }
+}
+inline bool store_signed(unsigned char* at, uint32_t width, int64_t v) {
+    switch (width) {
+    case 1:
+        if (v < INT8_MIN || v > INT8_MAX)
+            return false;
+        *at = uint8_t(int8_t(v));
+        return true;
+    case 2: {
+        if (v < INT16_MIN || v > INT16_MAX)
+            return false;
+        int16_t s = int16_t(v);
+        std::memcpy(at, &s, 2);
+        return true;
+    }
+    case 4: {
+        if (v < INT32_MIN || v > INT32_MAX)
+            return false;
+        int32_t s = int32_t(v);
+        std::memcpy(at, &s, 4);
+        return true;
+    }
+    case 8:
+        std::memcpy(at, &v, 8);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The block of a value held by pointer, of its C size, zero-filled, its address stored at `slot`
+// (as alloc_pointed_value does under the world's own manager).
+[[gnu::noinline]] unsigned char* pointed_storage(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    if (type->c_size == 0)
+        give_up();
+    auto* block = static_cast<unsigned char*>(mm_own_alloc_value(r.world, type->c_size));
+    store_pointer(slot, block);
+    return block;
+}
+
+// The place of a value of fixed C size whose slot is `slot`: the slot, or the block of a value
+// held by pointer.
+inline unsigned char* fixed_storage(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    if (!(type->type_flags & TF_POINTER))
+        return slot;
+    return pointed_storage(r, type, slot);
+}
+
+// ---- Values of other kinds --------------------------------------------------------------------
+
+// Fills `d` as the frame of a value of `type` (field entry `field`) at `slot`: under the
+// world's own manager a block's handle is its address.
+inline void frame_for(lean_road& r, decode_frame& d, const ct_type_entry* type, const ct_field_entry* field,
+                      unsigned char* slot) {
+    d.context = error_context_node{};
+    d.context.outer = &r.root->context;
+    d.context.kind = FRAME_COMPONENT;
+    d.parent = r.root;
+    d.world = r.world;
+    d.block = slot;
+    d.offset = 0;
+    d.type = type;
+    d.field = field;
+    d.input = r.in;
+}
+
+// A value that its kind's own decoder reads, in a frame of its own.
+[[gnu::noinline]] void dec_framed(lean_road& r, const ct_type_entry* type, const ct_field_entry* field,
+                                  unsigned char* slot) {
+    decode_frame d;
+    frame_for(r, d, type, field, slot);
+    r.world->contextChain = &d.context;
+    oer_dec_value_lean(&d);
+    r.world->contextChain = &r.root->context;
+}
+
+// ---- The kinds read here ----------------------------------------------------------------------
+
+void dec_value(lean_road& r, const ct_type_entry* type, const ct_field_entry* field, unsigned char* slot);
+
+// oer_prove_integer and oer_prove_enumerated when the type's record does not answer.
+[[gnu::noinline]] void prove_in_full(lean_road& r, const ct_type_entry* type, const unsigned char* at, bool integer) {
+    decode_frame d;
+    frame_for(r, d, type, nullptr, const_cast<unsigned char*>(at));
+    if (integer)
+        oer_prove_integer_in_full(&d, at);
+    else
+        oer_prove_enumerated_in_full(&d, at);
+}
+
+inline bool proving(const lean_road& r) {
+    return r.in->proving && !r.in->unproved;
+}
+
+void dec_integer(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
+    const uint32_t width = type->aux_word;
+    uint32_t n = type->count >> 16;
+    const bool prefixed = n == 0;
+    if (prefixed) {
+        n = take_length(r);
+        if (n == 0)
+            give_up();
+    }
+    if (n > width || n > 8)
+        give_up();
+    const unsigned char* p = take(r, n);
+    uint64_t bits = is_unsigned ? unsigned_at(p, n) : uint64_t(signed_at(p, n));
+    if (prefixed && r.canonical && n != (is_unsigned ? unsigned_octets(bits) : signed_octets(int64_t(bits))))
+        give_up();
+    unsigned char* at = fixed_storage(r, type, slot);
+    if (!(is_unsigned ? store_unsigned(at, width, bits) : store_signed(at, width, int64_t(bits))))
+        give_up();
+    if (proving(r) && !oer_integer_inside_kept(r.world, type, at))
+        prove_in_full(r, type, at, true);
+}
+
+void dec_enumerated(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
+    uint8_t first = take_octet(r);
+    int64_t value = first;
+    if (first >= 0x80) {
+        uint32_t n = first & 0x7F;
+        // An unsigned value of 32 bits with its top bit set comes after a zero octet.
+        if (is_unsigned && n > 4) {
+            take_octet(r);
+            --n;
+        }
+        if (n > 8)
+            give_up();
+        int64_t v = signed_at(take(r, n), n);
+        value = is_unsigned ? int64_t(uint32_t(v)) : int64_t(int32_t(v));
+        if (r.canonical && (first & 0x7Fu) != signed_octets(value))
+            give_up();
+    }
+    unsigned char* at = fixed_storage(r, type, slot);
+    if (!(is_unsigned ? store_unsigned(at, type->aux_word, uint64_t(value)) : store_signed(at, type->aux_word, value)))
+        give_up();
+    if (proving(r) && !oer_enumerated_listed_kept(r.world, type, at))
+        prove_in_full(r, type, at, false);
+}
+
+void dec_boolean(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    uint8_t octet = take_octet(r);
+    if (r.canonical && octet != 0x00 && octet != 0xFF)
+        give_up();
+    *fixed_storage(r, type, slot) = octet != 0 ? 1 : 0;
+}
+
+void dec_sequence(lean_road& r, const ct_type_entry* type, const ct_field_entry* field, unsigned char* slot) {
+    VyrGlobal* world = r.world;
+    bool entered = nesting_enter(world, type->kind);
+    unsigned char* value = fixed_storage(r, type, slot);
+    const uint32_t count = type->count;
+    if (count != 0 && !r.fields)
+        give_up();
+    const ct_field_entry* fields = count != 0 ? r.fields + type->first_index : nullptr;
+    const bool extensible = structure_extensible(type);
+    const oer_sequence_layout layout = oer_sequence_layout_of(world, type);
+    const uint32_t relay = layout.relay;
+    const uint32_t octets = (layout.preambleBits + 7) / 8;
+    const unsigned char* preamble = take(r, octets);
+    const uint16_t width = type->aux_word;
+    uint32_t bit = extensible ? 1 : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        const uint16_t flags = fe->field_flags;
+        if ((flags & FF_AFTER_EXTENSION_MARKER) || i == relay)
+            continue;
+        if (flags & (FF_OPTIONAL | FF_DEFAULT)) {
+            bool on = bit / 8 < octets && (preamble[bit / 8] & (0x80u >> (bit % 8)));
+            ++bit;
+            if (!on)
+                continue;
+            if (oer_removed(fe))
+                give_up();
+        }
+        if (fe->presence_bit >= 0)
+            set_bit_sized(value, uint32_t(fe->presence_bit), width);
+        if (fe->type_index >= r.typeCount)
+            give_up();
+        dec_value(r, &r.types[fe->type_index], fe, value + fe->offset);
+    }
+    if (extensible && (preamble[0] & 0x80)) {
+        // The proof covers no extension: the check looks at them.
+        r.in->unproved = true;
+        decode_frame d;
+        frame_for(r, d, type, field, value);
+        world->contextChain = &d.context;
+        oer_dec_sequence_extensions(&d, relay);
+        world->contextChain = &r.root->context;
+    }
+    if (layout.defaults || r.foreignFields)
+        fill_default_values(world, type, value, 0);
+    if (entered)
+        nesting_leave(world);
+}
+
+// A CHOICE whose tag names a root alternative is read here; any other goes to oer_dec_choice,
+// the tag still unread.
+void dec_choice(lean_road& r, const ct_type_entry* type, const ct_field_entry* field, unsigned char* slot) {
+    VyrGlobal* world = r.world;
+    oer_input* in = r.in;
+    VyrCodecWindow& w = *r.window;
+    uint16_t tag = 0;
+    uint32_t raw = 0;
+    uint32_t after = w.pos;
+    const bool pending = in->pendingTag != 0 && type_tag_count(world, type) == 0;
+    if (pending) {
+        tag = in->pendingTag;
+        raw = in->pendingRaw;
+    } else if (w.pos < w.length && (w.block[w.pos] & 0x3F) != 0x3F) {
+        uint8_t b = w.block[w.pos];
+        tag = uint16_t(uint16_t((b >> 6) << 14) | (b & 0x3F));
+        raw = b;
+        after = w.pos + 1;
+    } else {
+        auto next = [&w, &after] {
+            if (after >= w.length)
+                give_up();
+            return uint32_t(w.block[after++]);
+        };
+        if (oer_read_tag(next, r.relaxed, &tag, &raw))
+            give_up();
+    }
+    uint16_t a = tag_index_lookup(tag, int32_t(type->kind_datum), r.table->tag_table);
+    uint32_t relay = oer_relay_alternative(world, type);
+    if (a == 0 || a > type->count || (relay != UINT32_MAX && a == relay + 1) || !r.fields) {
+        dec_framed(r, type, field, slot);
+        return;
+    }
+    const ct_field_entry* fe = r.fields + type->first_index + (a - 1u);
+    if (fe->field_flags & FF_EXTENSION) {
+        dec_framed(r, type, field, slot);
+        return;
+    }
+    if (oer_removed(fe) || fe->type_index >= r.typeCount)
+        give_up();
+    const ct_type_entry* alternative = &r.types[fe->type_index];
+    if (!pending) {
+        w.pos = after;
+        in->pendingTag = tag;
+        in->pendingRaw = raw;
+    }
+    bool entered = nesting_enter(world, K_CHOICE);
+    unsigned char* value = fixed_storage(r, type, slot);
+    if (!store_unsigned(value, type->aux_word, a))
+        give_up();
+    // The tag was this CHOICE's, unless an untagged inner CHOICE takes it over.
+    if (alternative->kind != K_CHOICE || type_tag_count(world, alternative) != 0)
+        in->pendingTag = 0;
+    dec_value(r, alternative, fe, value + type->optional_count);
+    if (entered)
+        nesting_leave(world);
+}
+
+// A zero-filled block of `size` (at least 1) octets of the decoded value (oer_dec_alloc).
+inline unsigned char* value_block(lean_road& r, uint64_t size) {
+    if (size > 0x7FFFFFFF)
+        give_up();
+    return static_cast<unsigned char*>(mm_own_alloc_value(r.world, size_t(size)));
+}
+
+// The next `count` octets copied into a new block of `lead` + `count` zero-filled octets
+// (oer_get_octets_block).
+inline unsigned char* octets_block(lean_road& r, uint64_t count, uint32_t lead) {
+    if (count > available(*r.window))
+        give_up();
+    unsigned char* block = value_block(r, lead + count);
+    std::memcpy(block + lead, take(r, uint32_t(count)), size_t(count));
+    return block;
+}
+
+// The record of a string of the INLINE form whose `count` octets follow in the input, after
+// `lead` octets of its length field (oer_read_sized): in place when it fits the slot's C size, a
+// block of its own otherwise.
+inline unsigned char* inline_record(lean_road& r, const ct_type_entry* type, unsigned char* slot, uint32_t lead,
+                                    uint64_t count) {
+    if (!(type->type_flags & TF_POINTER)) {
+        if (lead + count > type->c_size || count > available(*r.window))
+            give_up();
+        std::memcpy(slot + lead, take(r, uint32_t(count)), size_t(count));
+        return slot;
+    }
+    unsigned char* block = lead + count != 0 ? octets_block(r, count, lead) : value_block(r, 1);
+    store_pointer(slot, block);
+    return block;
+}
+
+// oer_prove_size for the BIT STRING or OCTET STRING stored in `record`.
+[[gnu::noinline]] void prove_size(lean_road& r, const ct_type_entry* type, unsigned char* record) {
+    decode_frame d;
+    frame_for(r, d, type, nullptr, record);
+    oer_prove_size(&d);
+}
+
+// A BIT STRING without named bits of the POINTER or INLINE form (oer_dec_bit_string).
+void dec_bit_string(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    VyrGlobal* world = r.world;
+    const bool inline_form = type->kind == K_BIT_STRING_INLINE;
+    uint64_t bits, octets;
+    if (type->type_flags & TF_FIXED_SIZE) {
+        bits = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
+        octets = (bits + 7) / 8;
+    } else {
+        uint64_t bound = 0x7FFFFFFF;
+        const uint16_t bounded = TF_UPPER_BOUND | TF_CONSTRAINT_RUN;
+        if ((type->type_flags & bounded) == bounded && !oer_size_extensible(world, type) &&
+            (!(world->operationFlags & CONSTRAIN) || (inline_form && !(type->type_flags & TF_POINTER))))
+            bound = type->upper_bound;
+        uint32_t length = take_length(r);
+        if (length == 0)
+            give_up();
+        uint32_t unused = take_octet(r);
+        if (unused > 7 || (length == 1 && unused != 0))
+            give_up();
+        octets = length - 1;
+        bits = octets * 8 - unused;
+        if (bits > bound)
+            give_up();
+    }
+    unsigned char* record;
+    if (!inline_form) {
+        record = fixed_storage(r, type, slot);
+        if (!store_unsigned(record, type->aux_word, bits))
+            give_up();
+        if (octets > 0)
+            store_pointer(record + type->optional_count, octets_block(r, octets, 0));
+    } else {
+        record = inline_record(r, type, slot, type->optional_count, octets);
+        if (!store_unsigned(record, type->aux_word, bits))
+            give_up();
+    }
+    if (proving(r))
+        prove_size(r, type, record);
+}
+
+// An OCTET STRING of the POINTER or INLINE form (oer_dec_octet_string).
+void dec_octet_string(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    const bool inline_form = type->kind == K_OCTET_STRING_INLINE;
+    uint64_t length = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
+    if (!(type->type_flags & TF_FIXED_SIZE)) {
+        uint64_t bound = 0x7FFFFFFF;
+        if ((type->type_flags & TF_UPPER_BOUND) &&
+            ((inline_form && !(type->type_flags & TF_POINTER)) || oer_bound_enforced(r.world, type)))
+            bound = type->upper_bound;
+        length = take_length(r);
+        if (length > bound)
+            give_up();
+    }
+    unsigned char* record;
+    if (inline_form) {
+        record = inline_record(r, type, slot, type->optional_count, length);
+        if (!store_unsigned(record, type->aux_word, length))
+            give_up();
+    } else {
+        record = fixed_storage(r, type, slot);
+        if (!store_unsigned(record, type->aux_word, length))
+            give_up();
+        if (length > 0)
+            store_pointer(record + type->optional_count, octets_block(r, length, 0));
+    }
+    if (proving(r))
+        prove_size(r, type, record);
+}
+
+// The quantity field of a list, as get_quantity reads and tests it; a list that the table
+// truncates is given up.
+uint64_t list_quantity(lean_road& r, const ct_type_entry* type) {
+    uint32_t q = take_length(r);
+    if (q > 8)
+        give_up();
+    uint64_t n = unsigned_at(take(r, q), q);
+    if (truncation_count(r.world, type) != NO_TRUNCATION)
+        give_up();
+    if (oer_bound_enforced(r.world, type) && n > type->upper_bound)
+        give_up();
+    if (proving(r) && (type->type_flags & TF_CONSTRAINT_RUN)) {
+        decode_frame d;
+        frame_for(r, d, type, nullptr, nullptr);
+        oer_prove_count(&d, n, false);
+    }
+    return n;
+}
+
+const ct_type_entry* element_type(lean_road& r, const ct_type_entry* list) {
+    if (list->first_index >= r.typeCount)
+        give_up();
+    return &r.types[list->first_index];
+}
+
+// A SET OF or SEQUENCE OF in one of the linked forms (oer_dec_seq_of_chain).
+void dec_chain(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    VyrGlobal* world = r.world;
+    bool entered = nesting_enter(world, type->kind);
+    const uint64_t n = list_quantity(r, type);
+    unsigned char* value = fixed_storage(r, type, slot);
+    const ct_type_entry* element = element_type(r, type);
+    const uint32_t node_size = type->optional_count + type->count;
+    if (node_size == 0)
+        give_up();
+    const uint32_t kind = type->kind;
+    const bool back_at_end = kind == K_SET_OF_DLINKED || kind == K_SEQUENCE_OF_DLINKED;
+    const bool headed = kind == K_SET_OF_DLINKED_HEAD || kind == K_SEQUENCE_OF_DLINKED_HEAD;
+    store_pointer(value, nullptr);
+    unsigned char* link = value;
+    unsigned char* previous = nullptr;
+    for (uint64_t i = 0; i < n; ++i) {
+        auto* node = static_cast<unsigned char*>(mm_own_alloc_value(world, node_size));
+        store_pointer(link, node);
+        if (back_at_end)
+            store_pointer(node + type->c_size, previous);
+        else if (headed)
+            store_pointer(node + offsetof(VyrDListNode, prev), previous);
+        previous = node;
+        link = node;
+        dec_value(r, element, nullptr, node + type->optional_count);
+    }
+    if (headed) {
+        auto* head = reinterpret_cast<VyrListHeader*>(value);
+        store_pointer(&head->last, previous);
+        int32_t count = int32_t(n);
+        std::memcpy(&head->count, &count, sizeof count);
+    }
+    if (entered)
+        nesting_leave(world);
+}
+
+// A SET OF or SEQUENCE OF of the POINTER form (oer_dec_seq_of_array): the elements go straight
+// into their array. A count above the octets left, which the usual decoder would gather as
+// they arrive, is given up.
+void dec_array(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    VyrGlobal* world = r.world;
+    bool entered = nesting_enter(world, type->kind);
+    const uint64_t n = list_quantity(r, type);
+    unsigned char* value = fixed_storage(r, type, slot);
+    const uint32_t size = type->count;
+    const ct_type_entry* element = element_type(r, type);
+    if (n > available(*r.window))
+        give_up();
+    if (!store_unsigned(value, type->aux_word, n))
+        give_up();
+    if (n > 0 && size > 0) {
+        unsigned char* array = value_block(r, n * size);
+        for (uint64_t i = 0; i < n; ++i)
+            dec_value(r, element, nullptr, array + i * size);
+        store_pointer(value + type->optional_count, array);
+    }
+    if (entered)
+        nesting_leave(world);
+}
+
+void dec_value(lean_road& r, const ct_type_entry* type, const ct_field_entry* field, unsigned char* slot) {
+    switch (type->kind) {
+    case K_SEQUENCE: case K_SET:
+        dec_sequence(r, type, field, slot);
+        return;
+    case K_CHOICE:
+        dec_choice(r, type, field, slot);
+        return;
+    case K_INTEGER: case K_INTEGER_UNSIGNED:
+        dec_integer(r, type, slot);
+        return;
+    case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
+        dec_enumerated(r, type, slot);
+        return;
+    case K_BOOLEAN:
+        dec_boolean(r, type, slot);
+        return;
+    case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
+        if (type->first_index == 0) {
+            dec_bit_string(r, type, slot);
+            return;
+        }
+        break;
+    case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
+        dec_octet_string(r, type, slot);
+        return;
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
+    case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
+        dec_chain(r, type, slot);
+        return;
+    case K_SET_OF_POINTER: case K_SEQUENCE_OF_POINTER:
+        dec_array(r, type, slot);
+        return;
+    case K_NULL:
+        // Inside an open type decoded from its value NULL takes an octet: its own decoder reads it.
+        if (r.in->openDepth == 0) {
+            *fixed_storage(r, type, slot) = 0;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    dec_framed(r, type, field, slot);
+}
+
+} // namespace
+
+bool oer_lean_decode_possible(const VyrGlobal* world, const VyrBuf* input, uint32_t flags) {
+    constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
+    constexpr uint32_t REFUSED = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
+                                 STRICT_ENCODING_DECODING_RULES | COMPRESS;
+    const VyrInnerGlobal* inner = world->inner;
+    if (!road_on.load(std::memory_order_relaxed) || !inner || inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & REFUSED) ||
+        (world->decodingFlags & (STRICT_ENCODING_DECODING_RULES | COMPRESS)) ||
+        (world->internalFlags & (IF_HANDLER_INSTALLED | IF_TRACING | IF_PRINT_DIAGNOSTICS)) ||
+        (inner->containedValueBits & CV_DEFER_STATE_1) || !mm_is_own(world) || !input || !input->value)
+        return false;
+    // A marked object (a handle below the marks' capacity) is no memory to read.
+    auto handle = reinterpret_cast<intptr_t>(input->value);
+    return !(world->mm.marks && handle > 0 && uintptr_t(handle) < world->mm.markCapacity);
+}
+
+void oer_lean_decode_root(decode_frame* root) {
+    VyrGlobal* world = root->world;
+    // A value that allocates its own block is left to its decoder.
+    if (!root->block || !oer_dec_lean_possible(world)) {
+        oer_dec_value_lean(root);
+        return;
+    }
+    const control_table* table = world->controlTable;
+    lean_road r{world,
+                static_cast<oer_input*>(root->input),
+                root,
+                table,
+                table->type_table,
+                table->type_count,
+                table->field_table,
+                &world->codecs.input,
+                oer_canonical(world),
+                (world->decodingFlags & VYR_RELAXED) != 0,
+                world->typeTable && world->typeTable != table};
+    oer_name_level(&root->context, root->type);
+    dec_value(r, root->type, nullptr, static_cast<unsigned char*>(root->block) + root->offset);
+}
+
+void oer_lean_count_given_up() { given_up_count.fetch_add(1, std::memory_order_relaxed); }
+
+void oer_lean_road_enable(bool on) { road_on.store(on, std::memory_order_relaxed); }
+
+uint64_t oer_lean_attempts_given_up() { return given_up_count.load(std::memory_order_relaxed); }
