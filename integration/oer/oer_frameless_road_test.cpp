@@ -1,0 +1,243 @@
+// The OER decoder's first attempt without frames: a decode that nothing but its value sees reads
+// the common kinds straight into the value and gives the attempt up at anything it finds wrong,
+// the input then decoded again with frames. Every row is decoded with the road on and off: the
+// same return code, the same value, the same message. A good row must be decoded without the
+// attempt being given up, a bad one with exactly one attempt given up. The octets of each good
+// row are worked out by hand from X.696 and checked against the encoder too.
+//
+// Working (X.696). Msg is extensible with eight OPTIONAL or DEFAULT root components (far, flag,
+// nothing, bits, twelve, octets, three, items): its preamble is two octets, the extension bit then
+// their bits in order (clause 16.2). INTEGER (0..255) is one unsigned octet, (0..65535) two,
+// (-40000..40000) four two's-complement octets, an unconstrained INTEGER a length octet and its
+// shortest two's-complement octets (clause 10); ENUMERATED values 0-127 are one octet, -200 the
+// long form 82 FF 38 (clause 11); BOOLEAN TRUE is FF (clause 9); NULL has no octet. A BIT STRING
+// of variable size is a length (the unused-bits octet and the contents), the unused-bits count,
+// the bits (clause 15.3); of fixed size (12) its two octets alone (clause 15.2). An OCTET STRING
+// of variable size is a length and the octets, of fixed size (3) the octets (clause 16). A CHOICE
+// is its tag, context class 10 with the number in the low six bits (80, 81, 82 ...), then the
+// alternative; an extension alternative follows its tag as an open type, a length and its
+// encoding (clause 20). A SEQUENCE OF is a quantity field (length 01, count) and its elements
+// (clause 20.6 of the list, 10.6). An extension addition sets the extension bit; then the bitmap
+// as the contents of a BIT STRING (02 07 80: one addition present) and the addition as an open
+// type (clause 16.4). Outer's alternative b is the untagged CHOICE Inner: its alternatives' tags
+// stand for it (81 FF is b : c : TRUE).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_decode_lean.h"
+
+namespace {
+
+constexpr const char* MODULE =
+    "--<ASN1.PDU Frameless.Outer>--\n"
+    "Frameless DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Msg ::= SEQUENCE {\n"
+    "  small INTEGER (0..255), wide INTEGER (-40000..40000), free INTEGER,\n"
+    "  colour ENUMERATED { red, green, blue }, far ENUMERATED { low(-200), high(300) } OPTIONAL,\n"
+    "  flag BOOLEAN DEFAULT FALSE, nothing NULL OPTIONAL,\n"
+    "  bits BIT STRING (SIZE (0..20)) OPTIONAL, twelve BIT STRING (SIZE (12)) OPTIONAL,\n"
+    "  octets OCTET STRING (SIZE (1..8)) OPTIONAL, three OCTET STRING (SIZE (3)) OPTIONAL,\n"
+    "  pick Pick, items SEQUENCE (SIZE (1..4)) OF Item OPTIONAL,\n"
+    "  ..., later INTEGER (0..255) OPTIONAL }\n"
+    "Item ::= SEQUENCE { id INTEGER (0..65535), note OCTET STRING OPTIONAL }\n"
+    "Pick ::= CHOICE { none NULL, item Item, count INTEGER (0..7), ..., more BOOLEAN }\n"
+    "Forms ::= SEQUENCE {\n"
+    "  held Item --<POINTER>-- OPTIONAL,\n"
+    "  array SEQUENCE --<UNBOUNDED>-- (SIZE (0..4)) OF INTEGER (0..255),\n"
+    "  dlinked SEQUENCE --<DLINKED>-- (SIZE (0..4)) OF BOOLEAN,\n"
+    "  plus SEQUENCE --<DLINKED-PLUS>-- (SIZE (0..4)) OF BOOLEAN,\n"
+    "  vbits BIT STRING (SIZE (1..16)) --<VARYING>--,\n"
+    "  voct OCTET STRING (SIZE (1..4)) --<VARYING>--,\n"
+    "  boxed SEQUENCE --<ARRAY>-- (SIZE (0..2)) OF INTEGER (0..255),\n"
+    "  outer Outer }\n"
+    "Outer ::= CHOICE { a [0] INTEGER (0..255), b Inner }\n"
+    "Inner ::= CHOICE { c [1] BOOLEAN, d [2] NULL }\n"
+    "Items ::= SEQUENCE OF Item\n"
+    "END\n";
+constexpr const char* OPTIONS = "-oer -coer -zemulatecompiler";
+
+// Turns the road off for as long as it lives.
+struct road_off {
+    road_off() { oer_lean_road_enable(false); }
+    ~road_off() { oer_lean_road_enable(true); }
+    road_off(const road_off&) = delete;
+    road_off& operator=(const road_off&) = delete;
+};
+
+struct decoded {
+    int32_t rc = 0;
+    std::string text;       // the value printed, or the message
+    uint64_t givenUp = 0;   // attempts given up during the decode
+};
+
+decoded decode(codec_rows_module& m, int32_t rules, const char* type, const std::string& hex) {
+    vyrSetEncodingRules(&m.world, rules);
+    vyrSetDecodingFlags(&m.world, 0);
+    std::vector<unsigned char> input = codec_hex_octets(hex.c_str());
+    VyrBuf in{int32_t(input.size()), input.data()};
+    int32_t pdu = m.pdu_of(type);
+    void* value = nullptr;
+    decoded d;
+    uint64_t before = oer_lean_attempts_given_up();
+    d.rc = vyrDecode(&m.world, &pdu, &in, &value);
+    d.givenUp = oer_lean_attempts_given_up() - before;
+    if (d.rc == 0) {
+        d.text = codec_folded_print(codec_print(m, pdu, value));
+        EXPECT_EQ(VyrFreePDU(&m.world, pdu, value), 0);
+    } else {
+        d.text = vyrGetErrorMsg(&m.world);
+        EXPECT_EQ(value, nullptr);
+    }
+    return d;
+}
+
+struct good_row {
+    const char* label;
+    int32_t rules;
+    const char* type;
+    const char* value;
+    const char* hex;
+};
+
+// The storage forms that the components of Forms take: each but the last (whose kind's own decoder
+// reads it under a frame) read by a reader of the road.
+TEST(OerFramelessRoad, FormsHoldEveryListAndStringForm) {
+    codec_rows_module m(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const control_table* table = m.compilation.table;
+    const ct_type_entry* forms = m.compilation.type_named("Forms");
+    ASSERT_NE(forms, nullptr);
+    const struct {
+        const char* component;
+        uint32_t kind;
+        bool pointer;
+    } parts[] = {
+        {"held", K_SEQUENCE, true},
+        {"array", K_SEQUENCE_OF_POINTER, false},
+        {"dlinked", K_SEQUENCE_OF_DLINKED, false},
+        {"plus", K_SEQUENCE_OF_DLINKED_HEAD, false},
+        {"vbits", K_BIT_STRING_INLINE, false},
+        {"voct", K_OCTET_STRING_INLINE, false},
+        {"boxed", K_SEQUENCE_OF_INLINE, false},
+    };
+    ASSERT_GE(forms->count, 7u);
+    for (uint32_t i = 0; i < 7; ++i) {
+        const ct_type_entry& part = table->type_table[table->field_table[forms->first_index + i].type_index];
+        EXPECT_EQ(part.kind, parts[i].kind) << parts[i].component;
+        EXPECT_EQ((part.type_flags & TF_POINTER) != 0, parts[i].pointer) << parts[i].component;
+    }
+}
+
+TEST(OerFramelessRoad, GoodOctetsDecodeOnTheRoadAsWithFrames) {
+    oer_codec_register();
+    codec_rows_module m(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const good_row rows[] = {
+        {"mandatory parts", VYR_OER, "Msg", "{ small 5, wide -1, free 300, colour blue, pick none : NULL }",
+         "00 00 05 FF FF FF FF 02 01 2C 02 80"},
+        {"every root part", VYR_OER, "Msg",
+         "{ small 255, wide 40000, free -129, colour red, far low, flag TRUE, nothing NULL, bits '1010'B,"
+         " twelve 'ABC'H, octets 'DEAD'H, three '010203'H, pick item : { id 513 },"
+         " items { { id 1, note 'FF'H }, { id 2 } } }",
+         "7F 80 FF 00 00 9C 40 02 FF 7F 00 82 FF 38 FF 02 04 A0 AB C0 02 DE AD 01 02 03 81 00 02 01"
+         " 01 02 80 00 01 01 FF 00 00 02"},
+        {"every root part, canonical", VYR_COER, "Msg",
+         "{ small 255, wide 40000, free -129, colour red, far low, flag TRUE, nothing NULL, bits '1010'B,"
+         " twelve 'ABC'H, octets 'DEAD'H, three '010203'H, pick item : { id 513 },"
+         " items { { id 1, note 'FF'H }, { id 2 } } }",
+         "7F 80 FF 00 00 9C 40 02 FF 7F 00 82 FF 38 FF 02 04 A0 AB C0 02 DE AD 01 02 03 81 00 02 01"
+         " 01 02 80 00 01 01 FF 00 00 02"},
+        {"an extension addition", VYR_OER, "Msg", "{ small 1, wide 0, free 0, colour green, pick count : 7, later 9 }",
+         "80 00 01 00 00 00 00 01 00 01 82 07 02 07 80 01 09"},
+        {"an extension alternative", VYR_OER, "Msg", "{ small 1, wide 0, free 0, colour green, pick more : TRUE }",
+         "00 00 01 00 00 00 00 01 00 01 83 01 FF"},
+        {"other forms", VYR_OER, "Forms",
+         "{ held { id 7 }, array { 1, 2 }, dlinked { TRUE, FALSE }, plus { FALSE }, vbits '11'B, voct 'AA'H,"
+         " boxed { 9 }, outer b : c : TRUE }",
+         "80 00 00 07 01 02 01 02 01 02 FF 00 01 01 00 02 06 C0 01 AA 01 01 09 81 FF"},
+        {"empty lists", VYR_COER, "Forms",
+         "{ array {}, dlinked {}, plus {}, vbits '1'B, voct 'BB'H, boxed {}, outer a : 5 }",
+         "00 01 00 01 00 01 00 02 07 80 01 BB 01 00 80 05"},
+        {"a CHOICE as the PDU", VYR_OER, "Outer", "b : d : NULL", "82"},
+        {"a list as the PDU", VYR_OER, "Items", "{ { id 3 }, { id 4, note ''H } }", "01 02 00 00 03 80 00 04 00"},
+    };
+    for (const good_row& row : rows) {
+        const ct_type_entry* type = m.compilation.type_named(row.type);
+        ASSERT_NE(type, nullptr) << row.label;
+        void* value = codec_load_value(m, type, row.value, row.label, "value");
+        ASSERT_NE(value, nullptr) << row.label;
+        std::string expected = codec_folded_print(codec_print(m, m.pdu_of(row.type), value));
+        vyrSetEncodingRules(&m.world, row.rules);
+        VyrBuf out{0, nullptr};
+        ASSERT_EQ(vyrEncode(&m.world, m.pdu_of(row.type), value, &out), 0) << row.label << ": " << vyrGetErrorMsg(&m.world);
+        EXPECT_EQ(codec_hex_text(out.value, size_t(out.length)), codec_hex_text(codec_hex_octets(row.hex))) << row.label;
+        vyrFreeBuf(&m.world, out.value);
+        VyrFreePDU(&m.world, m.pdu_of(row.type), value);
+
+        decoded lean = decode(m, row.rules, row.type, row.hex);
+        decoded framed;
+        {
+            road_off off;
+            framed = decode(m, row.rules, row.type, row.hex);
+        }
+        EXPECT_EQ(lean.rc, 0) << row.label << ": " << lean.text;
+        EXPECT_EQ(lean.givenUp, 0u) << row.label;
+        EXPECT_EQ(lean.text, expected) << row.label;
+        EXPECT_EQ(framed.rc, 0) << row.label << ": " << framed.text;
+        EXPECT_EQ(framed.text, expected) << row.label;
+    }
+}
+
+struct bad_row {
+    const char* label;
+    int32_t rules;
+    const char* type;
+    const char* hex;
+};
+
+TEST(OerFramelessRoad, BadOctetsGiveTheAttemptUpWithTheMessageOfTheFramedDecode) {
+    oer_codec_register();
+    codec_rows_module m(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const bad_row rows[] = {
+        {"cut inside wide", VYR_OER, "Msg", "00 00 05 FF FF"},
+        {"a length of 80", VYR_OER, "Msg", "00 00 05 00 00 00 00 80"},
+        {"an integer of no octets", VYR_OER, "Msg", "00 00 05 00 00 00 00 00 00 80"},
+        {"no enumerator 5", VYR_OER, "Msg", "00 00 05 00 00 00 00 01 00 05 80"},
+        {"wide above its range", VYR_OER, "Msg", "00 00 05 00 00 C3 50 01 00 00 80"},
+        {"eight unused bits", VYR_OER, "Msg", "08 00 05 00 00 00 00 01 00 00 02 08 A0 80"},
+        {"unused bits with no contents", VYR_OER, "Msg", "08 00 05 00 00 00 00 01 00 00 01 01 80"},
+        {"nine octets in SIZE (1..8)", VYR_OER, "Msg",
+         "02 00 05 00 00 00 00 01 00 00 09 01 02 03 04 05 06 07 08 09 80"},
+        {"a long length under canonical rules", VYR_COER, "Msg", "02 00 05 00 00 00 00 01 00 00 81 01 AA 80"},
+        {"an INTEGER needlessly long", VYR_COER, "Msg", "00 00 05 00 00 00 00 02 00 01 00 80"},
+        {"an ENUMERATED needlessly long", VYR_COER, "Msg", "00 00 05 00 00 00 00 01 00 82 00 01 80"},
+        {"BOOLEAN 01 under canonical rules", VYR_COER, "Msg", "20 00 05 00 00 00 00 01 00 00 01 80"},
+        {"five items in SIZE (1..4)", VYR_OER, "Msg",
+         "00 80 05 00 00 00 00 01 00 00 80 01 05 00 00 01 00 00 02 00 00 03 00 00 04 00 00 05"},
+        {"an item cut short", VYR_OER, "Msg", "00 80 05 00 00 00 00 01 00 00 80 01 02 00 00 01 00"},
+        {"an unknown tag of Outer", VYR_OER, "Outer", "85 00"},
+        {"array count beyond the input", VYR_OER, "Forms", "00 01 04 01 02"},
+        {"an addition bitmap of no bits", VYR_OER, "Msg", "80 00 01 00 00 00 00 01 00 01 82 07 00"},
+        {"a list count of nine octets", VYR_OER, "Items", "09 00 00 00 00 00 00 00 00 01"},
+    };
+    for (const bad_row& row : rows) {
+        decoded lean = decode(m, row.rules, row.type, row.hex);
+        decoded framed;
+        {
+            road_off off;
+            framed = decode(m, row.rules, row.type, row.hex);
+        }
+        EXPECT_NE(lean.rc, 0) << row.label;
+        EXPECT_EQ(lean.givenUp, 1u) << row.label;
+        EXPECT_EQ(framed.givenUp, 0u) << row.label;
+        EXPECT_EQ(lean.rc, framed.rc) << row.label;
+        EXPECT_EQ(lean.text, framed.text) << row.label;
+    }
+}
+
+} // namespace
