@@ -57,6 +57,7 @@ constexpr const char* MODULE =
     "Outer ::= CHOICE { a [0] INTEGER (0..255), b Inner }\n"
     "Inner ::= CHOICE { c [1] BOOLEAN, d [2] NULL }\n"
     "Items ::= SEQUENCE OF Item\n"
+    "Nulls ::= SEQUENCE OF NULL\n"
     "END\n";
 constexpr const char* OPTIONS = "-oer -coer -zemulatecompiler";
 
@@ -166,6 +167,7 @@ TEST(OerFramelessRoad, GoodOctetsDecodeOnTheRoadAsWithFrames) {
         {"a list as the PDU", VYR_OER, "Items", "{ { id 3 }, { id 4, note ''H } }", "01 02 00 00 03 80 00 04 00"},
     };
     for (const good_row& row : rows) {
+        ASSERT_NE(m.pdu_of(row.type), 0) << row.label;
         const ct_type_entry* type = m.compilation.type_named(row.type);
         ASSERT_NE(type, nullptr) << row.label;
         void* value = codec_load_value(m, type, row.value, row.label, "value");
@@ -224,8 +226,11 @@ TEST(OerFramelessRoad, BadOctetsGiveTheAttemptUpWithTheMessageOfTheFramedDecode)
         {"array count beyond the input", VYR_OER, "Forms", "00 01 04 01 02"},
         {"an addition bitmap of no bits", VYR_OER, "Msg", "80 00 01 00 00 00 00 01 00 01 82 07 00"},
         {"a list count of nine octets", VYR_OER, "Items", "09 00 00 00 00 00 00 00 00 01"},
+        // Elements of no octets: only the count's limit stops the list.
+        {"a list count above 2^31 - 1", VYR_OER, "Nulls", "04 80 00 00 00"},
     };
     for (const bad_row& row : rows) {
+        ASSERT_NE(m.pdu_of(row.type), 0) << row.label;
         decoded lean = decode(m, row.rules, row.type, row.hex);
         decoded framed;
         {

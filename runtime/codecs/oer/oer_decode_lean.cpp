@@ -503,7 +503,8 @@ uint64_t list_quantity(lean_road& r, const ct_type_entry* type) {
     uint64_t n = unsigned_at(take(r, q), q);
     if (truncation_count(r.world, type) != NO_TRUNCATION)
         give_up();
-    if (oer_bound_enforced(r.world, type) && n > type->upper_bound)
+    // A count above the enforced bound, or above 2^31 - 1 without one, is refused.
+    if (n > (oer_bound_enforced(r.world, type) ? uint64_t(type->upper_bound) : uint64_t(0x7FFFFFFF)))
         give_up();
     if (proving(r) && (type->type_flags & TF_CONSTRAINT_RUN)) {
         decode_frame d;
