@@ -18,6 +18,7 @@
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/codecs/oer/oer_structure.h"
+#include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/table_access.h"
@@ -39,6 +40,7 @@ struct lean_road {
     const ct_type_entry* types;
     uint32_t typeCount;
     const ct_field_entry* fields;   // the table's field table (null: none)
+    type_facts* facts;              // the world's records of the types (null: none)
     VyrCodecWindow* window;         // the input: one block in memory
     bool canonical;
     bool relaxed;                   // VYR_RELAXED: tags in needlessly long forms are read
@@ -206,7 +208,12 @@ inline void frame_for(lean_road& r, decode_frame& d, const ct_type_entry* type, 
 
 // ---- The kinds read here ----------------------------------------------------------------------
 
-void dec_value(lean_road& r, const ct_type_entry* type, const ct_field_entry* field, unsigned char* slot);
+void dec_value(lean_road& r, uint32_t index, const ct_field_entry* field, unsigned char* slot);
+
+// The record of type `index` (below the type count), or null.
+inline type_facts* facts_of(const lean_road& r, uint32_t index) {
+    return r.facts ? r.facts + index : nullptr;
+}
 
 // oer_prove_integer and oer_prove_enumerated when the type's record does not answer.
 [[gnu::noinline]] void prove_in_full(lean_road& r, const ct_type_entry* type, const unsigned char* at, bool integer) {
@@ -222,7 +229,19 @@ inline bool proving(const lean_road& r) {
     return r.in->proving && !r.in->unproved;
 }
 
-void dec_integer(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+// Whether the INTEGER `number` stored for a value of `type` lies inside the range its record
+// keeps (oer_integer_inside_kept); false also when the record does not answer.
+inline bool integer_inside_kept(const ct_type_entry* type, const type_facts* facts, uint64_t number) {
+    if (!facts || !(facts->known & TYF_OER_BOUNDS) || !facts->oerBounds)
+        return false;
+    const auto* bounds = static_cast<const unsigned char*>(facts->oerBounds);
+    const uint32_t width = type->aux_word;
+    if (type->kind == K_INTEGER)
+        return get_int_sized(bounds, width) <= int64_t(number) && int64_t(number) <= get_int_sized(bounds + width, width);
+    return get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
+}
+
+void dec_integer(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
     const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     const uint32_t width = type->aux_word;
     uint32_t n = type->count >> 16;
@@ -241,11 +260,11 @@ void dec_integer(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
     unsigned char* at = fixed_storage(r, type, slot);
     if (!(is_unsigned ? store_unsigned(at, width, bits) : store_signed(at, width, int64_t(bits))))
         give_up();
-    if (proving(r) && !oer_integer_inside_kept(r.world, type, at))
+    if (proving(r) && (type->type_flags & TF_CONSTRAINT_RUN) && !integer_inside_kept(type, facts, bits))
         prove_in_full(r, type, at, true);
 }
 
-void dec_enumerated(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+void dec_enumerated(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
     const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     uint8_t first = take_octet(r);
     int64_t value = first;
@@ -266,7 +285,8 @@ void dec_enumerated(lean_road& r, const ct_type_entry* type, unsigned char* slot
     unsigned char* at = fixed_storage(r, type, slot);
     if (!(is_unsigned ? store_unsigned(at, type->aux_word, uint64_t(value)) : store_signed(at, type->aux_word, value)))
         give_up();
-    if (proving(r) && !oer_enumerated_listed_kept(r.world, type, at))
+    // The value stored is `value`: the run of enumerators that the record keeps answers first.
+    if (proving(r) && !(facts && (facts->known & TYF_OER_LISTED) && value >= 0 && uint64_t(value) < facts->oerListed))
         prove_in_full(r, type, at, false);
 }
 
@@ -277,8 +297,18 @@ void dec_boolean(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
     *fixed_storage(r, type, slot) = octet != 0 ? 1 : 0;
 }
 
-void dec_sequence(lean_road& r, const ct_type_entry* type, const ct_field_entry* field, unsigned char* slot) {
+// A SET or SEQUENCE whose preamble is at most 64 bits; a longer one goes to oer_dec_sequence.
+void dec_sequence(lean_road& r, const ct_type_entry* type, const type_facts* facts, const ct_field_entry* field,
+                  unsigned char* slot) {
     VyrGlobal* world = r.world;
+    const oer_sequence_layout layout = facts && (facts->known & TYF_OER_LAYOUT)
+                                           ? oer_sequence_layout{facts->oerPreambleBits, facts->oerRelay,
+                                                                 (facts->known & TYF_OER_DEFAULTS) != 0}
+                                           : oer_sequence_layout_worked_out(world, type);
+    if (layout.preambleBits > 64) {
+        dec_framed(r, type, field, slot);
+        return;
+    }
     bool entered = nesting_enter(world, type->kind);
     unsigned char* value = fixed_storage(r, type, slot);
     const uint32_t count = type->count;
@@ -286,20 +316,26 @@ void dec_sequence(lean_road& r, const ct_type_entry* type, const ct_field_entry*
         give_up();
     const ct_field_entry* fields = count != 0 ? r.fields + type->first_index : nullptr;
     const bool extensible = structure_extensible(type);
-    const oer_sequence_layout layout = oer_sequence_layout_of(world, type);
     const uint32_t relay = layout.relay;
     const uint32_t octets = (layout.preambleBits + 7) / 8;
+    // The preamble from its most significant bit on: the extension bit, then one bit per
+    // OPTIONAL or DEFAULT root component, taken from the top as the components come.
     const unsigned char* preamble = take(r, octets);
+    uint64_t bits = 0;
+    for (uint32_t k = 0; k < octets; ++k)
+        bits |= uint64_t(preamble[k]) << (56 - 8 * k);
+    const bool extended = extensible && (bits >> 63) != 0;
+    if (extensible)
+        bits <<= 1;
     const uint16_t width = type->aux_word;
-    uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = 0; i < count; ++i) {
         const ct_field_entry* fe = &fields[i];
         const uint16_t flags = fe->field_flags;
         if ((flags & FF_AFTER_EXTENSION_MARKER) || i == relay)
             continue;
         if (flags & (FF_OPTIONAL | FF_DEFAULT)) {
-            bool on = bit / 8 < octets && (preamble[bit / 8] & (0x80u >> (bit % 8)));
-            ++bit;
+            bool on = (bits >> 63) != 0;
+            bits <<= 1;
             if (!on)
                 continue;
             if (oer_removed(fe))
@@ -309,9 +345,9 @@ void dec_sequence(lean_road& r, const ct_type_entry* type, const ct_field_entry*
             set_bit_sized(value, uint32_t(fe->presence_bit), width);
         if (fe->type_index >= r.typeCount)
             give_up();
-        dec_value(r, &r.types[fe->type_index], fe, value + fe->offset);
+        dec_value(r, fe->type_index, fe, value + fe->offset);
     }
-    if (extensible && (preamble[0] & 0x80)) {
+    if (extended) {
         // The proof covers no extension: the check looks at them.
         r.in->unproved = true;
         decode_frame d;
@@ -328,7 +364,8 @@ void dec_sequence(lean_road& r, const ct_type_entry* type, const ct_field_entry*
 
 // A CHOICE whose tag names a root alternative is read here; any other goes to oer_dec_choice,
 // the tag still unread.
-void dec_choice(lean_road& r, const ct_type_entry* type, const ct_field_entry* field, unsigned char* slot) {
+void dec_choice(lean_road& r, const ct_type_entry* type, const type_facts* facts, const ct_field_entry* field,
+                unsigned char* slot) {
     VyrGlobal* world = r.world;
     oer_input* in = r.in;
     VyrCodecWindow& w = *r.window;
@@ -353,8 +390,19 @@ void dec_choice(lean_road& r, const ct_type_entry* type, const ct_field_entry* f
         if (oer_read_tag(next, r.relaxed, &tag, &raw))
             give_up();
     }
-    uint16_t a = tag_index_lookup(tag, int32_t(type->kind_datum), r.table->tag_table);
-    uint32_t relay = oer_relay_alternative(world, type);
+    // The alternatives' sorted (tag, number) list: the tag of number n of the context class (as
+    // automatic tags give them) is looked for first at its place n, then searched for.
+    uint16_t a = 0;
+    const uint16_t* tags = r.table->tag_table;
+    const int32_t list = int32_t(type->kind_datum);
+    const uint32_t number = tag & 0x3FFFu;
+    if (list > 0 && tags && number < tags[list] && tags[list + 1 + 2 * number] == tag)
+        a = tags[list + 2 + 2 * number];
+    else
+        a = tag_index_lookup(tag, list, tags);
+    uint32_t relay = UINT32_MAX;
+    if (structure_extensible(type))
+        relay = facts && (facts->known & TYF_OER_CHOICE_RELAY) ? facts->oerChoiceRelay : oer_relay_alternative(world, type);
     if (a == 0 || a > type->count || (relay != UINT32_MAX && a == relay + 1) || !r.fields) {
         dec_framed(r, type, field, slot);
         return;
@@ -379,7 +427,7 @@ void dec_choice(lean_road& r, const ct_type_entry* type, const ct_field_entry* f
     // The tag was this CHOICE's, unless an untagged inner CHOICE takes it over.
     if (alternative->kind != K_CHOICE || type_tag_count(world, alternative) != 0)
         in->pendingTag = 0;
-    dec_value(r, alternative, fe, value + type->optional_count);
+    dec_value(r, fe->type_index, fe, value + type->optional_count);
     if (entered)
         nesting_leave(world);
 }
@@ -417,6 +465,31 @@ inline unsigned char* inline_record(lean_road& r, const ct_type_entry* type, uns
     return block;
 }
 
+// oer_prove_size for the BIT STRING or OCTET STRING stored in `record`, of `size` bits or octets:
+// for the POINTER forms the one SIZE that the type's record keeps answers first.
+[[gnu::noinline]] void prove_size(lean_road& r, const ct_type_entry* type, unsigned char* record);
+inline void prove_stored_size(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* record,
+                              uint64_t size) {
+    if (!(type->type_flags & TF_CONSTRAINT_RUN))
+        return;
+    if ((type->kind == K_BIT_STRING_POINTER || type->kind == K_OCTET_STRING_POINTER) && facts &&
+        (facts->known & TYF_OER_BOUNDS)) {
+        const auto* sizes = static_cast<const ct_constraint_entry*>(facts->oerBounds);
+        if (!sizes) {
+            r.in->unproved = true;
+            return;
+        }
+        const auto* bounds = reinterpret_cast<const unsigned char*>(sizes->value);
+        uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
+        uint64_t upper = sizes->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH)
+                                                        : lower;
+        if (size < lower || size > upper)
+            r.in->unproved = true;
+        return;
+    }
+    prove_size(r, type, record);
+}
+
 // oer_prove_size for the BIT STRING or OCTET STRING stored in `record`.
 [[gnu::noinline]] void prove_size(lean_road& r, const ct_type_entry* type, unsigned char* record) {
     decode_frame d;
@@ -425,7 +498,7 @@ inline unsigned char* inline_record(lean_road& r, const ct_type_entry* type, uns
 }
 
 // A BIT STRING without named bits of the POINTER or INLINE form (oer_dec_bit_string).
-void dec_bit_string(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+void dec_bit_string(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
     VyrGlobal* world = r.world;
     const bool inline_form = type->kind == K_BIT_STRING_INLINE;
     uint64_t bits, octets;
@@ -462,11 +535,11 @@ void dec_bit_string(lean_road& r, const ct_type_entry* type, unsigned char* slot
             give_up();
     }
     if (proving(r))
-        prove_size(r, type, record);
+        prove_stored_size(r, type, facts, record, bits);
 }
 
 // An OCTET STRING of the POINTER or INLINE form (oer_dec_octet_string).
-void dec_octet_string(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+void dec_octet_string(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
     const bool inline_form = type->kind == K_OCTET_STRING_INLINE;
     uint64_t length = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
     if (!(type->type_flags & TF_FIXED_SIZE)) {
@@ -491,7 +564,7 @@ void dec_octet_string(lean_road& r, const ct_type_entry* type, unsigned char* sl
             store_pointer(record + type->optional_count, octets_block(r, length, 0));
     }
     if (proving(r))
-        prove_size(r, type, record);
+        prove_stored_size(r, type, facts, record, length);
 }
 
 // The quantity field of a list, as get_quantity reads and tests it; a list that the table
@@ -514,10 +587,10 @@ uint64_t list_quantity(lean_road& r, const ct_type_entry* type) {
     return n;
 }
 
-const ct_type_entry* element_type(lean_road& r, const ct_type_entry* list) {
+uint32_t element_index(lean_road& r, const ct_type_entry* list) {
     if (list->first_index >= r.typeCount)
         give_up();
-    return &r.types[list->first_index];
+    return list->first_index;
 }
 
 // A SET OF or SEQUENCE OF in one of the linked forms (oer_dec_seq_of_chain).
@@ -526,7 +599,7 @@ void dec_chain(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
     bool entered = nesting_enter(world, type->kind);
     const uint64_t n = list_quantity(r, type);
     unsigned char* value = fixed_storage(r, type, slot);
-    const ct_type_entry* element = element_type(r, type);
+    const uint32_t element = element_index(r, type);
     const uint32_t node_size = type->optional_count + type->count;
     if (node_size == 0)
         give_up();
@@ -566,7 +639,7 @@ void dec_array(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
     const uint64_t n = list_quantity(r, type);
     unsigned char* value = fixed_storage(r, type, slot);
     const uint32_t size = type->count;
-    const ct_type_entry* element = element_type(r, type);
+    const uint32_t element = element_index(r, type);
     if (n > available(*r.window))
         give_up();
     if (!store_unsigned(value, type->aux_word, n))
@@ -581,31 +654,33 @@ void dec_array(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
         nesting_leave(world);
 }
 
-void dec_value(lean_road& r, const ct_type_entry* type, const ct_field_entry* field, unsigned char* slot) {
+void dec_value(lean_road& r, uint32_t index, const ct_field_entry* field, unsigned char* slot) {
+    const ct_type_entry* type = &r.types[index];
+    const type_facts* facts = facts_of(r, index);
     switch (type->kind) {
     case K_SEQUENCE: case K_SET:
-        dec_sequence(r, type, field, slot);
+        dec_sequence(r, type, facts, field, slot);
         return;
     case K_CHOICE:
-        dec_choice(r, type, field, slot);
+        dec_choice(r, type, facts, field, slot);
         return;
     case K_INTEGER: case K_INTEGER_UNSIGNED:
-        dec_integer(r, type, slot);
+        dec_integer(r, type, facts, slot);
         return;
     case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
-        dec_enumerated(r, type, slot);
+        dec_enumerated(r, type, facts, slot);
         return;
     case K_BOOLEAN:
         dec_boolean(r, type, slot);
         return;
     case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE:
         if (type->first_index == 0) {
-            dec_bit_string(r, type, slot);
+            dec_bit_string(r, type, facts, slot);
             return;
         }
         break;
     case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
-        dec_octet_string(r, type, slot);
+        dec_octet_string(r, type, facts, slot);
         return;
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
     case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
@@ -659,12 +734,14 @@ void oer_lean_decode_root(decode_frame* root) {
                 table->type_table,
                 table->type_count,
                 table->field_table,
+                world->inner->typeFacts,
                 &world->codecs.input,
                 oer_canonical(world),
                 (world->decodingFlags & VYR_RELAXED) != 0,
                 world->typeTable && world->typeTable != table};
     oer_name_level(&root->context, root->type);
-    dec_value(r, root->type, nullptr, static_cast<unsigned char*>(root->block) + root->offset);
+    dec_value(r, uint32_t(root->type - table->type_table), nullptr,
+              static_cast<unsigned char*>(root->block) + root->offset);
 }
 
 void oer_lean_count_given_up() { given_up_count.fetch_add(1, std::memory_order_relaxed); }
