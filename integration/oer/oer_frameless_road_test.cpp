@@ -39,9 +39,10 @@ constexpr const char* MODULE =
     "  small INTEGER (0..255), wide INTEGER (-40000..40000), free INTEGER,\n"
     "  colour ENUMERATED { red, green, blue }, far ENUMERATED { low(-200), high(300) } OPTIONAL,\n"
     "  flag BOOLEAN DEFAULT FALSE, nothing NULL OPTIONAL,\n"
-    "  bits BIT STRING (SIZE (0..20)) OPTIONAL, twelve BIT STRING (SIZE (12)) OPTIONAL,\n"
+    "  bits BIT STRING (SIZE (2..20)) OPTIONAL, twelve BIT STRING (SIZE (12)) OPTIONAL,\n"
     "  octets OCTET STRING (SIZE (1..8)) OPTIONAL, three OCTET STRING (SIZE (3)) OPTIONAL,\n"
     "  pick Pick, items SEQUENCE (SIZE (1..4)) OF Item OPTIONAL,\n"
+    "  code OCTET STRING (SIZE (2..300)) --<UNBOUNDED>-- OPTIONAL,\n"
     "  ..., later INTEGER (0..255) OPTIONAL }\n"
     "Item ::= SEQUENCE { id INTEGER (0..65535), note OCTET STRING OPTIONAL }\n"
     "Pick ::= CHOICE { none NULL, item Item, count INTEGER (0..7), ..., more BOOLEAN }\n"
@@ -58,6 +59,7 @@ constexpr const char* MODULE =
     "Inner ::= CHOICE { c [1] BOOLEAN, d [2] NULL }\n"
     "Items ::= SEQUENCE OF Item\n"
     "Nulls ::= SEQUENCE OF NULL\n"
+    "Sparse ::= CHOICE { a [5] BOOLEAN, b [1] NULL }\n"
     "END\n";
 constexpr const char* OPTIONS = "-oer -coer -zemulatecompiler";
 
@@ -104,7 +106,8 @@ struct good_row {
     const char* hex;
 };
 
-// The storage forms that the components of Forms take: each but the last (whose kind's own decoder
+// The storage forms of the parts the rows read: the strings of Msg whose size the proof tests from
+// the type's record, and the components of Forms, each but the last (whose kind's own decoder
 // reads it under a frame) read by a reader of the road.
 TEST(OerFramelessRoad, FormsHoldEveryListAndStringForm) {
     codec_rows_module m(MODULE, OPTIONS);
@@ -125,6 +128,12 @@ TEST(OerFramelessRoad, FormsHoldEveryListAndStringForm) {
         {"voct", K_OCTET_STRING_INLINE, false},
         {"boxed", K_SEQUENCE_OF_INLINE, false},
     };
+    const ct_type_entry* msg = m.compilation.type_named("Msg");
+    ASSERT_NE(msg, nullptr);
+    ASSERT_GE(msg->count, 14u);
+    EXPECT_EQ(table->type_table[table->field_table[msg->first_index + 7].type_index].kind, uint32_t(K_BIT_STRING_POINTER));
+    EXPECT_EQ(table->type_table[table->field_table[msg->first_index + 13].type_index].kind,
+              uint32_t(K_OCTET_STRING_POINTER));
     ASSERT_GE(forms->count, 7u);
     for (uint32_t i = 0; i < 7; ++i) {
         const ct_type_entry& part = table->type_table[table->field_table[forms->first_index + i].type_index];
@@ -165,6 +174,9 @@ TEST(OerFramelessRoad, GoodOctetsDecodeOnTheRoadAsWithFrames) {
          "00 01 00 01 00 01 00 02 07 80 01 BB 01 00 80 05"},
         {"a CHOICE as the PDU", VYR_OER, "Outer", "b : d : NULL", "82"},
         {"a list as the PDU", VYR_OER, "Items", "{ { id 3 }, { id 4, note ''H } }", "01 02 00 00 03 80 00 04 00"},
+        // Tags that are not at the places of their numbers in the CHOICE's sorted tag list.
+        {"a tag past the list", VYR_OER, "Sparse", "a : TRUE", "85 FF"},
+        {"a tag inside the list", VYR_OER, "Sparse", "b : NULL", "81"},
     };
     for (const good_row& row : rows) {
         ASSERT_NE(m.pdu_of(row.type), 0) << row.label;
@@ -226,6 +238,14 @@ TEST(OerFramelessRoad, BadOctetsGiveTheAttemptUpWithTheMessageOfTheFramedDecode)
         {"array count beyond the input", VYR_OER, "Forms", "00 01 04 01 02"},
         {"an addition bitmap of no bits", VYR_OER, "Msg", "80 00 01 00 00 00 00 01 00 01 82 07 00"},
         {"a list count of nine octets", VYR_OER, "Items", "09 00 00 00 00 00 00 00 00 01"},
+        // Sizes below their SIZE, which the decoder keeps and the check refuses; the second of
+        // each is tested with what the first left in the type's record.
+        {"code of one octet", VYR_OER, "Msg", "00 40 05 00 00 00 00 01 00 00 80 01 AA"},
+        {"bits of one bit", VYR_OER, "Msg", "08 00 05 00 00 00 00 01 00 00 02 07 80 80"},
+        {"code of one octet again", VYR_OER, "Msg", "00 40 05 00 00 00 00 01 00 00 80 01 AA"},
+        {"bits of one bit again", VYR_OER, "Msg", "08 00 05 00 00 00 00 01 00 00 02 07 80 80"},
+        {"no enumerator 3", VYR_OER, "Msg", "00 00 05 00 00 00 00 01 00 03 80"},
+        {"wide below its range", VYR_OER, "Msg", "00 00 05 FF FF 00 00 01 00 00 80"},
         // Elements of no octets: only the count's limit stops the list.
         {"a list count above 2^31 - 1", VYR_OER, "Nulls", "04 80 00 00 00"},
     };
