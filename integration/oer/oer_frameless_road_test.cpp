@@ -106,6 +106,39 @@ struct good_row {
     const char* hex;
 };
 
+const good_row GOOD_ROWS[] = {
+    {"mandatory parts", VYR_OER, "Msg", "{ small 5, wide -1, free 300, colour blue, pick none : NULL }",
+     "00 00 05 FF FF FF FF 02 01 2C 02 80"},
+    {"every root part", VYR_OER, "Msg",
+     "{ small 255, wide 40000, free -129, colour red, far low, flag TRUE, nothing NULL, bits '1010'B,"
+     " twelve 'ABC'H, octets 'DEAD'H, three '010203'H, pick item : { id 513 },"
+     " items { { id 1, note 'FF'H }, { id 2 } } }",
+     "7F 80 FF 00 00 9C 40 02 FF 7F 00 82 FF 38 FF 02 04 A0 AB C0 02 DE AD 01 02 03 81 00 02 01"
+     " 01 02 80 00 01 01 FF 00 00 02"},
+    {"every root part, canonical", VYR_COER, "Msg",
+     "{ small 255, wide 40000, free -129, colour red, far low, flag TRUE, nothing NULL, bits '1010'B,"
+     " twelve 'ABC'H, octets 'DEAD'H, three '010203'H, pick item : { id 513 },"
+     " items { { id 1, note 'FF'H }, { id 2 } } }",
+     "7F 80 FF 00 00 9C 40 02 FF 7F 00 82 FF 38 FF 02 04 A0 AB C0 02 DE AD 01 02 03 81 00 02 01"
+     " 01 02 80 00 01 01 FF 00 00 02"},
+    {"an extension addition", VYR_OER, "Msg", "{ small 1, wide 0, free 0, colour green, pick count : 7, later 9 }",
+     "80 00 01 00 00 00 00 01 00 01 82 07 02 07 80 01 09"},
+    {"an extension alternative", VYR_OER, "Msg", "{ small 1, wide 0, free 0, colour green, pick more : TRUE }",
+     "00 00 01 00 00 00 00 01 00 01 83 01 FF"},
+    {"other forms", VYR_OER, "Forms",
+     "{ held { id 7 }, array { 1, 2 }, dlinked { TRUE, FALSE }, plus { FALSE }, vbits '11'B, voct 'AA'H,"
+     " boxed { 9 }, outer b : c : TRUE }",
+     "80 00 00 07 01 02 01 02 01 02 FF 00 01 01 00 02 06 C0 01 AA 01 01 09 81 FF"},
+    {"empty lists", VYR_COER, "Forms",
+     "{ array {}, dlinked {}, plus {}, vbits '1'B, voct 'BB'H, boxed {}, outer a : 5 }",
+     "00 01 00 01 00 01 00 02 07 80 01 BB 01 00 80 05"},
+    {"a CHOICE as the PDU", VYR_OER, "Outer", "b : d : NULL", "82"},
+    {"a list as the PDU", VYR_OER, "Items", "{ { id 3 }, { id 4, note ''H } }", "01 02 00 00 03 80 00 04 00"},
+    // Tags that are not at the places of their numbers in the CHOICE's sorted tag list.
+    {"a tag past the list", VYR_OER, "Sparse", "a : TRUE", "85 FF"},
+    {"a tag inside the list", VYR_OER, "Sparse", "b : NULL", "81"},
+};
+
 // The storage forms of the parts the rows read: the strings of Msg whose size the proof tests from
 // the type's record, and the components of Forms, each but the last (whose kind's own decoder
 // reads it under a frame) read by a reader of the road.
@@ -146,39 +179,7 @@ TEST(OerFramelessRoad, GoodOctetsDecodeOnTheRoadAsWithFrames) {
     oer_codec_register();
     codec_rows_module m(MODULE, OPTIONS);
     ASSERT_TRUE(m.alive) << m.compilation.messages;
-    const good_row rows[] = {
-        {"mandatory parts", VYR_OER, "Msg", "{ small 5, wide -1, free 300, colour blue, pick none : NULL }",
-         "00 00 05 FF FF FF FF 02 01 2C 02 80"},
-        {"every root part", VYR_OER, "Msg",
-         "{ small 255, wide 40000, free -129, colour red, far low, flag TRUE, nothing NULL, bits '1010'B,"
-         " twelve 'ABC'H, octets 'DEAD'H, three '010203'H, pick item : { id 513 },"
-         " items { { id 1, note 'FF'H }, { id 2 } } }",
-         "7F 80 FF 00 00 9C 40 02 FF 7F 00 82 FF 38 FF 02 04 A0 AB C0 02 DE AD 01 02 03 81 00 02 01"
-         " 01 02 80 00 01 01 FF 00 00 02"},
-        {"every root part, canonical", VYR_COER, "Msg",
-         "{ small 255, wide 40000, free -129, colour red, far low, flag TRUE, nothing NULL, bits '1010'B,"
-         " twelve 'ABC'H, octets 'DEAD'H, three '010203'H, pick item : { id 513 },"
-         " items { { id 1, note 'FF'H }, { id 2 } } }",
-         "7F 80 FF 00 00 9C 40 02 FF 7F 00 82 FF 38 FF 02 04 A0 AB C0 02 DE AD 01 02 03 81 00 02 01"
-         " 01 02 80 00 01 01 FF 00 00 02"},
-        {"an extension addition", VYR_OER, "Msg", "{ small 1, wide 0, free 0, colour green, pick count : 7, later 9 }",
-         "80 00 01 00 00 00 00 01 00 01 82 07 02 07 80 01 09"},
-        {"an extension alternative", VYR_OER, "Msg", "{ small 1, wide 0, free 0, colour green, pick more : TRUE }",
-         "00 00 01 00 00 00 00 01 00 01 83 01 FF"},
-        {"other forms", VYR_OER, "Forms",
-         "{ held { id 7 }, array { 1, 2 }, dlinked { TRUE, FALSE }, plus { FALSE }, vbits '11'B, voct 'AA'H,"
-         " boxed { 9 }, outer b : c : TRUE }",
-         "80 00 00 07 01 02 01 02 01 02 FF 00 01 01 00 02 06 C0 01 AA 01 01 09 81 FF"},
-        {"empty lists", VYR_COER, "Forms",
-         "{ array {}, dlinked {}, plus {}, vbits '1'B, voct 'BB'H, boxed {}, outer a : 5 }",
-         "00 01 00 01 00 01 00 02 07 80 01 BB 01 00 80 05"},
-        {"a CHOICE as the PDU", VYR_OER, "Outer", "b : d : NULL", "82"},
-        {"a list as the PDU", VYR_OER, "Items", "{ { id 3 }, { id 4, note ''H } }", "01 02 00 00 03 80 00 04 00"},
-        // Tags that are not at the places of their numbers in the CHOICE's sorted tag list.
-        {"a tag past the list", VYR_OER, "Sparse", "a : TRUE", "85 FF"},
-        {"a tag inside the list", VYR_OER, "Sparse", "b : NULL", "81"},
-    };
-    for (const good_row& row : rows) {
+    for (const good_row& row : GOOD_ROWS) {
         ASSERT_NE(m.pdu_of(row.type), 0) << row.label;
         const ct_type_entry* type = m.compilation.type_named(row.type);
         ASSERT_NE(type, nullptr) << row.label;
@@ -263,6 +264,45 @@ TEST(OerFramelessRoad, BadOctetsGiveTheAttemptUpWithTheMessageOfTheFramedDecode)
         EXPECT_EQ(lean.rc, framed.rc) << row.label;
         EXPECT_EQ(lean.text, framed.text) << row.label;
     }
+}
+
+// Every good row cut after each of its octets, and with each octet altered in its lowest bit, its
+// highest bit, all its bits and all but its highest: whatever the road finds, the decode ends with
+// the code, the value or the message of the decode with frames, and an attempt that ends in an
+// error is given up.
+TEST(OerFramelessRoad, EveryCutAndAlteredOctetDecodesAsWithFrames) {
+    oer_codec_register();
+    codec_rows_module m(MODULE, OPTIONS);
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    size_t inputs = 0, failures = 0;
+    for (const good_row& row : GOOD_ROWS) {
+        std::vector<unsigned char> octets = codec_hex_octets(row.hex);
+        std::vector<std::vector<unsigned char>> variants;
+        for (size_t cut = 1; cut < octets.size(); ++cut)
+            variants.emplace_back(octets.begin(), octets.begin() + long(cut));
+        for (size_t i = 0; i < octets.size(); ++i)
+            for (unsigned mask : {0x01u, 0x80u, 0xFFu, 0x7Fu}) {
+                variants.push_back(octets);
+                variants.back()[i] = uint8_t(variants.back()[i] ^ mask);
+            }
+        for (const std::vector<unsigned char>& input : variants) {
+            std::string hex = codec_hex_text(input);
+            decoded lean = decode(m, row.rules, row.type, hex);
+            decoded framed;
+            {
+                road_off off;
+                framed = decode(m, row.rules, row.type, hex);
+            }
+            ++inputs;
+            failures += lean.rc != 0 ? 1 : 0;
+            EXPECT_EQ(lean.rc, framed.rc) << row.label << ": " << hex;
+            EXPECT_EQ(lean.text, framed.text) << row.label << ": " << hex;
+            EXPECT_EQ(lean.givenUp, lean.rc != 0 ? 1u : 0u) << row.label << ": " << hex;
+        }
+    }
+    // Most cuts and many alterations are errors; some alterations are other good values.
+    EXPECT_GT(failures, inputs / 2);
+    EXPECT_LT(failures, inputs);
 }
 
 } // namespace

@@ -723,7 +723,7 @@ void oer_lean_decode_root(decode_frame* root) {
     VyrGlobal* world = root->world;
     // A value that allocates its own block is left to its decoder.
     if (!root->block || !oer_dec_lean_possible(world)) {
-        oer_dec_value_lean(root);
+        oer_dec_value(root);
         return;
     }
     const control_table* table = world->controlTable;
