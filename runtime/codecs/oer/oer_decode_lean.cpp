@@ -343,9 +343,25 @@ void dec_sequence(lean_road& r, const ct_type_entry* type, const type_facts* fac
         }
         if (fe->presence_bit >= 0)
             set_bit_sized(value, uint32_t(fe->presence_bit), width);
-        if (fe->type_index >= r.typeCount)
+        const uint32_t index = fe->type_index;
+        if (index >= r.typeCount)
             give_up();
-        dec_value(r, fe->type_index, fe, value + fe->offset);
+        // The leaves in line, without a call per component.
+        const ct_type_entry* part = &r.types[index];
+        switch (part->kind) {
+        case K_INTEGER: case K_INTEGER_UNSIGNED:
+            dec_integer(r, part, facts_of(r, index), value + fe->offset);
+            break;
+        case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
+            dec_enumerated(r, part, facts_of(r, index), value + fe->offset);
+            break;
+        case K_BOOLEAN:
+            dec_boolean(r, part, value + fe->offset);
+            break;
+        default:
+            dec_value(r, index, fe, value + fe->offset);
+            break;
+        }
     }
     if (extended) {
         // The proof covers no extension: the check looks at them.
