@@ -5,22 +5,22 @@
 // attempt being given up, a bad one with exactly one attempt given up. The octets of each good
 // row are worked out by hand from X.696 and checked against the encoder too.
 //
-// Working (X.696). Msg is extensible with eight OPTIONAL or DEFAULT root components (far, flag,
-// nothing, bits, twelve, octets, three, items): its preamble is two octets, the extension bit then
-// their bits in order (clause 16.2). INTEGER (0..255) is one unsigned octet, (0..65535) two,
+// Working (X.696). Msg is extensible with nine OPTIONAL or DEFAULT root components (far, flag,
+// nothing, bits, twelve, octets, three, items, code): its preamble is two octets, the extension
+// bit, then their bits in order. INTEGER (0..255) is one unsigned octet, (0..65535) two,
 // (-40000..40000) four two's-complement octets, an unconstrained INTEGER a length octet and its
 // shortest two's-complement octets (clause 10); ENUMERATED values 0-127 are one octet, -200 the
 // long form 82 FF 38 (clause 11); BOOLEAN TRUE is FF (clause 9); NULL has no octet. A BIT STRING
-// of variable size is a length (the unused-bits octet and the contents), the unused-bits count,
-// the bits (clause 15.3); of fixed size (12) its two octets alone (clause 15.2). An OCTET STRING
-// of variable size is a length and the octets, of fixed size (3) the octets (clause 16). A CHOICE
-// is its tag, context class 10 with the number in the low six bits (80, 81, 82 ...), then the
+// of variable size is a length (of the unused-bits octet and the contents), the unused-bits
+// count, the bits; of fixed size (12) its two octets alone. An OCTET STRING of variable size is a
+// length and the octets, of fixed size (3) the octets; so is a character string of a
+// known-multiplier type, and a GeneralizedTime is its characters after a length. A CHOICE is its
+// tag, context class 10 with the number in the low six bits (80, 81, 82 ...), then the
 // alternative; an extension alternative follows its tag as an open type, a length and its
-// encoding (clause 20). A SEQUENCE OF is a quantity field (length 01, count) and its elements
-// (clause 20.6 of the list, 10.6). An extension addition sets the extension bit; then the bitmap
-// as the contents of a BIT STRING (02 07 80: one addition present) and the addition as an open
-// type (clause 16.4). Outer's alternative b is the untagged CHOICE Inner: its alternatives' tags
-// stand for it (81 FF is b : c : TRUE).
+// encoding. A SEQUENCE OF is a quantity field (length 01, count) and its elements. An extension
+// addition sets the extension bit; then the bitmap as the contents of a BIT STRING (02 07 80: one
+// addition present) and the addition as an open type. Outer's alternative b is the untagged
+// CHOICE Inner: its alternatives' tags stand for it (81 FF is b : c : TRUE).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,8 +60,26 @@ constexpr const char* MODULE =
     "Items ::= SEQUENCE OF Item\n"
     "Nulls ::= SEQUENCE OF NULL\n"
     "Sparse ::= CHOICE { a [5] BOOLEAN, b [1] NULL }\n"
+    "Texts ::= SEQUENCE {\n"
+    "  v VisibleString, u UTF8String (SIZE (1..4)), f PrintableString (SIZE (3)),\n"
+    "  n IA5String (SIZE (0..6)) --<NULLTERM>--, w IA5String (SIZE (0..6)) --<VARYING>--,\n"
+    "  z IA5String --<NULLTERM>--, t GeneralizedTime }\n"
     "END\n";
 constexpr const char* OPTIONS = "-oer -coer -zemulatecompiler";
+// Without -zemulatecompiler the strings are held through pointers and the lists linked.
+constexpr const char* PLAIN_MODULE =
+    "FramelessPlain DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Plain ::= SEQUENCE { v VisibleString, u UTF8String, o OCTET STRING, b BIT STRING,\n"
+    "  l SEQUENCE OF INTEGER (0..9) }\n"
+    "END\n";
+constexpr const char* PLAIN_OPTIONS = "-oer -coer";
+
+// The two modules of the rows: type Plain is the second's.
+struct modules {
+    codec_rows_module main{MODULE, OPTIONS};
+    codec_rows_module plain{PLAIN_MODULE, PLAIN_OPTIONS};
+    codec_rows_module& of(const char* type) { return std::string(type) == "Plain" ? plain : main; }
+};
 
 // Turns the road off for as long as it lives.
 struct road_off {
@@ -137,6 +155,12 @@ const good_row GOOD_ROWS[] = {
     // Tags that are not at the places of their numbers in the CHOICE's sorted tag list.
     {"a tag past the list", VYR_OER, "Sparse", "a : TRUE", "85 FF"},
     {"a tag inside the list", VYR_OER, "Sparse", "b : NULL", "81"},
+    {"texts", VYR_OER, "Texts", "{ v \"Hi\", u \"ab\", f \"ABC\", n \"xyz\", w \"q\", z \"\", t \"20250101120005Z\" }",
+     "02 48 69 02 61 62 41 42 43 03 78 79 7A 01 71 00 0F 32 30 32 35 30 31 30 31 31 32 30 30 30 35 5A"},
+    {"texts held through pointers", VYR_COER, "Plain", "{ v \"Hi\", u \"ab\", o 'FF'H, b '1'B, l { 1, 2 } }",
+     "02 48 69 02 61 62 01 FF 02 07 80 01 02 01 02"},
+    {"empty texts held through pointers", VYR_OER, "Plain", "{ v \"\", u \"\", o ''H, b ''B, l {} }",
+     "00 00 00 01 00 01 00"},
 };
 
 // The storage forms of the parts the rows read: the strings of Msg whose size the proof tests from
@@ -173,13 +197,35 @@ TEST(OerFramelessRoad, FormsHoldEveryListAndStringForm) {
         EXPECT_EQ(part.kind, parts[i].kind) << parts[i].component;
         EXPECT_EQ((part.type_flags & TF_POINTER) != 0, parts[i].pointer) << parts[i].component;
     }
+    // Texts: v and z held through pointers, n and z NUL-terminated, w with a length, t a time
+    // record (read by its own decoder); Plain's v and u of the POINTER form.
+    const ct_type_entry* texts = m.compilation.type_named("Texts");
+    ASSERT_NE(texts, nullptr);
+    const uint32_t text_kinds[] = {K_CHAR_STRING_NULLTERM, K_CHAR_STRING_NULLTERM, K_CHAR_STRING_NULLTERM,
+                                   K_CHAR_STRING_NULLTERM, K_CHAR_STRING_INLINE,   K_CHAR_STRING_NULLTERM,
+                                   K_GENERALIZED_TIME};
+    ASSERT_EQ(texts->count, 7u);
+    for (uint32_t i = 0; i < 7; ++i)
+        EXPECT_EQ(table->type_table[table->field_table[texts->first_index + i].type_index].kind, text_kinds[i]) << i;
+    EXPECT_NE(table->type_table[table->field_table[texts->first_index].type_index].type_flags & TF_POINTER, 0);
+    codec_rows_module p(PLAIN_MODULE, PLAIN_OPTIONS);
+    ASSERT_TRUE(p.alive) << p.compilation.messages;
+    const ct_type_entry* plain = p.compilation.type_named("Plain");
+    ASSERT_NE(plain, nullptr);
+    const control_table* plain_table = p.compilation.table;
+    for (uint32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(plain_table->type_table[plain_table->field_table[plain->first_index + i].type_index].kind,
+                  uint32_t(K_CHAR_STRING_POINTER))
+            << i;
 }
 
 TEST(OerFramelessRoad, GoodOctetsDecodeOnTheRoadAsWithFrames) {
     oer_codec_register();
-    codec_rows_module m(MODULE, OPTIONS);
-    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    modules both;
+    ASSERT_TRUE(both.main.alive) << both.main.compilation.messages;
+    ASSERT_TRUE(both.plain.alive) << both.plain.compilation.messages;
     for (const good_row& row : GOOD_ROWS) {
+        codec_rows_module& m = both.of(row.type);
         ASSERT_NE(m.pdu_of(row.type), 0) << row.label;
         const ct_type_entry* type = m.compilation.type_named(row.type);
         ASSERT_NE(type, nullptr) << row.label;
@@ -216,8 +262,9 @@ struct bad_row {
 
 TEST(OerFramelessRoad, BadOctetsGiveTheAttemptUpWithTheMessageOfTheFramedDecode) {
     oer_codec_register();
-    codec_rows_module m(MODULE, OPTIONS);
-    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    modules both;
+    ASSERT_TRUE(both.main.alive) << both.main.compilation.messages;
+    ASSERT_TRUE(both.plain.alive) << both.plain.compilation.messages;
     const bad_row rows[] = {
         {"cut inside wide", VYR_OER, "Msg", "00 00 05 FF FF"},
         {"a length of 80", VYR_OER, "Msg", "00 00 05 00 00 00 00 80"},
@@ -247,10 +294,18 @@ TEST(OerFramelessRoad, BadOctetsGiveTheAttemptUpWithTheMessageOfTheFramedDecode)
         {"bits of one bit again", VYR_OER, "Msg", "08 00 05 00 00 00 00 01 00 00 02 07 80 80"},
         {"no enumerator 3", VYR_OER, "Msg", "00 00 05 00 00 00 00 01 00 03 80"},
         {"wide below its range", VYR_OER, "Msg", "00 00 05 FF FF 00 00 01 00 00 80"},
+        {"five octets in SIZE (1..4)", VYR_OER, "Texts", "02 48 69 05 61 62 63 64 65 41 42 43 00 00 00 00"},
+        {"no UTF-8", VYR_OER, "Texts", "02 48 69 02 C3 28 41 42 43 00 00 00 00"},
+        {"seven characters in SIZE (0..6)", VYR_OER, "Texts",
+         "02 48 69 01 61 41 42 43 07 61 62 63 64 65 66 67 00 00 00"},
+        {"cut inside the time", VYR_OER, "Texts", "02 48 69 01 61 41 42 43 00 00 00 0F 32 30"},
+        {"no UTF-8 through a pointer", VYR_OER, "Plain", "00 02 C3 28 00 01 00 01 00"},
+        {"a text cut short", VYR_OER, "Plain", "05 48 69"},
         // Elements of no octets: only the count's limit stops the list.
         {"a list count above 2^31 - 1", VYR_OER, "Nulls", "04 80 00 00 00"},
     };
     for (const bad_row& row : rows) {
+        codec_rows_module& m = both.of(row.type);
         ASSERT_NE(m.pdu_of(row.type), 0) << row.label;
         decoded lean = decode(m, row.rules, row.type, row.hex);
         decoded framed;
@@ -272,10 +327,12 @@ TEST(OerFramelessRoad, BadOctetsGiveTheAttemptUpWithTheMessageOfTheFramedDecode)
 // error is given up.
 TEST(OerFramelessRoad, EveryCutAndAlteredOctetDecodesAsWithFrames) {
     oer_codec_register();
-    codec_rows_module m(MODULE, OPTIONS);
-    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    modules both;
+    ASSERT_TRUE(both.main.alive) << both.main.compilation.messages;
+    ASSERT_TRUE(both.plain.alive) << both.plain.compilation.messages;
     size_t inputs = 0, failures = 0;
     for (const good_row& row : GOOD_ROWS) {
+        codec_rows_module& m = both.of(row.type);
         std::vector<unsigned char> octets = codec_hex_octets(row.hex);
         std::vector<std::vector<unsigned char>> variants;
         for (size_t cut = 1; cut < octets.size(); ++cut)

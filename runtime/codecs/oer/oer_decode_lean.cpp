@@ -455,28 +455,28 @@ inline unsigned char* value_block(lean_road& r, uint64_t size) {
     return static_cast<unsigned char*>(mm_own_alloc_value(r.world, size_t(size)));
 }
 
-// The next `count` octets copied into a new block of `lead` + `count` zero-filled octets
-// (oer_get_octets_block).
-inline unsigned char* octets_block(lean_road& r, uint64_t count, uint32_t lead) {
+// The next `count` octets copied into a new block of `lead` + `count` + `extra` zero-filled
+// octets (oer_get_octets_block).
+inline unsigned char* octets_block(lean_road& r, uint64_t count, uint32_t lead, uint32_t extra = 0) {
     if (count > available(*r.window))
         give_up();
-    unsigned char* block = value_block(r, lead + count);
+    unsigned char* block = value_block(r, lead + count + extra);
     std::memcpy(block + lead, take(r, uint32_t(count)), size_t(count));
     return block;
 }
 
 // The record of a string of the INLINE form whose `count` octets follow in the input, after
-// `lead` octets of its length field (oer_read_sized): in place when it fits the slot's C size, a
-// block of its own otherwise.
+// `lead` octets of its length field and before `extra` zero octets (oer_read_sized): in place
+// when it fits the slot's C size, a block of its own otherwise.
 inline unsigned char* inline_record(lean_road& r, const ct_type_entry* type, unsigned char* slot, uint32_t lead,
-                                    uint64_t count) {
+                                    uint64_t count, uint32_t extra = 0) {
     if (!(type->type_flags & TF_POINTER)) {
-        if (lead + count > type->c_size || count > available(*r.window))
+        if (lead + count + extra > type->c_size || count > available(*r.window))
             give_up();
         std::memcpy(slot + lead, take(r, uint32_t(count)), size_t(count));
         return slot;
     }
-    unsigned char* block = lead + count != 0 ? octets_block(r, count, lead) : value_block(r, 1);
+    unsigned char* block = lead + count + extra != 0 ? octets_block(r, count, lead, extra) : value_block(r, 1);
     store_pointer(slot, block);
     return block;
 }
@@ -581,6 +581,66 @@ void dec_octet_string(lean_road& r, const ct_type_entry* type, const type_facts*
     }
     if (proving(r))
         prove_stored_size(r, type, facts, record, length);
+}
+
+// The universal tags of the character strings whose texts the decoders test in their own ways.
+enum : uint32_t { TAG_UTF8 = 12, TAG_UTC_TIME = 23, TAG_GENERALIZED_TIME = 24, TAG_OID_IRI = 35, TAG_REL_OID_IRI = 36 };
+
+// Whether the texts of a character string type are read here: not the times and IRIs that are
+// kept as texts, whose decoders test their syntax.
+inline bool plain_text(const ct_type_entry* type) {
+    const uint32_t tag = type->kind_datum;
+    return tag != TAG_UTC_TIME && tag != TAG_GENERALIZED_TIME && tag != TAG_OID_IRI && tag != TAG_REL_OID_IRI;
+}
+
+// A UTF8String's octets must be well-formed UTF-8, unless the call does not check.
+inline void check_utf8(lean_road& r, const ct_type_entry* type, const unsigned char* text, uint64_t length) {
+    if (type->kind_datum == TAG_UTF8 && !(r.world->operationFlags & CONSTRAIN) && length > 0 &&
+        utf8_char_count(text, size_t(length)) == 0)
+        give_up();
+}
+
+// A character string of the INLINE or NULLTERM form (oer_dec_char_string).
+[[gnu::noinline]] void dec_char_string(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    const bool text = type->kind == K_CHAR_STRING_NULLTERM;
+    uint64_t bound = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
+    if (text && bound > 0)
+        --bound;    // the bound counts the NUL
+    uint64_t length = bound;
+    if (!(type->type_flags & TF_FIXED_SIZE)) {
+        uint64_t b = 0x7FFFFFFF;
+        if ((type->type_flags & TF_UPPER_BOUND) &&
+            (!(type->type_flags & TF_POINTER) || oer_bound_enforced(r.world, type)))
+            b = bound;
+        length = take_length(r);
+        if (length > b)
+            give_up();
+    }
+    const uint32_t lead = text ? 0 : type->optional_count;
+    unsigned char* at = inline_record(r, type, slot, lead, length, text ? 1 : 0);
+    if (text)
+        at[length] = 0;
+    else if (!store_unsigned(at, type->aux_word, length))
+        give_up();
+    check_utf8(r, type, at + lead, length);
+}
+
+// A character string of the POINTER form (oer_dec_char_string_ptr).
+[[gnu::noinline]] void dec_char_pointer(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+    uint64_t length = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
+    if (!(type->type_flags & TF_FIXED_SIZE)) {
+        length = take_length(r);
+        if ((type->type_flags & TF_UPPER_BOUND) && length > type->upper_bound && oer_bound_enforced(r.world, type))
+            give_up();
+    }
+    unsigned char* record = fixed_storage(r, type, slot);
+    if (!store_unsigned(record, type->aux_word, length))
+        give_up();
+    if (length > 0) {
+        unsigned char* chars = octets_block(r, length, 0);
+        store_pointer(record + type->optional_count, chars);
+        check_utf8(r, type, chars, length);
+    }
 }
 
 // The quantity field of a list, as get_quantity reads and tests it; a list that the table
@@ -698,6 +758,18 @@ void dec_value(lean_road& r, uint32_t index, const ct_field_entry* field, unsign
     case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE:
         dec_octet_string(r, type, facts, slot);
         return;
+    case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM:
+        if (plain_text(type)) {
+            dec_char_string(r, type, slot);
+            return;
+        }
+        break;
+    case K_CHAR_STRING_POINTER:
+        if (plain_text(type)) {
+            dec_char_pointer(r, type, slot);
+            return;
+        }
+        break;
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
     case K_SET_OF_DLINKED_HEAD: case K_SEQUENCE_OF_DLINKED_HEAD:
         dec_chain(r, type, slot);
