@@ -54,7 +54,9 @@ constexpr const char* MODULE =
     "  vbits BIT STRING (SIZE (1..16)) --<VARYING>--,\n"
     "  voct OCTET STRING (SIZE (1..4)) --<VARYING>--,\n"
     "  boxed SEQUENCE --<ARRAY>-- (SIZE (0..2)) OF INTEGER (0..255),\n"
-    "  outer Outer }\n"
+    "  outer Outer,\n"
+    "  pi INTEGER (0..9) --<POINTER>-- OPTIONAL, pe ENUMERATED { x, y } --<POINTER>-- OPTIONAL,\n"
+    "  pb BOOLEAN --<POINTER>-- OPTIONAL, pc Inner --<POINTER>-- OPTIONAL }\n"
     "Outer ::= CHOICE { a [0] INTEGER (0..255), b Inner }\n"
     "Inner ::= CHOICE { c [1] BOOLEAN, d [2] NULL }\n"
     "Items ::= SEQUENCE OF Item\n"
@@ -150,6 +152,10 @@ const good_row GOOD_ROWS[] = {
     {"empty lists", VYR_COER, "Forms",
      "{ array {}, dlinked {}, plus {}, vbits '1'B, voct 'BB'H, boxed {}, outer a : 5 }",
      "00 01 00 01 00 01 00 02 07 80 01 BB 01 00 80 05"},
+    {"values held through pointers", VYR_OER, "Forms",
+     "{ array {}, dlinked {}, plus {}, vbits '1'B, voct 'BB'H, boxed {}, outer a : 5, pi 3, pe y, pb TRUE,"
+     " pc d : NULL }",
+     "78 01 00 01 00 01 00 02 07 80 01 BB 01 00 80 05 03 01 FF 82"},
     {"a CHOICE as the PDU", VYR_OER, "Outer", "b : d : NULL", "82"},
     {"a list as the PDU", VYR_OER, "Items", "{ { id 3 }, { id 4, note ''H } }", "01 02 00 00 03 80 00 04 00"},
     // Tags that are not at the places of their numbers in the CHOICE's sorted tag list.
@@ -184,6 +190,11 @@ TEST(OerFramelessRoad, FormsHoldEveryListAndStringForm) {
         {"vbits", K_BIT_STRING_INLINE, false},
         {"voct", K_OCTET_STRING_INLINE, false},
         {"boxed", K_SEQUENCE_OF_INLINE, false},
+        {"outer", K_CHOICE, false},
+        {"pi", K_INTEGER_UNSIGNED, true},
+        {"pe", K_ENUMERATED_UNSIGNED, true},
+        {"pb", K_BOOLEAN, true},
+        {"pc", K_CHOICE, true},
     };
     const ct_type_entry* msg = m.compilation.type_named("Msg");
     ASSERT_NE(msg, nullptr);
@@ -191,8 +202,8 @@ TEST(OerFramelessRoad, FormsHoldEveryListAndStringForm) {
     EXPECT_EQ(table->type_table[table->field_table[msg->first_index + 7].type_index].kind, uint32_t(K_BIT_STRING_POINTER));
     EXPECT_EQ(table->type_table[table->field_table[msg->first_index + 13].type_index].kind,
               uint32_t(K_OCTET_STRING_POINTER));
-    ASSERT_GE(forms->count, 7u);
-    for (uint32_t i = 0; i < 7; ++i) {
+    ASSERT_EQ(forms->count, 12u);
+    for (uint32_t i = 0; i < 12; ++i) {
         const ct_type_entry& part = table->type_table[table->field_table[forms->first_index + i].type_index];
         EXPECT_EQ(part.kind, parts[i].kind) << parts[i].component;
         EXPECT_EQ((part.type_flags & TF_POINTER) != 0, parts[i].pointer) << parts[i].component;
