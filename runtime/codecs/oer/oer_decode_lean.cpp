@@ -39,8 +39,8 @@ struct lean_road {
     const control_table* table;
     const ct_type_entry* types;
     uint32_t typeCount;
-    const ct_field_entry* fields;   // the table's field table (null: none)
-    type_facts* facts;              // the world's records of the types (null: none)
+    const ct_field_entry* fields;   // the table's field table
+    type_facts* facts;              // the world's records of the types
     VyrCodecWindow* window;         // the input: one block in memory
     bool canonical;
     bool relaxed;                   // VYR_RELAXED: tags in needlessly long forms are read
@@ -210,9 +210,9 @@ inline void frame_for(lean_road& r, decode_frame& d, const ct_type_entry* type, 
 
 void dec_value(lean_road& r, uint32_t index, const ct_field_entry* field, unsigned char* slot);
 
-// The record of type `index` (below the type count), or null.
+// The record of type `index` (below the type count).
 inline type_facts* facts_of(const lean_road& r, uint32_t index) {
-    return r.facts ? r.facts + index : nullptr;
+    return r.facts + index;
 }
 
 // oer_prove_integer and oer_prove_enumerated when the type's record does not answer.
@@ -230,9 +230,9 @@ inline bool proving(const lean_road& r) {
 }
 
 // Whether the INTEGER `number` stored for a value of `type` lies inside the range its record
-// keeps (oer_integer_inside_kept); false also when the record does not answer.
+// `facts` keeps (oer_integer_inside_kept); false also when the record does not answer.
 inline bool integer_inside_kept(const ct_type_entry* type, const type_facts* facts, uint64_t number) {
-    if (!facts || !(facts->known & TYF_OER_BOUNDS) || !facts->oerBounds)
+    if (!(facts->known & TYF_OER_BOUNDS) || !facts->oerBounds)
         return false;
     const auto* bounds = static_cast<const unsigned char*>(facts->oerBounds);
     const uint32_t width = type->aux_word;
@@ -286,7 +286,7 @@ void dec_enumerated(lean_road& r, const ct_type_entry* type, const type_facts* f
     if (!(is_unsigned ? store_unsigned(at, type->aux_word, uint64_t(value)) : store_signed(at, type->aux_word, value)))
         give_up();
     // The value stored is `value`: the run of enumerators that the record keeps answers first.
-    if (proving(r) && !(facts && (facts->known & TYF_OER_LISTED) && value >= 0 && uint64_t(value) < facts->oerListed))
+    if (proving(r) && !((facts->known & TYF_OER_LISTED) && value >= 0 && uint64_t(value) < facts->oerListed))
         prove_in_full(r, type, at, false);
 }
 
@@ -301,7 +301,7 @@ void dec_boolean(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
 void dec_sequence(lean_road& r, const ct_type_entry* type, const type_facts* facts, const ct_field_entry* field,
                   unsigned char* slot) {
     VyrGlobal* world = r.world;
-    const oer_sequence_layout layout = facts && (facts->known & TYF_OER_LAYOUT)
+    const oer_sequence_layout layout = (facts->known & TYF_OER_LAYOUT)
                                            ? oer_sequence_layout{facts->oerPreambleBits, facts->oerRelay,
                                                                  (facts->known & TYF_OER_DEFAULTS) != 0}
                                            : oer_sequence_layout_worked_out(world, type);
@@ -312,9 +312,7 @@ void dec_sequence(lean_road& r, const ct_type_entry* type, const type_facts* fac
     bool entered = nesting_enter(world, type->kind);
     unsigned char* value = fixed_storage(r, type, slot);
     const uint32_t count = type->count;
-    if (count != 0 && !r.fields)
-        give_up();
-    const ct_field_entry* fields = count != 0 ? r.fields + type->first_index : nullptr;
+    const ct_field_entry* fields = r.fields + type->first_index;
     const bool extensible = structure_extensible(type);
     const uint32_t relay = layout.relay;
     const uint32_t octets = (layout.preambleBits + 7) / 8;
@@ -418,8 +416,8 @@ void dec_choice(lean_road& r, const ct_type_entry* type, const type_facts* facts
         a = tag_index_lookup(tag, list, tags);
     uint32_t relay = UINT32_MAX;
     if (structure_extensible(type))
-        relay = facts && (facts->known & TYF_OER_CHOICE_RELAY) ? facts->oerChoiceRelay : oer_relay_alternative(world, type);
-    if (a == 0 || a > type->count || (relay != UINT32_MAX && a == relay + 1) || !r.fields) {
+        relay = (facts->known & TYF_OER_CHOICE_RELAY) ? facts->oerChoiceRelay : oer_relay_alternative(world, type);
+    if (a == 0 || a > type->count || (relay != UINT32_MAX && a == relay + 1)) {
         dec_framed(r, type, field, slot);
         return;
     }
@@ -488,7 +486,7 @@ inline void prove_stored_size(lean_road& r, const ct_type_entry* type, const typ
                               uint64_t size) {
     if (!(type->type_flags & TF_CONSTRAINT_RUN))
         return;
-    if ((type->kind == K_BIT_STRING_POINTER || type->kind == K_OCTET_STRING_POINTER) && facts &&
+    if ((type->kind == K_BIT_STRING_POINTER || type->kind == K_OCTET_STRING_POINTER) &&
         (facts->known & TYF_OER_BOUNDS)) {
         const auto* sizes = static_cast<const ct_constraint_entry*>(facts->oerBounds);
         if (!sizes) {
@@ -809,12 +807,13 @@ bool oer_lean_decode_possible(const VyrGlobal* world, const VyrBuf* input, uint3
 
 void oer_lean_decode_root(decode_frame* root) {
     VyrGlobal* world = root->world;
-    // A value that allocates its own block is left to its decoder.
-    if (!root->block || !oer_dec_lean_possible(world)) {
+    const control_table* table = world->controlTable;
+    // A value that allocates its own block is left to its decoder, and so is every value of a
+    // table without fields or a world without its types' records.
+    if (!root->block || !oer_dec_lean_possible(world) || !table->field_table || !world->inner->typeFacts) {
         oer_dec_value(root);
         return;
     }
-    const control_table* table = world->controlTable;
     lean_road r{world,
                 static_cast<oer_input*>(root->input),
                 root,
