@@ -28,7 +28,7 @@
 
 #include "integration/common/codec_rows.h"
 #include "runtime/codecs/oer/oer_codec.h"
-#include "runtime/codecs/oer/oer_decode_lean.h"
+#include "runtime/codecs/oer/oer_decode_frameless.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ struct modules {
 
 // Turns the road off for as long as it lives.
 struct road_off {
-    road_off() { oer_lean_road_enable(false); }
-    ~road_off() { oer_lean_road_enable(true); }
+    road_off() { oer_frameless_road_enable(false); }
+    ~road_off() { oer_frameless_road_enable(true); }
     road_off(const road_off&) = delete;
     road_off& operator=(const road_off&) = delete;
 };
@@ -105,9 +105,9 @@ decoded decode(codec_rows_module& m, int32_t rules, const char* type, const std:
     int32_t pdu = m.pdu_of(type);
     void* value = nullptr;
     decoded d;
-    uint64_t before = oer_lean_attempts_given_up();
+    uint64_t before = oer_frameless_attempts_given_up();
     d.rc = vyrDecode(&m.world, &pdu, &in, &value);
-    d.givenUp = oer_lean_attempts_given_up() - before;
+    d.givenUp = oer_frameless_attempts_given_up() - before;
     if (d.rc == 0) {
         d.text = codec_folded_print(codec_print(m, pdu, value));
         EXPECT_EQ(VyrFreePDU(&m.world, pdu, value), 0);
@@ -250,15 +250,15 @@ TEST(OerFramelessRoad, GoodOctetsDecodeOnTheRoadAsWithFrames) {
         vyrFreeBuf(&m.world, out.value);
         VyrFreePDU(&m.world, m.pdu_of(row.type), value);
 
-        decoded lean = decode(m, row.rules, row.type, row.hex);
+        decoded frameless = decode(m, row.rules, row.type, row.hex);
         decoded framed;
         {
             road_off off;
             framed = decode(m, row.rules, row.type, row.hex);
         }
-        EXPECT_EQ(lean.rc, 0) << row.label << ": " << lean.text;
-        EXPECT_EQ(lean.givenUp, 0u) << row.label;
-        EXPECT_EQ(lean.text, expected) << row.label;
+        EXPECT_EQ(frameless.rc, 0) << row.label << ": " << frameless.text;
+        EXPECT_EQ(frameless.givenUp, 0u) << row.label;
+        EXPECT_EQ(frameless.text, expected) << row.label;
         EXPECT_EQ(framed.rc, 0) << row.label << ": " << framed.text;
         EXPECT_EQ(framed.text, expected) << row.label;
     }
@@ -318,17 +318,17 @@ TEST(OerFramelessRoad, BadOctetsGiveTheAttemptUpWithTheMessageOfTheFramedDecode)
     for (const bad_row& row : rows) {
         codec_rows_module& m = both.of(row.type);
         ASSERT_NE(m.pdu_of(row.type), 0) << row.label;
-        decoded lean = decode(m, row.rules, row.type, row.hex);
+        decoded frameless = decode(m, row.rules, row.type, row.hex);
         decoded framed;
         {
             road_off off;
             framed = decode(m, row.rules, row.type, row.hex);
         }
-        EXPECT_NE(lean.rc, 0) << row.label;
-        EXPECT_EQ(lean.givenUp, 1u) << row.label;
+        EXPECT_NE(frameless.rc, 0) << row.label;
+        EXPECT_EQ(frameless.givenUp, 1u) << row.label;
         EXPECT_EQ(framed.givenUp, 0u) << row.label;
-        EXPECT_EQ(lean.rc, framed.rc) << row.label;
-        EXPECT_EQ(lean.text, framed.text) << row.label;
+        EXPECT_EQ(frameless.rc, framed.rc) << row.label;
+        EXPECT_EQ(frameless.text, framed.text) << row.label;
     }
 }
 
@@ -355,17 +355,17 @@ TEST(OerFramelessRoad, EveryCutAndAlteredOctetDecodesAsWithFrames) {
             }
         for (const std::vector<unsigned char>& input : variants) {
             std::string hex = codec_hex_text(input);
-            decoded lean = decode(m, row.rules, row.type, hex);
+            decoded frameless = decode(m, row.rules, row.type, hex);
             decoded framed;
             {
                 road_off off;
                 framed = decode(m, row.rules, row.type, hex);
             }
             ++inputs;
-            failures += lean.rc != 0 ? 1 : 0;
-            EXPECT_EQ(lean.rc, framed.rc) << row.label << ": " << hex;
-            EXPECT_EQ(lean.text, framed.text) << row.label << ": " << hex;
-            EXPECT_EQ(lean.givenUp, lean.rc != 0 ? 1u : 0u) << row.label << ": " << hex;
+            failures += frameless.rc != 0 ? 1 : 0;
+            EXPECT_EQ(frameless.rc, framed.rc) << row.label << ": " << hex;
+            EXPECT_EQ(frameless.text, framed.text) << row.label << ": " << hex;
+            EXPECT_EQ(frameless.givenUp, frameless.rc != 0 ? 1u : 0u) << row.label << ": " << hex;
         }
     }
     // Most cuts and many alterations are errors; some alterations are other good values.

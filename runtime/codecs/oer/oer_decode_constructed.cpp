@@ -20,7 +20,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
-#include "runtime/codecs/oer/oer_decode_lean.h"
+#include "runtime/codecs/oer/oer_decode_frameless.h"
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/codecs/oer/oer_positions.h"

@@ -10,7 +10,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
-#include "runtime/codecs/oer/oer_decode_lean.h"
+#include "runtime/codecs/oer/oer_decode_frameless.h"
 #include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/relations.h"
@@ -30,7 +30,7 @@ struct decode_record {
     decode_frame root;
     // The position record current at entry, put back on every way out.
     VyrPositionRecord* entryRecord;
-    // The attempt on the road without frames (oer_decode_lean.h).
+    // The attempt on the road without frames (oer_decode_frameless.h).
     bool frameless;
 };
 
@@ -89,7 +89,7 @@ void decode_pdu(decode_record& record, int32_t pdu, const ct_type_entry* type, v
         *output = world->memoryManager->mm_block_address(world, root.block);
     record.entryRecord = oer_pos_decode_begin(world, pdu, type);
     if (record.frameless)
-        oer_lean_decode_root(&root);
+        oer_frameless_decode_root(&root);
     else
         oer_dec_value(&root);
     if (!*output && root.block)
@@ -214,14 +214,14 @@ int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
         return 6;
     if (!pdu || !output)
         return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
-    if (oer_lean_decode_possible(world, input, flags)) {
+    if (oer_frameless_decode_possible(world, input, flags)) {
         // The words that an attempt given up changes, for the decode that follows it.
         const int32_t number = *pdu;
         const int32_t length = world->decodingLength;
         const int32_t last_message = world->inner->lastMessageNumber;
         if (run_decode(world, pdu, input, output, flags, true) == 0)
             return 0;
-        oer_lean_count_given_up();
+        oer_frameless_count_given_up();
         *pdu = number;
         world->decodingLength = length;
         world->inner->lastMessageNumber = last_message;

@@ -13,21 +13,21 @@
 #include "runtime/core/world.h"
 
 // Whether an outermost decode of `input` under `flags` may make its first attempt on this road.
-bool oer_lean_decode_possible(const VyrGlobal* world, const VyrBuf* input, uint32_t flags);
+bool oer_frameless_decode_possible(const VyrGlobal* world, const VyrBuf* input, uint32_t flags);
 
 // Decodes the value of the root frame `root` (its type, block and input set) on this road.
-void oer_lean_decode_root(decode_frame* root);
+void oer_frameless_decode_root(decode_frame* root);
 
 // Counts an attempt given up (the entry, after its attempt failed).
-void oer_lean_count_given_up();
+void oer_frameless_count_given_up();
 
 // Test hooks: with `on` false no decode takes this road (default true); the attempts on it
 // given up so far in the process.
-void oer_lean_road_enable(bool on);
-uint64_t oer_lean_attempts_given_up();
+void oer_frameless_road_enable(bool on);
+uint64_t oer_frameless_attempts_given_up();
 
 // The return code of an attempt given up (never a return code of the run-time's messages).
-constexpr int32_t OER_LEAN_GIVEN_UP = 0x4C45414E;
+constexpr int32_t OER_FRAMELESS_GIVEN_UP = 1000;
 
 // The extensions of the SET or SEQUENCE that frame `f` decodes, its root already read and its
 // extension bit set (oer_decode_constructed.cpp): the bitmap and the additions it announces;

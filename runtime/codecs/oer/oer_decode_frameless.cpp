@@ -1,13 +1,15 @@
-// The OER decoder's road without frames (oer_decode_lean.h). SET and SEQUENCE, CHOICE, INTEGER,
-// ENUMERATED, BOOLEAN and NULL values are read here straight from the input window into their
-// place in the value, as oer_dec_sequence, oer_dec_choice and the number decoders read and store
-// them on their lean road, with the same tests of what the decode proves (oer_proof.h); every
-// other kind, and the rarer forms of these (a CHOICE alternative that is an extension or unknown,
-// the extensions of a SEQUENCE), go to the kind's own decoder under a frame made for the value
-// alone. The input is one block in memory: a read past its end, a form these readers refuse and
-// a value that does not fit its field all give the attempt up, as do the failures of the kinds'
-// own decoders; the decode that follows finds them again and reports them.
-#include "runtime/codecs/oer/oer_decode_lean.h"
+// The OER decoder's road without frames (oer_decode_frameless.h). SET and SEQUENCE (with a
+// preamble of up to 64 bits), CHOICE, INTEGER, ENUMERATED, BOOLEAN, NULL, BIT STRING without named
+// bits, OCTET STRING, the character strings kept as texts (not times or IRIs) and the linked and
+// array list forms are read here straight from the input window into their place in the value,
+// as their own decoders read and store them on the lean road, with the same tests of what the
+// decode proves (oer_proof.h). Every other kind, and the rarer forms of these (a CHOICE
+// alternative that is an extension or unknown, the extensions of a SEQUENCE), go to the kind's
+// own decoder under a frame made for the value alone. The input is one block in memory: a read
+// past its end, a form these readers refuse and a value that does not fit its field all give the
+// attempt up, as do the failures of the kinds' own decoders; the decode that follows finds them
+// again and reports them.
+#include "runtime/codecs/oer/oer_decode_frameless.h"
 
 #include <atomic>
 #include <cstring>
@@ -32,7 +34,7 @@ std::atomic<bool> road_on{true};
 std::atomic<uint64_t> given_up_count{0};
 
 // What the readers of one attempt keep at hand.
-struct lean_road {
+struct frameless_road {
     VyrGlobal* world;
     oer_input* in;
     decode_frame* root;             // the frame under which the frames of other kinds are made
@@ -48,7 +50,7 @@ struct lean_road {
 };
 
 [[noreturn, gnu::noinline, gnu::cold]] void give_up() {
-    throw VyrError{OER_LEAN_GIVEN_UP};
+    throw VyrError{OER_FRAMELESS_GIVEN_UP};
 }
 
 // ---- Input ------------------------------------------------------------------------------------
@@ -58,7 +60,7 @@ inline uint32_t available(const VyrCodecWindow& w) {
 }
 
 // The next `n` octets, passed.
-inline const unsigned char* take(lean_road& r, uint32_t n) {
+inline const unsigned char* take(frameless_road& r, uint32_t n) {
     VyrCodecWindow& w = *r.window;
     if (available(w) < n)
         give_up();
@@ -67,7 +69,7 @@ inline const unsigned char* take(lean_road& r, uint32_t n) {
     return p;
 }
 
-inline uint8_t take_octet(lean_road& r) {
+inline uint8_t take_octet(frameless_road& r) {
     VyrCodecWindow& w = *r.window;
     if (w.pos >= w.length)
         give_up();
@@ -75,7 +77,7 @@ inline uint8_t take_octet(lean_road& r) {
 }
 
 // A length determinant (oer_read_length): the short form in line.
-inline uint32_t take_length(lean_road& r) {
+inline uint32_t take_length(frameless_road& r) {
     VyrCodecWindow& w = *r.window;
     if (w.pos < w.length && w.block[w.pos] < 0x80)
         return w.block[w.pos++];
@@ -162,7 +164,7 @@ inline bool store_signed(unsigned char* at, uint32_t width, int64_t v) {
 
 // The block of a value held by pointer, of its C size, zero-filled, its address stored at `slot`
 // (as alloc_pointed_value does under the world's own manager).
-[[gnu::noinline]] unsigned char* pointed_storage(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+[[gnu::noinline]] unsigned char* pointed_storage(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     if (type->c_size == 0)
         give_up();
     auto* block = static_cast<unsigned char*>(mm_own_alloc_value(r.world, type->c_size));
@@ -172,7 +174,7 @@ inline bool store_signed(unsigned char* at, uint32_t width, int64_t v) {
 
 // The place of a value of fixed C size whose slot is `slot`: the slot, or the block of a value
 // held by pointer.
-inline unsigned char* fixed_storage(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+inline unsigned char* fixed_storage(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     if (!(type->type_flags & TF_POINTER))
         return slot;
     return pointed_storage(r, type, slot);
@@ -182,7 +184,7 @@ inline unsigned char* fixed_storage(lean_road& r, const ct_type_entry* type, uns
 
 // Fills `d` as the frame of a value of `type` (field entry `field`) at `slot`: under the
 // world's own manager a block's handle is its address.
-inline void frame_for(lean_road& r, decode_frame& d, const ct_type_entry* type, const ct_field_entry* field,
+inline void frame_for(frameless_road& r, decode_frame& d, const ct_type_entry* type, const ct_field_entry* field,
                       unsigned char* slot) {
     d.context = error_context_node{};
     d.context.outer = &r.root->context;
@@ -197,7 +199,7 @@ inline void frame_for(lean_road& r, decode_frame& d, const ct_type_entry* type, 
 }
 
 // A value that its kind's own decoder reads, in a frame of its own.
-[[gnu::noinline]] void dec_framed(lean_road& r, const ct_type_entry* type, const ct_field_entry* field,
+[[gnu::noinline]] void dec_framed(frameless_road& r, const ct_type_entry* type, const ct_field_entry* field,
                                   unsigned char* slot) {
     decode_frame d;
     frame_for(r, d, type, field, slot);
@@ -208,15 +210,15 @@ inline void frame_for(lean_road& r, decode_frame& d, const ct_type_entry* type, 
 
 // ---- The kinds read here ----------------------------------------------------------------------
 
-void dec_value(lean_road& r, uint32_t index, const ct_field_entry* field, unsigned char* slot);
+void dec_value(frameless_road& r, uint32_t index, const ct_field_entry* field, unsigned char* slot);
 
 // The record of type `index` (below the type count).
-inline type_facts* facts_of(const lean_road& r, uint32_t index) {
+inline type_facts* facts_of(const frameless_road& r, uint32_t index) {
     return r.facts + index;
 }
 
 // oer_prove_integer and oer_prove_enumerated when the type's record does not answer.
-[[gnu::noinline]] void prove_in_full(lean_road& r, const ct_type_entry* type, const unsigned char* at, bool integer) {
+[[gnu::noinline]] void prove_in_full(frameless_road& r, const ct_type_entry* type, const unsigned char* at, bool integer) {
     decode_frame d;
     frame_for(r, d, type, nullptr, const_cast<unsigned char*>(at));
     if (integer)
@@ -225,7 +227,7 @@ inline type_facts* facts_of(const lean_road& r, uint32_t index) {
         oer_prove_enumerated_in_full(&d, at);
 }
 
-inline bool proving(const lean_road& r) {
+inline bool proving(const frameless_road& r) {
     return r.in->proving && !r.in->unproved;
 }
 
@@ -241,7 +243,7 @@ inline bool integer_inside_kept(const ct_type_entry* type, const type_facts* fac
     return get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
 }
 
-void dec_integer(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
+void dec_integer(frameless_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
     const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
     const uint32_t width = type->aux_word;
     uint32_t n = type->count >> 16;
@@ -264,7 +266,7 @@ void dec_integer(lean_road& r, const ct_type_entry* type, const type_facts* fact
         prove_in_full(r, type, at, true);
 }
 
-void dec_enumerated(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
+void dec_enumerated(frameless_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
     const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
     uint8_t first = take_octet(r);
     int64_t value = first;
@@ -290,7 +292,7 @@ void dec_enumerated(lean_road& r, const ct_type_entry* type, const type_facts* f
         prove_in_full(r, type, at, false);
 }
 
-void dec_boolean(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+void dec_boolean(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     uint8_t octet = take_octet(r);
     if (r.canonical && octet != 0x00 && octet != 0xFF)
         give_up();
@@ -298,7 +300,7 @@ void dec_boolean(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
 }
 
 // A SET or SEQUENCE whose preamble is at most 64 bits; a longer one goes to oer_dec_sequence.
-void dec_sequence(lean_road& r, const ct_type_entry* type, const type_facts* facts, const ct_field_entry* field,
+void dec_sequence(frameless_road& r, const ct_type_entry* type, const type_facts* facts, const ct_field_entry* field,
                   unsigned char* slot) {
     VyrGlobal* world = r.world;
     const oer_sequence_layout layout = (facts->known & TYF_OER_LAYOUT)
@@ -378,7 +380,7 @@ void dec_sequence(lean_road& r, const ct_type_entry* type, const type_facts* fac
 
 // A CHOICE whose tag names a root alternative is read here; any other goes to oer_dec_choice,
 // the tag still unread.
-void dec_choice(lean_road& r, const ct_type_entry* type, const type_facts* facts, const ct_field_entry* field,
+void dec_choice(frameless_road& r, const ct_type_entry* type, const type_facts* facts, const ct_field_entry* field,
                 unsigned char* slot) {
     VyrGlobal* world = r.world;
     oer_input* in = r.in;
@@ -447,7 +449,7 @@ void dec_choice(lean_road& r, const ct_type_entry* type, const type_facts* facts
 }
 
 // A zero-filled block of `size` (at least 1) octets of the decoded value (oer_dec_alloc).
-inline unsigned char* value_block(lean_road& r, uint64_t size) {
+inline unsigned char* value_block(frameless_road& r, uint64_t size) {
     if (size > 0x7FFFFFFF)
         give_up();
     return static_cast<unsigned char*>(mm_own_alloc_value(r.world, size_t(size)));
@@ -455,7 +457,7 @@ inline unsigned char* value_block(lean_road& r, uint64_t size) {
 
 // The next `count` octets copied into a new block of `lead` + `count` + `extra` zero-filled
 // octets (oer_get_octets_block).
-inline unsigned char* octets_block(lean_road& r, uint64_t count, uint32_t lead, uint32_t extra = 0) {
+inline unsigned char* octets_block(frameless_road& r, uint64_t count, uint32_t lead, uint32_t extra = 0) {
     if (count > available(*r.window))
         give_up();
     unsigned char* block = value_block(r, lead + count + extra);
@@ -466,7 +468,7 @@ inline unsigned char* octets_block(lean_road& r, uint64_t count, uint32_t lead, 
 // The record of a string of the INLINE form whose `count` octets follow in the input, after
 // `lead` octets of its length field and before `extra` zero octets (oer_read_sized): in place
 // when it fits the slot's C size, a block of its own otherwise.
-inline unsigned char* inline_record(lean_road& r, const ct_type_entry* type, unsigned char* slot, uint32_t lead,
+inline unsigned char* inline_record(frameless_road& r, const ct_type_entry* type, unsigned char* slot, uint32_t lead,
                                     uint64_t count, uint32_t extra = 0) {
     if (!(type->type_flags & TF_POINTER)) {
         if (lead + count + extra > type->c_size || count > available(*r.window))
@@ -481,8 +483,8 @@ inline unsigned char* inline_record(lean_road& r, const ct_type_entry* type, uns
 
 // oer_prove_size for the BIT STRING or OCTET STRING stored in `record`, of `size` bits or octets:
 // for the POINTER forms the one SIZE that the type's record keeps answers first.
-[[gnu::noinline]] void prove_size(lean_road& r, const ct_type_entry* type, unsigned char* record);
-inline void prove_stored_size(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* record,
+[[gnu::noinline]] void prove_size(frameless_road& r, const ct_type_entry* type, unsigned char* record);
+inline void prove_stored_size(frameless_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* record,
                               uint64_t size) {
     if (!(type->type_flags & TF_CONSTRAINT_RUN))
         return;
@@ -505,14 +507,14 @@ inline void prove_stored_size(lean_road& r, const ct_type_entry* type, const typ
 }
 
 // oer_prove_size for the BIT STRING or OCTET STRING stored in `record`.
-[[gnu::noinline]] void prove_size(lean_road& r, const ct_type_entry* type, unsigned char* record) {
+[[gnu::noinline]] void prove_size(frameless_road& r, const ct_type_entry* type, unsigned char* record) {
     decode_frame d;
     frame_for(r, d, type, nullptr, record);
     oer_prove_size(&d);
 }
 
 // A BIT STRING without named bits of the POINTER or INLINE form (oer_dec_bit_string).
-void dec_bit_string(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
+void dec_bit_string(frameless_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
     VyrGlobal* world = r.world;
     const bool inline_form = type->kind == K_BIT_STRING_INLINE;
     uint64_t bits, octets;
@@ -553,7 +555,7 @@ void dec_bit_string(lean_road& r, const ct_type_entry* type, const type_facts* f
 }
 
 // An OCTET STRING of the POINTER or INLINE form (oer_dec_octet_string).
-void dec_octet_string(lean_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
+void dec_octet_string(frameless_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* slot) {
     const bool inline_form = type->kind == K_OCTET_STRING_INLINE;
     uint64_t length = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
     if (!(type->type_flags & TF_FIXED_SIZE)) {
@@ -592,14 +594,14 @@ inline bool plain_text(const ct_type_entry* type) {
 }
 
 // A UTF8String's octets must be well-formed UTF-8, unless the call does not check.
-inline void check_utf8(lean_road& r, const ct_type_entry* type, const unsigned char* text, uint64_t length) {
+inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsigned char* text, uint64_t length) {
     if (type->kind_datum == TAG_UTF8 && !(r.world->operationFlags & CONSTRAIN) && length > 0 &&
         utf8_char_count(text, size_t(length)) == 0)
         give_up();
 }
 
 // A character string of the INLINE or NULLTERM form (oer_dec_char_string).
-[[gnu::noinline]] void dec_char_string(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+[[gnu::noinline]] void dec_char_string(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     const bool text = type->kind == K_CHAR_STRING_NULLTERM;
     uint64_t bound = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
     if (text && bound > 0)
@@ -624,7 +626,7 @@ inline void check_utf8(lean_road& r, const ct_type_entry* type, const unsigned c
 }
 
 // A character string of the POINTER form (oer_dec_char_string_ptr).
-[[gnu::noinline]] void dec_char_pointer(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+[[gnu::noinline]] void dec_char_pointer(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     uint64_t length = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
     if (!(type->type_flags & TF_FIXED_SIZE)) {
         length = take_length(r);
@@ -643,7 +645,7 @@ inline void check_utf8(lean_road& r, const ct_type_entry* type, const unsigned c
 
 // The quantity field of a list, as get_quantity reads and tests it; a list that the table
 // truncates is given up.
-uint64_t list_quantity(lean_road& r, const ct_type_entry* type) {
+uint64_t list_quantity(frameless_road& r, const ct_type_entry* type) {
     uint32_t q = take_length(r);
     if (q > 8)
         give_up();
@@ -661,14 +663,14 @@ uint64_t list_quantity(lean_road& r, const ct_type_entry* type) {
     return n;
 }
 
-uint32_t element_index(lean_road& r, const ct_type_entry* list) {
+uint32_t element_index(frameless_road& r, const ct_type_entry* list) {
     if (list->first_index >= r.typeCount)
         give_up();
     return list->first_index;
 }
 
 // A SET OF or SEQUENCE OF in one of the linked forms (oer_dec_seq_of_chain).
-void dec_chain(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+void dec_chain(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     VyrGlobal* world = r.world;
     bool entered = nesting_enter(world, type->kind);
     const uint64_t n = list_quantity(r, type);
@@ -707,7 +709,7 @@ void dec_chain(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
 // A SET OF or SEQUENCE OF of the POINTER form (oer_dec_seq_of_array): the elements go straight
 // into their array. A count above the octets left, which the usual decoder would gather as
 // they arrive, is given up.
-void dec_array(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
+void dec_array(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     VyrGlobal* world = r.world;
     bool entered = nesting_enter(world, type->kind);
     const uint64_t n = list_quantity(r, type);
@@ -728,7 +730,7 @@ void dec_array(lean_road& r, const ct_type_entry* type, unsigned char* slot) {
         nesting_leave(world);
 }
 
-void dec_value(lean_road& r, uint32_t index, const ct_field_entry* field, unsigned char* slot) {
+void dec_value(frameless_road& r, uint32_t index, const ct_field_entry* field, unsigned char* slot) {
     const ct_type_entry* type = &r.types[index];
     const type_facts* facts = facts_of(r, index);
     switch (type->kind) {
@@ -790,7 +792,7 @@ void dec_value(lean_road& r, uint32_t index, const ct_field_entry* field, unsign
 
 } // namespace
 
-bool oer_lean_decode_possible(const VyrGlobal* world, const VyrBuf* input, uint32_t flags) {
+bool oer_frameless_decode_possible(const VyrGlobal* world, const VyrBuf* input, uint32_t flags) {
     constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
     constexpr uint32_t REFUSED = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
                                  STRICT_ENCODING_DECODING_RULES | COMPRESS;
@@ -805,7 +807,7 @@ bool oer_lean_decode_possible(const VyrGlobal* world, const VyrBuf* input, uint3
     return !(world->mm.marks && handle > 0 && uintptr_t(handle) < world->mm.markCapacity);
 }
 
-void oer_lean_decode_root(decode_frame* root) {
+void oer_frameless_decode_root(decode_frame* root) {
     VyrGlobal* world = root->world;
     const control_table* table = world->controlTable;
     // A value that allocates its own block is left to its decoder, and so is every value of a
@@ -814,7 +816,7 @@ void oer_lean_decode_root(decode_frame* root) {
         oer_dec_value(root);
         return;
     }
-    lean_road r{world,
+    frameless_road r{world,
                 static_cast<oer_input*>(root->input),
                 root,
                 table,
@@ -831,8 +833,8 @@ void oer_lean_decode_root(decode_frame* root) {
               static_cast<unsigned char*>(root->block) + root->offset);
 }
 
-void oer_lean_count_given_up() { given_up_count.fetch_add(1, std::memory_order_relaxed); }
+void oer_frameless_count_given_up() { given_up_count.fetch_add(1, std::memory_order_relaxed); }
 
-void oer_lean_road_enable(bool on) { road_on.store(on, std::memory_order_relaxed); }
+void oer_frameless_road_enable(bool on) { road_on.store(on, std::memory_order_relaxed); }
 
-uint64_t oer_lean_attempts_given_up() { return given_up_count.load(std::memory_order_relaxed); }
+uint64_t oer_frameless_attempts_given_up() { return given_up_count.load(std::memory_order_relaxed); }
