@@ -331,9 +331,10 @@ void dec_sequence(frameless_road& r, const ct_type_entry* type, const type_facts
     for (uint32_t i = 0; i < count; ++i) {
         const ct_field_entry* fe = &fields[i];
         const uint16_t flags = fe->field_flags;
-        if ((flags & FF_AFTER_EXTENSION_MARKER) || i == relay)
-            continue;
-        if (flags & (FF_OPTIONAL | FF_DEFAULT)) {
+        if (flags & (FF_AFTER_EXTENSION_MARKER | FF_OPTIONAL | FF_DEFAULT)) {
+            // Additions are read after the root; the relay placeholder (OPTIONAL) has no bit.
+            if ((flags & FF_AFTER_EXTENSION_MARKER) || i == relay)
+                continue;
             bool on = (bits >> 63) != 0;
             bits <<= 1;
             if (!on)
