@@ -23,12 +23,15 @@
 // CHOICE Inner: its alternatives' tags stand for it (81 FF is b : c : TRUE).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "integration/common/codec_rows.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_decode_frameless.h"
+#include "runtime/codecs/per/per_dispatch.h"
 
 namespace {
 
@@ -370,6 +373,101 @@ TEST(OerFramelessRoad, EveryCutAndAlteredOctetDecodesAsWithFrames) {
     }
     // Most cuts and many alterations are errors; some alterations are other good values.
     EXPECT_GT(failures, inputs / 2);
+    EXPECT_LT(failures, inputs);
+}
+
+// The RRC messages of the benchmark folder beside the corpus (../shared/bench), decoded from
+// UNALIGNED PER and encoded in basic and canonical OER: each encoding whole, cut after each of its
+// octets, with each bit flipped and each octet replaced by 00, FF, 80, 7F and 81 decodes with the
+// road on as with it off (the same code, and the same value printed or the same message).
+TEST(OerFramelessRoad, RrcMessagesCutAndAlteredDecodeAsWithFrames) {
+    const std::string folder = std::string(CORPUS_DIR) + "/../bench/";
+    auto text_of = [](const std::string& path) {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::string module = text_of(folder + "rrc_8_6_0.asn");
+    std::istringstream lines(text_of(folder + "rrc_8_6_0.uper.msgs"));
+    if (module.empty() || lines.str().empty())
+        GTEST_SKIP() << "the RRC module and messages are not present in " << folder;
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> messages;
+    std::string directives, line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string type, hex;
+        ASSERT_TRUE(words >> type >> hex) << line;
+        messages.push_back({type, codec_hex_octets(hex.c_str())});
+        directives += "--<ASN1.PDU EUTRA-RRC-Definitions." + type + ">--\n";
+    }
+    per_codec_register();
+    oer_codec_register();
+    codec_rows_module m(directives + module, "-root -uper -oer -coer");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    auto decode_octets = [&m](int32_t rules, int32_t pdu, std::vector<unsigned char> octets) {
+        vyrSetEncodingRules(&m.world, rules);
+        VyrBuf in{int32_t(octets.size()), octets.data()};
+        void* value = nullptr;
+        std::pair<int32_t, std::string> result{vyrDecode(&m.world, &pdu, &in, &value), ""};
+        if (result.first == 0) {
+            result.second = codec_print(m, pdu, value);
+            VyrFreePDU(&m.world, pdu, value);
+        } else {
+            result.second = vyrGetErrorMsg(&m.world);
+        }
+        return result;
+    };
+    size_t inputs = 0, failures = 0;
+    for (const auto& [type, uper] : messages) {
+        std::string c_name = type;
+        for (char& c : c_name)
+            c = c == '-' ? '_' : c;
+        int32_t pdu = m.compilation.pdu_named(type.c_str());
+        if (pdu == 0)
+            pdu = m.compilation.pdu_named(c_name.c_str());
+        ASSERT_NE(pdu, 0) << type;
+        for (int32_t rules : {VYR_OER, VYR_COER}) {
+            vyrSetEncodingRules(&m.world, VYR_PER_UNALIGNED);
+            std::vector<unsigned char> octets = uper;
+            VyrBuf in{int32_t(octets.size()), octets.data()};
+            int32_t number = pdu;
+            void* value = nullptr;
+            ASSERT_EQ(vyrDecode(&m.world, &number, &in, &value), 0) << type << ": " << vyrGetErrorMsg(&m.world);
+            vyrSetEncodingRules(&m.world, rules);
+            VyrBuf out{0, nullptr};
+            ASSERT_EQ(vyrEncode(&m.world, pdu, value, &out), 0) << type << ": " << vyrGetErrorMsg(&m.world);
+            VyrFreePDU(&m.world, pdu, value);
+            std::vector<unsigned char> oer(out.value, out.value + out.length);
+            vyrFreeBuf(&m.world, out.value);
+            std::vector<std::vector<unsigned char>> variants{oer};
+            for (size_t cut = 1; cut < oer.size(); ++cut)
+                variants.emplace_back(oer.begin(), oer.begin() + long(cut));
+            for (size_t i = 0; i < oer.size(); ++i) {
+                for (uint32_t bit = 0; bit < 8; ++bit) {
+                    variants.push_back(oer);
+                    variants.back()[i] = uint8_t(variants.back()[i] ^ (1u << bit));
+                }
+                for (unsigned octet : {0x00u, 0xFFu, 0x80u, 0x7Fu, 0x81u}) {
+                    variants.push_back(oer);
+                    variants.back()[i] = uint8_t(octet);
+                }
+            }
+            for (const std::vector<unsigned char>& input : variants) {
+                auto frameless = decode_octets(rules, pdu, input);
+                std::pair<int32_t, std::string> framed;
+                {
+                    road_off off;
+                    framed = decode_octets(rules, pdu, input);
+                }
+                ++inputs;
+                failures += frameless.first != 0 ? 1 : 0;
+                ASSERT_EQ(frameless.first, framed.first) << type << ": " << codec_hex_text(input);
+                ASSERT_EQ(frameless.second, framed.second) << type << ": " << codec_hex_text(input);
+            }
+        }
+    }
+    EXPECT_GT(failures, inputs / 4);
     EXPECT_LT(failures, inputs);
 }
 
