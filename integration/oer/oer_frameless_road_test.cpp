@@ -98,6 +98,7 @@ struct decoded {
     int32_t rc = 0;
     std::string text;       // the value printed, or the message
     uint64_t givenUp = 0;   // attempts given up during the decode
+    int32_t consumed = 0;   // the octets the decode consumed
 };
 
 decoded decode(codec_rows_module& m, int32_t rules, const char* type, const std::string& hex) {
@@ -111,6 +112,7 @@ decoded decode(codec_rows_module& m, int32_t rules, const char* type, const std:
     uint64_t before = oer_frameless_attempts_given_up();
     d.rc = vyrDecode(&m.world, &pdu, &in, &value);
     d.givenUp = oer_frameless_attempts_given_up() - before;
+    d.consumed = m.world.decodedByteCount;
     if (d.rc == 0) {
         d.text = codec_folded_print(codec_print(m, pdu, value));
         EXPECT_EQ(VyrFreePDU(&m.world, pdu, value), 0);
@@ -264,6 +266,20 @@ TEST(OerFramelessRoad, GoodOctetsDecodeOnTheRoadAsWithFrames) {
         EXPECT_EQ(frameless.text, expected) << row.label;
         EXPECT_EQ(framed.rc, 0) << row.label << ": " << framed.text;
         EXPECT_EQ(framed.text, expected) << row.label;
+
+        // Octets after the value stay unread on both roads.
+        size_t length = codec_hex_octets(row.hex).size();
+        decoded followed = decode(m, row.rules, row.type, std::string(row.hex) + " AA BB");
+        decoded followed_framed;
+        {
+            road_off off;
+            followed_framed = decode(m, row.rules, row.type, std::string(row.hex) + " AA BB");
+        }
+        EXPECT_EQ(followed.rc, 0) << row.label << ": " << followed.text;
+        EXPECT_EQ(followed.givenUp, 0u) << row.label;
+        EXPECT_EQ(followed.text, expected) << row.label;
+        EXPECT_EQ(followed.consumed, int32_t(length)) << row.label;
+        EXPECT_EQ(followed_framed.consumed, int32_t(length)) << row.label;
     }
 }
 
