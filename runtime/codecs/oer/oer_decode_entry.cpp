@@ -4,7 +4,9 @@
 // allocated and the value decoded, the input ended (octets after the PDU stay unread for the
 // caller), the open types that component relations resolved decoded, the constraints of the
 // value checked (after a decode that proved them, oer_proof.h, the check only leaves its end
-// state) and the storage ended. oer_dec_value decodes one value: it names the value's
+// state) and the storage ended. A call that nothing but its value sees runs first on the road
+// without frames (oer_decode_frameless.h); when that attempt is given up, the call runs again
+// from the same octets the usual way. oer_dec_value decodes one value: it names the value's
 // level of the error path, prepares its trace line, counts the nesting depth and calls its
 // kind's decoder from the world's linked table.
 #include "runtime/codecs/common/byte_window.h"
