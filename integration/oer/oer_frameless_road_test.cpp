@@ -204,7 +204,8 @@ TEST(OerFramelessRoad, FormsHoldEveryListAndStringForm) {
     const ct_type_entry* msg = m.compilation.type_named("Msg");
     ASSERT_NE(msg, nullptr);
     ASSERT_GE(msg->count, 14u);
-    EXPECT_EQ(table->type_table[table->field_table[msg->first_index + 7].type_index].kind, uint32_t(K_BIT_STRING_POINTER));
+    EXPECT_EQ(table->type_table[table->field_table[msg->first_index + 7].type_index].kind,
+              uint32_t(K_BIT_STRING_POINTER));
     EXPECT_EQ(table->type_table[table->field_table[msg->first_index + 13].type_index].kind,
               uint32_t(K_OCTET_STRING_POINTER));
     ASSERT_EQ(forms->count, 12u);
@@ -250,8 +251,10 @@ TEST(OerFramelessRoad, GoodOctetsDecodeOnTheRoadAsWithFrames) {
         std::string expected = codec_folded_print(codec_print(m, m.pdu_of(row.type), value));
         vyrSetEncodingRules(&m.world, row.rules);
         VyrBuf out{0, nullptr};
-        ASSERT_EQ(vyrEncode(&m.world, m.pdu_of(row.type), value, &out), 0) << row.label << ": " << vyrGetErrorMsg(&m.world);
-        EXPECT_EQ(codec_hex_text(out.value, size_t(out.length)), codec_hex_text(codec_hex_octets(row.hex))) << row.label;
+        ASSERT_EQ(vyrEncode(&m.world, m.pdu_of(row.type), value, &out), 0)
+            << row.label << ": " << vyrGetErrorMsg(&m.world);
+        EXPECT_EQ(codec_hex_text(out.value, size_t(out.length)), codec_hex_text(codec_hex_octets(row.hex)))
+            << row.label;
         vyrFreeBuf(&m.world, out.value);
         VyrFreePDU(&m.world, m.pdu_of(row.type), value);
 

@@ -218,7 +218,8 @@ inline type_facts* facts_of(const frameless_road& r, uint32_t index) {
 }
 
 // oer_prove_integer and oer_prove_enumerated when the type's record does not answer.
-[[gnu::noinline]] void prove_in_full(frameless_road& r, const ct_type_entry* type, const unsigned char* at, bool integer) {
+[[gnu::noinline]] void prove_in_full(frameless_road& r, const ct_type_entry* type, const unsigned char* at,
+                                     bool integer) {
     decode_frame d;
     frame_for(r, d, type, nullptr, const_cast<unsigned char*>(at));
     if (integer)
@@ -239,7 +240,8 @@ inline bool integer_inside_kept(const ct_type_entry* type, const type_facts* fac
     const auto* bounds = static_cast<const unsigned char*>(facts->oerBounds);
     const uint32_t width = type->aux_word;
     if (type->kind == K_INTEGER)
-        return get_int_sized(bounds, width) <= int64_t(number) && int64_t(number) <= get_int_sized(bounds + width, width);
+        return get_int_sized(bounds, width) <= int64_t(number) &&
+               int64_t(number) <= get_int_sized(bounds + width, width);
     return get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
 }
 
@@ -485,8 +487,8 @@ inline unsigned char* inline_record(frameless_road& r, const ct_type_entry* type
 // oer_prove_size for the BIT STRING or OCTET STRING stored in `record`, of `size` bits or octets:
 // for the POINTER forms the one SIZE that the type's record keeps answers first.
 [[gnu::noinline]] void prove_size(frameless_road& r, const ct_type_entry* type, unsigned char* record);
-inline void prove_stored_size(frameless_road& r, const ct_type_entry* type, const type_facts* facts, unsigned char* record,
-                              uint64_t size) {
+inline void prove_stored_size(frameless_road& r, const ct_type_entry* type, const type_facts* facts,
+                              unsigned char* record, uint64_t size) {
     if (!(type->type_flags & TF_CONSTRAINT_RUN))
         return;
     if ((type->kind == K_BIT_STRING_POINTER || type->kind == K_OCTET_STRING_POINTER) &&
@@ -798,7 +800,8 @@ bool oer_frameless_decode_possible(const VyrGlobal* world, const VyrBuf* input, 
     constexpr uint32_t REFUSED = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
                                  STRICT_ENCODING_DECODING_RULES | COMPRESS;
     const VyrInnerGlobal* inner = world->inner;
-    if (!road_on.load(std::memory_order_relaxed) || !inner || inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & REFUSED) ||
+    if (!road_on.load(std::memory_order_relaxed) || !inner || inner->nestedCall || inner->positionContext ||
+        world->tracerHooks || (flags & REFUSED) ||
         (world->decodingFlags & (STRICT_ENCODING_DECODING_RULES | COMPRESS)) ||
         (world->internalFlags & (IF_HANDLER_INSTALLED | IF_TRACING | IF_PRINT_DIAGNOSTICS)) ||
         (inner->containedValueBits & CV_DEFER_STATE_1) || !mm_is_own(world) || !input || !input->value)
@@ -818,17 +821,17 @@ void oer_frameless_decode_root(decode_frame* root) {
         return;
     }
     frameless_road r{world,
-                static_cast<oer_input*>(root->input),
-                root,
-                table,
-                table->type_table,
-                table->type_count,
-                table->field_table,
-                world->inner->typeFacts,
-                &world->codecs.input,
-                oer_canonical(world),
-                (world->decodingFlags & VYR_RELAXED) != 0,
-                world->typeTable && world->typeTable != table};
+                     static_cast<oer_input*>(root->input),
+                     root,
+                     table,
+                     table->type_table,
+                     table->type_count,
+                     table->field_table,
+                     world->inner->typeFacts,
+                     &world->codecs.input,
+                     oer_canonical(world),
+                     (world->decodingFlags & VYR_RELAXED) != 0,
+                     world->typeTable && world->typeTable != table};
     oer_name_level(&root->context, root->type);
     dec_value(r, uint32_t(root->type - table->type_table), nullptr,
               static_cast<unsigned char*>(root->block) + root->offset);
