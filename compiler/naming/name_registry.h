@@ -105,6 +105,11 @@ struct name_node {
     name_node* replaced_by;  // the node that replaced this one
     const char* hashed_text; // the text whose name_hash is text_hash (set at insertion)
     uint32_t text_length;    // the length of hashed_text
+    // Qualification puts a qualifier and '_' in front of a text that stays as it is: the
+    // characters free in front of `text` in its block, which a qualified text made from
+    // this node may take instead of copying the text (0 when there are none). Only the
+    // newest node of a line of qualifications owns them.
+    uint32_t text_room;
 };
 
 // The hash of a text: h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFF over its bytes taken as

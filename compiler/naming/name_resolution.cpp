@@ -28,6 +28,7 @@ name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t
     node->bucket_next = nullptr;
     node->qualifier = qualifier;
     node->flags = (old->flags & ~(NAME_VISITED | NAME_MARKED)) | NAME_ACTIVE | NAME_PENDING;
+    node->text_room = 0;
     node->made_from = old;
     node->replaced_by = nullptr;
     old->flags &= ~NAME_ACTIVE;
@@ -96,15 +97,32 @@ char* joined_text(std::initializer_list<std::pair<const char*, size_t>> pieces) 
     return text;
 }
 
-// The text of a qualified name: the qualifier, '_' and the old text (the common case of
-// joined_text, written without the loop over pieces).
-char* qualified_text(const char* qualifier, size_t qualifier_length, const char* text, size_t text_length) {
-    size_t length = qualifier_length + 1 + text_length;
-    if (length + 1 > UINT32_MAX) return joined_text({{qualifier, qualifier_length}, {"_", 1}, {text, text_length}});
-    char* joined = registry_text(length);
+// The text of a qualified name: the qualifier, '_' and the text of `old` (of
+// `text_length` characters); `room` receives the characters left free in front of the
+// new text for the next qualification. A name is qualified scope by scope, each time
+// with the old text at its end, so a line of qualifications writes its texts from the
+// back of one block: the next text takes the room in front of the old one when there is
+// enough and copies only the qualifier; otherwise the text is copied once into a new
+// block with as much room in front of it as it is long.
+char* qualified_text(const char* qualifier, size_t qualifier_length, name_node* old, size_t text_length,
+                     uint32_t* room) {
+    size_t step = qualifier_length + 1;
+    *room = 0;
+    char* joined;
+    if (old->text_room >= step) {
+        joined = old->text - step;
+        *room = uint32_t(old->text_room - step);
+        old->text_room = 0; // the room now belongs to the new text
+    } else {
+        size_t length = step + text_length;
+        if (2 * length + 1 > UINT32_MAX)
+            return joined_text({{qualifier, qualifier_length}, {"_", 1}, {old->text, text_length}});
+        joined = registry_text(2 * length) + length;
+        std::memcpy(joined + step, old->text, text_length + 1);
+        *room = uint32_t(length);
+    }
     std::memcpy(joined, qualifier, qualifier_length);
     joined[qualifier_length] = '_';
-    std::memcpy(joined + qualifier_length + 1, text, text_length + 1);
     return joined;
 }
 
@@ -365,6 +383,7 @@ void qualify_name(name_node* n) {
         }
         char* text;
         uint32_t hash;
+        uint32_t room = 0;
         size_t old_length = node_text_length(m);
         size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
         if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0) {
@@ -374,10 +393,11 @@ void qualify_name(name_node* n) {
         } else {
             // The new text ends with the old one, whose hash is known: only the
             // qualifier is hashed.
-            text = qualified_text(qualifier, qualifier_length, m->text, old_length);
             hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
+            text = qualified_text(qualifier, qualifier_length, m, old_length, &room);
         }
         name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
+        node->text_room = room;
         if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
         if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
         renamed.push_back(node);
