@@ -31,7 +31,7 @@ name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t
     node->text_room = 0;
     node->made_from = old;
     node->replaced_by = nullptr;
-    old->flags &= ~NAME_ACTIVE;
+    node_leaves_use(old);
     old->replaced_by = node;
     registry_insert_hashed(node, hash, length);
     if (node->slot != nullptr) *node->slot = node->text;
@@ -170,7 +170,7 @@ bool pure_reservation(name_node* n) {
 // Takes away the active flag of the node and of every member of its family.
 void deactivate_family(name_node* n) {
     for (name_node* m : name_family(n))
-        m->flags &= ~NAME_ACTIVE;
+        node_leaves_use(m);
 }
 
 } // namespace
@@ -235,12 +235,16 @@ void rename_with_number(name_node* n) {
 
 void number_all_conflicts() {
     if (registry.current == nullptr) return;
-    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
-        for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next) {
-            registry.rename_counter = 1;
-            check_name_conflicts(node, rename_with_number);
-        }
-    }
+    // Bucket by bucket, each from its head; the counter restarts at every node, also at one
+    // out of use, which is passed over.
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b)
+        for_bucket_in_use(
+            b,
+            [](name_node* node) {
+                registry.rename_counter = 1;
+                check_name_conflicts(node, rename_with_number);
+            },
+            [] { registry.rename_counter = 1; });
 }
 
 // --- Qualification ------------------------------------------------------------------------------
@@ -408,38 +412,53 @@ void qualify_name(name_node* n) {
         if (pending(renamed[i])) check_name_conflicts(renamed[i], qualify_name);
 }
 
+namespace {
+
+// One node of the qualification pass.
+void qualify_visit(name_node* node, bool ignore_nick) {
+    if (!pending(node) || (node->flags & NAME_VISITED) != 0) return;
+    if (!ignore_nick && node->chain != nullptr && node->chain->directive_names) {
+        // Directive-given names of equal text: the first of each owner's run of
+        // fields stays, of the other kinds only the first; their texts are kept.
+        std::vector<name_node*> kept_fields;
+        bool other_kept = false;
+        chain_walk same_text(node, chain_walk::LIVE, true);
+        for (name_node* x = same_text.next(); x != nullptr; x = same_text.next()) {
+            if (!node_active(x) || (x->flags & NAME_BY_DIRECTIVE) == 0) continue;
+            if (std::strcmp(x->text, node->text) != 0) continue;
+            if (kind_is(x, NAME_FIELD)) {
+                bool seen = false;
+                for (name_node* k : kept_fields)
+                    seen = seen || k->owner == x->owner;
+                if (seen)
+                    node_leaves_use(x);
+                else
+                    kept_fields.push_back(x);
+            } else if (other_kept) {
+                node_leaves_use(x);
+            } else {
+                other_kept = true;
+            }
+        }
+    }
+    check_name_conflicts(node, qualify_name);
+    node->flags |= NAME_VISITED;
+}
+
+} // namespace
+
 void qualify_all_names() {
     if (registry.current == nullptr) return;
     bool ignore_nick = compat_flag_on(compat::ignoreNicknamesInConflictResolution);
     for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
-        for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next) {
-            if (!pending(node) || (node->flags & NAME_VISITED) != 0) continue;
-            if (!ignore_nick && node->chain != nullptr && node->chain->directive_names) {
-                // Directive-given names of equal text: the first of each owner's run of
-                // fields stays, of the other kinds only the first; their texts are kept.
-                std::vector<name_node*> kept_fields;
-                bool other_kept = false;
-                chain_walk same_text(node, chain_walk::LIVE, true);
-                for (name_node* x = same_text.next(); x != nullptr; x = same_text.next()) {
-                    if (!node_active(x) || (x->flags & NAME_BY_DIRECTIVE) == 0) continue;
-                    if (std::strcmp(x->text, node->text) != 0) continue;
-                    if (kind_is(x, NAME_FIELD)) {
-                        bool seen = false;
-                        for (name_node* k : kept_fields)
-                            seen = seen || k->owner == x->owner;
-                        if (seen)
-                            x->flags &= ~NAME_ACTIVE;
-                        else
-                            kept_fields.push_back(x);
-                    } else if (other_kept) {
-                        x->flags &= ~NAME_ACTIVE;
-                    } else {
-                        other_kept = true;
-                    }
-                }
-            }
-            check_name_conflicts(node, qualify_name);
-            node->flags |= NAME_VISITED;
+        if (registry.directive_names) {
+            // A node out of use may start the pass over directive-given names of its chain.
+            for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next)
+                qualify_visit(node, ignore_nick);
+        } else {
+            // Nothing is done for a node out of use: it is passed over unread.
+            for_bucket_in_use(
+                b, [ignore_nick](name_node* node) { qualify_visit(node, ignore_nick); }, [] {});
         }
     }
 }

@@ -169,9 +169,9 @@ TEST_F(NameRegistryTest, EveryTextOfALineOfQualificationsKeepsItsCharacters) {
             texts.insert(node->text);
             EXPECT_EQ(node->bucket, int32_t(name_hash(node->text) % NAME_BUCKETS)) << node->text;
         }
-    std::multiset<std::string> made = {"Leaf",       "Leaf",       "Leaf",         "c_Leaf",
-                                       "c_Leaf",     "c_Leaf",     "b_c_Leaf",     "b_c_Leaf",
-                                       "a_b_c_Leaf", "a_b_c_Leaf", "S0_a_b_c_Leaf", structures[1] + "_a_b_c_Leaf"};
+    std::multiset<std::string> made = {
+        "Leaf",     "Leaf",     "Leaf",       "c_Leaf",     "c_Leaf",        "c_Leaf",
+        "b_c_Leaf", "b_c_Leaf", "a_b_c_Leaf", "a_b_c_Leaf", "S0_a_b_c_Leaf", structures[1] + "_a_b_c_Leaf"};
     EXPECT_EQ(texts, made);
 }
 
@@ -185,6 +185,24 @@ TEST_F(NameRegistryTest, UnqualifiableClashesAreNumberedOldestFirst) {
     EXPECT_STREQ(*first, "Foo_1");
     EXPECT_STREQ(*second, "Foo_2");
     EXPECT_STREQ(*third, "Foo_3");
+}
+
+// Two modules of one name, each with types Foo and Bar: qualification leaves the first
+// texts out of use and still clashing "M_Foo" and "M_Bar" pairs, which numbering passes
+// to oldest first, the counter starting again at each clash.
+TEST_F(NameRegistryTest, ClashesLeftAfterQualificationAreNumberedEachFromOne) {
+    std::vector<const char**> foo, bar;
+    for (int i = 0; i < 2; ++i) {
+        naming_scope* m = naming_scope_push("M");
+        foo.push_back(named("Foo", NAME_TYPE, m));
+        bar.push_back(named("Bar", NAME_TYPE, m));
+        naming_list_advance();
+    }
+    resolve();
+    EXPECT_STREQ(*foo[0], "M_Foo_1");
+    EXPECT_STREQ(*foo[1], "M_Foo_2");
+    EXPECT_STREQ(*bar[0], "M_Bar_1");
+    EXPECT_STREQ(*bar[1], "M_Bar_2");
 }
 
 TEST_F(NameRegistryTest, ABaseEndingInAnUnderscoreTakesTheDigitsDirectly) {
