@@ -93,8 +93,6 @@ void give_context_name(const char** slot, const char* prefix, const char* name, 
         node->scope_serial = old->scope_serial;
         node->owner = old->owner;
         node->index = old->index;
-        node->made_from = old;
-        old->replaced_by = node;
     }
     registry_insert(node);
     if (old == nullptr) return;

@@ -101,8 +101,6 @@ struct name_node {
     const char* prefix;      // the -prefix text when the identifier carries it
     int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
     uint32_t text_hash;      // name_hash of hashed_text
-    name_node* made_from;    // the node this one replaced
-    name_node* replaced_by;  // the node that replaced this one
     const char* hashed_text; // the text whose name_hash is text_hash (set at insertion)
     uint32_t text_length;    // the length of hashed_text
     // Qualification puts a qualifier and '_' in front of a text that stays as it is: the

@@ -29,10 +29,7 @@ name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t
     node->qualifier = qualifier;
     node->flags = (old->flags & ~(NAME_VISITED | NAME_MARKED)) | NAME_ACTIVE | NAME_PENDING;
     node->text_room = 0;
-    node->made_from = old;
-    node->replaced_by = nullptr;
     node_leaves_use(old);
-    old->replaced_by = node;
     registry_insert_hashed(node, hash, length);
     if (node->slot != nullptr) *node->slot = node->text;
     return node;
