@@ -117,7 +117,7 @@ uint32_t name_hash(const char* text);
 // tail's length: each byte turns the 25-bit state left by 3 places before it is added
 // in, so the head's hash comes out turned by 3 places per byte of the tail.
 inline uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length) {
-    uint32_t turn = uint32_t((tail_length % 25) * 3 % 25);
+    uint32_t turn = uint32_t(tail_length * 3 % 25); // texts stay far below 2^62 characters
     uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
     return turned ^ tail_hash;
 }
