@@ -270,7 +270,7 @@ void trace_line(VyrGlobal* world, const ct_type_entry* type, int deeper, uint8_t
 
 } // namespace
 
-unsigned char* ber_dec_value_address(const decode_context* context) {
+unsigned char* ber_dec_value_address_general(const decode_context* context) {
     VyrGlobal* world = context->world;
     auto* base = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, context->block));
     return base ? base + context->offset : nullptr;

@@ -57,7 +57,15 @@ static_assert(sizeof(decode_context) == 48 && offsetof(decode_context, world) ==
               offsetof(decode_context, node_offset) == 36 && offsetof(decode_context, flags) == 40);
 
 // The address of the context's value (mm_block_address of the block plus the offset).
-unsigned char* ber_dec_value_address(const decode_context* context);
+unsigned char* ber_dec_value_address_general(const decode_context* context);
+// (Inline: the run-time's own memory manager hands out blocks that are their own address, so
+// every value of a decode under it is found without the call.)
+inline unsigned char* ber_dec_value_address(const decode_context* context) {
+    if (!mm_is_own(context->world))
+        return ber_dec_value_address_general(context);
+    auto* base = static_cast<unsigned char*>(context->block);
+    return base ? base + context->offset : nullptr;
+}
 
 // --- Option bits of the running decode (`internalFlags`) -------------------------------------
 // The world's `internalFlags` carries them; the named ones of world.h (IF_TRACING,
