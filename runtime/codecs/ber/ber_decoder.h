@@ -243,8 +243,62 @@ int32_t ber_dec_identifier(VyrGlobal* world, uint16_t* tag, uint8_t* constructed
 // One length (*length -1 and *indefinite 1 for the indefinite form); returns the length octets.
 int32_t ber_dec_length(VyrGlobal* world, int32_t* length, uint8_t* indefinite);
 // One identifier and length, with the checks of a header; returns the octets read.
-int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc, uint8_t* constructed,
-                           uint32_t options);
+int32_t ber_dec_tag_length_general(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc,
+                                   uint8_t* constructed, uint32_t options);
+// (Inline: every element passes here. The usual header, a one-octet identifier that is not an
+// end-of-contents octet and a short, one- or two-octet long length or the indefinite length of
+// a constructed encoding, with four octets in the window, inside the PDU's definite length (if
+// any), with room in the recorded header array (when one is being filled), and neither a trace
+// nor positions to write, is read here; every other header by the general reader.)
+inline int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc,
+                                  uint8_t* constructed, uint32_t options) {
+    VyrCodecWindow& w = world->codecs.input;
+    VyrBerDecoderFields& f = world->codecs.berDecoder;
+    const uint32_t flags = world->internalFlags;
+    if (w.length < 4 || w.pos > w.length - 4 || (flags & IF_TRACING) ||
+        (!(world->extendedFlags & 0x80) && world->inner && world->inner->positionContext &&
+         world->inner->positionContext->root))
+        return ber_dec_tag_length_general(world, tag, length, eoc, constructed, options);
+    const unsigned char* next = w.block + w.pos;
+    const uint32_t first = next[0], second = next[1];
+    uint32_t n = 2;
+    int32_t value = int32_t(second);
+    if (second >= 0x80) {
+        if (second == 0x81) {
+            n = 3;
+            value = next[2];
+        } else if (second == 0x82) {
+            n = 4;
+            value = int32_t((uint32_t(next[2]) << 8) | next[3]);
+        } else if (second == 0x80 && (first & 0x20)) {
+            value = -1;
+        } else {
+            return ber_dec_tag_length_general(world, tag, length, eoc, constructed, options);
+        }
+    }
+    const bool recording = (flags & IF_BER_RECORD_HEADER) && f.headerOctets;
+    const int32_t remaining = f.pduRemaining;
+    if ((first & 0x1F) == 0x1F || (first & 0xDF) == 0 || (remaining != -1 && remaining < int32_t(n)) ||
+        (recording && f.headerCount + n > BER_HEADER_RECORD_SIZE))
+        return ber_dec_tag_length_general(world, tag, length, eoc, constructed, options);
+    w.pos += n;
+    if (remaining != -1)
+        f.pduRemaining = remaining - int32_t(n);
+    if (recording) {
+        unsigned char* kept = f.headerOctets + f.headerCount;
+        for (uint32_t i = 0; i < n; ++i)
+            kept[i] = next[i];
+        f.headerCount += n;
+    }
+    *constructed = (first & 0x20) ? 1 : 0;
+    *tag = uint16_t(((first >> 6) << 14) | (first & 0x1F));
+    *length = value;
+    if (!(options & TL_KEEP_EOC))
+        *eoc = 0;
+    if (value < 0)
+        ++*eoc;
+    return int32_t(n);
+}
 // The second and further tags of `type`, leaving out its last `skip` tags; returns the octets read.
 int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint8_t* constructed,
                            const ct_type_entry* type, int32_t skip);
