@@ -328,11 +328,17 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
     VyrPositionRecord* own_record = world->codecs.berDecoder.headerRecord;
     world->codecs.berDecoder.headerRecord = nullptr;
 
-    error_context_node frame{};
+    // The value's level of the error path (none in a decode without frames).
+    const bool framed = !(world->internalFlags & IF_BER_DEC_NO_FRAMES);
+    error_context_node frame;
     frame.outer = world->contextChain;
-    name_frame_type(&frame, type);
-    frame.kind = CTX_FIELDS;
-    world->contextChain = &frame;
+    if (framed) {
+        frame = error_context_node{};
+        frame.outer = world->contextChain;
+        name_frame_type(&frame, type);
+        frame.kind = CTX_FIELDS;
+        world->contextChain = &frame;
+    }
 
     const bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
@@ -395,6 +401,7 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         nesting_leave(world);
     if (!context->block)
         raise_code(world, MSG_CANNOT_HAPPEN, 3);
-    world->contextChain = frame.outer;
+    if (framed)
+        world->contextChain = frame.outer;
     return header + result + pairs;
 }

@@ -75,6 +75,10 @@ enum : uint32_t {
     IF_BER_SAVE_MARK = 0x800,        // an input save mark is active
     IF_BER_DEBUG_GIVEN = 0x40,       // DEBUGPDU was given
     IF_BER_OBJECT_HANDLE_SAVE = 0x8000,   // the save mark keeps its octets as a marked object
+    // A decode that pushes no error-context frames and names no components: the entry sets it
+    // for a first attempt that nothing can observe but its value, and decodes again with
+    // frames (the same message and path) when that attempt fails.
+    IF_BER_DEC_NO_FRAMES = 0x1000000,
 };
 
 // `containedValueBits` of the inner record as the BER decoder reads them.
