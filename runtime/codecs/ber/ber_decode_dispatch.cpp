@@ -306,6 +306,49 @@ int ber_dec_kind_constructed(const ct_type_entry* type) {
     return (kind_bits(type->kind) & KB_CONSTRUCTED) ? 1 : 0;
 }
 
+int32_t ber_dec_leaf_value(decode_context* context, int32_t length, uint8_t constructed) {
+    VyrGlobal* world = context->world;
+    const ct_type_entry* type = context->type;
+    const bool framed = !(world->internalFlags & IF_BER_DEC_NO_FRAMES);
+    error_context_node frame;
+    if (framed) {
+        frame = error_context_node{};
+        frame.outer = world->contextChain;
+        name_frame_type(&frame, type);
+        frame.kind = CTX_FIELDS;
+        world->contextChain = &frame;
+    }
+    if ((context->flags & DC_DEFINITE) && length > context->remaining)
+        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    if (!(context->flags & DC_DEFINITE))
+        context->remaining = length;
+    context->node_offset = 0;
+    if (VyrInnerGlobal* inner = world->inner)
+        inner->containedValueBits = (inner->containedValueBits & ~(CV_HELD_BY_POINTER | CV_NOT_HELD_BY_POINTER)) |
+                                    CV_NOT_HELD_BY_POINTER;
+    int32_t result;
+    switch (type->kind) {
+    case K_UTC_TIME: case K_GENERALIZED_TIME:
+        result = ber_dec_utc_gen_time(context, length, 0, constructed);
+        break;
+    case K_BIT_STRING_POINTER: case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER: case K_HUGE_INTEGER:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        context->storage_form = 0;
+        result = ber_dec_pointer_string(context, length, 0, constructed, 0);
+        break;
+    default:
+        result = ber_dec_simple(context, length, constructed);
+        break;
+    }
+    if ((context->flags & DC_DEFINITE) && context->remaining < result)
+        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    if (!context->block)
+        raise_code(world, MSG_CANNOT_HAPPEN, 3);
+    if (framed)
+        world->contextChain = frame.outer;
+    return result;
+}
+
 int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     ct_type_entry deferred_copy;

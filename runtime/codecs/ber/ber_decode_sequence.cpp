@@ -158,7 +158,13 @@ protected:
         // A component that reads its own header (an untagged ANY or open type) is given no
         // header: tag 0 and the indefinite length, marked constructed so that no form check
         // applies to the header it does not have.
-        int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 1);
+        int32_t r;
+        if (!h)
+            r = ber_dec_value(&c, 0, -1, 0, 1);
+        else if (!positions_ && ber_dec_leaf_possible(world_, c.type, h->length, h->eoc, h->constructed))
+            r = ber_dec_leaf_value(&c, h->length, h->constructed);
+        else
+            r = ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed);
         mark(m, c.type, POS_BER_COMPONENT);
         if (automatic_ && (f->field_flags & FF_RELATION_KEY))
             relation_save_key(world_, type_->first_index + m - 1, c.type,

@@ -321,6 +321,33 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
 // 1 when a type kind is encoded in the constructed form, 0 for the primitive form.
 int ber_dec_kind_constructed(const ct_type_entry* type);
 
+// Whether a component's value may take ber_dec_leaf_value: a number, string or time of one
+// tag, held in place without marked objects, under a definite length with no end-of-contents
+// pair owed, in a decode that writes neither a trace nor positions (the caller knows it
+// records none). (Inline: every component of a SET or SEQUENCE asks it.)
+inline bool ber_dec_leaf_possible(const VyrGlobal* world, const ct_type_entry* type, int32_t length, int32_t eoc,
+                                  uint8_t constructed) {
+    if (length < 0 || eoc != 0 || (type->type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) ||
+        (world->internalFlags & IF_TRACING) || !world->controlTable->tag_table ||
+        world->controlTable->tag_table[type->tag_index] != 1)
+        return false;
+    switch (type->kind) {
+    case K_INTEGER: case K_NULL: case K_ENUMERATED: case K_BOOLEAN: case K_INTEGER_UNSIGNED:
+    case K_ENUMERATED_UNSIGNED:
+    case K_BIT_STRING_POINTER: case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER: case K_HUGE_INTEGER:
+    case K_UTC_TIME: case K_GENERALIZED_TIME:
+        return true;
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        return !constructed && !(type->type_flags & TF_UPPER_BOUND);
+    default:
+        return false;
+    }
+}
+// ber_dec_value for a value that ber_dec_leaf_possible admits: the same level of the error
+// path, length checks and decoder of its kind, without the steps that such a value never
+// takes (inner tags, nesting, deferred forms, trace, positions, end-of-contents pairs).
+int32_t ber_dec_leaf_value(decode_context* context, int32_t length, uint8_t constructed);
+
 // The type entry of PDU n, or null when n names none.
 const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n);
 // The type entry that a decode call is given: PDU n, or with `by_type_index` the type entry of
