@@ -97,6 +97,13 @@ public:
         }
         if (automatic_)
             relation_pop_frame(world_, type_);
+        return finish_run(eoc_octets);
+    }
+
+protected:
+    // What follows the elements: the kept encodings, the value completed and checked, the
+    // state pairs; returns the octets consumed.
+    int32_t finish_run(int32_t eoc_octets) {
         if (!captured_.empty())
             store_captured();
         finish_value();
@@ -135,11 +142,16 @@ protected:
     // error-context level; `h` is its header when it was read here, null when the component
     // reads its own. Returns the octets consumed after that header.
     int32_t decode_component(uint32_t m, const ct_field_entry* f, const char* name, const ber_element_header* h) {
+        return decode_component(m, f, table_field_type(world_, f), name, h);
+    }
+    // The same with the component's type entry `t` at hand.
+    int32_t decode_component(uint32_t m, const ct_field_entry* f, const ct_type_entry* t, const char* name,
+                             const ber_element_header* h) {
         set_presence(f);
         if (world_->internalFlags & IF_TRACING)
             trace_set_item(world_, name, int32_t(m), 0);
         decode_context c = self_;
-        c.type = table_field_type(world_, f);
+        c.type = t;
         c.offset = self_.offset + f->offset;
         c.unit_count = 0;
         c.node_offset = c.unit_kind = c.storage_form = 0;
@@ -525,6 +537,72 @@ private:
         return ber_dec_open_kind(t->kind) && type_tag_count(world_, t) == 0;
     }
 
+public:
+    // Whether the value takes run_lean: a decode without trace, positions or relations followed,
+    // of a SEQUENCE that keeps no unknown extensions and matches by its position lists.
+    bool lean() const {
+        return !positions_ && !automatic_ && !relay_ && !alt_tags_ && fields_ && tags_ &&
+               !(world_->internalFlags & IF_TRACING);
+    }
+    // run for a value that lean() admits: the loop over the elements with element()'s steps in
+    // line (the component's field and type entries read once), the rare steps as they are.
+    int32_t run_lean() {
+        int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
+        while (eoc_octets == 0 && consumed_ < limit_) {
+            if (next_ > count_) {
+                ber_element_header h;
+                beyond_last(h);
+                eoc_octets = ber_dec_eocs(world_, &eoc_);
+                continue;
+            }
+            const ct_field_entry* f = fields_ + next_;
+            const ct_type_entry* t = nullptr;
+            bool own;
+            if (removed(f)) {
+                own = reads_own_header(next_);
+            } else {
+                t = table_field_type(world_, f);
+                own = ber_dec_open_kind(t->kind) && type_tag_count(world_, t) == 0;
+            }
+            if (own) {
+                decode_matched(next_, nullptr);
+                eoc_octets = ber_dec_eocs(world_, &eoc_);
+                continue;
+            }
+            ber_element_header h;
+            consumed_ += ber_dec_read_kept_header(world_, &h);
+            if (h.tag == 0 && h.length == 0) {
+                // An end-of-contents pair where a tag was due (already reported).
+                eoc_octets = ber_dec_eocs(world_, &eoc_);
+                continue;
+            }
+            uint32_t m = match(h.tag, next_);
+            if (m == 0) {
+                if (!unmatched(h))
+                    break;
+                eoc_octets = ber_dec_eocs(world_, &eoc_);
+                continue;
+            }
+            if (m != next_) {
+                f = fields_ + m;
+                t = removed(f) ? nullptr : table_field_type(world_, f);
+            }
+            const char* name = ber_dec_wanted_field_name(world_, f);
+            ber_dec_name_component(world_, m, name);
+            next_ = m + 1;
+            if (removed(f)) {
+                raise_or_go_on(world_, MSG_REMOVED_FIELD, nullptr);
+                skip(h);
+            } else {
+                consumed_ += decode_component(m, f, t, name, &h);
+            }
+            eoc_octets = ber_dec_eocs(world_, &eoc_);
+        }
+        return finish_run(eoc_octets);
+    }
+
+private:
+
     bool element() override {
         if (relay_ && next_ == container_)
             ++next_;
@@ -760,7 +838,7 @@ int32_t ber_dec_sequence(decode_context* context, int32_t length, int32_t eoc, u
     if (!constructed)
         raise_error(context->world, MSG_EXPECTED_CONSTRUCTED, nullptr);
     sequence_decoder decoder(context, length, eoc);
-    return decoder.run();
+    return decoder.lean() ? decoder.run_lean() : decoder.run();
 }
 
 int32_t ber_dec_set(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {
