@@ -120,7 +120,7 @@ void enter_pointer_block(decode_context* context) {
 }
 
 // Calls the decoder of the context's type kind.
-int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
+[[gnu::always_inline]] inline int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
     switch (type->kind) {
@@ -349,7 +349,77 @@ int32_t ber_dec_leaf_value(decode_context* context, int32_t length, uint8_t cons
     return result;
 }
 
+namespace {
+
+// The general road of ber_dec_value.
+[[gnu::noinline]] int32_t value_general(decode_context* context, uint16_t tag, int32_t length, int32_t eoc,
+                                        uint8_t constructed);
+
+} // namespace
+
+// A value of at most one tag of its own, not a deferred open type decoded as its contained
+// type, in a decode that writes neither a trace nor positions, is decoded here with the steps
+// of the general road (value_general) that such a value takes, in a frame smaller than that
+// road's.
 int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
+    VyrGlobal* world = context->world;
+    const ct_type_entry* type = context->type;
+    const uint8_t bits = kind_bits(type->kind);
+    const uint32_t internal = world->internalFlags;
+    const uint16_t* tag_table = world->controlTable->tag_table;
+    // A decode without frames writes neither a trace nor positions (its entry refuses both).
+    if (!(internal & IF_BER_DEC_NO_FRAMES) &&
+        ((internal & IF_TRACING) || (world->inner && world->inner->positionContext && world->inner->positionContext->root)))
+        return value_general(context, tag, length, eoc, constructed);
+    if (((bits & KB_DEFERRED) && (world->decodingFlags & IGNORE_DEFER_DECODING)) ||
+        (tag_table && tag_table[type->tag_index] > 1))
+        return value_general(context, tag, length, eoc, constructed);
+
+    world->codecs.berDecoder.headerRecord = nullptr;
+    const bool framed = !(internal & IF_BER_DEC_NO_FRAMES);
+    error_context_node frame;
+    if (framed) {
+        frame = error_context_node{};
+        frame.outer = world->contextChain;
+        name_frame_type(&frame, type);
+        frame.kind = CTX_FIELDS;
+        world->contextChain = &frame;
+    }
+    if (!constructed && length < 0)
+        raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
+    if (context->flags & DC_DEFINITE) {
+        if (int64_t(length > 0 ? length : 0) > context->remaining)
+            raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    } else if (length >= 0) {
+        context->remaining = length;
+    }
+    context->node_offset = node_offset_of(world, type, bits);
+    bool entered = (bits & KB_NESTING) && nesting_enter(world, type->kind);
+    if (VyrInnerGlobal* inner = world->inner)
+        inner->containedValueBits = (inner->containedValueBits & ~(CV_HELD_BY_POINTER | CV_NOT_HELD_BY_POINTER)) |
+                                    ((type->type_flags & TF_POINTER) ? CV_HELD_BY_POINTER : CV_NOT_HELD_BY_POINTER);
+    int32_t result = dispatch_kind(context, tag, length, eoc, constructed);
+    if ((context->flags & DC_DEFINITE) && context->remaining < result)
+        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    int32_t pairs = 0;
+    if (!constructed) {
+        if (eoc > 0)
+            pairs = ber_dec_eocs(world, &eoc);
+        if (eoc > 0)
+            raise_error(world, MSG_EXPECTED_EOC, nullptr);
+    }
+    if (entered)
+        nesting_leave(world);
+    if (!context->block)
+        raise_code(world, MSG_CANNOT_HAPPEN, 3);
+    if (framed)
+        world->contextChain = frame.outer;
+    return result + pairs;
+}
+
+namespace {
+
+int32_t value_general(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     ct_type_entry deferred_copy;
     int32_t skip = 0;
@@ -448,3 +518,5 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         world->contextChain = frame.outer;
     return header + result + pairs;
 }
+
+} // namespace
