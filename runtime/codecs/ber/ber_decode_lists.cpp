@@ -87,6 +87,29 @@ private:
     VyrPositionRecord* saved_ = nullptr;
 };
 
+// Switches the position context of the world off while it lives, when `aside` is set (an
+// element past the position context's element-record limit); inline, for every element.
+class element_positions_aside {
+public:
+    element_positions_aside(VyrGlobal* world, bool aside) {
+        if (aside && world->inner) {
+            inner_ = world->inner;
+            saved_ = inner_->positionContext;
+            inner_->positionContext = nullptr;
+        }
+    }
+    ~element_positions_aside() {
+        if (saved_)
+            inner_->positionContext = saved_;
+    }
+    element_positions_aside(const element_positions_aside&) = delete;
+    element_positions_aside& operator=(const element_positions_aside&) = delete;
+
+private:
+    VyrInnerGlobal* inner_ = nullptr;
+    VyrPositionContext* saved_ = nullptr;
+};
+
 // The storage of the next element: a context for it inside the list's storage.
 decode_context element_context(list_state* s) {
     decode_context e = *s->context;
@@ -153,8 +176,8 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
     while (!ended && consumed < limit) {
         ++n;
         if (frame != nullptr) frame->number = intptr_t(n);
-        bool recorded = position_element_counted(positions, n);
-        position_context_aside aside(recorded ? nullptr : world);
+        // (Only a decode that records positions has elements to count apart.)
+        element_positions_aside aside(world, positions != nullptr && !position_element_counted(positions, n));
         uint16_t tag = 0;
         int32_t element_length = 0;
         int32_t element_eoc = 0;
@@ -167,7 +190,8 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             world->codecs.berDecoder.headerCount = 0;
             header = ber_dec_tag_length(world, &tag, &element_length, &element_eoc, &element_constructed, 0);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
-            element_record = number_element_position(world, n);
+            if (positions)
+                element_record = number_element_position(world, n);
             // An element longer than what is left of a definite list is refused at once.
             if (limit < INT64_C(2147483647) &&
                 consumed + header + (element_length >= 0 ? element_length : 2) > limit)
