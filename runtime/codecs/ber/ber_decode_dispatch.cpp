@@ -120,7 +120,8 @@ void enter_pointer_block(decode_context* context) {
 }
 
 // Calls the decoder of the context's type kind.
-[[gnu::always_inline]] inline int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
+[[gnu::always_inline]] inline int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length,
+                                                    int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
     switch (type->kind) {
@@ -369,7 +370,8 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
     const uint16_t* tag_table = world->controlTable->tag_table;
     // A decode without frames writes neither a trace nor positions (its entry refuses both).
     if (!(internal & IF_BER_DEC_NO_FRAMES) &&
-        ((internal & IF_TRACING) || (world->inner && world->inner->positionContext && world->inner->positionContext->root)))
+        ((internal & IF_TRACING) ||
+         (world->inner && world->inner->positionContext && world->inner->positionContext->root)))
         return value_general(context, tag, length, eoc, constructed);
     if (((bits & KB_DEFERRED) && (world->decodingFlags & IGNORE_DEFER_DECODING)) ||
         (tag_table && tag_table[type->tag_index] > 1))

@@ -305,8 +305,8 @@ bool frameless_decode(const VyrGlobal* world, const VyrBuf* input, uint32_t flag
     constexpr uint32_t REFUSED = DEBUGPDU | CONTINUE_AFTER_ERRORS | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
                                  STRICT_ENCODING_DECODING_RULES | COMPRESS;
     if (inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & REFUSED) ||
-        (world->decodingFlags & (STRICT_ENCODING_DECODING_RULES | COMPRESS)) || world->codecs.berDecoder.legacyBuffer ||
-        !mm_is_own(world) || !input || !input->value)
+        (world->decodingFlags & (STRICT_ENCODING_DECODING_RULES | COMPRESS)) ||
+        world->codecs.berDecoder.legacyBuffer || !mm_is_own(world) || !input || !input->value)
         return false;
     auto handle = reinterpret_cast<intptr_t>(input->value);
     return !(world->mm.marks && handle > 0 && uintptr_t(handle) < world->mm.markCapacity);
