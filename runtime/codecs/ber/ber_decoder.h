@@ -259,9 +259,11 @@ inline int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* leng
     VyrCodecWindow& w = world->codecs.input;
     VyrBerDecoderFields& f = world->codecs.berDecoder;
     const uint32_t flags = world->internalFlags;
-    if (w.length < 4 || w.pos > w.length - 4 || (flags & IF_TRACING) ||
-        (!(world->extendedFlags & 0x80) && world->inner && world->inner->positionContext &&
-         world->inner->positionContext->root))
+    // (A decode without frames writes neither a trace nor positions: its entry refuses both.)
+    if (w.length < 4 || w.pos > w.length - 4 ||
+        (!(flags & IF_BER_DEC_NO_FRAMES) &&
+         ((flags & IF_TRACING) || (!(world->extendedFlags & 0x80) && world->inner &&
+                                   world->inner->positionContext && world->inner->positionContext->root))))
         return ber_dec_tag_length_general(world, tag, length, eoc, constructed, options);
     const unsigned char* next = w.block + w.pos;
     const uint32_t first = next[0], second = next[1];
@@ -289,9 +291,14 @@ inline int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* leng
     if (remaining != -1)
         f.pduRemaining = remaining - int32_t(n);
     if (recording) {
+        // The four octets in the window, where the array has room for them (only n count).
         unsigned char* kept = f.headerOctets + f.headerCount;
-        for (uint32_t i = 0; i < n; ++i)
-            kept[i] = next[i];
+        if (f.headerCount + 4 <= BER_HEADER_RECORD_SIZE) {
+            std::memcpy(kept, next, 4);
+        } else {
+            for (uint32_t i = 0; i < n; ++i)
+                kept[i] = next[i];
+        }
         f.headerCount += n;
     }
     *constructed = (first & 0x20) ? 1 : 0;
