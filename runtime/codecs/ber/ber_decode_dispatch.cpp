@@ -358,10 +358,9 @@ namespace {
 
 } // namespace
 
-// A value of at most one tag of its own, not a deferred open type decoded as its contained
-// type, in a decode that writes neither a trace nor positions, is decoded here with the steps
-// of the general road (value_general) that such a value takes, in a frame smaller than that
-// road's.
+// A value that is not a deferred open type decoded as its contained type, in a decode that
+// writes neither a trace nor positions, is decoded here with the steps of the general road
+// (value_general) that such a value takes, in a frame smaller than that road's.
 int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
@@ -373,8 +372,7 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         ((internal & IF_TRACING) ||
          (world->inner && world->inner->positionContext && world->inner->positionContext->root)))
         return value_general(context, tag, length, eoc, constructed);
-    if (((bits & KB_DEFERRED) && (world->decodingFlags & IGNORE_DEFER_DECODING)) ||
-        (tag_table && tag_table[type->tag_index] > 1))
+    if ((bits & KB_DEFERRED) && (world->decodingFlags & IGNORE_DEFER_DECODING))
         return value_general(context, tag, length, eoc, constructed);
 
     world->codecs.berDecoder.headerRecord = nullptr;
@@ -387,11 +385,16 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         frame.kind = CTX_FIELDS;
         world->contextChain = &frame;
     }
-    if (!constructed && length < 0)
+    // Only a type with more than one tag (of its own) has inner headers to read here.
+    int32_t header = 0;
+    if (tag_table && tag_table[type->tag_index] > 1)
+        header = ber_dec_inner_tags(world, &length, &eoc, &constructed, type, 0);
+    else if (!constructed && length < 0)
         raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
     if (context->flags & DC_DEFINITE) {
-        if (int64_t(length > 0 ? length : 0) > context->remaining)
+        if (int64_t(length > 0 ? length : 0) + header > context->remaining)
             raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+        context->remaining -= header;
     } else if (length >= 0) {
         context->remaining = length;
     }
@@ -416,7 +419,7 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         raise_code(world, MSG_CANNOT_HAPPEN, 3);
     if (framed)
         world->contextChain = frame.outer;
-    return result + pairs;
+    return header + result + pairs;
 }
 
 namespace {
