@@ -505,16 +505,17 @@ static bool pointer_string_at_once(decode_context* c, int32_t length, uint8_t co
         unused = window.block[window.pos];
         if (unused > 7)
             return false;
-        // The window holds the octet inside the PDU's definite length (if any).
-        ++window.pos;
-        if (world->codecs.berDecoder.pduRemaining != -1)
-            --world->codecs.berDecoder.pduRemaining;
         --data_length;
     }
     c->storage_form = 0;
     c->unit_kind = uint8_t(unit);
     auto* block = static_cast<unsigned char*>(ber_dec_alloc(world, data_length, 0));
-    ber_dec_copy_octets(world, block, int32_t(data_length));
+    // The window holds the whole contents inside the PDU's definite length (if any): they are
+    // taken at once, the unused-bits octet of a bit string with them.
+    std::memcpy(block, window.block + window.pos + (bits ? 1 : 0), data_length);
+    window.pos += uint32_t(length);
+    if (world->codecs.berDecoder.pduRemaining != -1)
+        world->codecs.berDecoder.pduRemaining -= length;
     uint64_t units = data_length;
     if (bits) {
         block[data_length - 1] &= static_cast<unsigned char>(0xFF << unused);
