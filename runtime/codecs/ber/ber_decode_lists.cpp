@@ -87,29 +87,6 @@ private:
     VyrPositionRecord* saved_ = nullptr;
 };
 
-// Switches the position context of the world off while it lives, when `aside` is set (an
-// element past the position context's element-record limit); inline, for every element.
-class element_positions_aside {
-public:
-    element_positions_aside(VyrGlobal* world, bool aside) {
-        if (aside && world->inner) {
-            inner_ = world->inner;
-            saved_ = inner_->positionContext;
-            inner_->positionContext = nullptr;
-        }
-    }
-    ~element_positions_aside() {
-        if (saved_)
-            inner_->positionContext = saved_;
-    }
-    element_positions_aside(const element_positions_aside&) = delete;
-    element_positions_aside& operator=(const element_positions_aside&) = delete;
-
-private:
-    VyrInnerGlobal* inner_ = nullptr;
-    VyrPositionContext* saved_ = nullptr;
-};
-
 // The storage of the next element: a context for it inside the list's storage.
 decode_context element_context(list_state* s) {
     decode_context e = *s->context;
@@ -177,7 +154,7 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
         ++n;
         if (frame != nullptr) frame->number = intptr_t(n);
         // (Only a decode that records positions has elements to count apart.)
-        element_positions_aside aside(world, positions != nullptr && !position_element_counted(positions, n));
+        ber_dec_positions_aside aside(world, positions != nullptr && !position_element_counted(positions, n));
         uint16_t tag = 0;
         int32_t element_length = 0;
         int32_t element_eoc = 0;

@@ -382,6 +382,29 @@ VyrPositionRecord* ber_dec_position_node(VyrGlobal* world);
 // layers left open by indefinite lengths are filled in from it.
 void ber_dec_close_position(VyrGlobal* world, VyrPositionRecord* record);
 
+// Switches the position context of the world off while it lives, when `aside` is set (a value
+// whose records are not wanted); inline, for every list element and open type.
+class ber_dec_positions_aside {
+public:
+    ber_dec_positions_aside(VyrGlobal* world, bool aside) {
+        if (aside && world->inner) {
+            inner_ = world->inner;
+            saved_ = inner_->positionContext;
+            inner_->positionContext = nullptr;
+        }
+    }
+    ~ber_dec_positions_aside() {
+        if (saved_)
+            inner_->positionContext = saved_;
+    }
+    ber_dec_positions_aside(const ber_dec_positions_aside&) = delete;
+    ber_dec_positions_aside& operator=(const ber_dec_positions_aside&) = delete;
+
+private:
+    VyrInnerGlobal* inner_ = nullptr;
+    VyrPositionContext* saved_ = nullptr;
+};
+
 // --- Numbers (ber_decode_simple.cpp) -----------------------------------------------------------
 
 // INTEGER, ENUMERATED, BOOLEAN and NULL (kinds 0, 5, 6, 8, 55, 58); returns max(length, 0).
