@@ -19,6 +19,7 @@
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/fixed_identification.h"
 #include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dec_short.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_enc_leaves.h"
 #include "runtime/codecs/per/per_positions.h"
@@ -501,12 +502,45 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, p
     parts.decode(world, part);
 }
 
+// dec_planned_leaf for a caller that found no fragmented content open, with the field read by
+// per_take_short_below: false, with nothing taken, when the field reaches past the block or its
+// number lies outside the values (dec_planned_leaf then takes it). The state words that the
+// leaf readers clear are left to the caller, which clears them once after its run of leaves.
+inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const type_facts* facts, unsigned char* p) {
+    const uint32_t plan = facts->leafPlan;
+    uint32_t field;
+    if (!per_take_short_below(w, (plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field)) return false;
+    const uint32_t form = plan & LEAF_FORM_MASK;
+    if (form == LEAF_BOOLEAN) {
+        *p = uint8_t(field);
+        return true;
+    }
+    uint64_t v;
+    if (form == LEAF_INTEGER) {
+        v = facts->integerLower + field;
+    } else {
+        uint32_t word;
+        std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
+        v = (plan & LEAF_UNSIGNED) ? uint64_t(word) : uint64_t(int64_t(int32_t(word)));
+    }
+    switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
+    case 0: *p = uint8_t(v); break;
+    case 1: { uint16_t u = uint16_t(v); std::memcpy(p, &u, 2); break; }
+    case 2: { uint32_t u = uint32_t(v); std::memcpy(p, &u, 4); break; }
+    default: std::memcpy(p, &v, 8); break;
+    }
+    return true;
+}
+
 // dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
 // found per_dec_lean_possible (relation keys are then not recorded): the fields before
 // `root_end` are taken in order, each one whose preamble bit is 0 left out. The presence bits
 // of the components read are gathered and put into the value's mask once, after the last one.
 // With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test; with
 // `recorded` the world's type records are known to be there (the caller found the type's own).
+// Outside fragmented contents a leaf component is read by dec_leaf_at, and the state words each
+// leaf reader would clear are cleared once when the run of leaves ends (nothing reads them in
+// between).
 template <bool named = false, bool recorded = false, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
@@ -520,6 +554,21 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
     const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
     const uint32_t top = width * 8 - 1;
     const uint32_t saved = world->perValue.offset;
+    // Nested decoders leave the fragment state as they found it: it holds for every component.
+    const bool cursor_road = !((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack);
+    VyrCodecWindow& window = world->codecs.input;
+    bool leaves = false;            // a leaf was read by dec_leaf_at since the last sync
+    // What the leaf readers leave behind, once for the run of leaves: the state of a length
+    // just read ended (it names a padding error under strict rules only, and a decode on this
+    // road follows no strict rules), no value held by pointer.
+    auto sync = [&] {
+        if (!leaves) return;
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        constexpr uint32_t POINTER_STATE =
+            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+        world->inner->perMemory.codecState &= ~POINTER_STATE;
+        leaves = false;
+    };
     uint32_t mask = 0;
     per_dec_parts parts(world);
     for (uint32_t i = 0; i < root_end; ++i) {
@@ -540,20 +589,29 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
             type_facts* own = facts + part_index;
             const uint32_t known = own->known;
             if (known & TYF_LEAF_PLAN) {
-                // The leaf's own reader needs no type entry.
-                if (dec_planned_leaf(world, own, value + f->offset)) continue;
+                // The leaf's own reader needs no type entry; a field it does not take (in a
+                // fragmented content, past the block, a number outside the values) goes to the
+                // general decoder, which says what is wrong with it.
+                if (cursor_road && dec_leaf_at(window, own, value + f->offset)) {
+                    leaves = true;
+                    continue;
+                }
             } else if (!(known & TYF_LEAF_WORKED)) {
+                sync();
                 leaf_plan_worked_out(&types[part_index], own);
             } else {
                 // A structure held in place whose record is known: its decoder straight away.
+                sync();
                 world->perValue.offset = saved + f->offset;
                 decode_known_part(world, parts, &types[part_index], own);
                 continue;
             }
         }
+        sync();
         world->perValue.offset = saved + f->offset;
         parts.decode(world, &types[part_index]);
     }
+    sync();
     world->perValue.offset = saved;
     if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);
 }
