@@ -14,6 +14,7 @@
 // (VYR.Truncate).
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/codecs/common/structure_readings.h"
@@ -481,12 +482,54 @@ inline bool sequence_planned(const type_facts* facts) {
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
 void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
 
+// per_dec_parts for a decode without frames (IF_PER_DEC_NO_FRAMES), which has no frame to name
+// or push: the pointer-state bits, the nesting count of a structured part and its decoder.
+class per_dec_bare_parts {
+public:
+    explicit per_dec_bare_parts(const VyrGlobal*) {}
+    per_dec_bare_parts(const per_dec_bare_parts&) = delete;
+    per_dec_bare_parts& operator=(const per_dec_bare_parts&) = delete;
+
+    __attribute__((always_inline)) void decode(VyrGlobal* world, const ct_type_entry* type) {
+        const uint32_t kind = type->kind;
+        const per_kind_fn function = (type->type_flags & TF_POINTER) || kind >= CT_KIND_COUNT ? nullptr
+                                                                                                  : per_lean_decoder[kind];
+        if (!function) {
+            per_dec_value_lean(world, type);
+            return;
+        }
+        run_part(world, PER_STRUCTURED_KIND.rows[kind], [&] { function(world, type); });
+    }
+    template <typename Run>
+    __attribute__((always_inline)) void decode_structure(VyrGlobal* world, const ct_type_entry*, Run&& run) {
+        run_part(world, true, run);
+    }
+
+private:
+    template <typename Run>
+    __attribute__((always_inline)) static void run_part(VyrGlobal* world, bool structured, Run&& run) {
+        constexpr uint32_t POINTER_STATE =
+            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+        VyrInnerGlobal* inner = world->inner;
+        inner->perMemory.codecState &= ~POINTER_STATE;
+        if (structured && inner->nestingLimitValues != 0) {
+            if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+                nesting_limit_passed(world);
+            run();
+            inner->call.valueNestingDepth--;
+        } else {
+            run();
+        }
+    }
+};
+
 // parts.decode for a part of type `part` whose record `own` (the world's) the caller holds: a SET
 // or SEQUENCE held in place whose record holds its plain root run, and a CHOICE held in place
 // whose record holds its alternatives, go to their decoders straight away (as per_dec_sequence_lean
 // and per_dec_choice_lean would, once they had looked the record up); any other part as
 // parts.decode takes it.
-inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, per_dec_parts& parts,
+template <typename Parts>
+inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, Parts& parts,
                                                              const ct_type_entry* part, const type_facts* own) {
     if (!(part->type_flags & TF_POINTER)) {
         const uint32_t kind = part->kind;
@@ -541,7 +584,7 @@ inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const 
 // Outside fragmented contents a leaf component is read by dec_leaf_at, and the state words each
 // leaf reader would clear are cleared once when the run of leaves ends (nothing reads them in
 // between).
-template <bool named = false, bool recorded = false, typename Preamble>
+template <bool named = false, bool recorded = false, bool framed = true, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
                                                                      uint32_t root_end, unsigned char* value) {
@@ -550,7 +593,8 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
     const ct_aux_word* aux = table->aux_table;
     type_facts* facts = world->inner->typeFacts;           // null: the layout was worked out without
     // The frame that names the components (none to name in a decode without frames).
-    error_context_node* node = (world->internalFlags & IF_PER_DEC_NO_FRAMES) ? nullptr : world->contextChain;
+    error_context_node* node =
+        !framed || (world->internalFlags & IF_PER_DEC_NO_FRAMES) ? nullptr : world->contextChain;
     const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
     const uint32_t top = width * 8 - 1;
     const uint32_t saved = world->perValue.offset;
@@ -570,11 +614,11 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
         leaves = false;
     };
     uint32_t mask = 0;
-    per_dec_parts parts(world);
+    std::conditional_t<framed, per_dec_parts, per_dec_bare_parts> parts(world);
     for (uint32_t i = 0; i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
         if (has_preamble_bit(f) && !root.next()) continue;
-        if (node) {
+        if (framed && node) {
             node->number = intptr_t(i + 1);
             if (named)
                 node->name = reinterpret_cast<const char*>(aux[f->aux_index]);
@@ -1715,7 +1759,10 @@ void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const typ
     }
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    if (facts->sequenceBits & TYS_NAMED_ROOT)
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
+        dec_plain_root_components<false, true, false>(world, type, fields, preamble_word{preamble}, facts->rootEnd,
+                                                      value);
+    else if (facts->sequenceBits & TYS_NAMED_ROOT)
         dec_plain_root_components<true, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     else
         dec_plain_root_components<false, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
