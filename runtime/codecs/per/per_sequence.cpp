@@ -2071,8 +2071,11 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 namespace {
-// per_dec_choice_lean of a type whose record `facts` holds its alternatives (TYF_CHOICE_ROOTS).
-void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+// per_dec_choice_lean of a type whose record `facts` holds its alternatives (TYF_CHOICE_ROOTS);
+// with `framed` false for a decode without frames (IF_PER_DEC_NO_FRAMES).
+template <bool framed>
+inline __attribute__((always_inline)) void dec_choice_road(VyrGlobal* world, const ct_type_entry* type,
+                                                           const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const bool extensible = structure_extensible(type);
@@ -2105,7 +2108,8 @@ void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_
     // s is at most knownAlternatives, itself at most type->count: the field is the type's own.
     const control_table* table = world->controlTable;
     const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
-    if (error_context_node* node = world->contextChain; node && !(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
+    if (error_context_node* node = world->contextChain;
+        framed && node && !(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
         node->number = intptr_t(s);
         node->name = (f->field_flags & FF_NAME_FIRST) && table->aux_table
                          ? reinterpret_cast<const char*>(table->aux_table[f->aux_index])
@@ -2117,9 +2121,16 @@ void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_
     world->perValue.offset = saved + type->optional_count;
     const ct_type_entry* alternative = &table->type_table[f->type_index];
     // The records are the world's (the CHOICE's own is one of them).
-    per_dec_parts parts(world);
+    std::conditional_t<framed, per_dec_parts, per_dec_bare_parts> parts(world);
     decode_known_part(world, parts, alternative, world->inner->typeFacts + f->type_index);
     world->perValue.offset = saved;
+}
+
+void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
+        dec_choice_road<false>(world, type, facts);
+    else
+        dec_choice_road<true>(world, type, facts);
 }
 } // namespace
 
@@ -2505,7 +2516,24 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
     uint64_t total;
-    if (!positions && lean && element_facts) {
+    if (!positions && lean && element_facts && !named) {
+        // The same in a decode without frames: nothing named, the parts without a frame.
+        per_dec_bare_parts bare(world);
+        total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+            for (uint64_t k = first; k < first + count; ++k) {
+                if (k >= keep) {
+                    dec_dropped_element(world, &records, k, element_type, size);
+                    continue;
+                }
+                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+                store_pointer(last ? last : value, node);
+                if (predecessor_links && node) store_pointer(node + back_offset, last);
+                last = node;
+                at_address(world, node + type->optional_count,
+                           [&] { decode_known_part(world, bare, element_type, element_facts); });
+            }
+        });
+    } else if (!positions && lean && element_facts) {
         // The lean road without records, the element type's own record at hand: each element
         // named (unless the decode goes without frames) and read as decode_known_part takes it.
         total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
