@@ -481,6 +481,10 @@ inline bool sequence_planned(const type_facts* facts) {
 }
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
 void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+// The same two in a decode without frames (IF_PER_DEC_NO_FRAMES), which the parts of a structure
+// decoded without frames reach without testing for it.
+void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+void dec_choice_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
 
 // per_dec_parts for a decode without frames (IF_PER_DEC_NO_FRAMES), which has no frame to name
 // or push: the pointer-state bits, the nesting count of a structured part and its decoder.
@@ -533,12 +537,19 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, P
                                                              const ct_type_entry* part, const type_facts* own) {
     if (!(part->type_flags & TF_POINTER)) {
         const uint32_t kind = part->kind;
+        constexpr bool bare = std::is_same_v<Parts, per_dec_bare_parts>;
         if ((kind == K_SEQUENCE || kind == K_SET) && sequence_planned(own)) {
-            parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
+            if (bare)
+                parts.decode_structure(world, part, [&] { dec_sequence_bare(world, part, own); });
+            else
+                parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
             return;
         }
         if (kind == K_CHOICE && (own->known & TYF_CHOICE_ROOTS)) {
-            parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
+            if (bare)
+                parts.decode_structure(world, part, [&] { dec_choice_bare(world, part, own); });
+            else
+                parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
             return;
         }
     }
@@ -1737,8 +1748,11 @@ void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 namespace {
-// per_dec_sequence_lean of a type whose record `facts` holds a plain root run (sequence_planned).
-void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+// per_dec_sequence_lean of a type whose record `facts` holds a plain root run (sequence_planned);
+// with `framed` false for a decode without frames.
+template <bool framed>
+inline __attribute__((always_inline)) void dec_sequence_road(VyrGlobal* world, const ct_type_entry* type,
+                                                             const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const uint32_t n_root = facts->rootBits;
@@ -1759,7 +1773,7 @@ void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const typ
     }
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
+    if (!framed)
         dec_plain_root_components<false, true, false>(world, type, fields, preamble_word{preamble}, facts->rootEnd,
                                                       value);
     else if (facts->sequenceBits & TYS_NAMED_ROOT)
@@ -1768,6 +1782,17 @@ void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const typ
         dec_plain_root_components<false, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
+}
+
+void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    dec_sequence_road<false>(world, type, facts);
+}
+
+void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
+        dec_sequence_bare(world, type, facts);
+    else
+        dec_sequence_road<true>(world, type, facts);
 }
 } // namespace
 
@@ -2126,9 +2151,13 @@ inline __attribute__((always_inline)) void dec_choice_road(VyrGlobal* world, con
     world->perValue.offset = saved;
 }
 
+void dec_choice_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    dec_choice_road<false>(world, type, facts);
+}
+
 void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
     if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
-        dec_choice_road<false>(world, type, facts);
+        dec_choice_bare(world, type, facts);
     else
         dec_choice_road<true>(world, type, facts);
 }
