@@ -2527,7 +2527,66 @@ void per_enc_list(VyrGlobal* world, const ct_type_entry* type) {
     });
 }
 
+namespace {
+// per_dec_list on the lean road without records in a decode without frames, the element type's
+// record at hand: nothing named, each element's node linked and its value read as
+// decode_known_part takes it, its parts without a frame.
+inline __attribute__((always_inline)) void dec_list_bare(VyrGlobal* world, const ct_type_entry* type, unsigned char* value,
+                                     const ct_type_entry* element_type, const type_facts* element_facts,
+                                     bool predecessor_links, bool list_head) {
+    const uint32_t size = element_size(world, type);
+    const uint32_t node_size = type->optional_count + size;
+    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
+    unsigned char* last = nullptr;
+    per_dec_bare_parts bare(world);
+    store_pointer(value, nullptr);
+    const uint64_t keep = kept_elements(world, type);
+    const uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+        for (uint64_t k = first; k < first + count; ++k) {
+            if (k >= keep) {
+                per_pos_elements records;    // none kept: no positions on this road
+                dec_dropped_element(world, &records, k, element_type, size);
+                continue;
+            }
+            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+            store_pointer(last ? last : value, node);
+            if (predecessor_links && node) store_pointer(node + back_offset, last);
+            last = node;
+            at_address(world, node + type->optional_count,
+                       [&] { decode_known_part(world, bare, element_type, element_facts); });
+        }
+    });
+    if (list_head) {
+        auto* head = reinterpret_cast<VyrListHeader*>(value);
+        head->last = last;
+        head->count = int32_t(std::min(total, keep));
+    }
+}
+} // namespace
+
+namespace {
+// per_dec_list past its road without frames (out of line, so that per_dec_list saves no
+// registers for it).
+[[gnu::noinline]] void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links,
+                                        bool list_head);
+} // namespace
+
 void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head) {
+    if (!per_pos_possible(world) && per_dec_lean_possible(world) && (world->internalFlags & IF_PER_DEC_NO_FRAMES) &&
+        world->inner->typeFacts) {
+        unsigned char* value = per_value_address(world);
+        if (!value) raise_row(world, ROW_NULL_VALUE);
+        const ct_type_entry* element_type = type_at(world, type->first_index);
+        // The element type's record (type_at found its index in the world's table).
+        dec_list_bare(world, type, value, element_type, world->inner->typeFacts + type->first_index,
+                      predecessor_links, list_head);
+        return;
+    }
+    dec_list_general(world, type, predecessor_links, list_head);
+}
+
+namespace {
+void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     uint32_t size = element_size(world, type);
@@ -2545,24 +2604,7 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
     store_pointer(value, nullptr);
     uint64_t keep = kept_elements(world, type);
     uint64_t total;
-    if (!positions && lean && element_facts && !named) {
-        // The same in a decode without frames: nothing named, the parts without a frame.
-        per_dec_bare_parts bare(world);
-        total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
-            for (uint64_t k = first; k < first + count; ++k) {
-                if (k >= keep) {
-                    dec_dropped_element(world, &records, k, element_type, size);
-                    continue;
-                }
-                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-                store_pointer(last ? last : value, node);
-                if (predecessor_links && node) store_pointer(node + back_offset, last);
-                last = node;
-                at_address(world, node + type->optional_count,
-                           [&] { decode_known_part(world, bare, element_type, element_facts); });
-            }
-        });
-    } else if (!positions && lean && element_facts) {
+    if (!positions && lean && element_facts) {
         // The lean road without records, the element type's own record at hand: each element
         // named (unless the decode goes without frames) and read as decode_known_part takes it.
         total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
@@ -2623,3 +2665,4 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
         head->count = int32_t(std::min(total, keep));
     }
 }
+} // namespace
