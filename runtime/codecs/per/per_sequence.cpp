@@ -432,48 +432,6 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
     }
 }
 
-// A component whose type has a leaf plan, held in place at `p`: read and stored here as
-// per_dec_boolean, per_dec_enumerated and per_dec_integer read and store it, with nothing else
-// to do. False, with nothing read, when the field reaches past the input's block, the content
-// is read in fragments or the field's number lies outside the values: the general decoder then
-// reads it and says what is wrong with it.
-inline __attribute__((always_inline)) bool dec_planned_leaf(VyrGlobal* world, const type_facts* facts,
-                                                            unsigned char* p) {
-    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack) return false;
-    const uint32_t plan = facts->leafPlan;
-    uint64_t field = 0;
-    if (!bit_input(world).take_field_below((plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field))
-        return false;
-    const uint32_t form = plan & LEAF_FORM_MASK;
-    if (form == LEAF_BOOLEAN) {
-        *p = uint8_t(field);
-        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
-    } else {
-        uint64_t v;
-        if (form == LEAF_INTEGER) {
-            v = facts->integerLower + field;
-        } else {
-            uint32_t word;
-            std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
-            v = (plan & LEAF_UNSIGNED) ? uint64_t(word) : uint64_t(int64_t(int32_t(word)));
-        }
-        // The plan was made only for values that fit the field: the low octets are the value.
-        switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
-        case 0: *p = uint8_t(v); break;
-        case 1: { uint16_t u = uint16_t(v); std::memcpy(p, &u, 2); break; }
-        case 2: { uint32_t u = uint32_t(v); std::memcpy(p, &u, 4); break; }
-        default: std::memcpy(p, &v, 8); break;
-        }
-        // As the constrained number's reader leaves it: the UNALIGNED variant reads a field
-        // number, which ends the state of a length just read.
-        if (!per_is_aligned(world)) per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
-    }
-    constexpr uint32_t POINTER_STATE =
-        PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
-    world->inner->perMemory.codecState &= ~POINTER_STATE;
-    return true;
-}
-
 // Whether the record of a SET or SEQUENCE holds the plain root run that dec_sequence_planned
 // takes (a preamble of at most 64 bits).
 inline bool sequence_planned(const type_facts* facts) {
@@ -556,32 +514,57 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, P
     parts.decode(world, part);
 }
 
-// dec_planned_leaf for a caller that found no fragmented content open, with the field read by
-// per_take_short_below: false, with nothing taken, when the field reaches past the block or its
-// number lies outside the values (dec_planned_leaf then takes it). The state words that the
-// leaf readers clear are left to the caller, which clears them once after its run of leaves.
+// The low `octets` octets of v stored at p.
+template <uint32_t octets>
+inline __attribute__((always_inline)) void store_low(unsigned char* p, uint64_t v) {
+    if constexpr (octets == 1) {
+        *p = uint8_t(v);
+    } else if constexpr (octets == 2) {
+        const uint16_t u = uint16_t(v);
+        std::memcpy(p, &u, 2);
+    } else if constexpr (octets == 4) {
+        const uint32_t u = uint32_t(v);
+        std::memcpy(p, &u, 4);
+    } else {
+        std::memcpy(p, &v, 8);
+    }
+}
+
+// The form, signedness and store code of a leaf plan as one number (its low five bits).
+constexpr uint32_t LEAF_OP_MASK = LEAF_FORM_MASK | LEAF_UNSIGNED | (0x3u << LEAF_STORE_SHIFT);
+constexpr uint32_t leaf_op(uint32_t form, uint32_t code) { return form | code << LEAF_STORE_SHIFT; }
+
+// A component whose type has a leaf plan, held in place at `p`, read from window `w` (no
+// fragmented content open) and stored as per_dec_boolean, per_dec_enumerated and
+// per_dec_integer store it, with nothing else to do: false, with nothing taken, when the field
+// reaches past the block or its number lies outside the values (the general decoder then reads
+// it and says what is wrong with it). The state words that the leaf readers clear are left to
+// the caller, which clears them once after its run of leaves.
 inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const type_facts* facts, unsigned char* p) {
     const uint32_t plan = facts->leafPlan;
     uint32_t field;
     if (!per_take_short_below(w, (plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field)) return false;
-    const uint32_t form = plan & LEAF_FORM_MASK;
-    if (form == LEAF_BOOLEAN) {
-        *p = uint8_t(field);
-        return true;
-    }
-    uint64_t v;
-    if (form == LEAF_INTEGER) {
-        v = facts->integerLower + field;
-    } else {
+    // The plan was made only for values that fit the field: the low octets are the value.
+    auto root = [&] {
         uint32_t word;
         std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
-        v = (plan & LEAF_UNSIGNED) ? uint64_t(word) : uint64_t(int64_t(int32_t(word)));
-    }
-    switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
-    case 0: *p = uint8_t(v); break;
-    case 1: { uint16_t u = uint16_t(v); std::memcpy(p, &u, 2); break; }
-    case 2: { uint32_t u = uint32_t(v); std::memcpy(p, &u, 4); break; }
-    default: std::memcpy(p, &v, 8); break;
+        return word;
+    };
+    switch (plan & LEAF_OP_MASK) {
+    case LEAF_BOOLEAN: *p = uint8_t(field); break;
+    case leaf_op(LEAF_INTEGER, 0): store_low<1>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 1): store_low<2>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 2): store_low<4>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 3): store_low<8>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_ENUMERATED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 3): store_low<8>(p, uint64_t(int64_t(int32_t(root())))); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 3): store_low<8>(p, uint64_t(root())); break;
+    default: break;    // no plan is made of another form
     }
     return true;
 }
