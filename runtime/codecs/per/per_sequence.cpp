@@ -291,6 +291,11 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
     });
 }
 
+// A bit of the SET/SEQUENCE layout (type_facts::sequenceBits, the PER decoder's own) beside
+// the TYS_* bits: the components' presence bits stand in the order of the preamble bits
+// (count_layout).
+constexpr uint8_t TYS_PRESENCE_IN_ORDER = 0x80;
+
 // The bits of a root preamble in order: held in one word (first bit on top), or in a map.
 struct preamble_word {
     uint64_t bits;
@@ -578,7 +583,9 @@ inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const 
 // Outside fragmented contents a leaf component is read by dec_leaf_at, and the state words each
 // leaf reader would clear are cleared once when the run of leaves ends (nothing reads them in
 // between).
-template <bool named = false, bool recorded = false, bool framed = true, typename Preamble>
+// With `in_order` (TYS_PRESENCE_IN_ORDER: a mask of 1, 2 or 4 octets) the presence bits are the
+// preamble's, `root` a preamble_word.
+template <bool named = false, bool recorded = false, bool framed = true, bool in_order = false, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
                                                                      uint32_t root_end, unsigned char* value) {
@@ -608,6 +615,7 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
         leaves = false;
     };
     uint32_t mask = 0;
+    if constexpr (in_order) mask = uint32_t(root.bits >> (64 - 8 * width));
     std::conditional_t<framed, per_dec_parts, per_dec_bare_parts> parts(world);
     for (uint32_t i = 0; i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
@@ -621,7 +629,7 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                                  ? reinterpret_cast<const char*>(aux[f->aux_index])
                                  : nullptr;
         }
-        if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
+        if (!in_order && f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
         const uint32_t part_index = f->type_index;
         if (recorded || facts) {
             type_facts* own = facts + part_index;
@@ -1506,6 +1514,7 @@ struct sequence_layout {
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
+    static_assert((TYS_PRESENCE_IN_ORDER & (TYS_DEFAULTS | TYS_PLAIN_ROOT | TYS_NAMED_ROOT)) == 0);
     sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, 0};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
@@ -1531,6 +1540,15 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
             plain = false;
     }
     if (plain) l.bits |= TYS_PLAIN_ROOT;
+    // The k-th preamble bit is the presence bit k of every root component that has one, and
+    // no other root component has a presence bit: the mask (of 1, 2 or 4 octets) is the
+    // preamble itself.
+    bool in_order = plain && (width == 1 || width == 2 || width == 4);
+    for (uint32_t i = 0, k = 0; in_order && i < l.rootEnd; ++i) {
+        const ct_field_entry* f = &fields[i];
+        in_order = has_preamble_bit(f) ? f->presence_bit == int32_t(k++) : f->presence_bit < 0;
+    }
+    if (in_order) l.bits |= TYS_PRESENCE_IN_ORDER;
     bool named = table && table->aux_table;
     for (uint32_t i = 0; named && i < l.rootEnd; ++i)
         named = (fields[i].field_flags & FF_NAME_FIRST) != 0;
@@ -1756,7 +1774,10 @@ inline __attribute__((always_inline)) void dec_sequence_road(VyrGlobal* world, c
     }
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    if (!framed)
+    if (!framed && (facts->sequenceBits & TYS_PRESENCE_IN_ORDER))
+        dec_plain_root_components<false, true, false, true>(world, type, fields, preamble_word{preamble},
+                                                            facts->rootEnd, value);
+    else if (!framed)
         dec_plain_root_components<false, true, false>(world, type, fields, preamble_word{preamble}, facts->rootEnd,
                                                       value);
     else if (facts->sequenceBits & TYS_NAMED_ROOT)
