@@ -5,6 +5,8 @@
 // with a negative value. A decode without frames (the first attempt) and the decode with frames
 // after it must end as the general decoder ends: the same code, message, value and octets
 // consumed, whether the types' records are fresh (every component the general way) or made.
+// A SEQUENCE without root components (none at all, or extension additions only) takes the
+// planned road too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,9 @@ const char* const MODULE =
     "Widths ::= SEQUENCE " WIDTH_COMPONENTS
     "Alt ::= CHOICE { x INTEGER (0..5), y SEQUENCE " WIDTH_COMPONENTS "}\n"
     "Outer ::= SEQUENCE { f BOOLEAN, list SEQUENCE (SIZE (1..4)) OF Alt }\n"
+    "Empty ::= SEQUENCE {}\n"
+    "Later ::= SEQUENCE { ..., a INTEGER (0..5) }\n"
+    "Holder ::= SEQUENCE { e SEQUENCE {}, b BOOLEAN, x SEQUENCE { ..., a INTEGER (0..5) } }\n"
     "END\n";
 #undef WIDTH_COMPONENTS
 
@@ -161,6 +166,48 @@ TEST(PerLeanLeaves, StructuresWithoutFramesDecodeAndRefuseAsWithFrames) {
         EXPECT_NE(cold.rc, 0);
         EXPECT_NE(cold.message.find("t"), std::string::npos) << cold.message;
         EXPECT_NE(cold.message.find("list"), std::string::npos) << cold.message;
+    }
+}
+
+// Empty {}: no bits, the encoding of no bits is the one octet 00. Later {}: the extension bit 0
+// (00). Later { a 5 }: the extension bit 1, the bitmap's normally small length 0 000000 (one
+// bit), the bitmap 1, then a's open type: UNALIGNED, its length 00000001 at once and the
+// contents 101 padded to the octet: 1000 0000 1000 0000 1101 0000 0(000 0000) = 80 80 D0 00;
+// ALIGNED, the length on an octet boundary: 80 80 01 A0. Holder { e {}, b TRUE, x {} }: e has
+// no bits, b 1, x's extension bit 0: 10(00 0000) = 80.
+TEST(PerLeanLeaves, SequencesWithoutRootComponentsDecodeAlike) {
+    lean_world lw;
+    struct row {
+        const char* type;
+        const char* notation;
+        const char* unaligned;
+        const char* aligned;
+    };
+    const row rows[] = {
+        {"Empty", "{ }", "00", "00"},
+        {"Later", "{ }", "00", "00"},
+        {"Later", "{ a 5 }", "8080D000", "808001A0"},
+        {"Holder", "{ e { }, b TRUE, x { } }", "80", "80"},
+    };
+    for (int32_t rules : {U, A}) {
+        for (const row& r : rows) {
+            const char* hex = rules == U ? r.unaligned : r.aligned;
+            SCOPED_TRACE(std::string(r.type) + " " + hex);
+            std::string spaced;
+            for (size_t i = 0; hex[i]; i += 2) spaced += std::string(spaced.empty() ? "" : " ") + hex[i] + hex[i + 1];
+            EXPECT_EQ(lw.w.encode(r.type, r.notation, rules).hex, spaced);
+            outcome cold;
+            lw.same(r.type, hex, hex, rules, &cold);
+            ASSERT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(spaced.size() + 1) / 3);
+        }
+        // Holder's b missing: the input ends in it; b 1 and x's extension bit 1 with the
+        // bitmap's length cut short by the end of the input (11(00 0000) = C0).
+        outcome cold;
+        lw.same("Holder", "", "80", rules, &cold);
+        EXPECT_NE(cold.rc, 0);
+        lw.same("Holder", "C0", "80", rules, &cold);
+        EXPECT_NE(cold.rc, 0);
     }
 }
 

@@ -295,6 +295,10 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
 // the TYS_* bits: the components' presence bits stand in the order of the preamble bits
 // (count_layout).
 constexpr uint8_t TYS_PRESENCE_IN_ORDER = 0x80;
+// Another: the type has no root component (no preamble, nothing before the additions), no
+// holder or descriptor before them, and is no EMBEDDED PDV or CHARACTER STRING of a fixed
+// identification: the planned road reads it as a plain root run of none.
+constexpr uint8_t TYS_EMPTY_ROOT = 0x40;
 
 // The bits of a root preamble in order: held in one word (first bit on top), or in a map.
 struct preamble_word {
@@ -440,7 +444,8 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
 // Whether the record of a SET or SEQUENCE holds the plain root run that dec_sequence_planned
 // takes (a preamble of at most 64 bits).
 inline bool sequence_planned(const type_facts* facts) {
-    return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & TYS_PLAIN_ROOT) && facts->rootBits <= 64;
+    return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & (TYS_PLAIN_ROOT | TYS_EMPTY_ROOT)) &&
+           facts->rootBits <= 64;
 }
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
 void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
@@ -1514,7 +1519,7 @@ struct sequence_layout {
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
-    static_assert((TYS_PRESENCE_IN_ORDER & (TYS_DEFAULTS | TYS_PLAIN_ROOT | TYS_NAMED_ROOT)) == 0);
+    static_assert(((TYS_PRESENCE_IN_ORDER | TYS_EMPTY_ROOT) & (TYS_DEFAULTS | TYS_PLAIN_ROOT | TYS_NAMED_ROOT)) == 0);
     sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, 0};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
@@ -1540,6 +1545,9 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
             plain = false;
     }
     if (plain) l.bits |= TYS_PLAIN_ROOT;
+    if (l.rootEnd == 0 && l.rootBits == 0 && table && l.holder >= l.rootEnd && l.descriptor >= l.rootEnd &&
+        !fixed_identification(type))
+        l.bits |= TYS_EMPTY_ROOT;
     // The k-th preamble bit is the presence bit k of every root component that has one, and
     // no other root component has a presence bit: the mask (of 1, 2 or 4 octets) is the
     // preamble itself.
