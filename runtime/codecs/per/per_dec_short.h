@@ -40,3 +40,8 @@ inline __attribute__((always_inline)) bool per_take_short_below(VyrCodecWindow& 
     w.bitPos = end & 7;
     return true;
 }
+
+struct type_facts;
+// per_dec_bit_string of a BIT STRING held behind a pointer (K_BIT_STRING_POINTER), not by
+// pointer itself, whose record `facts` (the world's) the caller holds, on the lean road.
+void per_dec_bit_string_known(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);

@@ -476,6 +476,11 @@ public:
     __attribute__((always_inline)) void decode_structure(VyrGlobal* world, const ct_type_entry*, Run&& run) {
         run_part(world, true, run);
     }
+    // decode for a part that is no structure whose decoder the caller knows.
+    template <typename Run>
+    __attribute__((always_inline)) void decode_leaf(VyrGlobal* world, Run&& run) {
+        run_part(world, false, run);
+    }
 
 private:
     template <typename Run>
@@ -519,6 +524,13 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, P
             else
                 parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
             return;
+        }
+        if constexpr (bare) {
+            // A BIT STRING's short road with its record at hand.
+            if (kind == K_BIT_STRING_POINTER) {
+                parts.decode_leaf(world, [&] { per_dec_bit_string_known(world, part, own); });
+                return;
+            }
         }
     }
     parts.decode(world, part);
