@@ -869,18 +869,24 @@ inline bool short_counted_length(VyrGlobal* world, bit_input& in, uint64_t* n) {
 // above two octets), a block of them, the pointer and the count stored as the general road
 // stores them. False, with nothing read, for anything else and for octets that reach past the
 // input's block: the general road then reads them and says what is wrong.
-inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) {
+// With `known` the caller holds the type's record (the world's) and found the lean road for an
+// OCTET STRING behind a pointer, not by pointer itself.
+inline __attribute__((always_inline)) bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type,
+                                                                  const type_facts* known = nullptr) {
     // A type without a size constraint (neither a constraint run nor a bound entry) has no
     // bounds and no extension marker, which its record then does not keep.
     uint64_t lb = 0, ub = PER_NO_UPPER_BOUND;
     if (type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) {
-        const type_facts* facts = short_road_facts(world, type, K_OCTET_STRING_POINTER);
+        constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER;
+        const type_facts* facts =
+            !known ? short_road_facts(world, type, K_OCTET_STRING_POINTER)
+                   : (known->known & NEEDED) == NEEDED && !known->sizeExtensible ? known : nullptr;
         if (!facts)
             return false;
         lb = facts->sizeLower;
         ub = facts->sizeUpper;
-    } else if (type->kind != K_OCTET_STRING_POINTER || (type->type_flags & TF_POINTER) ||
-               !per_dec_lean_possible(world)) {
+    } else if (!known && (type->kind != K_OCTET_STRING_POINTER || (type->type_flags & TF_POINTER) ||
+                          !per_dec_lean_possible(world))) {
         return false;
     }
     const bool fixed = lb == ub;
@@ -1007,6 +1013,12 @@ __attribute__((noinline)) void dec_octet_string_general(VyrGlobal* world, const 
 
 void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     if (dec_short_octet_string(world, type))
+        return;
+    dec_octet_string_general(world, type);
+}
+
+void per_dec_octet_string_known(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (dec_short_octet_string(world, type, facts))
         return;
     dec_octet_string_general(world, type);
 }

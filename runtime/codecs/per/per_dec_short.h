@@ -45,3 +45,5 @@ struct type_facts;
 // per_dec_bit_string of a BIT STRING held behind a pointer (K_BIT_STRING_POINTER), not by
 // pointer itself, whose record `facts` (the world's) the caller holds, on the lean road.
 void per_dec_bit_string_known(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+// The same for an OCTET STRING held behind a pointer (K_OCTET_STRING_POINTER).
+void per_dec_octet_string_known(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);

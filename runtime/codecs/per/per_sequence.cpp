@@ -526,9 +526,13 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, P
             return;
         }
         if constexpr (bare) {
-            // A BIT STRING's short road with its record at hand.
+            // A BIT STRING's or OCTET STRING's short road with its record at hand.
             if (kind == K_BIT_STRING_POINTER) {
                 parts.decode_leaf(world, [&] { per_dec_bit_string_known(world, part, own); });
+                return;
+            }
+            if (kind == K_OCTET_STRING_POINTER) {
+                parts.decode_leaf(world, [&] { per_dec_octet_string_known(world, part, own); });
                 return;
             }
         }
