@@ -1,7 +1,8 @@
 // Short fields of the PER decoder's lean road read in place: with eight octets of room in the
 // block one eight-octet load, otherwise the one or two octets that a field of at most nine bits
 // touches, read one by one, so the field is taken wherever it lies in the block (the last
-// octets of a message, and the whole of a short one, lack the room of the eight-octet read).
+// octets of a message, and the whole of a short one, lack the room of the eight-octet read);
+// and the entries of the string decoders' short roads for a caller that holds the type's record.
 #pragma once
 
 #include <cstdint>
