@@ -14,11 +14,13 @@
 // (VYR.Truncate).
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/fixed_identification.h"
 #include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dec_short.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_enc_leaves.h"
 #include "runtime/codecs/per/per_positions.h"
@@ -289,6 +291,15 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
     });
 }
 
+// A bit of the SET/SEQUENCE layout (type_facts::sequenceBits, the PER decoder's own) beside
+// the TYS_* bits: the components' presence bits stand in the order of the preamble bits
+// (count_layout).
+constexpr uint8_t TYS_PRESENCE_IN_ORDER = 0x80;
+// Another: the type has no root component (no preamble, nothing before the additions), no
+// holder or descriptor before them, and is no EMBEDDED PDV or CHARACTER STRING of a fixed
+// identification: the planned road reads it as a plain root run of none.
+constexpr uint8_t TYS_EMPTY_ROOT = 0x40;
+
 // The bits of a root preamble in order: held in one word (first bit on top), or in a map.
 struct preamble_word {
     uint64_t bits;
@@ -430,75 +441,158 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
     }
 }
 
-// A component whose type has a leaf plan, held in place at `p`: read and stored here as
-// per_dec_boolean, per_dec_enumerated and per_dec_integer read and store it, with nothing else
-// to do. False, with nothing read, when the field reaches past the input's block, the content
-// is read in fragments or the field's number lies outside the values: the general decoder then
-// reads it and says what is wrong with it.
-inline __attribute__((always_inline)) bool dec_planned_leaf(VyrGlobal* world, const type_facts* facts,
-                                                            unsigned char* p) {
-    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack) return false;
-    const uint32_t plan = facts->leafPlan;
-    uint64_t field = 0;
-    if (!bit_input(world).take_field_below((plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field))
-        return false;
-    const uint32_t form = plan & LEAF_FORM_MASK;
-    if (form == LEAF_BOOLEAN) {
-        *p = uint8_t(field);
-        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
-    } else {
-        uint64_t v;
-        if (form == LEAF_INTEGER) {
-            v = facts->integerLower + field;
-        } else {
-            uint32_t word;
-            std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
-            v = (plan & LEAF_UNSIGNED) ? uint64_t(word) : uint64_t(int64_t(int32_t(word)));
-        }
-        // The plan was made only for values that fit the field: the low octets are the value.
-        switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
-        case 0: *p = uint8_t(v); break;
-        case 1: { uint16_t u = uint16_t(v); std::memcpy(p, &u, 2); break; }
-        case 2: { uint32_t u = uint32_t(v); std::memcpy(p, &u, 4); break; }
-        default: std::memcpy(p, &v, 8); break;
-        }
-        // As the constrained number's reader leaves it: the UNALIGNED variant reads a field
-        // number, which ends the state of a length just read.
-        if (!per_is_aligned(world)) per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
-    }
-    constexpr uint32_t POINTER_STATE =
-        PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
-    world->inner->perMemory.codecState &= ~POINTER_STATE;
-    return true;
-}
-
 // Whether the record of a SET or SEQUENCE holds the plain root run that dec_sequence_planned
 // takes (a preamble of at most 64 bits).
 inline bool sequence_planned(const type_facts* facts) {
-    return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & TYS_PLAIN_ROOT) && facts->rootBits <= 64;
+    return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & (TYS_PLAIN_ROOT | TYS_EMPTY_ROOT)) &&
+           facts->rootBits <= 64;
 }
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
 void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+// The same two in a decode without frames (IF_PER_DEC_NO_FRAMES), which the parts of a structure
+// decoded without frames reach without testing for it.
+void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+void dec_choice_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+
+// per_dec_parts for a decode without frames (IF_PER_DEC_NO_FRAMES), which has no frame to name
+// or push: the pointer-state bits, the nesting count of a structured part and its decoder.
+class per_dec_bare_parts {
+public:
+    explicit per_dec_bare_parts(const VyrGlobal*) {}
+    per_dec_bare_parts(const per_dec_bare_parts&) = delete;
+    per_dec_bare_parts& operator=(const per_dec_bare_parts&) = delete;
+
+    __attribute__((always_inline)) void decode(VyrGlobal* world, const ct_type_entry* type) {
+        const uint32_t kind = type->kind;
+        const per_kind_fn function = (type->type_flags & TF_POINTER) || kind >= CT_KIND_COUNT ? nullptr
+                                                                                                  : per_lean_decoder[kind];
+        if (!function) {
+            per_dec_value_lean(world, type);
+            return;
+        }
+        run_part(world, PER_STRUCTURED_KIND.rows[kind], [&] { function(world, type); });
+    }
+    template <typename Run>
+    __attribute__((always_inline)) void decode_structure(VyrGlobal* world, const ct_type_entry*, Run&& run) {
+        run_part(world, true, run);
+    }
+    // decode for a part that is no structure whose decoder the caller knows.
+    template <typename Run>
+    __attribute__((always_inline)) void decode_leaf(VyrGlobal* world, Run&& run) {
+        run_part(world, false, run);
+    }
+
+private:
+    template <typename Run>
+    __attribute__((always_inline)) static void run_part(VyrGlobal* world, bool structured, Run&& run) {
+        constexpr uint32_t POINTER_STATE =
+            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+        VyrInnerGlobal* inner = world->inner;
+        inner->perMemory.codecState &= ~POINTER_STATE;
+        if (structured && inner->nestingLimitValues != 0) {
+            if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+                nesting_limit_passed(world);
+            run();
+            inner->call.valueNestingDepth--;
+        } else {
+            run();
+        }
+    }
+};
 
 // parts.decode for a part of type `part` whose record `own` (the world's) the caller holds: a SET
 // or SEQUENCE held in place whose record holds its plain root run, and a CHOICE held in place
 // whose record holds its alternatives, go to their decoders straight away (as per_dec_sequence_lean
 // and per_dec_choice_lean would, once they had looked the record up); any other part as
 // parts.decode takes it.
-inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, per_dec_parts& parts,
+template <typename Parts>
+inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, Parts& parts,
                                                              const ct_type_entry* part, const type_facts* own) {
     if (!(part->type_flags & TF_POINTER)) {
         const uint32_t kind = part->kind;
+        constexpr bool bare = std::is_same_v<Parts, per_dec_bare_parts>;
         if ((kind == K_SEQUENCE || kind == K_SET) && sequence_planned(own)) {
-            parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
+            if (bare)
+                parts.decode_structure(world, part, [&] { dec_sequence_bare(world, part, own); });
+            else
+                parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
             return;
         }
         if (kind == K_CHOICE && (own->known & TYF_CHOICE_ROOTS)) {
-            parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
+            if (bare)
+                parts.decode_structure(world, part, [&] { dec_choice_bare(world, part, own); });
+            else
+                parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
             return;
+        }
+        if constexpr (bare) {
+            // A BIT STRING's or OCTET STRING's short road with its record at hand.
+            if (kind == K_BIT_STRING_POINTER) {
+                parts.decode_leaf(world, [&] { per_dec_bit_string_known(world, part, own); });
+                return;
+            }
+            if (kind == K_OCTET_STRING_POINTER) {
+                parts.decode_leaf(world, [&] { per_dec_octet_string_known(world, part, own); });
+                return;
+            }
         }
     }
     parts.decode(world, part);
+}
+
+// The low `octets` octets of v stored at p.
+template <uint32_t octets>
+inline __attribute__((always_inline)) void store_low(unsigned char* p, uint64_t v) {
+    if constexpr (octets == 1) {
+        *p = uint8_t(v);
+    } else if constexpr (octets == 2) {
+        const uint16_t u = uint16_t(v);
+        std::memcpy(p, &u, 2);
+    } else if constexpr (octets == 4) {
+        const uint32_t u = uint32_t(v);
+        std::memcpy(p, &u, 4);
+    } else {
+        std::memcpy(p, &v, 8);
+    }
+}
+
+// The form, signedness and store code of a leaf plan as one number (its low five bits).
+constexpr uint32_t LEAF_OP_MASK = LEAF_FORM_MASK | LEAF_UNSIGNED | (0x3u << LEAF_STORE_SHIFT);
+constexpr uint32_t leaf_op(uint32_t form, uint32_t code) { return form | code << LEAF_STORE_SHIFT; }
+
+// A component whose type has a leaf plan, held in place at `p`, read from window `w` (no
+// fragmented content open) and stored as per_dec_boolean, per_dec_enumerated and
+// per_dec_integer store it, with nothing else to do: false, with nothing taken, when the field
+// reaches past the block or its number lies outside the values (the general decoder then reads
+// it and says what is wrong with it). The state words that the leaf readers clear are left to
+// the caller, which clears them once after its run of leaves.
+inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const type_facts* facts, unsigned char* p) {
+    const uint32_t plan = facts->leafPlan;
+    uint32_t field;
+    if (!per_take_short_below(w, (plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field)) return false;
+    // The plan was made only for values that fit the field: the low octets are the value.
+    auto root = [&] {
+        uint32_t word;
+        std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
+        return word;
+    };
+    switch (plan & LEAF_OP_MASK) {
+    case LEAF_BOOLEAN: *p = uint8_t(field); break;
+    case leaf_op(LEAF_INTEGER, 0): store_low<1>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 1): store_low<2>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 2): store_low<4>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 3): store_low<8>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_ENUMERATED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 3): store_low<8>(p, uint64_t(int64_t(int32_t(root())))); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 3): store_low<8>(p, uint64_t(root())); break;
+    default: break;    // no plan is made of another form
+    }
+    return true;
 }
 
 // dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
@@ -507,7 +601,12 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, p
 // of the components read are gathered and put into the value's mask once, after the last one.
 // With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test; with
 // `recorded` the world's type records are known to be there (the caller found the type's own).
-template <bool named = false, bool recorded = false, typename Preamble>
+// Outside fragmented contents a leaf component is read by dec_leaf_at, and the state words each
+// leaf reader would clear are cleared once when the run of leaves ends (nothing reads them in
+// between).
+// With `in_order` (TYS_PRESENCE_IN_ORDER: a mask of 1, 2 or 4 octets) the presence bits are the
+// preamble's, `root` a preamble_word.
+template <bool named = false, bool recorded = false, bool framed = true, bool in_order = false, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
                                                                      uint32_t root_end, unsigned char* value) {
@@ -516,16 +615,33 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
     const ct_aux_word* aux = table->aux_table;
     type_facts* facts = world->inner->typeFacts;           // null: the layout was worked out without
     // The frame that names the components (none to name in a decode without frames).
-    error_context_node* node = (world->internalFlags & IF_PER_DEC_NO_FRAMES) ? nullptr : world->contextChain;
+    error_context_node* node =
+        !framed || (world->internalFlags & IF_PER_DEC_NO_FRAMES) ? nullptr : world->contextChain;
     const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
     const uint32_t top = width * 8 - 1;
     const uint32_t saved = world->perValue.offset;
+    // Nested decoders leave the fragment state as they found it: it holds for every component.
+    const bool cursor_road = !((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack);
+    VyrCodecWindow& window = world->codecs.input;
+    bool leaves = false;            // a leaf was read by dec_leaf_at since the last sync
+    // What the leaf readers leave behind, once for the run of leaves: the state of a length
+    // just read ended (it names a padding error under strict rules only, and a decode on this
+    // road follows no strict rules), no value held by pointer.
+    auto sync = [&] {
+        if (!leaves) return;
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        constexpr uint32_t POINTER_STATE =
+            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+        world->inner->perMemory.codecState &= ~POINTER_STATE;
+        leaves = false;
+    };
     uint32_t mask = 0;
-    per_dec_parts parts(world);
+    if constexpr (in_order) mask = uint32_t(root.bits >> (64 - 8 * width));
+    std::conditional_t<framed, per_dec_parts, per_dec_bare_parts> parts(world);
     for (uint32_t i = 0; i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
         if (has_preamble_bit(f) && !root.next()) continue;
-        if (node) {
+        if (framed && node) {
             node->number = intptr_t(i + 1);
             if (named)
                 node->name = reinterpret_cast<const char*>(aux[f->aux_index]);
@@ -534,26 +650,35 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                                  ? reinterpret_cast<const char*>(aux[f->aux_index])
                                  : nullptr;
         }
-        if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
+        if (!in_order && f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
         const uint32_t part_index = f->type_index;
         if (recorded || facts) {
             type_facts* own = facts + part_index;
             const uint32_t known = own->known;
             if (known & TYF_LEAF_PLAN) {
-                // The leaf's own reader needs no type entry.
-                if (dec_planned_leaf(world, own, value + f->offset)) continue;
+                // The leaf's own reader needs no type entry; a field it does not take (in a
+                // fragmented content, past the block, a number outside the values) goes to the
+                // general decoder, which says what is wrong with it.
+                if (cursor_road && dec_leaf_at(window, own, value + f->offset)) {
+                    leaves = true;
+                    continue;
+                }
             } else if (!(known & TYF_LEAF_WORKED)) {
+                sync();
                 leaf_plan_worked_out(&types[part_index], own);
             } else {
                 // A structure held in place whose record is known: its decoder straight away.
+                sync();
                 world->perValue.offset = saved + f->offset;
                 decode_known_part(world, parts, &types[part_index], own);
                 continue;
             }
         }
+        sync();
         world->perValue.offset = saved + f->offset;
         parts.decode(world, &types[part_index]);
     }
+    sync();
     world->perValue.offset = saved;
     if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);
 }
@@ -1410,6 +1535,7 @@ struct sequence_layout {
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
+    static_assert(((TYS_PRESENCE_IN_ORDER | TYS_EMPTY_ROOT) & (TYS_DEFAULTS | TYS_PLAIN_ROOT | TYS_NAMED_ROOT)) == 0);
     sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, 0};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
@@ -1435,6 +1561,18 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
             plain = false;
     }
     if (plain) l.bits |= TYS_PLAIN_ROOT;
+    if (l.rootEnd == 0 && l.rootBits == 0 && table && l.holder >= l.rootEnd && l.descriptor >= l.rootEnd &&
+        !fixed_identification(type))
+        l.bits |= TYS_EMPTY_ROOT;
+    // The k-th preamble bit is the presence bit k of every root component that has one, and
+    // no other root component has a presence bit: the mask (of 1, 2 or 4 octets) is the
+    // preamble itself.
+    bool in_order = plain && (width == 1 || width == 2 || width == 4);
+    for (uint32_t i = 0, k = 0; in_order && i < l.rootEnd; ++i) {
+        const ct_field_entry* f = &fields[i];
+        in_order = has_preamble_bit(f) ? f->presence_bit == int32_t(k++) : f->presence_bit < 0;
+    }
+    if (in_order) l.bits |= TYS_PRESENCE_IN_ORDER;
     bool named = table && table->aux_table;
     for (uint32_t i = 0; named && i < l.rootEnd; ++i)
         named = (fields[i].field_flags & FF_NAME_FIRST) != 0;
@@ -1635,8 +1773,11 @@ void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 namespace {
-// per_dec_sequence_lean of a type whose record `facts` holds a plain root run (sequence_planned).
-void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+// per_dec_sequence_lean of a type whose record `facts` holds a plain root run (sequence_planned);
+// with `framed` false for a decode without frames.
+template <bool framed>
+inline __attribute__((always_inline)) void dec_sequence_road(VyrGlobal* world, const ct_type_entry* type,
+                                                             const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const uint32_t n_root = facts->rootBits;
@@ -1657,12 +1798,29 @@ void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const typ
     }
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    if (facts->sequenceBits & TYS_NAMED_ROOT)
+    if (!framed && (facts->sequenceBits & TYS_PRESENCE_IN_ORDER))
+        dec_plain_root_components<false, true, false, true>(world, type, fields, preamble_word{preamble},
+                                                            facts->rootEnd, value);
+    else if (!framed)
+        dec_plain_root_components<false, true, false>(world, type, fields, preamble_word{preamble}, facts->rootEnd,
+                                                      value);
+    else if (facts->sequenceBits & TYS_NAMED_ROOT)
         dec_plain_root_components<true, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     else
         dec_plain_root_components<false, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
+}
+
+void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    dec_sequence_road<false>(world, type, facts);
+}
+
+void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
+        dec_sequence_bare(world, type, facts);
+    else
+        dec_sequence_road<true>(world, type, facts);
 }
 } // namespace
 
@@ -1966,8 +2124,11 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 namespace {
-// per_dec_choice_lean of a type whose record `facts` holds its alternatives (TYF_CHOICE_ROOTS).
-void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+// per_dec_choice_lean of a type whose record `facts` holds its alternatives (TYF_CHOICE_ROOTS);
+// with `framed` false for a decode without frames (IF_PER_DEC_NO_FRAMES).
+template <bool framed>
+inline __attribute__((always_inline)) void dec_choice_road(VyrGlobal* world, const ct_type_entry* type,
+                                                           const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const bool extensible = structure_extensible(type);
@@ -2000,7 +2161,8 @@ void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_
     // s is at most knownAlternatives, itself at most type->count: the field is the type's own.
     const control_table* table = world->controlTable;
     const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
-    if (error_context_node* node = world->contextChain; node && !(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
+    if (error_context_node* node = world->contextChain;
+        framed && node && !(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
         node->number = intptr_t(s);
         node->name = (f->field_flags & FF_NAME_FIRST) && table->aux_table
                          ? reinterpret_cast<const char*>(table->aux_table[f->aux_index])
@@ -2012,9 +2174,20 @@ void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_
     world->perValue.offset = saved + type->optional_count;
     const ct_type_entry* alternative = &table->type_table[f->type_index];
     // The records are the world's (the CHOICE's own is one of them).
-    per_dec_parts parts(world);
+    std::conditional_t<framed, per_dec_parts, per_dec_bare_parts> parts(world);
     decode_known_part(world, parts, alternative, world->inner->typeFacts + f->type_index);
     world->perValue.offset = saved;
+}
+
+void dec_choice_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    dec_choice_road<false>(world, type, facts);
+}
+
+void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
+        dec_choice_bare(world, type, facts);
+    else
+        dec_choice_road<true>(world, type, facts);
 }
 } // namespace
 
@@ -2382,7 +2555,66 @@ void per_enc_list(VyrGlobal* world, const ct_type_entry* type) {
     });
 }
 
+namespace {
+// per_dec_list on the lean road without records in a decode without frames, the element type's
+// record at hand: nothing named, each element's node linked and its value read as
+// decode_known_part takes it, its parts without a frame.
+inline __attribute__((always_inline)) void dec_list_bare(VyrGlobal* world, const ct_type_entry* type, unsigned char* value,
+                                     const ct_type_entry* element_type, const type_facts* element_facts,
+                                     bool predecessor_links, bool list_head) {
+    const uint32_t size = element_size(world, type);
+    const uint32_t node_size = type->optional_count + size;
+    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
+    unsigned char* last = nullptr;
+    per_dec_bare_parts bare(world);
+    store_pointer(value, nullptr);
+    const uint64_t keep = kept_elements(world, type);
+    const uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+        for (uint64_t k = first; k < first + count; ++k) {
+            if (k >= keep) {
+                per_pos_elements records;    // none kept: no positions on this road
+                dec_dropped_element(world, &records, k, element_type, size);
+                continue;
+            }
+            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+            store_pointer(last ? last : value, node);
+            if (predecessor_links && node) store_pointer(node + back_offset, last);
+            last = node;
+            at_address(world, node + type->optional_count,
+                       [&] { decode_known_part(world, bare, element_type, element_facts); });
+        }
+    });
+    if (list_head) {
+        auto* head = reinterpret_cast<VyrListHeader*>(value);
+        head->last = last;
+        head->count = int32_t(std::min(total, keep));
+    }
+}
+} // namespace
+
+namespace {
+// per_dec_list past its road without frames (out of line, so that per_dec_list saves no
+// registers for it).
+[[gnu::noinline]] void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links,
+                                        bool list_head);
+} // namespace
+
 void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head) {
+    if (!per_pos_possible(world) && per_dec_lean_possible(world) && (world->internalFlags & IF_PER_DEC_NO_FRAMES) &&
+        world->inner->typeFacts) {
+        unsigned char* value = per_value_address(world);
+        if (!value) raise_row(world, ROW_NULL_VALUE);
+        const ct_type_entry* element_type = type_at(world, type->first_index);
+        // The element type's record (type_at found its index in the world's table).
+        dec_list_bare(world, type, value, element_type, world->inner->typeFacts + type->first_index,
+                      predecessor_links, list_head);
+        return;
+    }
+    dec_list_general(world, type, predecessor_links, list_head);
+}
+
+namespace {
+void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     uint32_t size = element_size(world, type);
@@ -2461,3 +2693,4 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
         head->count = int32_t(std::min(total, keep));
     }
 }
+} // namespace
