@@ -900,6 +900,78 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     }
 }
 
+// The components of the SET or SEQUENCE `type` (of record `plan`) at `record` inside the block
+// `handle` of `size` bytes that its steps list, walked without frames; with `nest`, a component
+// that is itself such a structure has its components walked here too.
+template <bool nest>
+[[gnu::always_inline]] inline bool quiet_steps(quiet_walker& w, const ct_type_entry* type, const type_facts& plan,
+                                               const unsigned char* record, void* handle, uintptr_t size) {
+    const check_step* end = plan.checkPlan + plan.checkSteps;
+    for (const check_step* step = plan.checkPlan; step != end; ++step) {
+        if (!quiet_step_present(w.table, type, record, step))
+            continue;
+        const unsigned char* slot = record + step->offset;
+        // The commonest first.
+        uint8_t how = step->quiet;
+        bool passed;
+        if (how == QSTEP_TEST)
+            passed = quiet_leaf(w, step->typeIndex, step->action, slot);
+        else if (how == QSTEP_OID)
+            passed = quiet_oid(w.table, step->typeIndex, slot);
+        else if (nest && how == QSTEP_STRUCTURE)
+            passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
+                                        handle, size);
+        else if (how == QSTEP_STRUCTURE || how == QSTEP_WALK)
+            passed = quiet_walk(w, step->typeIndex, slot, handle, size);
+        else
+            passed = how == QSTEP_NONE || !w.strict;
+        if (!passed)
+            return false;
+    }
+    return true;
+}
+
+bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
+                const unsigned char* slot, void* handle, uintptr_t size);
+
+// The elements of type index `element` (whose action is `action`) of the linked list whose first
+// node is `node`, each `offset` octets into its node of `node_size` octets, walked as quiet_part
+// walks them under the run-time's own manager, which maps no node; `count` counts the nodes
+// reached. An element that is a structure or a list walked without frames has its parts walked
+// here as quiet_walk walks them, without the call and the dispatch per element.
+[[gnu::always_inline]] inline bool quiet_own_nodes(quiet_walker& w, uint32_t element, uint8_t action, void* node,
+                                                   uint32_t offset, uint32_t node_size, int64_t& count) {
+    uint8_t how = action == ACTION_PLAIN || action == ACTION_LIST || action == ACTION_WALK
+                      ? w.facts[element].checkQuiet
+                      : uint8_t(QUIET_NO);
+    if (how == QUIET_STRUCTURE) {
+        const ct_type_entry* type = &w.table->type_table[element];
+        const type_facts& plan = w.facts[element];
+        for (; node; node = load_pointer(node)) {
+            ++count;
+            if (!quiet_steps<true>(w, type, plan, static_cast<const unsigned char*>(node) + offset, node, node_size))
+                return false;
+        }
+        return true;
+    }
+    if (how == QUIET_LIST) {
+        const ct_type_entry* type = &w.table->type_table[element];
+        const type_facts& plan = w.facts[element];
+        for (; node; node = load_pointer(node)) {
+            ++count;
+            if (!quiet_list(w, type, plan, static_cast<const unsigned char*>(node) + offset, node, node_size))
+                return false;
+        }
+        return true;
+    }
+    for (; node; node = load_pointer(node)) {
+        ++count;
+        if (!quiet_part(w, element, action, static_cast<const unsigned char*>(node) + offset, node, node_size))
+            return false;
+    }
+    return true;
+}
+
 // The elements of linked list `type` (list_quiet, its record `own`) whose slot is `slot` inside
 // the block `handle` of `size` bytes, walked as walk_linked walks them (each node mapped in turn,
 // the block mapped again afterwards, as the full walk maps it), then the list's SIZE as the
@@ -911,7 +983,10 @@ bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& ow
     uint8_t action = type_action(w.table, w.facts, element);
     int64_t count = 0;
     bool passed = true;
-    {
+    if (mm_is_own(w.world)) {
+        // The run-time's own manager keeps every node at its own address: nothing is mapped.
+        passed = quiet_own_nodes(w, element, action, load_pointer(slot), type->optional_count, node_size, count);
+    } else {
         // The block of the slot is mapped again on every way out of the nodes (as walk_exit
         // does for the full walk), before the slot is read again.
         mapped_again back{w.world, handle, size, handle};
@@ -943,37 +1018,6 @@ bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& ow
     }
     w.trail.number = count;
     w.trail.number_set = true;
-    return true;
-}
-
-// The components of the SET or SEQUENCE `type` (of record `plan`) at `record` inside the block
-// `handle` of `size` bytes that its steps list, walked without frames; with `nest`, a component
-// that is itself such a structure has its components walked here too.
-template <bool nest>
-[[gnu::always_inline]] inline bool quiet_steps(quiet_walker& w, const ct_type_entry* type, const type_facts& plan,
-                                               const unsigned char* record, void* handle, uintptr_t size) {
-    const check_step* end = plan.checkPlan + plan.checkSteps;
-    for (const check_step* step = plan.checkPlan; step != end; ++step) {
-        if (!quiet_step_present(w.table, type, record, step))
-            continue;
-        const unsigned char* slot = record + step->offset;
-        // The commonest first.
-        uint8_t how = step->quiet;
-        bool passed;
-        if (how == QSTEP_TEST)
-            passed = quiet_leaf(w, step->typeIndex, step->action, slot);
-        else if (how == QSTEP_OID)
-            passed = quiet_oid(w.table, step->typeIndex, slot);
-        else if (nest && how == QSTEP_STRUCTURE)
-            passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
-                                        handle, size);
-        else if (how == QSTEP_STRUCTURE || how == QSTEP_WALK)
-            passed = quiet_walk(w, step->typeIndex, slot, handle, size);
-        else
-            passed = how == QSTEP_NONE || !w.strict;
-        if (!passed)
-            return false;
-    }
     return true;
 }
 
