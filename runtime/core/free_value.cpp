@@ -472,13 +472,28 @@ enum : uint8_t {
     FREE_STEP_GUARD,    // the presence of a SET or SEQUENCE held in place whose own steps follow
                         // (`reserved` of them, their offsets and presence octets from the outer
                         // value): those steps are passed when it is absent
-    FREE_STEP_BLOCK,    // an encoded OBJECT IDENTIFIER or RELATIVE-OID held in place without marked
-                        // objects, whose contents are a block: the block at the step's offset, as
-                        // walk_entry frees it
+    FREE_STEP_BLOCK,    // a value held in place without marked objects whose contents are one
+                        // block behind a pointer at its data offset (block_behind_pointer): the
+                        // block at the step's offset, as walk_entry frees it
     FREE_STEP_OPEN,     // an open type held in place without marked objects (not a handle field):
                         // its encoding's octets, as walk_entry frees them; one that holds a
                         // decoded value goes through walk_open_type
 };
+
+// Whether walk_kind frees a value of `type` as one block behind the pointer at its data offset,
+// other than the strings that walk_plain frees itself: an ANY, an OBJECT IDENTIFIER or
+// RELATIVE-OID whose contents are a block, the arcs of an OBJECT IDENTIFIER, a BMPString or
+// UniversalString, a huge INTEGER.
+bool block_behind_pointer(const ct_type_entry& type) {
+    switch (type.kind) {
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        return !kind_holds_no_block(&type);
+    case K_ANY_POINTER: case K_OID_ARCS_POINTER: case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Where bit `bit` of a presence mask of `width` octets at the start of a structure lies in the
 // value as the decoder stores it (a native integer of 1, 2 or 4 octets; 3 octets: a native
@@ -610,8 +625,7 @@ bool take_inner_steps(const control_table* table, type_facts* facts, const free_
                 step.reserved = part.optional_count;
             } else if (part.kind == K_CHOICE && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
                 step.op = FREE_STEP_CHOICE;
-            } else if ((part.kind == K_OID_ENCODED || part.kind == K_RELATIVE_OID_ENCODED) &&
-                       !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) && !kind_holds_no_block(&part)) {
+            } else if (block_behind_pointer(part) && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
                 if (uint64_t(field.offset) + part.optional_count > UINT32_MAX)
                     return;
                 step.op = FREE_STEP_BLOCK;

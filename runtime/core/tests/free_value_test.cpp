@@ -256,7 +256,9 @@ TEST(FreeValue, EveryKindIsFreedWithoutLeaks) {
 }
 
 // An attribute as a certificate's names hold it: an OBJECT IDENTIFIER whose contents lie behind
-// a pointer and an open type, in a SEQUENCE held in the nodes of a linked list. The open type
+// a pointer and an open type, with a huge INTEGER and an ANY beside them (as a certificate's
+// serial number and a parameter of its algorithm are held), in a SEQUENCE held in the nodes of a
+// linked list. The open type
 // holds its encoding alone (freed), an encoding of length 0 whose pointer is not the value's
 // (left alone), or a decoded value of PDU 2 too (both freed); the identifier's block is freed.
 // With the per-type records and without, every block goes, the foreign pointer stays, and the
@@ -268,6 +270,10 @@ struct Attribute {
         unsigned char* contents;
     } type;
     VyrOpenType value;
+    struct {
+        uint32_t length;
+        unsigned char* octets;
+    } serial, any;
 };
 struct AttributeNode {
     AttributeNode* next;
@@ -287,9 +293,13 @@ TEST(FreeValue, IdentifiersAndOpenTypesHeldInPlace) {
         tb.type(oid).upper_bound = 0xFFFFFFFFu;
         tb.type(oid).optional_count = 8;
         uint16_t open = tb.add_type(Fixture::list_like(K_OPEN_TYPE, sizeof(VyrOpenType), 0, 0, 0));
+        uint16_t huge = tb.add_type(Fixture::list_like(K_HUGE_INTEGER, 16, 4, 8, 0));
+        uint16_t any = tb.add_type(Fixture::list_like(K_ANY_POINTER, 16, 4, 8, 0));
         uint16_t fields = tb.add_fields({TableBuilder::field(offsetof(Attribute, type), oid),
-                                         TableBuilder::field(offsetof(Attribute, value), open)});
-        uint16_t attribute = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Attribute), 0, 0, 2));
+                                         TableBuilder::field(offsetof(Attribute, value), open),
+                                         TableBuilder::field(offsetof(Attribute, serial), huge),
+                                         TableBuilder::field(offsetof(Attribute, any), any)});
+        uint16_t attribute = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Attribute), 0, 0, 4));
         tb.type(attribute).first_index = fields;
         uint16_t list = tb.add_type(
             Fixture::list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(AttributeNode, item), 0));
@@ -309,6 +319,10 @@ TEST(FreeValue, IdentifiersAndOpenTypesHeldInPlace) {
                 AttributeNode* n = b.block<AttributeNode>();
                 n->item.type.length = 3;
                 n->item.type.contents = b.block<unsigned char>(3);
+                n->item.serial.length = 2;
+                n->item.serial.octets = b.block<unsigned char>(2);
+                n->item.any.length = 4;
+                n->item.any.octets = b.block<unsigned char>(4);
                 n->item.value.pduNum = 2;
                 if (i == 1) {
                     n->item.value.encoded.value = foreign;
@@ -321,8 +335,9 @@ TEST(FreeValue, IdentifiersAndOpenTypesHeldInPlace) {
                 n->next = *head;
                 *head = n;
             }
-            // the list's head, three nodes, their identifiers, two encodings, the decoded value and its string
-            EXPECT_EQ(live_blocks, baseline + 1 + 3 + 3 + 2 + 2);
+            // the list's head, three nodes with their identifiers, numbers and ANYs, two encodings,
+            // the decoded value and its string
+            EXPECT_EQ(live_blocks, baseline + 1 + 3 * 4 + 2 + 2);
             world->decodingFlags |= SMART_POINTER;
             EXPECT_EQ(VyrFreePDU(world.get(), 1, head), 0);
             EXPECT_EQ(live_blocks, baseline);
