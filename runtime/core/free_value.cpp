@@ -30,8 +30,14 @@ inline void release(VyrGlobal* world, void* block) {
     // The run-time's own manager addresses a block by itself.
     void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, block)
                                                                : block;
-    if (world->mm.freePointer)
-        world->mm.freePointer(world, address);
+    if (VyrFreePointerFn fn = world->mm.freePointer) {
+#ifdef __GLIBC__
+        // The manager's own free operation keeps most blocks in line.
+        if (fn == mm_free_plain_pointer && mm_keep_plain_piece(world, address))
+            return;
+#endif
+        fn(world, address);
+    }
 }
 
 const ct_type_entry& type_at(const VyrGlobal* world, uint32_t index) {

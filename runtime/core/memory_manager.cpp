@@ -524,7 +524,7 @@ void mm_free_tracked(VyrGlobal* w, void* block, int32_t release) {
 
 // Frees one pointer of a decoded value. A marked file with OBJECT_HANDLE and uses left loses
 // one use; otherwise its mark is removed, and a temporary file of the manager is deleted.
-// Kept out of line, so that the walk's short road in front of it (free_plain_pointer) needs
+// Kept out of line, so that the walk's short road in front of it (mm_free_plain_pointer) needs
 // no frame.
 __attribute__((noinline)) int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
     if (!pointer)
@@ -625,7 +625,7 @@ __attribute__((noinline)) int32_t keep_first_piece(VyrGlobal* w, void* block) {
 }
 #endif
 
-// free_plain_pointer's ways other than a block kept or freed in the world's own record: a
+// mm_free_plain_pointer's ways other than a block kept or freed in the world's own record: a
 // handle, null or a pointer as small as one goes the full way; the world's first block makes its
 // record; a copy of the world record frees its blocks and leaves the record of the world that
 // made it alone.
@@ -640,29 +640,35 @@ __attribute__((noinline)) int32_t free_plain_pointer_otherwise(VyrGlobal* w, voi
     return 0;
 }
 
+} // namespace
+} // namespace mmops
+
 // mm_free_pointer for a walk under the manager's own block release over free itself (which
 // nothing in the walk changes): a pointer above every mark handle is kept for a later piece or
 // goes straight to free.
-int32_t free_plain_pointer(VyrGlobal* w, void* pointer) {
+int32_t mm_free_plain_pointer(VyrGlobal* w, void* pointer) {
 #ifdef __GLIBC__
     VyrMmPieceCache* cache = w->mm.pieceCache;
     if (uintptr_t(pointer) > w->mm.markCapacity && cache && cache->owner == w)
-        return keep_or_free_piece(cache, pointer);
+        return mmops::keep_or_free_piece(cache, pointer);
 #endif
-    return free_plain_pointer_otherwise(w, pointer);
+    return mmops::free_plain_pointer_otherwise(w, pointer);
 }
-// free_plain_pointer once the process has slabs: a slab piece counts as freed in its slab.
+
+namespace mmops {
+namespace {
+// mm_free_plain_pointer once the process has slabs: a slab piece counts as freed in its slab.
 int32_t free_plain_or_slab_pointer(VyrGlobal* w, void* pointer) {
     if (mm_release_slab_piece(pointer))
         return 0;
-    return free_plain_pointer(w, pointer);
+    return mm_free_plain_pointer(w, pointer);
 }
 } // namespace
 
 int32_t mm_free_pdu(VyrGlobal* w, int32_t pdu, void* value, const control_table* table) {
     if (!w || !plain_process_free(w))
         return free_pdu(w, pdu, value, table, mm_free_pointer);
-    return free_pdu(w, pdu, value, table, vyr_slab_map ? free_plain_or_slab_pointer : free_plain_pointer);
+    return free_pdu(w, pdu, value, table, vyr_slab_map ? free_plain_or_slab_pointer : mm_free_plain_pointer);
 }
 
 void* mm_map_value(VyrGlobal* w, void* value, size_t) {

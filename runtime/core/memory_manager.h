@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/asan_interface.h>
 #endif
@@ -158,6 +161,34 @@ inline void* mm_take_kept_piece(VyrGlobal* world, size_t size) {
 #endif
     return piece;
 }
+// The free operation that mm_free_pdu hands the free walk under the manager's own block release
+// over free itself (before the process has slabs): a pointer above every mark handle is kept for
+// a later piece (its class or the large blocks) or goes straight to free.
+int32_t mm_free_plain_pointer(VyrGlobal* world, void* pointer);
+#ifdef __GLIBC__
+// mm_free_plain_pointer's usual road, inline in the free walk: the block kept in its class of the
+// world's own record when the class has room and the kept octets stay within their bound. False,
+// nothing done, for every other block (mm_free_plain_pointer then takes it).
+inline bool mm_keep_plain_piece(VyrGlobal* world, void* pointer) {
+    VyrMmPieceCache* cache = world->mm.pieceCache;
+    if (uintptr_t(pointer) <= world->mm.markCapacity || !cache || cache->owner != world)
+        return false;
+    size_t k = (malloc_usable_size(pointer) - 8) >> 4;
+    uint32_t count;
+    if (k - 1 >= VYR_MM_PIECE_CLASSES - 1 || (count = cache->count[k]) == VYR_MM_PIECE_KEEP)
+        return false;
+    uint32_t octets = cache->octets + uint32_t(16 * k + 8);
+    if (octets > VYR_MM_PIECE_KEPT_OCTETS)
+        return false;
+    cache->pieces[k][count] = pointer;
+    cache->count[k] = count + 1;
+    cache->octets = octets;
+#ifdef __SANITIZE_ADDRESS__
+    __asan_poison_memory_region(pointer, 16 * k + 8);
+#endif
+    return true;
+}
+#endif
 // A piece of `size` octets (at most MM_PLAIN_PIECE_MAX) that no class keeps: a large block kept
 // from a freed value (a PDU's own block, say) when one fits, else a block of malloc; null when
 // malloc fails. Out of line, so that the short road in front of it stays as short.
