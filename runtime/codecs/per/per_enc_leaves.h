@@ -252,3 +252,138 @@ private:
         per_put_top_bits(world, bits, count);
     }
 };
+
+// --- The roads of the parts of a structure ---
+// How the short roads of the structures (per_sequence.cpp) write a part held in place of a
+// BOOLEAN, INTEGER, ENUMERATED, SET, SEQUENCE or CHOICE type: worked out once per type into its
+// record (type_facts::perEncRoad, with perEncWord beside it) from the same facts the short roads
+// above test on each value, so that a value then meets only the tests that depend on it.
+// The low four bits name the road; the rest depends on it:
+//   PER_ROAD_FIELD, PER_ROAD_FIELD_UNALIGNED: the number at the value read by its form (bits
+//     4-6), less the lower bound perEncWord, is written as one field of the width in bits 8-13
+//     when it is at most the top 32 bits (what per_enc_small_range_field, per_enc_wide_range_field
+//     and per_enc_numbered_root_field write, their tests folded into one comparison);
+//   PER_ROAD_SEQUENCE: PER_ROAD_PLANNED when the record holds a plain root run that the type's
+//     count and preamble allow (plan_plain_root's tests of the type), the presence mask's form
+//     in bits 4-6, PER_ROAD_SEQUENTIAL when the OPTIONAL and DEFAULT components of the run take
+//     the mask's bits from bit 0 in order (the preamble is then the mask's top bits),
+//     PER_ROAD_EXTENSIBLE, the preamble's bits in bits 8-13, the run's end in bits 24-31 and the
+//     run's mandatory components in perEncWord (bit i: field i);
+//   PER_ROAD_CHOICE: PER_ROAD_PLANNED when the index of a root alternative is one field of up to
+//     eight bits (enc_choice_run's tests of the type), the selector's form in bits 4-6, the
+//     index's width (with the extension bit) in bits 8-13, the highest selector taken in the
+//     top 32 bits.
+enum : uint64_t {
+    PER_ROAD_GENERAL = 1,           // the tests of each value (the facts may come later)
+    PER_ROAD_BOOLEAN = 2,
+    PER_ROAD_FIELD = 3,
+    PER_ROAD_FIELD_UNALIGNED = 4,   // in the UNALIGNED variant only (a range of 256 to 2^32 values)
+    PER_ROAD_SEQUENCE = 5,
+    PER_ROAD_CHOICE = 6,
+    PER_ROAD_OP_MASK = 0xF,
+    PER_ROAD_FORM_SHIFT = 4,        // 0-3: 1, 2, 4 or 8 octets unsigned, 4-7 signed
+    PER_ROAD_WIDTH_SHIFT = 8,
+    PER_ROAD_PLANNED = 1u << 16,
+    PER_ROAD_SEQUENTIAL = 1u << 17,
+    PER_ROAD_EXTENSIBLE = 1u << 18,
+    PER_ROAD_END_SHIFT = 24,
+    PER_ROAD_TOP_SHIFT = 32,
+};
+
+// The kinds that have a road, as bits of a word (all below 64).
+constexpr uint64_t PER_ROAD_KINDS = (uint64_t(1) << K_BOOLEAN) | (uint64_t(1) << K_INTEGER) |
+                                    (uint64_t(1) << K_INTEGER_UNSIGNED) | (uint64_t(1) << K_ENUMERATED) |
+                                    (uint64_t(1) << K_ENUMERATED_UNSIGNED) | (uint64_t(1) << K_SET) |
+                                    (uint64_t(1) << K_SEQUENCE) | (uint64_t(1) << K_CHOICE);
+static_assert(K_BOOLEAN < 64 && K_INTEGER < 64 && K_INTEGER_UNSIGNED < 64 && K_ENUMERATED < 64 &&
+              K_ENUMERATED_UNSIGNED < 64 && K_SET < 64 && K_SEQUENCE < 64 && K_CHOICE < 64);
+
+// The form code of a number of `width` octets (as get_uint_sized and get_int_sized read it).
+inline uint64_t per_road_form(uint32_t width, bool is_signed) {
+    const uint64_t code = width < 2 ? 0 : width < 4 ? 1 : width < 8 ? 2 : 3;
+    return code | (is_signed ? 4 : 0);
+}
+
+// The number at `p` as the form in bits 4-6 of `road` says, sign-extended when signed.
+inline uint64_t per_road_number(const unsigned char* p, uint64_t road) {
+    switch ((road >> PER_ROAD_FORM_SHIFT) & 7) {
+    case 0: return *p;
+    case 1: { uint16_t v; std::memcpy(&v, p, 2); return v; }
+    case 2: { uint32_t v; std::memcpy(&v, p, 4); return v; }
+    case 3: { uint64_t v; std::memcpy(&v, p, 8); return v; }
+    case 4: return uint64_t(int64_t(int8_t(*p)));
+    case 5: { int16_t v; std::memcpy(&v, p, 2); return uint64_t(int64_t(v)); }
+    case 6: { int32_t v; std::memcpy(&v, p, 4); return uint64_t(int64_t(v)); }
+    default: { int64_t v; std::memcpy(&v, p, 8); return uint64_t(v); }
+    }
+}
+
+// The road of a BOOLEAN, INTEGER or ENUMERATED type from its record (PER_ROAD_GENERAL for a
+// type whose short road needs facts the record does not hold yet: *final is then false and
+// the road is not to be kept).
+inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts, uint64_t* lower, bool* final) {
+    *final = true;
+    *lower = 0;
+    const uint32_t kind = type->kind;
+    if (type->type_flags & TF_POINTER)
+        return PER_ROAD_GENERAL;
+    if (kind == K_BOOLEAN)
+        return PER_ROAD_BOOLEAN;
+    if (kind == K_INTEGER || kind == K_INTEGER_UNSIGNED) {
+        if (!(type->type_flags & TF_BOUND_ENTRY))
+            return PER_ROAD_GENERAL;
+        if (!(facts.known & TYF_PER_BOUNDS) ||
+            ((type->type_flags & TF_LOWER_LIMIT) && !(facts.known & TYF_PER_EXTENSIBLE))) {
+            *final = false;
+            return PER_ROAD_GENERAL;
+        }
+        if (!per_enc_range_known(type, facts))
+            return PER_ROAD_GENERAL;
+        const uint64_t range = facts.integerUpper - facts.integerLower + 1;
+        uint64_t road;
+        if (range - 2 < 254)
+            road = PER_ROAD_FIELD;
+        else if (range - 256 <= uint64_t(0xFFFFFFFFu) - 255 && per_unsigned_octets(range - 1) <= type->aux_word)
+            road = PER_ROAD_FIELD_UNALIGNED;
+        else
+            return PER_ROAD_GENERAL;
+        *lower = facts.integerLower;
+        return road | per_road_form(type->aux_word, kind == K_INTEGER) << PER_ROAD_FORM_SHIFT |
+               uint64_t(64 - __builtin_clzll(range - 1)) << PER_ROAD_WIDTH_SHIFT | (range - 1) << PER_ROAD_TOP_SHIFT;
+    }
+    if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
+        if (!(facts.known & TYF_ENUM_ORDER)) {
+            *final = false;
+            return PER_ROAD_GENERAL;
+        }
+        if (facts.rootsAscending != 1 || !facts.enumRoots)
+            return PER_ROAD_GENERAL;
+        const uint64_t count = facts.enumRootCount;
+        if (count - 1 >= 255)
+            return PER_ROAD_GENERAL;
+        // Every root numbered by its own index (per_enc_numbered_root_field's test of each value).
+        const bool is_unsigned = kind == K_ENUMERATED_UNSIGNED;
+        for (uint64_t i = 0; i < count; ++i) {
+            uint32_t word;
+            std::memcpy(&word, facts.enumRoots + size_t(i) * 4, 4);
+            const int64_t root = is_unsigned ? int64_t(word) : int64_t(int32_t(word));
+            if (root != int64_t(i))
+                return PER_ROAD_GENERAL;
+        }
+        const uint64_t width =
+            (count > 1 ? 64 - uint32_t(__builtin_clzll(count - 1)) : 0) + ((type->type_flags & TF_EXTENSIBLE) ? 1 : 0);
+        if (width > 8)
+            return PER_ROAD_GENERAL;
+        // The enumerator is compared by its low 32 bits (per_enc_enumerator_at): the first four
+        // octets of a wider number, in little-endian order.
+        uint32_t octets = type->aux_word;
+        if (octets > 4) {
+            if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+                return PER_ROAD_GENERAL;
+            octets = 4;
+        }
+        return PER_ROAD_FIELD | per_road_form(octets, !is_unsigned) << PER_ROAD_FORM_SHIFT |
+               width << PER_ROAD_WIDTH_SHIFT | (count - 1) << PER_ROAD_TOP_SHIFT;
+    }
+    return PER_ROAD_GENERAL;
+}
