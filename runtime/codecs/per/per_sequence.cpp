@@ -1120,15 +1120,30 @@ inline void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t
     per_encoder_direct[kind](world, part);
 }
 
-// One part held at offset `at` from the cursor's base, of type index `index` (inside the
-// table), in an encode without frames: a leaf whose road is a field, or a SET, SEQUENCE or
-// CHOICE that its road lets be written on the short roads, joins `run`; any other part held in
-// place goes straight to its kind's encoder, after the run's bits, and one held by pointer
-// through the dispatcher.
-inline void enc_run_part(VyrGlobal* world, type_facts* records, uint32_t index, uint32_t at, per_bit_run& run) {
-    const ct_type_entry* part = &world->controlTable->type_table[index];
+// The field of a leaf whose road is a field, of number `number`: one unsigned comparison is the
+// range test (a number below the lower bound wraps round past the top); a number outside goes to
+// the kind's encoder.
+[[gnu::always_inline]] inline void enc_road_field(VyrGlobal* world, const ct_type_entry* part, uint32_t at,
+                                                  per_bit_run& run, const type_facts& record, uint64_t road,
+                                                  uint64_t number) {
+    const uint64_t offset = number - record.perEncWord;
+    if (offset > road >> PER_ROAD_TOP_SHIFT)
+        enc_run_direct(world, part, part->kind, at, run);
+    else
+        per_run_add_field(world, run, offset, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
+}
+
+// One part held at offset `at` from the cursor's base `base`, of type index `index` (inside
+// `types`, the world's table), in an encode without frames: a leaf whose road is a field, or a
+// SET, SEQUENCE or CHOICE that its road lets be written on the short roads, joins `run`; any
+// other part held in place goes straight to its kind's encoder, after the run's bits, and one
+// held by pointer through the dispatcher.
+[[gnu::always_inline]] inline void enc_run_part(VyrGlobal* world, const ct_type_entry* types, type_facts* records,
+                         const unsigned char* base, uint32_t index, uint32_t at, per_bit_run& run) {
+    const ct_type_entry* part = &types[index];
     const uint32_t kind = part->kind;
-    const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
+    const unsigned char* value = base + at;
+    per_leaf_field leaf;
     if (kind < 64 && ((PER_ROAD_KINDS >> kind) & 1)) {
         // (A road other than PER_ROAD_GENERAL is only worked out for a type held in place.)
         type_facts& record = records[index];
@@ -1137,25 +1152,8 @@ inline void enc_run_part(VyrGlobal* world, type_facts* records, uint32_t index, 
             road = enc_road_worked_out(world, part, record);
         switch (road & PER_ROAD_OP_MASK) {
         case PER_ROAD_BOOLEAN:
-            run.add(world, *value != 0 ? 1 : 0, 1);
+            per_run_add_field(world, run, *value != 0 ? 1 : 0, 1);
             return;
-        case PER_ROAD_FIELD_UNALIGNED:
-            if (per_is_aligned(world)) {
-                enc_run_direct(world, part, kind, at, run);
-                return;
-            }
-            [[fallthrough]];
-        case PER_ROAD_FIELD: {
-            // One unsigned comparison is the range test: a number below the lower bound wraps
-            // round past the top.
-            const uint64_t offset = per_road_number(value, road) - record.perEncWord;
-            if (offset > road >> PER_ROAD_TOP_SHIFT) {
-                enc_run_direct(world, part, kind, at, run);
-                return;
-            }
-            run.add(world, offset, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
-            return;
-        }
         case PER_ROAD_SEQUENCE:
             if (!enc_sequence_run(world, part, record, at, run))
                 enc_run_direct(world, part, kind, at, run);
@@ -1164,17 +1162,40 @@ inline void enc_run_part(VyrGlobal* world, type_facts* records, uint32_t index, 
             if (!enc_choice_run(world, part, record, at, run))
                 enc_run_direct(world, part, kind, at, run);
             return;
+        case PER_ROAD_FIELD_UNALIGNED + 0: case PER_ROAD_FIELD_UNALIGNED + 1: case PER_ROAD_FIELD_UNALIGNED + 2:
+        case PER_ROAD_FIELD_UNALIGNED + 3: case PER_ROAD_FIELD_UNALIGNED + 4: case PER_ROAD_FIELD_UNALIGNED + 5:
+        case PER_ROAD_FIELD_UNALIGNED + 6: case PER_ROAD_FIELD_UNALIGNED + 7:
+            if (per_is_aligned(world))
+                enc_run_direct(world, part, kind, at, run);
+            else
+                enc_road_field(world, part, at, run, record, road,
+                               per_road_number(value, uint64_t(road & 7) << PER_ROAD_FORM_SHIFT));
+            return;
+        case PER_ROAD_FIELD + 0: enc_road_field(world, part, at, run, record, road, per_form_number<0>(value)); return;
+        case PER_ROAD_FIELD + 1: enc_road_field(world, part, at, run, record, road, per_form_number<1>(value)); return;
+        case PER_ROAD_FIELD + 2: enc_road_field(world, part, at, run, record, road, per_form_number<2>(value)); return;
+        case PER_ROAD_FIELD + 3: enc_road_field(world, part, at, run, record, road, per_form_number<3>(value)); return;
+        case PER_ROAD_FIELD + 4: enc_road_field(world, part, at, run, record, road, per_form_number<4>(value)); return;
+        case PER_ROAD_FIELD + 5: enc_road_field(world, part, at, run, record, road, per_form_number<5>(value)); return;
+        case PER_ROAD_FIELD + 6: enc_road_field(world, part, at, run, record, road, per_form_number<6>(value)); return;
+        case PER_ROAD_FIELD + 7: enc_road_field(world, part, at, run, record, road, per_form_number<7>(value)); return;
+        case PER_ROAD_LEAF:
+            if (per_enc_leaf_field_later(part, record, value, per_is_aligned(world), &leaf)) {
+                run.add(world, leaf.bits, leaf.width);
+                return;
+            }
+            break;
         default:
             break;
         }
-    }
-    if (!(part->type_flags & TF_POINTER)) {
-        per_leaf_field leaf;
-        if (kind != K_SEQUENCE && kind != K_SET && kind != K_CHOICE &&
-            per_enc_leaf_field(part, records[index], value, per_is_aligned(world), &leaf)) {
+    } else if (kind - K_BIT_STRING_WORD <= K_BIT_STRING_INLINE - K_BIT_STRING_WORD) {
+        // A BIT STRING of a fixed size.
+        if (per_enc_bits_field(part, records[index], value, per_is_aligned(world), &leaf)) {
             run.add(world, leaf.bits, leaf.width);
             return;
         }
+    }
+    if (!(part->type_flags & TF_POINTER)) {
         if (kind < CT_KIND_COUNT) {
             enc_run_direct(world, part, kind, at, run);
             return;
@@ -1194,18 +1215,27 @@ inline bool plan_planned_root(const VyrGlobal* world, const ct_type_entry* type,
         return false;
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
     const uint32_t root_end = uint32_t(road >> PER_ROAD_END_SHIFT) & 0xFF;
-    const uint32_t count = type->count;
-    for (uint32_t i = root_end; i < count; ++i) {
-        const ct_field_entry* f = &fields[i];
-        if (i == facts.unknownHolder ? present(type, f, value) : !removed(f) && present(type, f, value))
-            return false;
-    }
     const uint32_t bits = uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63;
+    // The presence mask read as a 32-bit word from its top (bit 0 the top bit), when its form
+    // is known.
+    uint32_t mask = 0;
+    if (road & (PER_ROAD_SEQUENTIAL | PER_ROAD_MASKED))
+        mask = uint32_t(per_road_number(value, road)) << (32 - 8 * (1u << ((road >> PER_ROAD_FORM_SHIFT) & 3)));
+    if (road & PER_ROAD_MASKED) {
+        if (mask & uint32_t(road >> PER_ROAD_TOP_SHIFT))
+            return false;
+    } else {
+        const uint32_t count = type->count;
+        for (uint32_t i = root_end; i < count; ++i) {
+            const ct_field_entry* f = &fields[i];
+            if (i == facts.unknownHolder ? present(type, f, value) : !removed(f) && present(type, f, value))
+                return false;
+        }
+    }
     uint64_t held = facts.perEncWord;
     uint64_t preamble = 0;
     if (bits && (road & PER_ROAD_SEQUENTIAL)) {
         // The preamble is the mask's first bits; each of them tells one optional component.
-        const uint32_t mask = uint32_t(per_road_number(value, road)) << (32 - 8 * (1u << ((road >> PER_ROAD_FORM_SHIFT) & 3)));
         preamble = mask >> (32 - bits);
         const uint64_t all = root_end >= 64 ? ~uint64_t(0) : (uint64_t(1) << root_end) - 1;
         uint32_t k = bits;
@@ -1251,9 +1281,11 @@ bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& f
     }
     put_plan_preamble(world, plan, run);
     type_facts* records = world->inner->typeFacts;
+    const ct_type_entry* types = world->controlTable->type_table;
+    const unsigned char* base = static_cast<const unsigned char*>(world->perValue.base);
     for (uint64_t held = plan.held; held; held &= held - 1) {
         const ct_field_entry* f = &plan.fields[__builtin_ctzll(held)];
-        enc_run_part(world, records, f->type_index, at + f->offset, run);
+        enc_run_part(world, types, records, base, f->type_index, at + f->offset, run);
     }
     return true;
 }
@@ -1280,7 +1312,8 @@ bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& fac
     if (removed(f) || f->type_index >= table->type_count)
         return false;
     run.add(world, s, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
-    enc_run_part(world, world->inner->typeFacts, f->type_index, at + type->optional_count, run);
+    enc_run_part(world, table->type_table, world->inner->typeFacts, static_cast<const unsigned char*>(world->perValue.base),
+                 f->type_index, at + type->optional_count, run);
     return true;
 }
 
@@ -1926,10 +1959,26 @@ uint64_t sequence_road(VyrGlobal* world, const ct_type_entry* type, type_facts& 
     const uint32_t width = type->aux_word;
     if (!optional || !(width == 1 || width == 2 || width == 4) || type->c_size < width || optional > 8 * width)
         sequential = false;
+    // The fields after the run that plan_plain_root tests, when each is a bit of the mask.
+    bool masked = (width == 1 || width == 2 || width == 4) && type->c_size >= width;
+    uint32_t additions = 0;
+    for (uint32_t i = root_end; masked && i < type->count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (i != facts.unknownHolder && removed(f))
+            continue;
+        if (f->presence_bit < 0 || uint32_t(f->presence_bit) >= 8 * width)
+            masked = false;
+        else
+            additions |= uint32_t(0x80000000u) >> f->presence_bit;
+    }
     facts.perEncWord = mandatory;
     road |= PER_ROAD_PLANNED | uint64_t(optional) << PER_ROAD_WIDTH_SHIFT | uint64_t(root_end) << PER_ROAD_END_SHIFT;
+    if (sequential || masked)
+        road |= per_road_form(width, false) << PER_ROAD_FORM_SHIFT;
     if (sequential)
-        road |= PER_ROAD_SEQUENTIAL | per_road_form(width, false) << PER_ROAD_FORM_SHIFT;
+        road |= PER_ROAD_SEQUENTIAL;
+    if (masked)
+        road |= PER_ROAD_MASKED | uint64_t(additions) << PER_ROAD_TOP_SHIFT;
     if (structure_extensible(type))
         road |= PER_ROAD_EXTENSIBLE;
     return road;
@@ -1971,7 +2020,7 @@ uint64_t enc_road_worked_out(VyrGlobal* world, const ct_type_entry* type, type_f
         bool final = true;
         road = per_leaf_road(type, facts, &lower, &final);
         if (!final)
-            return road;
+            return PER_ROAD_LEAF;
         facts.perEncWord = lower;
     }
     facts.perEncRoad = road;
