@@ -1108,6 +1108,15 @@ bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& f
 bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
                     per_bit_run& run);
 
+// A SEQUENCE OF or SET OF of linked nodes held in place at `value`, whose record `facts` holds
+// its size bounds (below 64K, of at most 255 sizes in the ALIGNED variant) and whether they are
+// extensible, and whose elements are SETs, SEQUENCEs or CHOICEs held in place: when the value's
+// count lies within the bounds, the extension bit 0, the count and the elements join `run`
+// (an element that its road declines goes to its encoder after the run's bits). False, with
+// nothing written, for anything else, which per_enc_list encodes or refuses with its message.
+bool enc_list_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, const unsigned char* value,
+                  per_bit_run& run);
+
 // The road of `type`, whose kind has one (PER_ROAD_KINDS), worked out into its record `facts`
 // (kept unless the facts it needs are not there yet). Out of line: met once per type.
 [[gnu::noinline]] uint64_t enc_road_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts& facts);
@@ -1194,6 +1203,10 @@ inline void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t
             run.add(world, leaf.bits, leaf.width);
             return;
         }
+    } else if (kind == K_SEQUENCE_OF_LINKED || kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_DLINKED ||
+               kind == K_SET_OF_DLINKED) {
+        if (!(part->type_flags & TF_POINTER) && enc_list_run(world, part, records[index], value, run))
+            return;
     }
     if (!(part->type_flags & TF_POINTER)) {
         if (kind < CT_KIND_COUNT) {
@@ -1314,6 +1327,58 @@ bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& fac
     run.add(world, s, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
     enc_run_part(world, table->type_table, world->inner->typeFacts, static_cast<const unsigned char*>(world->perValue.base),
                  f->type_index, at + type->optional_count, run);
+    return true;
+}
+
+bool enc_list_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, const unsigned char* value,
+                  per_bit_run& run) {
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER;
+    if (!(type->type_flags & TF_BOUND_ENTRY) || (facts.known & NEEDED) != NEEDED)
+        return false;
+    const uint64_t lb = facts.sizeLower;
+    const uint64_t ub = facts.sizeUpper;
+    if (lb > ub || ub >= 65536)
+        return false;
+    const control_table* table = world->controlTable;
+    if (type->first_index >= table->type_count)
+        return false;
+    const ct_type_entry* element_type = &table->type_table[type->first_index];
+    const uint32_t element_kind = element_type->kind;
+    if ((element_type->type_flags & TF_POINTER) ||
+        !(element_kind == K_SEQUENCE || element_kind == K_SET || element_kind == K_CHOICE))
+        return false;
+    // The count as a constrained whole number (X.691 11.9.4.1): a bit-field of the range's
+    // width, in the ALIGNED variant too for a range of at most 255 values.
+    const uint64_t range = ub - lb + 1;
+    if (range > 255 && per_is_aligned(world))
+        return false;
+    uint64_t n = 0;
+    for (const void* node = load_pointer(value); node; node = load_pointer(node))
+        ++n;
+    if (n < lb || n > ub)
+        return false;
+    if (facts.sizeExtensible)
+        run.add(world, 0, 1);
+    if (range > 1)
+        run.add(world, n - lb, 64 - uint32_t(__builtin_clzll(range - 1)));
+    if (!n)
+        return true;
+    type_facts& record = world->inner->typeFacts[type->first_index];
+    const VyrPerValueFields saved = world->perValue;
+    const uint32_t element_at = type->optional_count;
+    for (auto* node = static_cast<unsigned char*>(load_pointer(value)); node;
+         node = static_cast<unsigned char*>(load_pointer(node))) {
+        world->perValue.base = node + element_at;
+        world->perValue.offset = 0;
+        if (element_kind == K_CHOICE ? enc_choice_run(world, element_type, record, 0, run)
+                                     : enc_sequence_run(world, element_type, record, 0, run))
+            continue;
+        run.flush(world);
+        world->perValue.offset = 0;
+        per_encoder_direct[element_kind](world, element_type);
+    }
+    world->perValue.base = saved.base;
+    world->perValue.offset = saved.offset;
     return true;
 }
 
