@@ -1219,6 +1219,22 @@ inline void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t
     per_enc_value(world, part);
 }
 
+// The presence mask of 1, 2 or 4 octets (the form in bits 5-7 of the SEQUENCE's road) at
+// `value`, as a 32-bit word from its top (bit 0 the top bit).
+inline uint32_t per_road_mask(const unsigned char* value, uint64_t road) {
+    const uint32_t form = uint32_t(road >> PER_ROAD_FORM_SHIFT) & 3;
+    if (form == 0)
+        return uint32_t(*value) << 24;
+    if (form == 1) {
+        uint16_t v;
+        std::memcpy(&v, value, 2);
+        return uint32_t(v) << 16;
+    }
+    uint32_t v;
+    std::memcpy(&v, value, 4);
+    return v;
+}
+
 // The preamble and the components to write of a SET or SEQUENCE value at `value` whose road
 // `road` is planned (the checks of plan_plain_root that depend on the value alone): false when
 // the value writes an addition or keeps unknown ones, or DEFAULT values are compared.
@@ -1233,7 +1249,7 @@ inline bool plan_planned_root(const VyrGlobal* world, const ct_type_entry* type,
     // is known.
     uint32_t mask = 0;
     if (road & (PER_ROAD_SEQUENTIAL | PER_ROAD_MASKED))
-        mask = uint32_t(per_road_number(value, road)) << (32 - 8 * (1u << ((road >> PER_ROAD_FORM_SHIFT) & 3)));
+        mask = per_road_mask(value, road);
     if (road & PER_ROAD_MASKED) {
         if (mask & uint32_t(road >> PER_ROAD_TOP_SHIFT))
             return false;
