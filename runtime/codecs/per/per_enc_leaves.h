@@ -278,9 +278,9 @@ private:
 //     one never written, and the top 32 bits hold those bits as the mask read as a 32-bit
 //     word from its top holds them;
 //   PER_ROAD_CHOICE: PER_ROAD_PLANNED when the index of a root alternative is one field of up to
-//     eight bits (enc_walk's tests of the type), the selector's form in bits 5-7, the
+//     eight bits (enc_choice_run's tests of the type), the selector's form in bits 5-7, the
 //     index's width (with the extension bit) in bits 8-13, the highest selector taken in the
-//     top 32 bits.
+//     top 32 bits (every alternative up to it in the encoding, its type in the table).
 enum : uint64_t {
     PER_ROAD_GENERAL = 1,           // none: the kind's encoder (through the dispatcher when held
                                     // by pointer)

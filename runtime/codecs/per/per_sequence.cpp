@@ -1235,6 +1235,19 @@ inline uint32_t per_road_mask(const unsigned char* value, uint64_t road) {
     return v;
 }
 
+// The selector of a CHOICE of 1, 2, 4 or 8 octets, signed (the form in bits 5-7 of its road),
+// at `value`.
+inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
+    const uint32_t form = uint32_t(road >> PER_ROAD_FORM_SHIFT) & 3;
+    if (form == 0)
+        return per_form_number<4>(value);
+    if (form == 1)
+        return per_form_number<5>(value);
+    if (form == 2)
+        return per_form_number<6>(value);
+    return per_form_number<7>(value);
+}
+
 // The preamble and the components to write of a SET or SEQUENCE value at `value` whose road
 // `road` is planned (the checks of plan_plain_root that depend on the value alone): false when
 // the value writes an addition or keeps unknown ones, or DEFAULT values are compared.
@@ -1334,12 +1347,11 @@ bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& fac
     const control_table* table = world->controlTable;
     const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
     // The selector less one, at most the highest taken less one (0 and below wrap round past it).
-    const uint64_t s = per_road_number(value, road) - 1;
+    // (Every alternative up to the highest taken is in the encoding and its type in the table.)
+    const uint64_t s = per_road_selector(value, road) - 1;
     if (s >= road >> PER_ROAD_TOP_SHIFT)
         return false;
     const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s)];
-    if (removed(f) || f->type_index >= table->type_count)
-        return false;
     run.add(world, s, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
     enc_run_part(world, table->type_table, world->inner->typeFacts, static_cast<const unsigned char*>(world->perValue.base),
                  f->type_index, at + type->optional_count, run);
@@ -2084,6 +2096,16 @@ uint64_t choice_road(VyrGlobal* world, const ct_type_entry* type) {
     uint64_t top = std::min<uint64_t>(type->count, known);
     if (extensible)
         top = std::min<uint64_t>(top, roots);
+    // Up to the first alternative that the encoding leaves out or whose type lies outside the
+    // table (such a value goes to per_enc_choice).
+    const control_table* table = world->controlTable;
+    for (uint64_t i = 0; i < top; ++i) {
+        const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(i)];
+        if (removed(f) || f->type_index >= table->type_count) {
+            top = i;
+            break;
+        }
+    }
     return road | PER_ROAD_PLANNED | per_road_form(type->aux_word, true) << PER_ROAD_FORM_SHIFT |
            width << PER_ROAD_WIDTH_SHIFT | top << PER_ROAD_TOP_SHIFT;
 }
