@@ -276,7 +276,9 @@ private:
 //     run's mandatory components in perEncWord (bit i: field i); with PER_ROAD_MASKED, every
 //     field after the run is an addition or holder whose presence is a bit of the mask or
 //     one never written, and the top 32 bits hold those bits as the mask read as a 32-bit
-//     word from its top holds them;
+//     word from its top holds them; PER_ROAD_ALIAS when the type has one field, a mandatory root
+//     component (written in the structure's place, after the extension bit 0 of an extensible
+//     type);
 //   PER_ROAD_CHOICE: PER_ROAD_PLANNED when the index of a root alternative is one field of up to
 //     eight bits (enc_choice_run's tests of the type), the selector's form in bits 5-7, the
 //     index's width (with the extension bit) in bits 8-13, the highest selector taken in the
@@ -300,6 +302,7 @@ enum : uint64_t {
     PER_ROAD_SEQUENTIAL = 1u << 17,
     PER_ROAD_EXTENSIBLE = 1u << 18,
     PER_ROAD_MASKED = 1u << 19,
+    PER_ROAD_ALIAS = 1u << 20,      // a SEQUENCE of one mandatory component and no other field
     PER_ROAD_END_SHIFT = 24,
     PER_ROAD_TOP_SHIFT = 32,
 };

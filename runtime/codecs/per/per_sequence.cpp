@@ -1121,6 +1121,19 @@ bool enc_list_run(VyrGlobal* world, const ct_type_entry* type, const type_facts&
 // (kept unless the facts it needs are not there yet). Out of line: met once per type.
 [[gnu::noinline]] uint64_t enc_road_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts& facts);
 
+// The selector of a CHOICE of 1, 2, 4 or 8 octets, signed (the form in bits 5-7 of its road),
+// at `value`.
+inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
+    const uint32_t form = uint32_t(road >> PER_ROAD_FORM_SHIFT) & 3;
+    if (form == 0)
+        return per_form_number<4>(value);
+    if (form == 1)
+        return per_form_number<5>(value);
+    if (form == 2)
+        return per_form_number<6>(value);
+    return per_form_number<7>(value);
+}
+
 // A part held in place that no short road takes: after the run's bits, its kind's encoder.
 inline void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t kind, uint32_t at,
                            per_bit_run& run) {
@@ -1142,6 +1155,14 @@ inline void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t
         per_run_add_field(world, run, offset, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
 }
 
+// enc_road_field of the number of form `form` at `value`.
+template <uint32_t form>
+[[gnu::always_inline]] inline void enc_form_field(VyrGlobal* world, const ct_type_entry* part, uint32_t at,
+                                                  per_bit_run& run, const type_facts& record, uint64_t road,
+                                                  const unsigned char* value) {
+    enc_road_field(world, part, at, run, record, road, per_form_number<form>(value));
+}
+
 // One part held at offset `at` from the cursor's base `base`, of type index `index` (inside
 // `types`, the world's table), in an encode without frames: a leaf whose road is a field, or a
 // SET, SEQUENCE or CHOICE that its road lets be written on the short roads, joins `run`; any
@@ -1149,74 +1170,97 @@ inline void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t
 // held by pointer through the dispatcher.
 [[gnu::always_inline]] inline void enc_run_part(VyrGlobal* world, const ct_type_entry* types, type_facts* records,
                          const unsigned char* base, uint32_t index, uint32_t at, per_bit_run& run) {
-    const ct_type_entry* part = &types[index];
-    const uint32_t kind = part->kind;
-    const unsigned char* value = base + at;
-    per_leaf_field leaf;
-    if (kind < 64 && ((PER_ROAD_KINDS >> kind) & 1)) {
-        // (A road other than PER_ROAD_GENERAL is only worked out for a type held in place.)
-        type_facts& record = records[index];
-        uint64_t road = record.perEncRoad;
-        if (!road)
-            road = enc_road_worked_out(world, part, record);
-        switch (road & PER_ROAD_OP_MASK) {
-        case PER_ROAD_BOOLEAN:
-            per_run_add_field(world, run, *value != 0 ? 1 : 0, 1);
-            return;
-        case PER_ROAD_SEQUENCE:
-            if (!enc_sequence_run(world, part, record, at, run))
-                enc_run_direct(world, part, kind, at, run);
-            return;
-        case PER_ROAD_CHOICE:
-            if (!enc_choice_run(world, part, record, at, run))
-                enc_run_direct(world, part, kind, at, run);
-            return;
-        case PER_ROAD_FIELD_UNALIGNED + 0: case PER_ROAD_FIELD_UNALIGNED + 1: case PER_ROAD_FIELD_UNALIGNED + 2:
-        case PER_ROAD_FIELD_UNALIGNED + 3: case PER_ROAD_FIELD_UNALIGNED + 4: case PER_ROAD_FIELD_UNALIGNED + 5:
-        case PER_ROAD_FIELD_UNALIGNED + 6: case PER_ROAD_FIELD_UNALIGNED + 7:
-            if (per_is_aligned(world))
-                enc_run_direct(world, part, kind, at, run);
-            else
-                enc_road_field(world, part, at, run, record, road,
-                               per_road_number(value, uint64_t(road & 7) << PER_ROAD_FORM_SHIFT));
-            return;
-        case PER_ROAD_FIELD + 0: enc_road_field(world, part, at, run, record, road, per_form_number<0>(value)); return;
-        case PER_ROAD_FIELD + 1: enc_road_field(world, part, at, run, record, road, per_form_number<1>(value)); return;
-        case PER_ROAD_FIELD + 2: enc_road_field(world, part, at, run, record, road, per_form_number<2>(value)); return;
-        case PER_ROAD_FIELD + 3: enc_road_field(world, part, at, run, record, road, per_form_number<3>(value)); return;
-        case PER_ROAD_FIELD + 4: enc_road_field(world, part, at, run, record, road, per_form_number<4>(value)); return;
-        case PER_ROAD_FIELD + 5: enc_road_field(world, part, at, run, record, road, per_form_number<5>(value)); return;
-        case PER_ROAD_FIELD + 6: enc_road_field(world, part, at, run, record, road, per_form_number<6>(value)); return;
-        case PER_ROAD_FIELD + 7: enc_road_field(world, part, at, run, record, road, per_form_number<7>(value)); return;
-        case PER_ROAD_LEAF:
-            if (per_enc_leaf_field_later(part, record, value, per_is_aligned(world), &leaf)) {
+    // A CHOICE's alternative is taken in its place, in the next turn.
+    for (;;) {
+        const ct_type_entry* part = &types[index];
+        const uint32_t kind = part->kind;
+        const unsigned char* value = base + at;
+        per_leaf_field leaf;
+        if (kind < 64 && ((PER_ROAD_KINDS >> kind) & 1)) {
+            // (A road other than PER_ROAD_GENERAL is only worked out for a type held in place.)
+            type_facts& record = records[index];
+            uint64_t road = record.perEncRoad;
+            if (!road)
+                road = enc_road_worked_out(world, part, record);
+            switch (road & PER_ROAD_OP_MASK) {
+            case PER_ROAD_BOOLEAN:
+                per_run_add_field(world, run, *value != 0 ? 1 : 0, 1);
+                return;
+            case PER_ROAD_SEQUENCE:
+                if ((road & PER_ROAD_ALIAS) && !(world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES)) {
+                    // One mandatory component and nothing else: the extension bit 0 of an
+                    // extensible type, then the component in the structure's place.
+                    if (road & PER_ROAD_EXTENSIBLE)
+                        per_run_add_field(world, run, 0, 1);
+                    const ct_field_entry* f = &world->controlTable->field_table[part->first_index];
+                    index = f->type_index;
+                    at += f->offset;
+                    continue;
+                }
+                if (!enc_sequence_run(world, part, record, at, run))
+                    enc_run_direct(world, part, kind, at, run);
+                return;
+            case PER_ROAD_CHOICE: {
+                // As enc_choice_run: the index, then the alternative in the CHOICE's place.
+                const uint64_t s = per_road_selector(value, road) - 1;
+                if (!(road & PER_ROAD_PLANNED) || s >= road >> PER_ROAD_TOP_SHIFT) {
+                    enc_run_direct(world, part, kind, at, run);
+                    return;
+                }
+                const ct_field_entry* f = &world->controlTable->field_table[part->first_index + uint32_t(s)];
+                run.add(world, s, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
+                index = f->type_index;
+                at += part->optional_count;
+                continue;
+            }
+            case PER_ROAD_FIELD_UNALIGNED + 0: case PER_ROAD_FIELD_UNALIGNED + 1: case PER_ROAD_FIELD_UNALIGNED + 2:
+            case PER_ROAD_FIELD_UNALIGNED + 3: case PER_ROAD_FIELD_UNALIGNED + 4: case PER_ROAD_FIELD_UNALIGNED + 5:
+            case PER_ROAD_FIELD_UNALIGNED + 6: case PER_ROAD_FIELD_UNALIGNED + 7:
+                if (per_is_aligned(world))
+                    enc_run_direct(world, part, kind, at, run);
+                else
+                    enc_road_field(world, part, at, run, record, road,
+                                   per_road_number(value, uint64_t(road & 7) << PER_ROAD_FORM_SHIFT));
+                return;
+            case PER_ROAD_FIELD + 0: enc_form_field<0>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 1: enc_form_field<1>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 2: enc_form_field<2>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 3: enc_form_field<3>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 4: enc_form_field<4>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 5: enc_form_field<5>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 6: enc_form_field<6>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 7: enc_form_field<7>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_LEAF:
+                if (per_enc_leaf_field_later(part, record, value, per_is_aligned(world), &leaf)) {
+                    run.add(world, leaf.bits, leaf.width);
+                    return;
+                }
+                break;
+            default:
+                break;
+            }
+        } else if (kind - K_BIT_STRING_WORD <= K_BIT_STRING_INLINE - K_BIT_STRING_WORD) {
+            // A BIT STRING of a fixed size.
+            if (per_enc_bits_field(part, records[index], value, per_is_aligned(world), &leaf)) {
                 run.add(world, leaf.bits, leaf.width);
                 return;
             }
-            break;
-        default:
-            break;
+        } else if (kind == K_SEQUENCE_OF_LINKED || kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_DLINKED ||
+                   kind == K_SET_OF_DLINKED) {
+            if (!(part->type_flags & TF_POINTER) && enc_list_run(world, part, records[index], value, run))
+                return;
         }
-    } else if (kind - K_BIT_STRING_WORD <= K_BIT_STRING_INLINE - K_BIT_STRING_WORD) {
-        // A BIT STRING of a fixed size.
-        if (per_enc_bits_field(part, records[index], value, per_is_aligned(world), &leaf)) {
-            run.add(world, leaf.bits, leaf.width);
-            return;
+        if (!(part->type_flags & TF_POINTER)) {
+            if (kind < CT_KIND_COUNT) {
+                enc_run_direct(world, part, kind, at, run);
+                return;
+            }
         }
-    } else if (kind == K_SEQUENCE_OF_LINKED || kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_DLINKED ||
-               kind == K_SET_OF_DLINKED) {
-        if (!(part->type_flags & TF_POINTER) && enc_list_run(world, part, records[index], value, run))
-            return;
+        run.flush(world);
+        world->perValue.offset = at;
+        per_enc_value(world, part);
+        return;
     }
-    if (!(part->type_flags & TF_POINTER)) {
-        if (kind < CT_KIND_COUNT) {
-            enc_run_direct(world, part, kind, at, run);
-            return;
-        }
-    }
-    run.flush(world);
-    world->perValue.offset = at;
-    per_enc_value(world, part);
 }
 
 // The presence mask of 1, 2 or 4 octets (the form in bits 5-7 of the SEQUENCE's road) at
@@ -1233,19 +1277,6 @@ inline uint32_t per_road_mask(const unsigned char* value, uint64_t road) {
     uint32_t v;
     std::memcpy(&v, value, 4);
     return v;
-}
-
-// The selector of a CHOICE of 1, 2, 4 or 8 octets, signed (the form in bits 5-7 of its road),
-// at `value`.
-inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
-    const uint32_t form = uint32_t(road >> PER_ROAD_FORM_SHIFT) & 3;
-    if (form == 0)
-        return per_form_number<4>(value);
-    if (form == 1)
-        return per_form_number<5>(value);
-    if (form == 2)
-        return per_form_number<6>(value);
-    return per_form_number<7>(value);
 }
 
 // The preamble and the components to write of a SET or SEQUENCE value at `value` whose road
@@ -2072,6 +2103,8 @@ uint64_t sequence_road(VyrGlobal* world, const ct_type_entry* type, type_facts& 
         road |= PER_ROAD_SEQUENTIAL;
     if (masked)
         road |= PER_ROAD_MASKED | uint64_t(additions) << PER_ROAD_TOP_SHIFT;
+    if (type->count == 1 && root_end == 1 && !optional)
+        road |= PER_ROAD_ALIAS;
     if (structure_extensible(type))
         road |= PER_ROAD_EXTENSIBLE;
     return road;
