@@ -21,6 +21,9 @@
 //   Outer { head FALSE, body three : 2 }: 0, 1, 0 000000 (index 0), the length 01, 2 as 10 in one
 //     octet 80: UNALIGNED 40 00 C0 00; ALIGNED 40 00 01 80.
 //   Wrap { inner { flag TRUE } }: Wrap's one component; inner's extension bit 0 and flag 1 -> 40.
+//   Pointed { flag TRUE, bits '101010101010'B, tag 2 }, its BIT STRING and INTEGER held by
+//     pointer (X.691 16.9: a fixed size of at most 16 bits, no length, never aligned): 1, the
+//     12 bits, 10 -> 1101 0101 0101 010 -> D5 54 in both variants.
 #include <gtest/gtest.h>
 
 #include "integration/per/per_fixture.h"
@@ -93,6 +96,29 @@ TEST(PerEncodeStructureRoads, AValueOutOfRangeIsRefusedAlikeOnEveryRound) {
                 EXPECT_EQ(e.message, first) << "round " << round;
         }
     }
+}
+
+// Parts held by pointer take no short road of a part held in place: their octets are those of
+// the same value held in place.
+TEST(PerEncodeStructureRoads, PartsHeldByPointerGiveTheirOwnBits) {
+    // Under -zemulatecompiler the representation directives (POINTER) take effect.
+    per_world w("Pointers DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Pointed ::= SEQUENCE { flag BOOLEAN, bits BIT STRING (SIZE (12)) --<POINTER>--,\n"
+                "  tag INTEGER (0..3) --<POINTER>-- }\n"
+                "END\n",
+                {}, "-per -uper -debug -zemulatecompiler");
+    const control_table* table = w.world()->controlTable;
+    const ct_type_entry* pointed = w.type_named("Pointed");
+    ASSERT_NE(pointed, nullptr);
+    for (uint32_t i : {1u, 2u})
+        ASSERT_TRUE(table->type_table[table->field_table[pointed->first_index + i].type_index].type_flags & TF_POINTER)
+            << "field " << i;
+    for (int round = 0; round < 3; ++round)
+        for (int32_t rules : {U, A}) {
+            per_result e = w.encode("Pointed", "{ flag TRUE, bits '101010101010'B, tag 2 }", rules);
+            EXPECT_EQ(e.rc, 0) << e.message;
+            EXPECT_EQ(e.hex, "D5 54") << "round " << round << " rules " << rules;
+        }
 }
 
 } // namespace

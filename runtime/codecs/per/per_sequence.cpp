@@ -1239,8 +1239,9 @@ template <uint32_t form>
             default:
                 break;
             }
-        } else if (kind - K_BIT_STRING_WORD <= K_BIT_STRING_INLINE - K_BIT_STRING_WORD) {
-            // A BIT STRING of a fixed size.
+        } else if (kind - K_BIT_STRING_WORD <= K_BIT_STRING_INLINE - K_BIT_STRING_WORD &&
+                   !(part->type_flags & TF_POINTER)) {
+            // A BIT STRING of a fixed size held in place.
             if (per_enc_bits_field(part, records[index], value, per_is_aligned(world), &leaf)) {
                 run.add(world, leaf.bits, leaf.width);
                 return;
