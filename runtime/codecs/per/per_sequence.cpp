@@ -1135,8 +1135,9 @@ inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
 }
 
 // A part held in place that no short road takes: after the run's bits, its kind's encoder.
-inline void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t kind, uint32_t at,
-                           per_bit_run& run) {
+// (Out of line: the part loops that meet it seldom keep their registers for their leaves.)
+[[gnu::noinline]] void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t kind, uint32_t at,
+                                      per_bit_run& run) {
     run.flush(world);
     world->perValue.offset = at;
     per_encoder_direct[kind](world, part);
