@@ -173,8 +173,16 @@ struct type_facts {
                                     // the trail that walk finds for every value of the type (the
                                     // checker's own coding)
     };
-    uint64_t sizeLower;             // as per_size_bounds gives them
-    uint64_t sizeUpper;
+    union {
+        uint64_t sizeLower;         // as per_size_bounds gives them
+        uint64_t perEncRoad;        // a BOOLEAN, INTEGER, ENUMERATED, SET, SEQUENCE or CHOICE: how the PER
+                                    // encoder writes a value of the type held in place inside a
+                                    // structure (its own codes, 0 not yet worked out)
+    };
+    union {
+        uint64_t sizeUpper;
+        uint64_t perEncWord;        // with perEncRoad: the road's second word (the PER encoder's)
+    };
     const void* checkData;          // what the walk's action reads: range bounds, enumeration words
     const unsigned char* checkSize; // the bounds of a list that is one SIZE of one size or range, or null
     // Room for one step per component of a SET or SEQUENCE (null for other types), of which

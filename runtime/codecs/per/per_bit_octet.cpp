@@ -720,6 +720,16 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
             per_put_bits(world, data, 8 * n, plan.length_align);
             return;
         }
+        if (!per_tracing(world) && plan.ub >= LARGE_BOUND && n < FRAGMENT_THRESHOLD) {
+            // Without an upper bound below 64K, fewer octets than a fragment outside a trace:
+            // per_put_sized's one unconstrained length determinant and the octets.
+            if (n < plan.lb || (plan.ub != PER_NO_UPPER_BOUND && n > plan.ub))
+                per_raise_number(world, ROW_SIZE, int64_t(n));
+            per_enc_length(world, int32_t(n), int64_t(plan.lb),
+                           plan.ub >= PER_NO_UPPER_BOUND ? -1 : int64_t(plan.ub));
+            per_put_bits(world, data, 8 * n, plan.length_align);
+            return;
+        }
         auto put = [&](uint64_t first, uint64_t count, int align) {
             per_put_bits(world, data + first, 8 * count, align);
         };
