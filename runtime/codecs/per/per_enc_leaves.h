@@ -314,6 +314,9 @@ constexpr uint64_t PER_ROAD_KINDS = (uint64_t(1) << K_BOOLEAN) | (uint64_t(1) <<
                                     (uint64_t(1) << K_SEQUENCE) | (uint64_t(1) << K_CHOICE);
 static_assert(K_BOOLEAN < 64 && K_INTEGER < 64 && K_INTEGER_UNSIGNED < 64 && K_ENUMERATED < 64 &&
               K_ENUMERATED_UNSIGNED < 64 && K_SET < 64 && K_SEQUENCE < 64 && K_CHOICE < 64);
+// Whether a kind has a road (a kind past the word's width has none).
+// (The kind is taken as a bit position of PER_ROAD_KINDS.)
+constexpr bool per_road_kind(uint32_t bit) { return bit < 64 && ((PER_ROAD_KINDS >> bit) & 1); }
 
 // The form code of a number of `width` octets (as get_uint_sized and get_int_sized read it).
 inline uint64_t per_road_form(uint32_t width, bool is_signed) {

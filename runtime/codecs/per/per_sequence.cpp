@@ -1302,7 +1302,7 @@ template <uint32_t form>
         const uint32_t kind = part->kind;
         const unsigned char* value = base + at;
         per_leaf_field leaf;
-        if (kind < 64 && ((PER_ROAD_KINDS >> kind) & 1)) {
+        if (per_road_kind(kind)) {
             // (A road other than PER_ROAD_GENERAL is only worked out for a type held in place.)
             type_facts& record = records[index];
             uint64_t road = record.perEncRoad;
