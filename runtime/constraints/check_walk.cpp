@@ -5,6 +5,7 @@
 // frames that place a violation in the value, and the messages the walk raises itself.
 #include <cstring>
 
+#include "runtime/constraints/builtin_alphabets.h"
 #include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
@@ -17,6 +18,7 @@ namespace {
 
 // Rows of the messages the walk raises.
 enum : int32_t {
+    ROW_BAD_CHARACTER = 29,
     ROW_ENUMERATED = 36,
     ROW_NO_PDU = 43,
     ROW_BAD_OID = 70,
@@ -529,6 +531,8 @@ enum : uint8_t {
     QSTEP_STRUCTURE = 3,            // a SET or SEQUENCE walked without frames
     QSTEP_WALK = 4,                 // a CHOICE or list walked without frames
     QSTEP_OID = 5,                  // an OBJECT IDENTIFIER or RELATIVE-OID's contents tested in place
+    QSTEP_TEXT = 6,                 // a character string's characters tested in place against its
+                                    // built-in alphabet
 };
 
 // Whether a part of type index `index` whose action is `action` is an OBJECT IDENTIFIER or
@@ -538,6 +542,13 @@ inline bool oid_leaf(const control_table* table, uint32_t index, uint8_t action)
     const ct_type_entry* type = &table->type_table[index];
     return action == ACTION_WALK && (type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED) &&
            !(type->type_flags & (TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL));
+}
+
+// Whether a part of type index `index` whose action is `action` is a character string whose full
+// walk makes the test of its built-in alphabet alone (text_checked_by_alphabet_alone; ACTION_WALK
+// is the action of every such type).
+inline bool text_leaf(const control_table* table, uint32_t index, uint8_t action) {
+    return action == ACTION_WALK && text_checked_by_alphabet_alone(&table->type_table[index]);
 }
 
 // What the tests that passed leave in the world, in the order the full walk would make them.
@@ -623,7 +634,7 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
             const check_step& step = own.checkPlan[i];
             if (step.presence == STEP_AS_FIELD && (table->field_table[step.field].field_flags & FF_RELATION_KEY))
                 return false;
-            if (!oid_leaf(table, step.typeIndex, step.action) &&
+            if (!oid_leaf(table, step.typeIndex, step.action) && !text_leaf(table, step.typeIndex, step.action) &&
                 !part_quiet(table, facts, step.typeIndex, step.action, depth))
                 return false;
         }
@@ -642,7 +653,9 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
                 break;
             case ACTION_LIST: step.quiet = QSTEP_WALK; break;
             case ACTION_WALK:
-                step.quiet = oid_leaf(table, step.typeIndex, step.action) ? QSTEP_OID : QSTEP_WALK;
+                step.quiet = oid_leaf(table, step.typeIndex, step.action)    ? QSTEP_OID
+                             : text_leaf(table, step.typeIndex, step.action) ? QSTEP_TEXT
+                                                                              : QSTEP_WALK;
                 break;
             default: step.quiet = QSTEP_TEST; break;
             }
@@ -810,6 +823,38 @@ template <typename T>
     return !(contents.data[contents.length - 1] & 0x80);
 }
 
+// The characters that the built-in alphabet test of the character string of `type` (text_leaf)
+// at `slot` reads, as string_data_get finds them: false when they cannot be read or are missing
+// (the full walk then reports).
+[[gnu::always_inline]] inline bool text_characters(const ct_type_entry* type, const unsigned char* slot,
+                                                   value_contents* contents) {
+    const unsigned char* form = form_in(type, slot);
+    if (!form || !read_value_contents(type, form, contents))
+        return false;
+    if (type->kind == K_CHAR_STRING_PADDED)
+        while (contents->length > 0 && contents->data && contents->data[contents->length - 1] == 0x20)
+            --contents->length;
+    return !contents->length || contents->data;
+}
+
+// The built-in alphabet test of the character string of type index `index` (text_leaf) at
+// `slot`, as alphabet_check makes it, noting in the trail what a pass leaves: the character
+// examined last (0 for none) with the row of a bad character. False when a character is not
+// permitted or the characters cannot be read (the full walk then reports).
+[[gnu::always_inline]] inline bool quiet_text(quiet_walker& w, uint32_t index, const unsigned char* slot) {
+    const ct_type_entry* type = &w.table->type_table[index];
+    value_contents contents{};
+    if (!text_characters(type, slot, &contents))
+        return false;
+    const builtin_alphabet_bits& alphabet = *builtin_alphabet_of(type);
+    for (uint64_t i = 0; i < contents.length; ++i)
+        if (!alphabet.holds(contents.data[i]))
+            return false;
+    w.trail.number = contents.length ? contents.data[contents.length - 1] : 0;
+    w.trail.row = ROW_BAD_CHARACTER;
+    return true;
+}
+
 // Whether the component of `step` (STEP_AS_FIELD, no relation key) of the SET or SEQUENCE at
 // `record` (not null) is walked: as walk_component reads its presence.
 [[gnu::always_inline]] inline bool quiet_component_present(const control_table* table, const ct_type_entry* type,
@@ -964,6 +1009,8 @@ template <bool nest>
             passed = quiet_leaf(w, step->typeIndex, step->action, slot);
         else if (how == QSTEP_OID)
             passed = quiet_oid(w.table, step->typeIndex, slot);
+        else if (how == QSTEP_TEXT)
+            passed = quiet_text(w, step->typeIndex, slot);
         else if (nest && how == QSTEP_STRUCTURE)
             passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
                                         handle, size);
@@ -1177,6 +1224,22 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     return true;
 }
 
+// What the built-in alphabet test (quiet_text) of the character string of type index `index` at
+// `slot` would leave, taken into the walk's trail (the row not yet found): the character examined
+// last (0 for none) when no later test has left the number, and the row of a bad character.
+// False when the characters cannot be read.
+[[gnu::always_inline]] inline bool back_text(back_walker& w, uint32_t index, const unsigned char* slot) {
+    value_contents contents{};
+    if (!text_characters(&w.table->type_table[index], slot, &contents))
+        return false;
+    w.row = ROW_BAD_CHARACTER;
+    if (!w.number_found) {
+        w.number = contents.length ? contents.data[contents.length - 1] : 0;
+        w.number_found = true;
+    }
+    return true;
+}
+
 // quiet_part from the end.
 [[gnu::always_inline]] inline bool back_part(back_walker& w, uint32_t index, uint8_t action,
                                              const unsigned char* slot, void* handle, uintptr_t size) {
@@ -1288,6 +1351,9 @@ template <bool nest>
             }
         } else if (quiet == QSTEP_OID) {
             if (!quiet_oid(w.table, step->typeIndex, slot))
+                return back_end::failed;
+        } else if (quiet == QSTEP_TEXT) {
+            if (!back_text(w, step->typeIndex, slot))
                 return back_end::failed;
         } else if (quiet != QSTEP_NONE && w.strict) {
             return back_end::failed;
