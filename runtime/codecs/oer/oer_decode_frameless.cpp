@@ -603,6 +603,12 @@ inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsig
         give_up();
 }
 
+// oer_prove_text for the character string stored in `record`.
+inline void prove_text(frameless_road& r, const ct_type_entry* type, const unsigned char* record) {
+    if (proving(r) && !oer_text_permitted(type, record))
+        r.in->unproved = true;
+}
+
 // A character string of the INLINE or NULLTERM form (oer_dec_char_string).
 [[gnu::noinline]] void dec_char_string(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     const bool text = type->kind == K_CHAR_STRING_NULLTERM;
@@ -626,6 +632,7 @@ inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsig
     else if (!store_unsigned(at, type->aux_word, length))
         give_up();
     check_utf8(r, type, at + lead, length);
+    prove_text(r, type, at);
 }
 
 // A character string of the POINTER form (oer_dec_char_string_ptr).
@@ -644,6 +651,7 @@ inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsig
         store_pointer(record + type->optional_count, chars);
         check_utf8(r, type, chars, length);
     }
+    prove_text(r, type, record);
 }
 
 // The quantity field of a list, as get_quantity reads and tests it; a list that the table

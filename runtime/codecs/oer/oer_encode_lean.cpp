@@ -299,6 +299,8 @@ bool text_checked(const lean_walk& s, const ct_type_entry* type) {
 bool lean_characters(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
     if (text_checked(s, type))
         return false;
+    if (proving(s) && !oer_text_permitted(type, at))
+        s.out->unproved = true;
     VyrGlobal* world = s.world;
     const bool fixed = (type->type_flags & TF_FIXED_SIZE) != 0;
     switch (type->kind) {

@@ -50,6 +50,9 @@ bool worked_out(VyrGlobal* world, const control_table* table, const ct_type_entr
         return !(flags & TF_CONSTRAINT_RUN) || constraint_single_size(table, type) != nullptr;
     case K_INTEGER: case K_INTEGER_UNSIGNED:
         return integer_proved(table, type);
+    case K_CHAR_STRING_PADDED: case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
+        // The decoder tests each character against the built-in alphabet (oer_prove_text).
+        return text_checked_by_alphabet_alone(type);
     case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
         // The decoder looks the value up among the enumerators (oer_prove_enumerated).
         return !(flags & TF_CONSTRAINT_RUN) && table->aux_table;
@@ -208,6 +211,11 @@ void oer_prove_size(decode_frame* frame) {
         oer_mark_unproved(frame);
 }
 
+void oer_prove_text(decode_frame* frame) {
+    if (!oer_text_permitted(frame->type, oer_slot(frame)))
+        oer_mark_unproved(frame);
+}
+
 void oer_enc_prove_integer_in_full(encode_frame* frame, const unsigned char* at) {
     if ((frame->type->type_flags & TF_CONSTRAINT_RUN) && !integer_inside(frame->value.world, frame->type, at))
         oer_enc_mark_unproved(frame);
@@ -225,6 +233,11 @@ void oer_enc_prove_count(encode_frame* frame, uint64_t count) {
 
 void oer_enc_prove_size(encode_frame* frame, const unsigned char* form) {
     if (!stored_size_inside(frame->value.world, frame->type, form))
+        oer_enc_mark_unproved(frame);
+}
+
+void oer_enc_prove_text(encode_frame* frame, const unsigned char* form) {
+    if (!oer_text_permitted(frame->type, form))
         oer_enc_mark_unproved(frame);
 }
 
