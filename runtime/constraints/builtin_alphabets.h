@@ -1,5 +1,5 @@
 // The built-in alphabets of NumericString, PrintableString, IA5String and VisibleString as sets
-// of 128 bits (bit c % 64 of word c / 64: character c permitted), made at compile time, for the
+// of 256 bits (bit c % 64 of word c / 64: octet c permitted), made at compile time, for the
 // walks that test a string's characters in place: the checker's frame-free walk and the codecs
 // that test the characters as they read or write them.
 #pragma once
@@ -9,15 +9,37 @@
 #include "runtime/core/control_table.h"
 
 struct builtin_alphabet_bits {
-    uint64_t word[2] = {0, 0};
-    constexpr builtin_alphabet_bits(const char* characters, int first, int last) {
+    uint64_t word[4] = {0, 0, 0, 0};
+    // An alphabet that is one run of codes, first to first + span (else span is 0xFF), which a
+    // subtraction and a comparison test.
+    uint8_t first = 0;
+    uint8_t span = 0xFF;
+    constexpr builtin_alphabet_bits(const char* characters, int run_first, int run_last) {
         for (const char* c = characters; c && *c; ++c)
             word[uint8_t(*c) >> 6] |= uint64_t(1) << (uint8_t(*c) & 63);
-        for (int c = first; c <= last; ++c)
+        for (int c = run_first; c <= run_last; ++c)
             word[c >> 6] |= uint64_t(1) << (c & 63);
+        if (!characters) {
+            first = uint8_t(run_first);
+            span = uint8_t(run_last - run_first);
+        }
     }
     // Whether octet `c` is a character of the alphabet.
-    constexpr bool holds(uint8_t c) const { return c < 128 && ((word[c >> 6] >> (c & 63)) & 1); }
+    constexpr bool holds(uint8_t c) const { return (word[c >> 6] >> (c & 63)) & 1; }
+    // Whether each of the `length` octets at `text` is a character of the alphabet.
+    bool holds_all(const unsigned char* text, uint64_t length) const {
+        if (span != 0xFF) {
+            // Without a branch per octet, so that the loop may take several octets a step.
+            unsigned outside = 0;
+            for (uint64_t i = 0; i < length; ++i)
+                outside |= unsigned(uint8_t(text[i] - first) > span);
+            return outside == 0;
+        }
+        for (uint64_t i = 0; i < length; ++i)
+            if (!holds(text[i]))
+                return false;
+        return true;
+    }
 };
 
 inline constexpr builtin_alphabet_bits NUMERIC_ALPHABET_BITS{" 0123456789", 1, 0};

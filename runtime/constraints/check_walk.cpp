@@ -846,10 +846,8 @@ template <typename T>
     value_contents contents{};
     if (!text_characters(type, slot, &contents))
         return false;
-    const builtin_alphabet_bits& alphabet = *builtin_alphabet_of(type);
-    for (uint64_t i = 0; i < contents.length; ++i)
-        if (!alphabet.holds(contents.data[i]))
-            return false;
+    if (!builtin_alphabet_of(type)->holds_all(contents.data, contents.length))
+        return false;
     w.trail.number = contents.length ? contents.data[contents.length - 1] : 0;
     w.trail.row = ROW_BAD_CHARACTER;
     return true;

@@ -603,9 +603,13 @@ inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsig
         give_up();
 }
 
-// oer_prove_text for the character string stored in `record`.
-inline void prove_text(frameless_road& r, const ct_type_entry* type, const unsigned char* record) {
-    if (proving(r) && !oer_text_permitted(type, record))
+// oer_prove_text for the `length` characters at `characters` just stored, which the check reads
+// as they are: the contents of a POINTER or INLINE form, and of a NULLTERM form up to its first
+// NUL (a NUL before the end is a character of no built-in alphabet but IA5String's, whose other
+// characters the check then tests alone).
+inline void prove_text(frameless_road& r, const ct_type_entry* type, const unsigned char* characters,
+                       uint64_t length) {
+    if (proving(r) && !oer_characters_permitted(type, characters, length))
         r.in->unproved = true;
 }
 
@@ -632,7 +636,7 @@ inline void prove_text(frameless_road& r, const ct_type_entry* type, const unsig
     else if (!store_unsigned(at, type->aux_word, length))
         give_up();
     check_utf8(r, type, at + lead, length);
-    prove_text(r, type, at);
+    prove_text(r, type, at + lead, length);
 }
 
 // A character string of the POINTER form (oer_dec_char_string_ptr).
@@ -650,8 +654,8 @@ inline void prove_text(frameless_road& r, const ct_type_entry* type, const unsig
         unsigned char* chars = octets_block(r, length, 0);
         store_pointer(record + type->optional_count, chars);
         check_utf8(r, type, chars, length);
+        prove_text(r, type, chars, length);
     }
-    prove_text(r, type, record);
 }
 
 // The quantity field of a list, as get_quantity reads and tests it; a list that the table

@@ -80,21 +80,24 @@ void oer_enc_prove_size(encode_frame* frame, const unsigned char* form);
 // The encoders' test of the character string stored in `form` (oer_text_permitted).
 void oer_enc_prove_text(encode_frame* frame, const unsigned char* form);
 
-// Whether every character of the character string stored in `form` (a value of `type`, held in
-// place) lies in the type's built-in alphabet, the characters read as the check reads them (a
-// padded string's without its trailing spaces); true for a type whose check tests no alphabet
-// alone (text_checked_by_alphabet_alone), false when the characters cannot be read.
+// Whether each of the `length` octets at `characters` is a character of the built-in alphabet of
+// `type`; true for a type whose check tests no alphabet alone (text_checked_by_alphabet_alone).
+inline bool oer_characters_permitted(const ct_type_entry* type, const unsigned char* characters, uint64_t length) {
+    if (!text_checked_by_alphabet_alone(type))
+        return true;
+    return builtin_alphabet_of(type)->holds_all(characters, length);
+}
+
+// The same for the character string stored in `form` (a value of `type`, held in place), its
+// characters read as the check reads them (a padded string's trailing spaces, which the check
+// leaves out, are of every such alphabet); false when they cannot be read.
 inline bool oer_text_permitted(const ct_type_entry* type, const unsigned char* form) {
     if (!text_checked_by_alphabet_alone(type))
         return true;
     value_contents contents{};
     if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
         return false;
-    const builtin_alphabet_bits& alphabet = *builtin_alphabet_of(type);
-    for (uint64_t i = 0; i < contents.length; ++i)
-        if (!alphabet.holds(contents.data[i]))
-            return false;
-    return true;
+    return oer_characters_permitted(type, contents.data, contents.length);
 }
 
 // What the type's record already answers for the INTEGER stored at `at` (a value of `type`):
