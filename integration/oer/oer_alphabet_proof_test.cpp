@@ -2,9 +2,10 @@
 // whose strings are NumericString, PrintableString, IA5String and VisibleString without
 // constraints of their own, the decoder and the encoders test each character as they store or
 // write it, and a value that passes leaves the end-of-call check its end state only. These rows
-// decode each encoding, and encode the value a decode without the check returns, under the
-// basic and the canonical rules, with the proof and with every check walking the value: the same
-// code, message, value printed or octets, and the same findings left in the world.
+// decode each encoding (on both roads of the decoder), and encode the value a decode without the
+// check returns, under the basic and the canonical rules, with the proof and with every check
+// walking the value: the same code, message, value printed or octets, and the same findings
+// left in the world.
 //
 // Working (X.696): Rec is a SEQUENCE without extension marker or OPTIONAL components, so it has
 // no preamble (clause 16.2.1). Each of v, p, n, i is a known-multiplier character string without
@@ -23,6 +24,7 @@
 #include "integration/common/codec_rows.h"
 #include "integration/per/check_findings.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_decode_frameless.h"
 #include "runtime/codecs/oer/oer_proof.h"
 
 namespace {
@@ -50,6 +52,12 @@ std::ostream& operator<<(std::ostream& out, const outcome& o) {
 struct proof_off {
     proof_off() { oer_proof_skip_enable(false); }
     ~proof_off() { oer_proof_skip_enable(true); }
+};
+
+// The decoder with frames alone (the road without frames off).
+struct frames_only {
+    frames_only() { oer_frameless_road_enable(false); }
+    ~frames_only() { oer_frameless_road_enable(true); }
 };
 
 outcome decode(codec_rows_module& m, const char* type, const std::vector<unsigned char>& octets) {
@@ -153,12 +161,18 @@ TEST_P(OerAlphabetProof, DecodesEndAsTheFullCheckEnds) {
     for (const auto& row : rows) {
         std::vector<unsigned char> octets = codec_hex_octets(row.hex);
         outcome proved = decode(m, row.type, octets);
+        outcome framed;
+        {
+            frames_only framed_road;
+            framed = decode(m, row.type, octets);
+        }
         outcome walked;
         {
             proof_off off;
             walked = decode(m, row.type, octets);
         }
         EXPECT_EQ(proved, walked) << row.label;
+        EXPECT_EQ(framed, walked) << row.label << " (with frames)";
         if (row.refusal) {
             EXPECT_NE(proved.rc, 0) << row.label;
             EXPECT_EQ(proved.text, std::string("D") + row.refusal + " of " + pdu_named(m, row.type, true)) << row.label;
