@@ -1,7 +1,8 @@
 // The proof of a character string's built-in alphabet in an OER decode and encode: for a type
 // whose strings are NumericString, PrintableString, IA5String and VisibleString without
-// constraints of their own, the decoder and the encoders test each character as they store or
-// write it, and a value that passes leaves the end-of-call check its end state only. These rows
+// constraints of their own or with one permitted alphabet (FROM) alone, the decoder and the
+// encoders test each character as they store or write it, and a value that passes leaves the
+// end-of-call check its end state only. These rows
 // decode each encoding (on both roads of the decoder), and encode the value a decode without the
 // check returns, under the basic and the canonical rules, with the proof and with every check
 // walking the value: the same code, message, value printed or octets, and the same findings
@@ -36,6 +37,7 @@ constexpr const char* MODULE =
     "Tail ::= SEQUENCE { o OCTET STRING (SIZE (1..2)), v VisibleString }\n"
     "Narrowed ::= SEQUENCE { v VisibleString (FROM (\"a\"..\"z\")) }\n"
     "Free ::= SEQUENCE { u UTF8String }\n"
+    "Sized ::= SEQUENCE { v VisibleString (FROM (\"a\"..\"z\")) (SIZE (1..4)) }\n"
     "END\n";
 
 struct outcome {
@@ -125,6 +127,13 @@ const alphabet_row rows[] = {
      "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,128}; check field 'i' (type: IA5String)"},
     {"Rec", "k 10 after good strings", "02 41 62 03 58 20 31 0A 04 31 32 20 33 02 61 7E 01 CD",
      "0062S: Value range constraint violated, value = 10; check field 'k' (type: INTEGER)"},
+    // A permitted alphabet: the built-in alphabet's characters "a" to "z" only.
+    {"Narrowed", "v az", "02 61 7A", nullptr},
+    {"Narrowed", "v empty", "00", nullptr},
+    {"Narrowed", "v A", "02 61 41",
+     "0064S: Permitted alphabet constraint violated, bad character: 'A'; check field 'v' (type: VisibleString)"},
+    {"Narrowed", "v DEL", "01 7F",
+     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,127}; check field 'v' (type: VisibleString)"},
     // The trail's number from the last string's last character.
     {"Tail", "v Ab", "01 CD 02 41 62", nullptr},
     {"Tail", "v empty", "01 CD 00", nullptr},
@@ -147,9 +156,10 @@ TEST(OerAlphabetProofTypes, TheStringsOfABuiltInAlphabetAloneAreProved) {
     codec_rows_module m(MODULE, "-oer -coer");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     EXPECT_TRUE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Rec"))));
-    // A FROM constraint is tested by the check alone; a UTF8String has no built-in alphabet the
-    // check tests in place.
-    EXPECT_FALSE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Narrowed"))));
+    // So are those whose one constraint is a permitted alphabet. A permitted alphabet with a SIZE
+    // is tested by the check alone; a UTF8String has no built-in alphabet the check tests in place.
+    EXPECT_TRUE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Narrowed"))));
+    EXPECT_FALSE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Sized"))));
     EXPECT_FALSE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Free"))));
 }
 

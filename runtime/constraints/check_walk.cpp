@@ -3,6 +3,7 @@
 // operations), the checks that apply to every value of a type (built-in alphabets, ENUMERATED
 // membership, OBJECT IDENTIFIER contents, the decoded value inside an open type), the error
 // frames that place a violation in the value, and the messages the walk raises itself.
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/constraints/builtin_alphabets.h"
@@ -544,11 +545,18 @@ inline bool oid_leaf(const control_table* table, uint32_t index, uint8_t action)
            !(type->type_flags & (TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL));
 }
 
+const unsigned char* text_alphabet(const control_table* table, const ct_type_entry* type, uint32_t* count);
+
 // Whether a part of type index `index` whose action is `action` is a character string whose full
-// walk makes the test of its built-in alphabet alone (text_checked_by_alphabet_alone; ACTION_WALK
-// is the action of every such type).
+// walk makes the test of its built-in alphabet alone (text_checked_by_alphabet_alone), or of one
+// permitted alphabet and its built-in alphabet (text_alphabet); ACTION_WALK is the action of every
+// such type.
 inline bool text_leaf(const control_table* table, uint32_t index, uint8_t action) {
-    return action == ACTION_WALK && text_checked_by_alphabet_alone(&table->type_table[index]);
+    if (action != ACTION_WALK)
+        return false;
+    const ct_type_entry* type = &table->type_table[index];
+    uint32_t count = 0;
+    return text_checked_by_alphabet_alone(type) || text_alphabet(table, type, &count) != nullptr;
 }
 
 // What the tests that passed leave in the world, in the order the full walk would make them.
@@ -848,6 +856,17 @@ template <typename T>
         return false;
     if (!builtin_alphabet_of(type)->holds_all(contents.data, contents.length))
         return false;
+    if (type->type_flags & TF_CONSTRAINT_RUN) {
+        // The permitted alphabet's list, whose evaluation also lets the saved frames go.
+        uint32_t count = 0;
+        const unsigned char* permitted = text_alphabet(w.table, type, &count);
+        if (!permitted)
+            return false;
+        for (uint64_t i = 0; i < contents.length; ++i)
+            if (!std::binary_search(permitted, permitted + count, contents.data[i]))
+                return false;
+        w.trail.release = true;
+    }
     w.trail.number = contents.length ? contents.data[contents.length - 1] : 0;
     w.trail.row = ROW_BAD_CHARACTER;
     return true;
@@ -1885,6 +1904,24 @@ const ct_constraint_entry* single_size_entry(const control_table* table, const c
     return sizes;
 }
 
+// constraint_text_alphabet: the list's one entry (after its bounds) a character list of one row.
+const unsigned char* text_alphabet(const control_table* table, const ct_type_entry* type, uint32_t* count) {
+    constexpr uint16_t other_checks =
+        TF_RELATION_SCOPE | TF_RELATION_LEVEL | TF_NO_BUILTIN_ALPHABET | TF_MARKED_OBJECTS;
+    if (type->kind < K_CHAR_STRING_PADDED || type->kind > K_CHAR_STRING_POINTER ||
+        !(type->type_flags & TF_CONSTRAINT_RUN) || (type->type_flags & other_checks) || !table->constraint_table ||
+        !builtin_alphabet_of(type))
+        return nullptr;
+    const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
+    if (entry->link != 0 || entry->ckind != CK_ALPHABET_ROW || !entry->value)
+        return nullptr;
+    const auto* record = reinterpret_cast<const unsigned char*>(entry->value);
+    uint16_t n;
+    std::memcpy(&n, record, 2);
+    *count = n;
+    return record + 2;
+}
+
 // The record `own` of `type` with its SIZE fact worked out (checkSize, checkSizeRange).
 const type_facts& size_fact(const control_table* table, const ct_type_entry* type, type_facts& own) {
     if (!(own.known & TYF_CHECK_SIZE)) {
@@ -2598,4 +2635,8 @@ const unsigned char* constraint_single_range(const control_table* table, const c
 
 const ct_constraint_entry* constraint_single_size(const control_table* table, const ct_type_entry* type) {
     return single_size_entry(table, type);
+}
+
+const unsigned char* constraint_text_alphabet(const control_table* table, const ct_type_entry* type, uint32_t* count) {
+    return text_alphabet(table, type, count);
 }

@@ -609,7 +609,7 @@ inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsig
 // characters the check then tests alone).
 inline void prove_text(frameless_road& r, const ct_type_entry* type, const unsigned char* characters,
                        uint64_t length) {
-    if (proving(r) && !oer_characters_permitted(type, characters, length))
+    if (proving(r) && !oer_characters_permitted(r.world, type, characters, length))
         r.in->unproved = true;
 }
 

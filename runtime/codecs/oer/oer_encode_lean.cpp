@@ -296,11 +296,11 @@ bool text_checked(const lean_walk& s, const ct_type_entry* type) {
 // The proof's tests of a character string: the `length` characters at `text`, which are those
 // the check tests; the string stored at `at`, read as the check reads it.
 inline void prove_characters(lean_walk& s, const ct_type_entry* type, const unsigned char* text, uint64_t length) {
-    if (proving(s) && !oer_characters_permitted(type, text, length))
+    if (proving(s) && !oer_characters_permitted(s.world, type, text, length))
         s.out->unproved = true;
 }
 inline void prove_text(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
-    if (proving(s) && !oer_text_permitted(type, at))
+    if (proving(s) && !oer_text_permitted(s.world, type, at))
         s.out->unproved = true;
 }
 

@@ -80,9 +80,16 @@ void oer_enc_prove_size(encode_frame* frame, const unsigned char* form);
 // The encoders' test of the character string stored in `form` (oer_text_permitted).
 void oer_enc_prove_text(encode_frame* frame, const unsigned char* form);
 
-// Whether each of the `length` octets at `characters` is a character of the built-in alphabet of
-// `type`; true for a type whose check tests no alphabet alone (text_checked_by_alphabet_alone).
-inline bool oer_characters_permitted(const ct_type_entry* type, const unsigned char* characters, uint64_t length) {
+// Whether each of the `length` octets at `characters` is a character permitted in the character
+// string `type` of a proved type: of its built-in alphabet and, for a type whose one constraint
+// is a permitted alphabet (constraint_text_alphabet), of that alphabet too, as the type's record
+// keeps their intersection; true for a type whose check tests no alphabet alone.
+bool oer_characters_permitted_from(VyrGlobal* world, const ct_type_entry* type, const unsigned char* characters,
+                                   uint64_t length);
+inline bool oer_characters_permitted(VyrGlobal* world, const ct_type_entry* type, const unsigned char* characters,
+                                     uint64_t length) {
+    if (type->type_flags & TF_CONSTRAINT_RUN)
+        return oer_characters_permitted_from(world, type, characters, length);
     if (!text_checked_by_alphabet_alone(type))
         return true;
     return builtin_alphabet_of(type)->holds_all(characters, length);
@@ -91,13 +98,13 @@ inline bool oer_characters_permitted(const ct_type_entry* type, const unsigned c
 // The same for the character string stored in `form` (a value of `type`, held in place), its
 // characters read as the check reads them (a padded string's trailing spaces, which the check
 // leaves out, are of every such alphabet); false when they cannot be read.
-inline bool oer_text_permitted(const ct_type_entry* type, const unsigned char* form) {
-    if (!text_checked_by_alphabet_alone(type))
+inline bool oer_text_permitted(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
+    if (!(type->type_flags & TF_CONSTRAINT_RUN) && !text_checked_by_alphabet_alone(type))
         return true;
     value_contents contents{};
     if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
         return false;
-    return oer_characters_permitted(type, contents.data, contents.length);
+    return oer_characters_permitted(world, type, contents.data, contents.length);
 }
 
 // What the type's record already answers for the INTEGER stored at `at` (a value of `type`):
