@@ -533,7 +533,7 @@ enum : uint8_t {
     QSTEP_WALK = 4,                 // a CHOICE or list walked without frames
     QSTEP_OID = 5,                  // an OBJECT IDENTIFIER or RELATIVE-OID's contents tested in place
     QSTEP_TEXT = 6,                 // a character string's characters tested in place against its
-                                    // built-in alphabet
+                                    // built-in alphabet and its one permitted alphabet (text_leaf)
 };
 
 // Whether a part of type index `index` whose action is `action` is an OBJECT IDENTIFIER or
@@ -831,8 +831,8 @@ template <typename T>
     return !(contents.data[contents.length - 1] & 0x80);
 }
 
-// The characters that the built-in alphabet test of the character string of `type` (text_leaf)
-// at `slot` reads, as string_data_get finds them: false when they cannot be read or are missing
+// The characters that the alphabet tests of the character string of `type` (text_leaf) at
+// `slot` read, as string_data_get finds them: false when they cannot be read or are missing
 // (the full walk then reports).
 [[gnu::always_inline]] inline bool text_characters(const ct_type_entry* type, const unsigned char* slot,
                                                    value_contents* contents) {
@@ -845,9 +845,10 @@ template <typename T>
     return !contents->length || contents->data;
 }
 
-// The built-in alphabet test of the character string of type index `index` (text_leaf) at
-// `slot`, as alphabet_check makes it, noting in the trail what a pass leaves: the character
-// examined last (0 for none) with the row of a bad character. False when a character is not
+// The alphabet tests of the character string of type index `index` (text_leaf) at `slot`, as
+// alphabet_check makes them (the permitted alphabet's, then the built-in one's), noting in the
+// trail what a pass leaves: the character examined last (0 for none) with the row of a bad
+// character. False when a character is not
 // permitted or the characters cannot be read (the full walk then reports).
 [[gnu::always_inline]] inline bool quiet_text(quiet_walker& w, uint32_t index, const unsigned char* slot) {
     const ct_type_entry* type = &w.table->type_table[index];
@@ -1241,7 +1242,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     return true;
 }
 
-// What the built-in alphabet test (quiet_text) of the character string of type index `index` at
+// What the alphabet tests (quiet_text) of the character string of type index `index` at
 // `slot` would leave, taken into the walk's trail (the row not yet found): the character examined
 // last (0 for none) when no later test has left the number, and the row of a bad character.
 // False when the characters cannot be read.

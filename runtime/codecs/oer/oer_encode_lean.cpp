@@ -319,7 +319,8 @@ bool lean_characters(lean_walk& s, const ct_type_entry* type, const unsigned cha
             oer_raise(world, OER_MSG_TABLE_CORRUPT);
         if (!fixed)
             put_length(s, n);
-        // The check reads the whole slot as well.
+        // The check reads the slot without its trailing spaces: testing them too only gives the
+        // proof up where a permitted alphabet leaves the space out.
         prove_characters(s, type, at, n);
         put_octets(s, at, n);
         return true;

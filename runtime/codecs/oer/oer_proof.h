@@ -96,8 +96,9 @@ inline bool oer_characters_permitted(VyrGlobal* world, const ct_type_entry* type
 }
 
 // The same for the character string stored in `form` (a value of `type`, held in place), its
-// characters read as the check reads them (a padded string's trailing spaces, which the check
-// leaves out, are of every such alphabet); false when they cannot be read.
+// characters read as the check reads them, but for a padded string's trailing spaces, which the
+// check leaves out and which are tested here too (a space outside a permitted alphabet only
+// gives the proof up); false when they cannot be read.
 inline bool oer_text_permitted(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
     if (!(type->type_flags & TF_CONSTRAINT_RUN) && !text_checked_by_alphabet_alone(type))
         return true;
