@@ -9,8 +9,8 @@
 # value of a type that the PER or OER decoder proves) is given as its share of the call. The RRC
 # rows count OER and UNALIGNED PER over the same values (bench_rrc_oer_bench; skipped when it is
 # not built); the OER/Personnel rows the personnel record of X.696 Annex A under the basic and
-# canonical rules, the OER/Names-FROM rows a name of VisibleStrings with a permitted alphabet
-# (bench_oer_bench; skipped when it is not built). The Compile rows count one whole compilation (compile_main) of the RRC module set
+# canonical rules, the OER/Names-FROM rows a name of VisibleStrings with a permitted alphabet,
+# the OER/NameList rows a list of VisibleStrings (bench_oer_bench; skipped when it is not built). The Compile rows count one whole compilation (compile_main) of the RRC module set
 # made 1 and 10 times over with the component names shared (bench_compile_bench), and the last
 # line gives their ratio (a specification 10 times larger should cost at most 11 times as
 # much). Instruction counts hardly move with the machine's load, unlike wall time. Not part
@@ -64,6 +64,8 @@ rows=(
   "OER/Personnel/Encode/canonical|$record_bench|^BM_EncodeRecordCanonical\$|vyrEncode"
   "OER/Names-FROM/Decode/basic|$record_bench|^BM_DecodeNamesFrom\$|vyrDecode"
   "OER/Names-FROM/Encode/basic|$record_bench|^BM_EncodeNamesFrom\$|vyrEncode"
+  "OER/NameList/Decode/basic|$record_bench|^BM_DecodeNameList\$|vyrDecode"
+  "OER/NameList/Encode/basic|$record_bench|^BM_EncodeNameList\$|vyrEncode"
   "Compile/shared-names/1x|$compile_bench|^compile_shared_component_names/1\$|compile_main"
   "Compile/shared-names/10x|$compile_bench|^compile_shared_component_names/10\$|compile_main"
 )
