@@ -10,11 +10,11 @@
 # rows count OER and UNALIGNED PER over the same values (bench_rrc_oer_bench; skipped when it is
 # not built); the OER/Personnel rows the personnel record of X.696 Annex A under the basic and
 # canonical rules, the OER/Names-FROM rows a name of VisibleStrings with a permitted alphabet,
-# the OER/NameList rows a list of VisibleStrings (bench_oer_bench; skipped when it is not built). The Compile rows count one whole compilation (compile_main) of the RRC module set
-# made 1 and 10 times over with the component names shared (bench_compile_bench), and the last
-# line gives their ratio (a specification 10 times larger should cost at most 11 times as
-# much). Instruction counts hardly move with the machine's load, unlike wall time. Not part
-# of CI.
+# the OER/NameList rows a list of VisibleStrings (bench_oer_bench; skipped when it is not
+# built). The Compile rows count one whole compilation (compile_main) of the RRC module set made
+# 1 and 10 times over with the component names shared (bench_compile_bench), and the last line
+# gives their ratio (a specification 10 times larger should cost at most 11 times as much).
+# Instruction counts hardly move with the machine's load, unlike wall time. Not part of CI.
 #
 #   [MIN_TIME=s] [ONLY=regex] bench/instruction_counts.sh [build-dir]   (default build-rel)
 set -uo pipefail

@@ -35,6 +35,8 @@ constexpr const char* MODULE =
     "Rec ::= SEQUENCE { v VisibleString, p PrintableString, k INTEGER (0..9), n NumericString,\n"
     "  i IA5String, o OCTET STRING (SIZE (1..2)) }\n"
     "Tail ::= SEQUENCE { o OCTET STRING (SIZE (1..2)), v VisibleString }\n"
+    "Lists ::= SEQUENCE { names SEQUENCE OF VisibleString, pick CHOICE { a IA5String, b INTEGER (0..3) } }\n"
+    "Tail2 ::= SEQUENCE { k INTEGER (0..3), names SEQUENCE OF PrintableString }\n"
     "Narrowed ::= SEQUENCE { v VisibleString (FROM (\"a\"..\"z\")) }\n"
     "Free ::= SEQUENCE { u UTF8String }\n"
     "Sized ::= SEQUENCE { v VisibleString (FROM (\"a\"..\"z\")) (SIZE (1..4)) }\n"
@@ -109,37 +111,63 @@ struct alphabet_row {
 const alphabet_row rows[] = {
     {"Rec", "base", "02 41 62 03 58 20 31 07 04 31 32 20 33 02 61 7E 01 CD", nullptr},
     {"Rec", "every string empty", "00 00 07 00 00 01 CD", nullptr},
-    {"Rec", "i empty, the trail's number from o", "02 41 62 03 58 20 31 07 04 31 32 20 33 00 02 CD EF", nullptr},
-    {"Rec", "p ' ( ) + , - . / : = ?", "02 41 62 0B 27 28 29 2B 2C 2D 2E 2F 3A 3D 3F 07 04 31 32 20 33 02 61 7E 01 CD",
+    {"Rec", "i empty, the trail's number from o", "02 41 62 03 58 20 31 07 04 31 32 20 33 00 02 CD EF",
      nullptr},
+    {"Rec", "p ' ( ) + , - . / : = ?",
+     "02 41 62 0B 27 28 29 2B 2C 2D 2E 2F 3A 3D 3F 07 04 31 32 20 33 02 61 7E 01 CD", nullptr},
     {"Rec", "i NUL and DEL", "02 41 62 03 58 20 31 07 04 31 32 20 33 02 00 7F 01 CD", nullptr},
     {"Rec", "v DEL", "02 41 7F 03 58 20 31 07 04 31 32 20 33 02 61 7E 01 CD",
-     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,127}; check field 'v' (type: VisibleString)"},
+     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,127}; "
+     "check field 'v' (type: VisibleString)"},
     {"Rec", "v unit separator", "02 1F 62 03 58 20 31 07 04 31 32 20 33 02 61 7E 01 CD",
-     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,31}; check field 'v' (type: VisibleString)"},
+     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,31}; "
+     "check field 'v' (type: VisibleString)"},
     {"Rec", "p asterisk", "02 41 62 03 58 2A 31 07 04 31 32 20 33 02 61 7E 01 CD",
-     "0064S: Permitted alphabet constraint violated, bad character: '*'; check field 'p' (type: PrintableString)"},
+     "0064S: Permitted alphabet constraint violated, bad character: '*'; "
+     "check field 'p' (type: PrintableString)"},
     {"Rec", "p commercial at", "02 41 62 03 40 20 31 07 04 31 32 20 33 02 61 7E 01 CD",
-     "0064S: Permitted alphabet constraint violated, bad character: '@'; check field 'p' (type: PrintableString)"},
+     "0064S: Permitted alphabet constraint violated, bad character: '@'; "
+     "check field 'p' (type: PrintableString)"},
     {"Rec", "n letter", "02 41 62 03 58 20 31 07 04 31 41 20 33 02 61 7E 01 CD",
-     "0064S: Permitted alphabet constraint violated, bad character: 'A'; check field 'n' (type: NumericString)"},
+     "0064S: Permitted alphabet constraint violated, bad character: 'A'; "
+     "check field 'n' (type: NumericString)"},
     {"Rec", "i octet 80", "02 41 62 03 58 20 31 07 04 31 32 20 33 02 61 80 01 CD",
-     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,128}; check field 'i' (type: IA5String)"},
+     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,128}; "
+     "check field 'i' (type: IA5String)"},
     {"Rec", "k 10 after good strings", "02 41 62 03 58 20 31 0A 04 31 32 20 33 02 61 7E 01 CD",
      "0062S: Value range constraint violated, value = 10; check field 'k' (type: INTEGER)"},
+    // Strings as list elements and as a CHOICE alternative: the list's quantity field (a length
+    // octet and the count, X.696 21), then each element; the CHOICE's tag (80 a, 81 b, X.696 20).
+    {"Lists", "names Ab c, pick a x", "01 02 02 41 62 01 63 80 01 78", nullptr},
+    {"Lists", "names none, pick b 2", "01 00 81 02", nullptr},
+    {"Lists", "names Ab, pick a empty", "01 01 02 41 62 80 00", nullptr},
+    {"Lists", "an element with DEL", "01 02 02 41 62 02 41 7F 80 00",
+     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,127}; "
+     "check element #2 (type: VisibleString) of field 'names' (type: SEQUENCE OF)"},
+    {"Lists", "pick a octet 80", "01 00 80 01 80",
+     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,128}; "
+     "check field 'a' (type: IA5String) of field 'pick' (type: CHOICE)"},
+    {"Tail2", "names A b: the count after the last element", "00 01 02 01 41 01 62", nullptr},
+    {"Tail2", "no names", "03 01 00", nullptr},
+    {"Tail2", "names with an asterisk", "00 01 01 01 2A",
+     "0064S: Permitted alphabet constraint violated, bad character: '*'; "
+     "check element #1 (type: PrintableString) of field 'names' (type: SEQUENCE OF)"},
     // A permitted alphabet: the built-in alphabet's characters "a" to "z" only.
     {"Narrowed", "v az", "02 61 7A", nullptr},
     {"Narrowed", "v empty", "00", nullptr},
     {"Narrowed", "v A", "02 61 41",
-     "0064S: Permitted alphabet constraint violated, bad character: 'A'; check field 'v' (type: VisibleString)"},
+     "0064S: Permitted alphabet constraint violated, bad character: 'A'; "
+     "check field 'v' (type: VisibleString)"},
     {"Narrowed", "v DEL", "01 7F",
-     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,127}; check field 'v' (type: VisibleString)"},
+     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,127}; "
+     "check field 'v' (type: VisibleString)"},
     // The trail's number from the last string's last character.
     {"Tail", "v Ab", "01 CD 02 41 62", nullptr},
     {"Tail", "v empty", "01 CD 00", nullptr},
     {"Tail", "v ~", "01 CD 01 7E", nullptr},
     {"Tail", "v DEL", "01 CD 02 41 7F",
-     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,127}; check field 'v' (type: VisibleString)"},
+     "0064S: Permitted alphabet constraint violated, bad character: {0,0,0,127}; "
+     "check field 'v' (type: VisibleString)"},
 };
 
 // How a message names the PDU of `type`: a decode names its type too.
@@ -156,6 +184,7 @@ TEST(OerAlphabetProofTypes, TheStringsOfABuiltInAlphabetAloneAreProved) {
     codec_rows_module m(MODULE, "-oer -coer");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     EXPECT_TRUE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Rec"))));
+    EXPECT_TRUE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Lists"))));
     // So are those whose one constraint is a permitted alphabet. A permitted alphabet with a SIZE
     // is tested by the check alone; a UTF8String has no built-in alphabet the check tests in place.
     EXPECT_TRUE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Narrowed"))));
@@ -185,7 +214,8 @@ TEST_P(OerAlphabetProof, DecodesEndAsTheFullCheckEnds) {
         EXPECT_EQ(framed, walked) << row.label << " (with frames)";
         if (row.refusal) {
             EXPECT_NE(proved.rc, 0) << row.label;
-            EXPECT_EQ(proved.text, std::string("D") + row.refusal + " of " + pdu_named(m, row.type, true)) << row.label;
+            EXPECT_EQ(proved.text, std::string("D") + row.refusal + " of " + pdu_named(m, row.type, true))
+                << row.label;
         } else {
             EXPECT_EQ(proved.rc, 0) << row.label << ": " << proved.text;
         }
@@ -215,7 +245,8 @@ TEST_P(OerAlphabetProof, EncodesEndAsTheFullCheckEnds) {
         EXPECT_EQ(proved, walked) << row.label;
         if (row.refusal) {
             EXPECT_NE(proved.rc, 0) << row.label;
-            EXPECT_EQ(proved.text, std::string("E") + row.refusal + " of " + pdu_named(m, row.type, false)) << row.label;
+            EXPECT_EQ(proved.text, std::string("E") + row.refusal + " of " + pdu_named(m, row.type, false))
+                << row.label;
         } else {
             EXPECT_EQ(proved.text, codec_hex_text(octets.data(), octets.size())) << row.label;
             // The check of an encode tests the strings without frames; after a decode it walks

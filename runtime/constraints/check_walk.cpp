@@ -583,7 +583,7 @@ const type_facts& size_fact(const control_table* table, const ct_type_entry* typ
 
 // Whether linked list `type` (of record `own`) is walked without a frame: held in place without
 // relation flags, its constraints (if any) one SIZE of one size or range tested in place, its
-// elements walked without a frame.
+// elements walked without a frame (or character strings tested in place, text_leaf).
 bool list_quiet(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own, int depth) {
     if (category_of(type->kind) != category::linked ||
         (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || type->first_index >= table->type_count)
@@ -591,7 +591,8 @@ bool list_quiet(const control_table* table, type_facts* facts, const ct_type_ent
     if ((type->type_flags & TF_CONSTRAINT_RUN) && !size_fact(table, type, own).checkSize)
         return false;
     uint32_t element = type->first_index;
-    return part_quiet(table, facts, element, type_action(table, facts, element), depth);
+    uint8_t action = type_action(table, facts, element);
+    return text_leaf(table, element, action) || part_quiet(table, facts, element, action, depth);
 }
 
 // Whether a value of the type of index `index` is walked without frames: worked out once into
@@ -958,7 +959,12 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     switch (action) {
     case ACTION_NONE: return true;
     case ACTION_NONE_UNLESS_STRICT: return !w.strict;
-    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return quiet_walk(w, index, slot, handle, size);
+    case ACTION_PLAIN: case ACTION_LIST: return quiet_walk(w, index, slot, handle, size);
+    case ACTION_WALK:
+        // A character string element or alternative is tested in place.
+        if (text_leaf(w.table, index, action))
+            return quiet_text(w, index, slot);
+        return quiet_walk(w, index, slot, handle, size);
     default: return quiet_leaf(w, index, action, slot);
     }
 }
@@ -1264,7 +1270,11 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     switch (action) {
     case ACTION_NONE: return true;
     case ACTION_NONE_UNLESS_STRICT: return !w.strict;
-    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return back_walk(w, index, slot, handle, size);
+    case ACTION_PLAIN: case ACTION_LIST: return back_walk(w, index, slot, handle, size);
+    case ACTION_WALK:
+        if (text_leaf(w.table, index, action))
+            return back_text(w, index, slot);
+        return back_walk(w, index, slot, handle, size);
     default: return back_leaf(w, index, action, slot);
     }
 }
