@@ -8,11 +8,13 @@
 # constraint_check_proved_type or constraint_check_proved_facts, which stand in for it for a
 # value of a type that the PER or OER decoder proves) is given as its share of the call. The RRC
 # rows count OER and UNALIGNED PER over the same values (bench_rrc_oer_bench; skipped when it is
-# not built). The Compile rows count one whole compilation (compile_main) of the RRC module set
-# made 1 and 10 times over with the component names shared (bench_compile_bench), and the last
-# line gives their ratio (a specification 10 times larger should cost at most 11 times as
-# much). Instruction counts hardly move with the machine's load, unlike wall time. Not part
-# of CI.
+# not built); the OER/Personnel rows the personnel record of X.696 Annex A under the basic and
+# canonical rules, the OER/Names-FROM rows a name of VisibleStrings with a permitted alphabet,
+# the OER/NameList rows a list of VisibleStrings (bench_oer_bench; skipped when it is not
+# built). The Compile rows count one whole compilation (compile_main) of the RRC module set made
+# 1 and 10 times over with the component names shared (bench_compile_bench), and the last line
+# gives their ratio (a specification 10 times larger should cost at most 11 times as much).
+# Instruction counts hardly move with the machine's load, unlike wall time. Not part of CI.
 #
 #   [MIN_TIME=s] [ONLY=regex] bench/instruction_counts.sh [build-dir]   (default build-rel)
 set -uo pipefail
@@ -24,6 +26,7 @@ only=${ONLY:-.}
 per_bench=$build/bin/bench_rrc_per_bench
 cert_bench=$build/bin/bench_ber_encode_bench
 oer_bench=$build/bin/bench_rrc_oer_bench   # the OER rows (skipped when it is not built)
+record_bench=$build/bin/bench_oer_bench    # the personnel record rows (skipped when it is not built)
 text_bench=$build/bin/bench_rrc_text_bench
 compile_bench=$build/bin/bench_compile_bench
 command -v valgrind >/dev/null 2>&1 || { echo "instruction_counts: valgrind is not installed" >&2; exit 1; }
@@ -55,6 +58,14 @@ rows=(
   "RRC/OER/Encode/checked|$oer_bench|^Encode/OER/checked/all\$|vyrEncode"
   "RRC/UPER/Decode/checked|$oer_bench|^Decode/UPER/checked/all\$|vyrDecode"
   "RRC/UPER/Encode/checked|$oer_bench|^Encode/UPER/checked/all\$|vyrEncode"
+  "OER/Personnel/Decode/basic|$record_bench|^BM_DecodeRecordBasic\$|vyrDecode"
+  "OER/Personnel/Decode/canonical|$record_bench|^BM_DecodeRecordCanonical\$|vyrDecode"
+  "OER/Personnel/Encode/basic|$record_bench|^BM_EncodeRecordBasic\$|vyrEncode"
+  "OER/Personnel/Encode/canonical|$record_bench|^BM_EncodeRecordCanonical\$|vyrEncode"
+  "OER/Names-FROM/Decode/basic|$record_bench|^BM_DecodeNamesFrom\$|vyrDecode"
+  "OER/Names-FROM/Encode/basic|$record_bench|^BM_EncodeNamesFrom\$|vyrEncode"
+  "OER/NameList/Decode/basic|$record_bench|^BM_DecodeNameList\$|vyrDecode"
+  "OER/NameList/Encode/basic|$record_bench|^BM_EncodeNameList\$|vyrEncode"
   "Compile/shared-names/1x|$compile_bench|^compile_shared_component_names/1\$|compile_main"
   "Compile/shared-names/10x|$compile_bench|^compile_shared_component_names/10\$|compile_main"
 )

@@ -1,7 +1,8 @@
 // Speed of the OER codec, basic and canonical, on the personnel record of X.696 Annex A (a SET
 // with nested SEQUENCEs, a SEQUENCE OF and VisibleStrings): whole vyrDecode and vyrEncode
-// calls; and the decode and encode of a long SEQUENCE OF, whose time should grow with the
-// number of elements, not with its square.
+// calls; the same for a name whose VisibleStrings have a permitted alphabet and for a list of
+// VisibleStrings; and the decode and encode of a long SEQUENCE OF, whose time should grow with
+// the number of elements, not with its square.
 #include <string>
 #include <vector>
 
@@ -28,9 +29,25 @@ const std::vector<unsigned char> RECORD = {
     0x05, 0x53, 0x75, 0x73, 0x61, 0x6E, 0x01, 0x42, 0x05, 0x4A, 0x6F, 0x6E, 0x65, 0x73, 0x08, 0x31, 0x39, 0x35,
     0x39, 0x30, 0x37, 0x31, 0x37};
 
-// The record's module with a long list type added.
+// A name whose strings have a permitted alphabet, "John" "P" "Smith": each string a length
+// octet and its characters (X.696 27.3), the SEQUENCE without preamble.
+const std::vector<unsigned char> NAMES = {0x04, 0x4A, 0x6F, 0x68, 0x6E, 0x01, 0x50,
+                                          0x05, 0x53, 0x6D, 0x69, 0x74, 0x68};
+
+// A list of four VisibleStrings, "John" "Mary" "Ralph" "Susan": the quantity field (a length
+// octet and the count, X.696 21) and each string a length octet and its characters.
+const std::vector<unsigned char> NAME_LIST = {0x01, 0x04, 0x04, 0x4A, 0x6F, 0x68, 0x6E, 0x04, 0x4D, 0x61, 0x72,
+                                              0x79, 0x05, 0x52, 0x61, 0x6C, 0x70, 0x68, 0x05, 0x53, 0x75, 0x73,
+                                              0x61, 0x6E};
+
+// The record's module with a long list type, the name of permitted alphabets and the list of
+// names added.
 std::string with_list(std::string module) {
-    module.insert(module.rfind("END"), "Bytes ::= SEQUENCE OF INTEGER (0..255)\n\n");
+    module.insert(module.rfind("END"),
+                  "Bytes ::= SEQUENCE OF INTEGER (0..255)\n\n"
+                  "Names ::= SEQUENCE { givenName NameString, initial NameString, familyName NameString }\n"
+                  "NameString ::= VisibleString (FROM (\"a\"..\"z\" | \"A\"..\"Z\" | \"-.\"))\n\n"
+                  "NameList ::= SEQUENCE OF VisibleString\n\n");
     return module;
 }
 
@@ -41,6 +58,8 @@ struct Setup {
     VyrGlobal world{};
     int32_t record = 0;
     int32_t bytes = 0;
+    int32_t names = 0;
+    int32_t nameList = 0;
     Setup() {
         oer_codec_register();
         link_value_api();
@@ -49,6 +68,8 @@ struct Setup {
         world.encodingFlags = TRAPPING;
         record = compilation.pdu_named("PersonnelRecord");
         bytes = compilation.pdu_named("Bytes");
+        names = compilation.pdu_named("Names");
+        nameList = compilation.pdu_named("NameList");
     }
     ~Setup() { vyrterm(&world); }
 };
@@ -121,6 +142,15 @@ void BM_EncodeRecordBasic(benchmark::State& state) { encode(state, VYR_OER, setu
 BENCHMARK(BM_EncodeRecordBasic);
 void BM_EncodeRecordCanonical(benchmark::State& state) { encode(state, VYR_COER, setup().record, RECORD); }
 BENCHMARK(BM_EncodeRecordCanonical);
+
+void BM_DecodeNamesFrom(benchmark::State& state) { decode(state, VYR_OER, setup().names, NAMES); }
+BENCHMARK(BM_DecodeNamesFrom);
+void BM_EncodeNamesFrom(benchmark::State& state) { encode(state, VYR_OER, setup().names, NAMES); }
+BENCHMARK(BM_EncodeNamesFrom);
+void BM_DecodeNameList(benchmark::State& state) { decode(state, VYR_OER, setup().nameList, NAME_LIST); }
+BENCHMARK(BM_DecodeNameList);
+void BM_EncodeNameList(benchmark::State& state) { encode(state, VYR_OER, setup().nameList, NAME_LIST); }
+BENCHMARK(BM_EncodeNameList);
 
 void BM_DecodeList(benchmark::State& state) {
     decode(state, VYR_OER, setup().bytes, byte_list(state.range(0)));

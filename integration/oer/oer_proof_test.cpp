@@ -118,8 +118,8 @@ TEST(OerProof, TheProvedTypes) {
     codec_rows_module m(MODULE, "-oer");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     EXPECT_TRUE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Msg"))));
-    // A character string's alphabet is no constraint the decoder tests.
-    EXPECT_FALSE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Plain"))));
+    // The decoder tests a character string's built-in alphabet as it stores the characters.
+    EXPECT_TRUE(oer_type_proved(&m.world, uint32_t(m.compilation.type_index_named("Plain"))));
 }
 
 TEST(OerProof, DecodesWithTheProofEndAsTheFullCheckEnds) {

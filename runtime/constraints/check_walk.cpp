@@ -3,8 +3,10 @@
 // operations), the checks that apply to every value of a type (built-in alphabets, ENUMERATED
 // membership, OBJECT IDENTIFIER contents, the decoded value inside an open type), the error
 // frames that place a violation in the value, and the messages the walk raises itself.
+#include <algorithm>
 #include <cstring>
 
+#include "runtime/constraints/builtin_alphabets.h"
 #include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
@@ -17,6 +19,7 @@ namespace {
 
 // Rows of the messages the walk raises.
 enum : int32_t {
+    ROW_BAD_CHARACTER = 29,
     ROW_ENUMERATED = 36,
     ROW_NO_PDU = 43,
     ROW_BAD_OID = 70,
@@ -529,6 +532,8 @@ enum : uint8_t {
     QSTEP_STRUCTURE = 3,            // a SET or SEQUENCE walked without frames
     QSTEP_WALK = 4,                 // a CHOICE or list walked without frames
     QSTEP_OID = 5,                  // an OBJECT IDENTIFIER or RELATIVE-OID's contents tested in place
+    QSTEP_TEXT = 6,                 // a character string's characters tested in place against its
+                                    // built-in alphabet and its one permitted alphabet (text_leaf)
 };
 
 // Whether a part of type index `index` whose action is `action` is an OBJECT IDENTIFIER or
@@ -538,6 +543,20 @@ inline bool oid_leaf(const control_table* table, uint32_t index, uint8_t action)
     const ct_type_entry* type = &table->type_table[index];
     return action == ACTION_WALK && (type->kind == K_OID_ENCODED || type->kind == K_RELATIVE_OID_ENCODED) &&
            !(type->type_flags & (TF_CONSTRAINT_RUN | TF_RELATION_SCOPE | TF_RELATION_LEVEL));
+}
+
+const unsigned char* text_alphabet(const control_table* table, const ct_type_entry* type, uint32_t* count);
+
+// Whether a part of type index `index` whose action is `action` is a character string whose full
+// walk makes the test of its built-in alphabet alone (text_checked_by_alphabet_alone), or of one
+// permitted alphabet and its built-in alphabet (text_alphabet); ACTION_WALK is the action of every
+// such type.
+inline bool text_leaf(const control_table* table, uint32_t index, uint8_t action) {
+    if (action != ACTION_WALK)
+        return false;
+    const ct_type_entry* type = &table->type_table[index];
+    uint32_t count = 0;
+    return text_checked_by_alphabet_alone(type) || text_alphabet(table, type, &count) != nullptr;
 }
 
 // What the tests that passed leave in the world, in the order the full walk would make them.
@@ -564,7 +583,7 @@ const type_facts& size_fact(const control_table* table, const ct_type_entry* typ
 
 // Whether linked list `type` (of record `own`) is walked without a frame: held in place without
 // relation flags, its constraints (if any) one SIZE of one size or range tested in place, its
-// elements walked without a frame.
+// elements walked without a frame (or character strings tested in place, text_leaf).
 bool list_quiet(const control_table* table, type_facts* facts, const ct_type_entry* type, type_facts& own, int depth) {
     if (category_of(type->kind) != category::linked ||
         (type->type_flags & (TF_POINTER | TF_RELATION_SCOPE | TF_RELATION_LEVEL)) || type->first_index >= table->type_count)
@@ -572,7 +591,8 @@ bool list_quiet(const control_table* table, type_facts* facts, const ct_type_ent
     if ((type->type_flags & TF_CONSTRAINT_RUN) && !size_fact(table, type, own).checkSize)
         return false;
     uint32_t element = type->first_index;
-    return part_quiet(table, facts, element, type_action(table, facts, element), depth);
+    uint8_t action = type_action(table, facts, element);
+    return text_leaf(table, element, action) || part_quiet(table, facts, element, action, depth);
 }
 
 // Whether a value of the type of index `index` is walked without frames: worked out once into
@@ -623,7 +643,7 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
             const check_step& step = own.checkPlan[i];
             if (step.presence == STEP_AS_FIELD && (table->field_table[step.field].field_flags & FF_RELATION_KEY))
                 return false;
-            if (!oid_leaf(table, step.typeIndex, step.action) &&
+            if (!oid_leaf(table, step.typeIndex, step.action) && !text_leaf(table, step.typeIndex, step.action) &&
                 !part_quiet(table, facts, step.typeIndex, step.action, depth))
                 return false;
         }
@@ -642,7 +662,9 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
                 break;
             case ACTION_LIST: step.quiet = QSTEP_WALK; break;
             case ACTION_WALK:
-                step.quiet = oid_leaf(table, step.typeIndex, step.action) ? QSTEP_OID : QSTEP_WALK;
+                step.quiet = oid_leaf(table, step.typeIndex, step.action)    ? QSTEP_OID
+                             : text_leaf(table, step.typeIndex, step.action) ? QSTEP_TEXT
+                                                                              : QSTEP_WALK;
                 break;
             default: step.quiet = QSTEP_TEST; break;
             }
@@ -810,6 +832,48 @@ template <typename T>
     return !(contents.data[contents.length - 1] & 0x80);
 }
 
+// The characters that the alphabet tests of the character string of `type` (text_leaf) at
+// `slot` read, as string_data_get finds them: false when they cannot be read or are missing
+// (the full walk then reports).
+[[gnu::always_inline]] inline bool text_characters(const ct_type_entry* type, const unsigned char* slot,
+                                                   value_contents* contents) {
+    const unsigned char* form = form_in(type, slot);
+    if (!form || !read_value_contents(type, form, contents))
+        return false;
+    if (type->kind == K_CHAR_STRING_PADDED)
+        while (contents->length > 0 && contents->data && contents->data[contents->length - 1] == 0x20)
+            --contents->length;
+    return !contents->length || contents->data;
+}
+
+// The alphabet tests of the character string of type index `index` (text_leaf) at `slot`, as
+// alphabet_check makes them (the permitted alphabet's, then the built-in one's), noting in the
+// trail what a pass leaves: the character examined last (0 for none) with the row of a bad
+// character. False when a character is not
+// permitted or the characters cannot be read (the full walk then reports).
+[[gnu::always_inline]] inline bool quiet_text(quiet_walker& w, uint32_t index, const unsigned char* slot) {
+    const ct_type_entry* type = &w.table->type_table[index];
+    value_contents contents{};
+    if (!text_characters(type, slot, &contents))
+        return false;
+    if (!builtin_alphabet_of(type)->holds_all(contents.data, contents.length))
+        return false;
+    if (type->type_flags & TF_CONSTRAINT_RUN) {
+        // The permitted alphabet's list, whose evaluation also lets the saved frames go.
+        uint32_t count = 0;
+        const unsigned char* permitted = text_alphabet(w.table, type, &count);
+        if (!permitted)
+            return false;
+        for (uint64_t i = 0; i < contents.length; ++i)
+            if (!std::binary_search(permitted, permitted + count, contents.data[i]))
+                return false;
+        w.trail.release = true;
+    }
+    w.trail.number = contents.length ? contents.data[contents.length - 1] : 0;
+    w.trail.row = ROW_BAD_CHARACTER;
+    return true;
+}
+
 // Whether the component of `step` (STEP_AS_FIELD, no relation key) of the SET or SEQUENCE at
 // `record` (not null) is walked: as walk_component reads its presence.
 [[gnu::always_inline]] inline bool quiet_component_present(const control_table* table, const ct_type_entry* type,
@@ -895,7 +959,12 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     switch (action) {
     case ACTION_NONE: return true;
     case ACTION_NONE_UNLESS_STRICT: return !w.strict;
-    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return quiet_walk(w, index, slot, handle, size);
+    case ACTION_PLAIN: case ACTION_LIST: return quiet_walk(w, index, slot, handle, size);
+    case ACTION_WALK:
+        // A character string element or alternative is tested in place.
+        if (text_leaf(w.table, index, action))
+            return quiet_text(w, index, slot);
+        return quiet_walk(w, index, slot, handle, size);
     default: return quiet_leaf(w, index, action, slot);
     }
 }
@@ -918,6 +987,8 @@ template <bool nest>
             passed = quiet_leaf(w, step->typeIndex, step->action, slot);
         else if (how == QSTEP_OID)
             passed = quiet_oid(w.table, step->typeIndex, slot);
+        else if (how == QSTEP_TEXT)
+            passed = quiet_text(w, step->typeIndex, slot);
         else if (nest && how == QSTEP_STRUCTURE)
             passed = quiet_steps<false>(w, &w.table->type_table[step->typeIndex], w.facts[step->typeIndex], slot,
                                         handle, size);
@@ -1251,13 +1322,33 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     return true;
 }
 
+// What the alphabet tests (quiet_text) of the character string of type index `index` at
+// `slot` would leave, taken into the walk's trail (the row not yet found): the character examined
+// last (0 for none) when no later test has left the number, and the row of a bad character.
+// False when the characters cannot be read.
+[[gnu::always_inline]] inline bool back_text(back_walker& w, uint32_t index, const unsigned char* slot) {
+    value_contents contents{};
+    if (!text_characters(&w.table->type_table[index], slot, &contents))
+        return false;
+    w.row = ROW_BAD_CHARACTER;
+    if (!w.number_found) {
+        w.number = contents.length ? contents.data[contents.length - 1] : 0;
+        w.number_found = true;
+    }
+    return true;
+}
+
 // quiet_part from the end.
 [[gnu::always_inline]] inline bool back_part(back_walker& w, uint32_t index, uint8_t action,
                                              const unsigned char* slot, void* handle, uintptr_t size) {
     switch (action) {
     case ACTION_NONE: return true;
     case ACTION_NONE_UNLESS_STRICT: return !w.strict;
-    case ACTION_PLAIN: case ACTION_LIST: case ACTION_WALK: return back_walk(w, index, slot, handle, size);
+    case ACTION_PLAIN: case ACTION_LIST: return back_walk(w, index, slot, handle, size);
+    case ACTION_WALK:
+        if (text_leaf(w.table, index, action))
+            return back_text(w, index, slot);
+        return back_walk(w, index, slot, handle, size);
     default: return back_leaf(w, index, action, slot);
     }
 }
@@ -1362,6 +1453,9 @@ template <bool nest>
             }
         } else if (quiet == QSTEP_OID) {
             if (!quiet_oid(w.table, step->typeIndex, slot))
+                return back_end::failed;
+        } else if (quiet == QSTEP_TEXT) {
+            if (!back_text(w, step->typeIndex, slot))
                 return back_end::failed;
         } else if (quiet != QSTEP_NONE && w.strict) {
             return back_end::failed;
@@ -1893,6 +1987,24 @@ const ct_constraint_entry* single_size_entry(const control_table* table, const c
     if (sizes->link != 0 || (sizes->ckind != CK_SINGLE_VALUE && sizes->ckind != CK_VALUE_RANGE) || !sizes->value)
         return nullptr;
     return sizes;
+}
+
+// constraint_text_alphabet: the list's one entry (after its bounds) a character list of one row.
+const unsigned char* text_alphabet(const control_table* table, const ct_type_entry* type, uint32_t* count) {
+    constexpr uint16_t other_checks =
+        TF_RELATION_SCOPE | TF_RELATION_LEVEL | TF_NO_BUILTIN_ALPHABET | TF_MARKED_OBJECTS;
+    if (type->kind < K_CHAR_STRING_PADDED || type->kind > K_CHAR_STRING_POINTER ||
+        !(type->type_flags & TF_CONSTRAINT_RUN) || (type->type_flags & other_checks) || !table->constraint_table ||
+        !builtin_alphabet_of(type))
+        return nullptr;
+    const ct_constraint_entry* entry = first_checked_entry(table, type->constraint_index);
+    if (entry->link != 0 || entry->ckind != CK_ALPHABET_ROW || !entry->value)
+        return nullptr;
+    const auto* record = reinterpret_cast<const unsigned char*>(entry->value);
+    uint16_t n;
+    std::memcpy(&n, record, 2);
+    *count = n;
+    return record + 2;
 }
 
 // The record `own` of `type` with its SIZE fact worked out (checkSize, checkSizeRange).
@@ -2608,4 +2720,8 @@ const unsigned char* constraint_single_range(const control_table* table, const c
 
 const ct_constraint_entry* constraint_single_size(const control_table* table, const ct_type_entry* type) {
     return single_size_entry(table, type);
+}
+
+const unsigned char* constraint_text_alphabet(const control_table* table, const ct_type_entry* type, uint32_t* count) {
+    return text_alphabet(table, type, count);
 }

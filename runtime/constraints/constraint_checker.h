@@ -127,6 +127,13 @@ const unsigned char* constraint_single_range(const control_table* table, const c
 // SIZE_BOUND_WIDTH octets, that is the whole constraint list of a BIT STRING, OCTET STRING,
 // BMPString, UniversalString or list `type`, as the check's size test reads it; null otherwise.
 const ct_constraint_entry* constraint_single_size(const control_table* table, const ct_type_entry* type);
+// The characters (sorted octets, `*count` of them) of the one permitted alphabet (FROM, a
+// character list of one row) that is by itself the whole constraint list of the NumericString,
+// PrintableString, IA5String or VisibleString `type` held in place or through a pointer (not as
+// marked objects), without relation flags and with its built-in alphabet checked: the check of
+// a value of such a type is the test of each character against that list and the built-in
+// alphabet. Null for every other type and list.
+const unsigned char* constraint_text_alphabet(const control_table* table, const ct_type_entry* type, uint32_t* count);
 // Checks the value at the frame's block + offset against `type`; the same result convention.
 int32_t constraint_check_value(const control_table* table, const ct_type_entry* type, error_frame* frame);
 // False for the types whose values are never checked (some character strings, the linked

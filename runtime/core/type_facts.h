@@ -55,6 +55,7 @@ enum : uint32_t {
     TYF_OER_BOUNDS = 0x10000000,    // oerBounds (OER proof of an INTEGER, a string or a list)
     TYF_OER_LISTED = 0x20000000,    // oerListed (OER proof of an ENUMERATED)
     TYF_OER_CHOICE_RELAY = 0x40000000, // oerChoiceRelay (OER CHOICE)
+    TYF_OER_ALPHABET = 0x80000000u, // oerAlphabet (OER proof of a character string's permitted alphabet)
 };
 
 // One component of a SET or SEQUENCE that the free walk looks at (one that may hold blocks): where
@@ -162,9 +163,12 @@ struct type_facts {
                                     // its enumerators (the OER proof)
         uint64_t freeFields;        // a SET/SEQUENCE: the fields the free walk looks at (bit i: field i),
                                     // those that may hold blocks
+        uint64_t oerAlphabetLow;    // a character string with a permitted alphabet: codes 0-63 of the
+                                    // characters it permits (bit c: code c), the OER proof
     };
     union {
         uint64_t integerUpper;
+        uint64_t oerAlphabetHigh;   // the same, codes 64-127 (bit c - 64)
         uint64_t checkEntry;        // a SET, SEQUENCE, CHOICE or list: where the checker's walk from the
                                     // value's end really begins, past the structures whose last step
                                     // is always present and has only steps that leave nothing before

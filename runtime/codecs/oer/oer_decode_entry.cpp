@@ -70,6 +70,10 @@ bool sized_string(uint32_t kind) {
            kind == K_OCTET_STRING_INLINE;
 }
 
+// The character string kinds whose characters the proof of a decode tests after their decoder
+// has stored them.
+bool text_string(uint32_t kind) { return kind >= K_CHAR_STRING_PADDED && kind <= K_CHAR_STRING_POINTER; }
+
 void end_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
@@ -243,8 +247,12 @@ void oer_dec_value_lean(decode_frame* frame) {
     if (!decoder)
         oer_dec_unsupported(frame);
     decoder(frame);
-    if (in->proving && !in->unproved && sized_string(kind))
-        oer_prove_size(frame);
+    if (in->proving && !in->unproved) {
+        if (sized_string(kind))
+            oer_prove_size(frame);
+        else if (text_string(kind))
+            oer_prove_text(frame);
+    }
     if (entered)
         nesting_leave(world);
 }
@@ -282,8 +290,12 @@ void oer_dec_value(decode_frame* frame) {
     if (oer_pos_asked(world) && position_marks_contents(type->kind))
         oer_pos_mark(world, OER_POS_CONTENTS);
     decoder(frame);
-    if (oer_proving(frame) && sized_string(type->kind))
-        oer_prove_size(frame);
+    if (oer_proving(frame)) {
+        if (sized_string(type->kind))
+            oer_prove_size(frame);
+        else if (text_string(type->kind))
+            oer_prove_text(frame);
+    }
     position.done();
     if (framed)
         relation_pop_frame(world, type);

@@ -603,6 +603,16 @@ inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsig
         give_up();
 }
 
+// oer_prove_text for the `length` characters at `characters` just stored, which the check reads
+// as they are: the contents of a POINTER or INLINE form, and of a NULLTERM form up to its first
+// NUL (a NUL before the end is a character of no built-in alphabet but IA5String's, whose other
+// characters the check then tests alone).
+inline void prove_text(frameless_road& r, const ct_type_entry* type, const unsigned char* characters,
+                       uint64_t length) {
+    if (proving(r) && !oer_characters_permitted(r.world, type, characters, length))
+        r.in->unproved = true;
+}
+
 // A character string of the INLINE or NULLTERM form (oer_dec_char_string).
 [[gnu::noinline]] void dec_char_string(frameless_road& r, const ct_type_entry* type, unsigned char* slot) {
     const bool text = type->kind == K_CHAR_STRING_NULLTERM;
@@ -626,6 +636,7 @@ inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsig
     else if (!store_unsigned(at, type->aux_word, length))
         give_up();
     check_utf8(r, type, at + lead, length);
+    prove_text(r, type, at + lead, length);
 }
 
 // A character string of the POINTER form (oer_dec_char_string_ptr).
@@ -643,6 +654,7 @@ inline void check_utf8(frameless_road& r, const ct_type_entry* type, const unsig
         unsigned char* chars = octets_block(r, length, 0);
         store_pointer(record + type->optional_count, chars);
         check_utf8(r, type, chars, length);
+        prove_text(r, type, chars, length);
     }
 }
 

@@ -293,6 +293,17 @@ bool text_checked(const lean_walk& s, const ct_type_entry* type) {
     return tag == TAG_UTC_TIME || tag == TAG_GENERALIZED_TIME || tag == TAG_OID_IRI || tag == TAG_REL_OID_IRI;
 }
 
+// The proof's tests of a character string: the `length` characters at `text`, which are those
+// the check tests; the string stored at `at`, read as the check reads it.
+inline void prove_characters(lean_walk& s, const ct_type_entry* type, const unsigned char* text, uint64_t length) {
+    if (proving(s) && !oer_characters_permitted(s.world, type, text, length))
+        s.out->unproved = true;
+}
+inline void prove_text(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    if (proving(s) && !oer_text_permitted(s.world, type, at))
+        s.out->unproved = true;
+}
+
 // Character strings {length; characters in place or by pointer}, NUL-terminated and padded:
 // a length determinant (none for a fixed size) and the characters. False, with nothing
 // written, for a text that is checked as it is written.
@@ -308,10 +319,14 @@ bool lean_characters(lean_walk& s, const ct_type_entry* type, const unsigned cha
             oer_raise(world, OER_MSG_TABLE_CORRUPT);
         if (!fixed)
             put_length(s, n);
+        // The check reads the slot without its trailing spaces: testing them too only gives the
+        // proof up where a permitted alphabet leaves the space out.
+        prove_characters(s, type, at, n);
         put_octets(s, at, n);
         return true;
     }
     case K_CHAR_STRING_NULLTERM: {
+        prove_text(s, type, at);
         // An in-place text ends at its NUL or at the end of its slot.
         const char* text = reinterpret_cast<const char*>(at);
         uint64_t n = (type->type_flags & TF_POINTER) ? std::strlen(text) : strnlen(text, type->c_size);
@@ -342,6 +357,14 @@ bool lean_characters(lean_walk& s, const ct_type_entry* type, const unsigned cha
         if (n > 0)
             text = type->kind == K_CHAR_STRING_POINTER ? pointed(s, type, at, type->optional_count, n)
                                                        : at + type->optional_count;
+        // The check reads the length field as 2 or 4 octets and an INLINE form inside its room:
+        // where that is what was read here, the text written is the text it tests.
+        if ((type->aux_word == 2 || type->aux_word == 4) &&
+            (type->kind == K_CHAR_STRING_POINTER ||
+             (type->c_size > type->optional_count && n <= uint64_t(type->c_size - type->optional_count))))
+            prove_characters(s, type, text, n);
+        else
+            prove_text(s, type, at);
         put_octets(s, text, n);
         return true;
     }

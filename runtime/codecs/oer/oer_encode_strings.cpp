@@ -212,6 +212,8 @@ void oer_enc_fixed_octets(encode_frame* frame) {
 
 void oer_enc_char_array(encode_frame* frame) {
     const ct_type_entry* type = frame->type;
+    if (oer_enc_proving(frame))
+        oer_enc_prove_text(frame, frame_value(frame));
     uint32_t n = type->upper_bound == 0xFFFFFFFFu ? 0 : type->upper_bound;
     if (n > type->c_size)
         oer_raise(frame->value.world, OER_MSG_TABLE_CORRUPT);
@@ -225,6 +227,8 @@ void oer_enc_char_array(encode_frame* frame) {
 void oer_enc_char_text(encode_frame* frame) {
     VyrGlobal* world = frame->value.world;
     const ct_type_entry* type = frame->type;
+    if (oer_enc_proving(frame))
+        oer_enc_prove_text(frame, frame_value(frame));
     const unsigned char* text = frame_value(frame);
     // An in-place text ends at its NUL or at the end of its slot.
     size_t room = (type->type_flags & TF_POINTER) ? SIZE_MAX : type->c_size;
@@ -246,6 +250,8 @@ void oer_enc_char_text(encode_frame* frame) {
 void oer_enc_char_string(encode_frame* frame) {
     VyrGlobal* world = frame->value.world;
     const ct_type_entry* type = frame->type;
+    if (oer_enc_proving(frame))
+        oer_enc_prove_text(frame, frame_value(frame));
     const unsigned char* at = frame_value(frame);
     uint64_t count = get_uint_sized(at, type->aux_word);
     uint64_t n = count;

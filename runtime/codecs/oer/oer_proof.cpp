@@ -32,6 +32,32 @@ bool integer_proved(const control_table* table, const ct_type_entry* type) {
            constraint_single_range(table, type) != nullptr;
 }
 
+// Whether the character string `type` has one permitted alphabet for its whole constraint list
+// (constraint_text_alphabet): its characters that the built-in alphabet holds too, at most codes
+// 0-127, kept in the type's record as a set of 128 bits.
+bool alphabet_kept(VyrGlobal* world, const control_table* table, const ct_type_entry* type) {
+    type_facts* facts = type_facts_of(world, type);
+    if (!facts)
+        return false;
+    if (facts->known & TYF_OER_ALPHABET)
+        return true;
+    uint32_t count = 0;
+    const unsigned char* permitted = constraint_text_alphabet(table, type, &count);
+    if (!permitted)
+        return false;
+    const builtin_alphabet_bits& builtin = *builtin_alphabet_of(type);
+    uint64_t bits[2] = {0, 0};
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t c = permitted[i];
+        if (c < 128 && builtin.holds(c))
+            bits[c >> 6] |= uint64_t(1) << (c & 63);
+    }
+    facts->oerAlphabetLow = bits[0];
+    facts->oerAlphabetHigh = bits[1];
+    facts->known |= TYF_OER_ALPHABET;
+    return true;
+}
+
 // Every component or alternative of a SET, SEQUENCE or CHOICE proved, none of them a relation key.
 bool parts_proved(VyrGlobal* world, const control_table* table, const ct_type_entry* type, int depth) {
     return every_part_proved(table, type, [&](uint32_t index) { return proved(world, table, index, depth + 1); });
@@ -50,6 +76,10 @@ bool worked_out(VyrGlobal* world, const control_table* table, const ct_type_entr
         return !(flags & TF_CONSTRAINT_RUN) || constraint_single_size(table, type) != nullptr;
     case K_INTEGER: case K_INTEGER_UNSIGNED:
         return integer_proved(table, type);
+    case K_CHAR_STRING_PADDED: case K_CHAR_STRING_INLINE: case K_CHAR_STRING_NULLTERM: case K_CHAR_STRING_POINTER:
+        // The decoder tests each character against the built-in alphabet, and the one permitted
+        // alphabet where the type has one (oer_prove_text).
+        return text_checked_by_alphabet_alone(type) || alphabet_kept(world, table, type);
     case K_ENUMERATED: case K_ENUMERATED_UNSIGNED:
         // The decoder looks the value up among the enumerators (oer_prove_enumerated).
         return !(flags & TF_CONSTRAINT_RUN) && table->aux_table;
@@ -208,6 +238,26 @@ void oer_prove_size(decode_frame* frame) {
         oer_mark_unproved(frame);
 }
 
+bool oer_characters_permitted_from(VyrGlobal* world, const ct_type_entry* type, const unsigned char* characters,
+                                   uint64_t length) {
+    const type_facts* facts = type_facts_of(world, type);
+    if (!facts || !(facts->known & TYF_OER_ALPHABET))
+        return false;
+    const uint64_t low = facts->oerAlphabetLow;
+    const uint64_t high = facts->oerAlphabetHigh;
+    for (uint64_t i = 0; i < length; ++i) {
+        uint8_t c = characters[i];
+        if (c >= 128 || !(((c < 64 ? low : high) >> (c & 63)) & 1))
+            return false;
+    }
+    return true;
+}
+
+void oer_prove_text(decode_frame* frame) {
+    if (!oer_text_permitted(frame->world, frame->type, oer_slot(frame)))
+        oer_mark_unproved(frame);
+}
+
 void oer_enc_prove_integer_in_full(encode_frame* frame, const unsigned char* at) {
     if ((frame->type->type_flags & TF_CONSTRAINT_RUN) && !integer_inside(frame->value.world, frame->type, at))
         oer_enc_mark_unproved(frame);
@@ -225,6 +275,11 @@ void oer_enc_prove_count(encode_frame* frame, uint64_t count) {
 
 void oer_enc_prove_size(encode_frame* frame, const unsigned char* form) {
     if (!stored_size_inside(frame->value.world, frame->type, form))
+        oer_enc_mark_unproved(frame);
+}
+
+void oer_enc_prove_text(encode_frame* frame, const unsigned char* form) {
+    if (!oer_text_permitted(frame->value.world, frame->type, form))
         oer_enc_mark_unproved(frame);
 }
 

@@ -3,7 +3,9 @@
 // tests, as it stores each value of a type it can prove, the constraints that the end-of-decode
 // check would test: an INTEGER inside its one range, an ENUMERATED value among the type's
 // enumerators, a list's count inside its one SIZE. For a type whose every constraint that the
-// check tests is such a constraint (and whose parts are all such types), a value that the decoder
+// check tests is such a constraint, or the built-in alphabet of a NumericString, PrintableString,
+// IA5String or VisibleString (each character tested as the string is stored), and whose parts
+// are all such types, a value that the decoder
 // returned without meeting anything outside them (or an extension, an unknown alternative or a
 // truncated list) passes that check whatever it holds: the check then only leaves its end state,
 // without walking the value.
@@ -14,11 +16,13 @@
 
 #include "runtime/codecs/common/value_frames.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/constraints/builtin_alphabets.h"
 #include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/type_facts.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
+#include "runtime/values/value_representation.h"
 
 // Whether every constraint that the built-in checker tests on a value of the type of index
 // `index` (below the type count of the world's table) is one that the OER decoder tests as it
@@ -52,6 +56,10 @@ void oer_prove_count(decode_frame* frame, uint64_t count, bool truncated);
 // its one SIZE.
 void oer_prove_size(decode_frame* frame);
 
+// The same for the character string just stored in the frame's slot: each character of its
+// built-in alphabet, as the check reads the stored characters (oer_text_permitted).
+void oer_prove_text(decode_frame* frame);
+
 // The same before an encode: an outermost encode of a value of a proved type whose check can
 // be left (oer_proof_applies under the encoding flags, the check's end state set as a passing
 // check sets it) is run first with the encoders testing, as they write each value, what the
@@ -69,6 +77,36 @@ void oer_enc_prove_integer_in_full(encode_frame* frame, const unsigned char* at)
 void oer_enc_prove_enumerated_in_full(encode_frame* frame, const unsigned char* at);
 void oer_enc_prove_count(encode_frame* frame, uint64_t count);
 void oer_enc_prove_size(encode_frame* frame, const unsigned char* form);
+// The encoders' test of the character string stored in `form` (oer_text_permitted).
+void oer_enc_prove_text(encode_frame* frame, const unsigned char* form);
+
+// Whether each of the `length` octets at `characters` is a character permitted in the character
+// string `type` of a proved type: of its built-in alphabet and, for a type whose one constraint
+// is a permitted alphabet (constraint_text_alphabet), of that alphabet too, as the type's record
+// keeps their intersection; true for a type whose check tests no alphabet alone.
+bool oer_characters_permitted_from(VyrGlobal* world, const ct_type_entry* type, const unsigned char* characters,
+                                   uint64_t length);
+inline bool oer_characters_permitted(VyrGlobal* world, const ct_type_entry* type, const unsigned char* characters,
+                                     uint64_t length) {
+    if (type->type_flags & TF_CONSTRAINT_RUN)
+        return oer_characters_permitted_from(world, type, characters, length);
+    if (!text_checked_by_alphabet_alone(type))
+        return true;
+    return builtin_alphabet_of(type)->holds_all(characters, length);
+}
+
+// The same for the character string stored in `form` (a value of `type`, held in place), its
+// characters read as the check reads them, but for a padded string's trailing spaces, which the
+// check leaves out and which are tested here too (a space outside a permitted alphabet only
+// gives the proof up); false when they cannot be read.
+inline bool oer_text_permitted(VyrGlobal* world, const ct_type_entry* type, const unsigned char* form) {
+    if (!(type->type_flags & TF_CONSTRAINT_RUN) && !text_checked_by_alphabet_alone(type))
+        return true;
+    value_contents contents{};
+    if (!form || !read_value_contents(type, form, &contents) || (contents.length && !contents.data))
+        return false;
+    return oer_characters_permitted(world, type, contents.data, contents.length);
+}
 
 // What the type's record already answers for the INTEGER stored at `at` (a value of `type`):
 // true when it lies inside the range kept there (or the type has no constraints to run); false
