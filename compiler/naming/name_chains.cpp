@@ -151,9 +151,11 @@ void* registry_record(size_t size) {
 void chain_insert(name_node* node, uint32_t text_hash) {
     node->serial = ++registry.serial;
     if (registry.bucket_heads.empty()) registry.bucket_heads.assign(2 * size_t(NAME_BUCKETS), 0);
-    uint32_t& head =
-        registry.bucket_heads[size_t(node->secondary != 0 ? NAME_BUCKETS : 0) + size_t(node->bucket)];
-    registry.entries.push_back({node, head, node_active(node) ? 1u : 0u});
+    uint32_t bucket = uint32_t(node->secondary != 0 ? NAME_BUCKETS : 0) + uint32_t(node->bucket);
+    uint32_t& head = registry.bucket_heads[bucket];
+    registry.entries.push_back({node, head, bucket});
+    registry.in_use.push_back(node_active(node) ? 1 : 0);
+    ++registry.table_nodes[node->secondary != 0 ? 1 : 0];
     head = node->serial;
     link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, text_hash, true), node);
     node->slot_next = nullptr;
@@ -174,6 +176,8 @@ void chains_clear() {
     registry.slots.clear();
     registry.serial = 0;
     std::vector<registry_state::bucket_entry>().swap(registry.entries);
+    std::vector<uint8_t>().swap(registry.in_use);
+    registry.table_nodes[0] = registry.table_nodes[1] = 0;
     std::vector<uint32_t>().swap(registry.bucket_heads);
     registry.directive_names = false;
     registry.marked_fields = false;

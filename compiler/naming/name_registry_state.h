@@ -168,9 +168,13 @@ struct registry_state {
     struct bucket_entry {
         name_node* node;
         uint32_t older;  // the serial of the next node of its bucket, 0 at the end
-        uint32_t in_use; // 0 once the node's text is out of use for good
+        uint32_t bucket; // the node's bucket: main table 0.., secondary NAME_BUCKETS..
     };
     std::vector<bucket_entry> entries;  // every inserted node of both tables, at serial - 1
+    // Whether each inserted node's text is still in use, at serial - 1 (0 once out of use
+    // for good): a byte each, so that a pass over every bucket reads them from a small array.
+    std::vector<uint8_t> in_use;
+    uint32_t table_nodes[2] = {0, 0}; // the nodes inserted into the main and the secondary table
     std::vector<uint32_t> bucket_heads; // the serial of each bucket's head: main table, then secondary
     bool directive_names = false;       // a chain of either table carries NAME_BY_DIRECTIVE
     bool marked_fields = false;      // a field was marked by qualification
@@ -203,25 +207,66 @@ inline bool node_active(const name_node* node) {
 // Takes the node's text out of use, for good.
 inline void node_leaves_use(name_node* node) {
     node->flags &= ~NAME_ACTIVE;
-    if (node->serial != 0 && node->serial <= registry.entries.size())
-        registry.entries[node->serial - 1].in_use = 0;
+    if (node->serial != 0 && node->serial <= registry.in_use.size()) registry.in_use[node->serial - 1] = 0;
 }
 
-// Calls `visit` for the nodes of a bucket of the current table, head first, that were in use
-// when the walk stepped to them (the nodes out of use are passed over without being read);
-// `passed` is called for each node passed over. A node inserted into the bucket during the
-// walk is not visited.
+// Calls `visit` for the nodes of every bucket of the current table, bucket by bucket and
+// each bucket head first, that are in use when the walk steps to them; `passed` is called
+// for a node passed over. A node inserted into a bucket while the walk is in it or past it
+// is not visited; one inserted into a later bucket is, in its turn.
+// In a table that holds a good share of the nodes, the nodes already out of use when the
+// pass begins are not stepped to at all (one call of `passed` at the end of a bucket whose
+// oldest node is one of them stands for them): the nodes of the pass are sorted by bucket
+// first, so that most of the walk reads small arrays in order instead of stepping along
+// links all over the entries, of which most are out of use after many qualifications.
 template <typename Visit, typename Passed>
-void for_bucket_in_use(int32_t bucket, Visit visit, Passed passed) {
-    bool secondary = registry.current == registry.secondary;
+void for_each_bucket_in_use(Visit visit, Passed passed) {
     if (registry.bucket_heads.empty()) return;
-    for (uint32_t s = registry.bucket_heads[size_t(secondary ? NAME_BUCKETS : 0) + size_t(bucket)]; s != 0;) {
-        const registry_state::bucket_entry& entry = registry.entries[s - 1];
-        s = entry.older;
-        if (entry.in_use == 0)
-            passed();
-        else
-            visit(entry.node); // may insert nodes, and so move the entries
+    const uint32_t first = registry.current == registry.secondary ? uint32_t(NAME_BUCKETS) : 0u;
+    const uint32_t table = registry.current == registry.secondary ? 1 : 0;
+    // A table holding few of the nodes is walked along the links: sorting would read every
+    // entry of the other table.
+    const bool sort = uint64_t(registry.table_nodes[table]) * 8 >= registry.entries.size();
+    const uint32_t sorted = sort ? uint32_t(registry.entries.size()) : 0u; // the serials sorted below
+    // The serials in use of each bucket, newest first, at start[b] .. start[b + 1].
+    std::vector<uint32_t> start(size_t(NAME_BUCKETS) + 1, 0);
+    for (uint32_t s = 0; s < sorted; ++s) {
+        uint32_t b = registry.entries[s].bucket - first; // wraps to a large value below `first`
+        if (b < uint32_t(NAME_BUCKETS) && registry.in_use[s] != 0) ++start[b + 1];
+    }
+    for (size_t b = 0; b < size_t(NAME_BUCKETS); ++b)
+        start[b + 1] += start[b];
+    struct sorted_node {
+        name_node* node;
+        uint32_t serial;
+    };
+    std::vector<sorted_node> order(start[NAME_BUCKETS]);
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    std::vector<uint8_t> ends_out_of_use(size_t(NAME_BUCKETS), 0);
+    for (uint32_t s = sorted; s > 0; --s) {
+        uint32_t b = registry.entries[s - 1].bucket - first;
+        if (b >= uint32_t(NAME_BUCKETS)) continue;
+        bool used = registry.in_use[s - 1] != 0;
+        ends_out_of_use[b] = used ? 0 : 1;
+        if (used) order[fill[b]++] = {registry.entries[s - 1].node, s};
+    }
+    for (uint32_t b = 0; b < uint32_t(NAME_BUCKETS); ++b) {
+        // First the nodes inserted since the sort (newer than every sorted one), along the
+        // links, then the sorted ones.
+        uint32_t s = registry.bucket_heads[size_t(first + b)];
+        for (; s > sorted; s = registry.entries[s - 1].older) {
+            if (registry.in_use[s - 1] == 0)
+                passed();
+            else
+                visit(registry.entries[s - 1].node); // may insert nodes, and so move the entries
+        }
+        for (uint32_t i = start[b]; i < start[b + 1]; ++i) {
+            if (registry.in_use[order[i].serial - 1] == 0)
+                passed();
+            else
+                visit(order[i].node);
+        }
+        if (ends_out_of_use[b] != 0) passed();
     }
 }
 

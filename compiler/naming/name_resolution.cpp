@@ -234,14 +234,12 @@ void number_all_conflicts() {
     if (registry.current == nullptr) return;
     // Bucket by bucket, each from its head; the counter restarts at every node, also at one
     // out of use, which is passed over.
-    for (int32_t b = 0; b < NAME_BUCKETS; ++b)
-        for_bucket_in_use(
-            b,
-            [](name_node* node) {
-                registry.rename_counter = 1;
-                check_name_conflicts(node, rename_with_number);
-            },
-            [] { registry.rename_counter = 1; });
+    for_each_bucket_in_use(
+        [](name_node* node) {
+            registry.rename_counter = 1;
+            check_name_conflicts(node, rename_with_number);
+        },
+        [] { registry.rename_counter = 1; });
 }
 
 // --- Qualification ------------------------------------------------------------------------------
@@ -349,9 +347,10 @@ void qualify_name(name_node* n) {
     }
     n->flags &= ~NAME_MARKED;
 
-    // Leading qualifier scopes with an empty name are skipped for the whole family.
+    // Leading qualifier scopes with an empty name are skipped for the whole family (the
+    // kept length spares reading the name, which lies apart from the scope record).
     for (name_node* m = n; m != nullptr; m = family_after(m, n))
-        while (m->qualifier != nullptr && m->qualifier->name[0] == '\0')
+        while (m->qualifier != nullptr && m->qualifier->name_length == 0)
             m->qualifier = m->qualifier->outer;
     if (n->qualifier == nullptr) {
         n->flags &= ~NAME_PENDING;
@@ -447,16 +446,14 @@ void qualify_visit(name_node* node, bool ignore_nick) {
 void qualify_all_names() {
     if (registry.current == nullptr) return;
     bool ignore_nick = compat_flag_on(compat::ignoreNicknamesInConflictResolution);
-    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
-        if (registry.directive_names) {
-            // A node out of use may start the pass over directive-given names of its chain.
+    if (registry.directive_names) {
+        // A node out of use may start the pass over directive-given names of its chain.
+        for (int32_t b = 0; b < NAME_BUCKETS; ++b)
             for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next)
                 qualify_visit(node, ignore_nick);
-        } else {
-            // Nothing is done for a node out of use: it is passed over unread.
-            for_bucket_in_use(
-                b, [ignore_nick](name_node* node) { qualify_visit(node, ignore_nick); }, [] {});
-        }
+    } else {
+        // Nothing is done for a node out of use: it is passed over unread.
+        for_each_bucket_in_use([ignore_nick](name_node* node) { qualify_visit(node, ignore_nick); }, [] {});
     }
 }
 
