@@ -24,10 +24,16 @@ struct name_chain {
 
 // An open-addressing set of records (linear probing, at most half full) found by keys that
 // the caller reads from the records themselves: a place holds a record, null when free, or
-// the tombstone of a record that was taken out.
+// the tombstone of a record that was taken out. Each place keeps the hash of its record
+// beside it, so that a probe reads a record only on an equal hash and growing reads none:
+// the records lie all over the heap, and reading one is a cache miss.
 template <typename T>
 struct probe_set {
-    std::vector<T*> places;
+    struct place {
+        T* record;
+        size_t hash;
+    };
+    std::vector<place> places;
     size_t taken = 0; // places that are not free
 
     static T* tombstone() { return reinterpret_cast<T*>(alignof(T)); }
@@ -38,26 +44,24 @@ struct probe_set {
         if (places.empty()) return nullptr;
         size_t mask = places.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            T* record = places[i];
+            T* record = places[i].record;
             if (record == nullptr) return nullptr;
-            if (record != tombstone() && match(record)) return &places[i];
+            if (places[i].hash == hash && record != tombstone() && match(record)) return &places[i].record;
         }
     }
-    // A free place for a new record of the hash (the caller stores it); `hash_of` gives
-    // the hash of a stored record when the set grows.
-    template <typename HashOf>
-    T** add(size_t hash, HashOf hash_of) {
+    // A free place for a new record of the hash (the caller stores it).
+    T** add(size_t hash) {
         if (2 * (taken + 1) > places.size()) {
-            std::vector<T*> old;
+            std::vector<place> old;
             old.swap(places);
             size_t size = 64;
             while (size < 4 * (taken + 1))
                 size *= 2;
-            places.assign(size, nullptr);
+            places.assign(size, place{nullptr, 0});
             taken = 0;
-            for (T* record : old)
-                if (record != nullptr && record != tombstone()) {
-                    *free_place(hash_of(record)) = record;
+            for (const place& p : old)
+                if (p.record != nullptr && p.record != tombstone()) {
+                    *free_place(p.hash) = p.record;
                     ++taken;
                 }
         }
@@ -67,28 +71,29 @@ struct probe_set {
     // The place of the record that `match` accepts, or, when there is none, a free place
     // for a new record of the hash that the caller fills (as add gives it); `found` says
     // which. One probe where find and add would take two.
-    template <typename Match, typename HashOf>
-    T** find_or_add(size_t hash, Match match, HashOf hash_of, bool* found) {
+    template <typename Match>
+    T** find_or_add(size_t hash, Match match, bool* found) {
         *found = false;
         if (!places.empty()) {
             size_t mask = places.size() - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
-                T* record = places[i];
+                T* record = places[i].record;
                 if (record == nullptr) {
                     if (2 * (taken + 1) > places.size()) break; // the set grows first
                     ++taken;
-                    return &places[i];
+                    places[i].hash = hash;
+                    return &places[i].record;
                 }
-                if (record != tombstone() && match(record)) {
+                if (places[i].hash == hash && record != tombstone() && match(record)) {
                     *found = true;
-                    return &places[i];
+                    return &places[i].record;
                 }
             }
         }
-        return add(hash, hash_of);
+        return add(hash);
     }
     void clear() {
-        std::vector<T*>().swap(places);
+        std::vector<place>().swap(places);
         taken = 0;
     }
 
@@ -96,9 +101,10 @@ private:
     T** free_place(size_t hash) {
         size_t mask = places.size() - 1;
         size_t i = hash & mask;
-        while (places[i] != nullptr)
+        while (places[i].record != nullptr)
             i = (i + 1) & mask;
-        return &places[i];
+        places[i].hash = hash;
+        return &places[i].record;
     }
 };
 
