@@ -228,6 +228,7 @@ inline void node_leaves_use(name_node* node) {
 template <typename Visit, typename Passed>
 void for_each_bucket_in_use(Visit visit, Passed passed) {
     if (registry.bucket_heads.empty()) return;
+    constexpr size_t PREFETCH_AHEAD = 8;
     const uint32_t first = registry.current == registry.secondary ? uint32_t(NAME_BUCKETS) : 0u;
     const uint32_t table = registry.current == registry.secondary ? 1 : 0;
     // A table holding few of the nodes is walked along the links: sorting would read every
@@ -267,6 +268,9 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
                 visit(registry.entries[s - 1].node); // may insert nodes, and so move the entries
         }
         for (uint32_t i = start[b]; i < start[b + 1]; ++i) {
+            // The nodes lie all over the heap: the ones a few steps ahead are fetched
+            // while this one is visited.
+            if (i + PREFETCH_AHEAD < order.size()) __builtin_prefetch(order[i + PREFETCH_AHEAD].node);
             if (registry.in_use[order[i].serial - 1] == 0)
                 passed();
             else
