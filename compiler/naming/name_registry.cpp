@@ -173,10 +173,7 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
     node->index = -1;
     node->kind = kind;
     node->flags = NAME_PENDING | NAME_ACTIVE;
-    if (prefixed) {
-        node->flags |= NAME_PREFIXED;
-        node->prefix = registry_prefix();
-    }
+    if (prefixed) node->flags |= NAME_PREFIXED;
     node->bucket = -1;
     return node;
 }
@@ -195,7 +192,6 @@ void registry_insert(name_node* node) {
 void registry_insert_hashed(name_node* node, uint32_t hash, size_t length) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
-    node->hashed_text = node->text;
     node->text_hash = hash;
     node->text_length = uint32_t(length);
     int32_t bucket = int32_t(hash % NAME_BUCKETS);
@@ -255,7 +251,6 @@ name_node* add_derived_name(const char* suffix, int32_t kind, naming_scope* scop
     }
     name_node* node = name_node_new(text, nullptr, kind, scope, (base->flags & NAME_PREFIXED) != 0);
     arena_release_to(&compiler_string_arena, mark);
-    node->prefix = base->prefix;
     node->secondary = base->secondary;
     if (kind == NAME_CONSTANT) node->flags |= base->flags & NAME_BY_DIRECTIVE;
     if (registry.builtin) node->flags |= NAME_BUILTIN;

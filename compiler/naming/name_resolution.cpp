@@ -385,9 +385,10 @@ void qualify_name(name_node* n) {
         uint32_t hash;
         uint32_t room = 0;
         size_t old_length = node_text_length(m);
-        size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
-        if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0) {
-            text = joined_text({{m->prefix, p}, {qualifier, qualifier_length}, {"_", 1},
+        const char* prefix = node_prefix(m);
+        size_t p = prefix != nullptr ? std::strlen(prefix) : 0;
+        if (prefix != nullptr && std::strncmp(m->text, prefix, p) == 0) {
+            text = joined_text({{prefix, p}, {qualifier, qualifier_length}, {"_", 1},
                                 {m->text + p, old_length - p}});
             hash = name_hash(text);
         } else {
@@ -463,6 +464,8 @@ void rename_with_underscore(name_node* node) {
     std::string text = std::string("_") + node->text;
     char* copy = dupstr(text.c_str());
     node->text = copy;
+    node->text_hash = name_hash(copy);
+    node->text_length = uint32_t(text.size());
     if (node->slot != nullptr) *node->slot = copy;
     chain_text_changed(node);
 }
@@ -527,7 +530,7 @@ static void shorten_family(name_node* n) {
     if (int32_t(base_length) + extra <= max) return;
     size_t limit = max - extra > 0 ? size_t(max - extra) : 0;
     std::string text = base->text;
-    size_t start = (base->flags & NAME_PREFIXED) != 0 && base->prefix != nullptr ? std::strlen(base->prefix) : 0;
+    size_t start = node_prefix(base) != nullptr ? std::strlen(node_prefix(base)) : 0;
     if (start > text.size()) start = 0;
     bool fits = squeeze_words(text, start, limit, [](const std::string& t, size_t begin, size_t, size_t i) {
         return i != begin && lower_vowel(t[i]);
