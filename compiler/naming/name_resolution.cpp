@@ -100,9 +100,10 @@ char* joined_text(std::initializer_list<std::pair<const char*, size_t>> pieces) 
 // with the old text at its end, so a line of qualifications writes its texts from the
 // back of one block: the next text takes the room in front of the old one when there is
 // enough and copies only the qualifier; otherwise the text is copied once into a new
-// block with as much room in front of it as it is long.
+// block with `room_wanted` characters free in front of it: what the scopes still ahead
+// of the name can put there, so that most lines copy their text only once.
 char* qualified_text(const char* qualifier, size_t qualifier_length, name_node* old, size_t text_length,
-                     uint32_t* room) {
+                     size_t room_wanted, uint32_t* room) {
     size_t step = qualifier_length + 1;
     *room = 0;
     char* joined;
@@ -112,15 +113,24 @@ char* qualified_text(const char* qualifier, size_t qualifier_length, name_node* 
         old->text_room = 0; // the room now belongs to the new text
     } else {
         size_t length = step + text_length;
-        if (2 * length + 1 > UINT32_MAX)
+        if (length + room_wanted + 1 > UINT32_MAX)
             return joined_text({{qualifier, qualifier_length}, {"_", 1}, {old->text, text_length}});
-        joined = registry_text(2 * length) + length;
+        joined = registry_text(room_wanted + length) + room_wanted;
         std::memcpy(joined + step, old->text, text_length + 1);
-        *room = uint32_t(length);
+        *room = uint32_t(room_wanted);
     }
     std::memcpy(joined, qualifier, qualifier_length);
     joined[qualifier_length] = '_';
     return joined;
+}
+
+// The characters that qualification with the scope and the scopes around it can still
+// put in front of a text (each non-empty name and '_'), up to `limit`.
+size_t qualification_room(const naming_scope* scope, size_t limit) {
+    size_t room = 0;
+    for (const naming_scope* s = scope; s != nullptr && room < limit; s = s->outer)
+        if (s->name_length > 0) room += s->name_length + 1;
+    return room < limit ? room : limit;
 }
 
 // Links the new nodes into one family ring, in the order given.
@@ -395,7 +405,8 @@ void qualify_name(name_node* n) {
             // The new text ends with the old one, whose hash is known: only the
             // qualifier is hashed.
             hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
-            text = qualified_text(qualifier, qualifier_length, m, old_length, &room);
+            size_t room_wanted = m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next, 4096);
+            text = qualified_text(qualifier, qualifier_length, m, old_length, room_wanted, &room);
         }
         name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
         node->text_room = room;
