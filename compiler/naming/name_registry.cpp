@@ -163,7 +163,16 @@ naming_scope* naming_scope_top() {
 
 name_node* name_node_new(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool prefixed) {
     auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
-    node->text = dupstr(text != nullptr ? text : "");
+    // The text goes into the registry's text blocks (it lives as long as the compiler heap,
+    // like every identifier the model keeps) rather than into a heap block of its own.
+    const char* from = text != nullptr ? text : "";
+    size_t length = std::strlen(from);
+    if (length + 1 > UINT32_MAX) {
+        node->text = dupstr(from); // beyond the heap's blocks: dupstr reports it
+    } else {
+        node->text = registry_text(length);
+        std::memcpy(node->text, from, length + 1);
+    }
     node->slot = slot;
     if (slot != nullptr) *slot = node->text;
     node->scope_serial = scope != nullptr ? scope->serial : 0;
