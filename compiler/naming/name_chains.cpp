@@ -38,9 +38,6 @@ size_t chain_hash(bool secondary, int32_t bucket, uint32_t text_hash) {
 size_t pointer_hash(const void* a, const void* b) {
     return mix(reinterpret_cast<uintptr_t>(a) >> 3, reinterpret_cast<uintptr_t>(b) >> 3);
 }
-size_t owner_hash(const name_node* newest) {
-    return pointer_hash(newest->chain, newest->owner);
-}
 size_t slot_hash(const name_node* newest) {
     return pointer_hash(newest->slot, nullptr);
 }
@@ -61,7 +58,7 @@ void link_newest(name_chain* chain, name_node* node) {
         bool found = false;
         name_node** owner = registry.owners.find_or_add(
             pointer_hash(chain, node->owner),
-            [&](const name_node* n) { return n->chain == chain && n->owner == node->owner; }, owner_hash, &found);
+            [&](const name_node* n) { return n->chain == chain && n->owner == node->owner; }, &found);
         node->owner_next = found ? *owner : nullptr;
         *owner = node;
     } else {
@@ -107,8 +104,7 @@ name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_
         return place != nullptr ? *place : nullptr;
     }
     bool found = false;
-    name_chain** place = registry.chains.find_or_add(
-        hash, same, [](const name_chain* c) { return chain_hash(c->secondary, c->bucket, c->text_hash); }, &found);
+    name_chain** place = registry.chains.find_or_add(hash, same, &found);
     if (found) return *place;
     auto* chain = static_cast<name_chain*>(registry_record(sizeof(name_chain)));
     chain->text = text;
@@ -151,16 +147,18 @@ void* registry_record(size_t size) {
 void chain_insert(name_node* node, uint32_t text_hash) {
     node->serial = ++registry.serial;
     if (registry.bucket_heads.empty()) registry.bucket_heads.assign(2 * size_t(NAME_BUCKETS), 0);
-    uint32_t& head =
-        registry.bucket_heads[size_t(node->secondary != 0 ? NAME_BUCKETS : 0) + size_t(node->bucket)];
-    registry.entries.push_back({node, head, node_active(node) ? 1u : 0u});
+    uint32_t bucket = uint32_t(node->secondary != 0 ? NAME_BUCKETS : 0) + uint32_t(node->bucket);
+    uint32_t& head = registry.bucket_heads[bucket];
+    registry.entries.push_back({node, head, bucket});
+    registry.in_use.push_back(node_active(node) ? 1 : 0);
+    ++registry.table_nodes[node->secondary != 0 ? 1 : 0];
     head = node->serial;
     link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, text_hash, true), node);
     node->slot_next = nullptr;
     if (node->slot == nullptr) return;
     bool found = false;
     name_node** place = registry.slots.find_or_add(
-        slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; }, slot_hash, &found);
+        slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; }, &found);
     node->slot_next = found ? *place : nullptr;
     *place = node;
 }
@@ -174,6 +172,8 @@ void chains_clear() {
     registry.slots.clear();
     registry.serial = 0;
     std::vector<registry_state::bucket_entry>().swap(registry.entries);
+    std::vector<uint8_t>().swap(registry.in_use);
+    registry.table_nodes[0] = registry.table_nodes[1] = 0;
     std::vector<uint32_t>().swap(registry.bucket_heads);
     registry.directive_names = false;
     registry.marked_fields = false;

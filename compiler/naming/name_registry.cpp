@@ -163,7 +163,16 @@ naming_scope* naming_scope_top() {
 
 name_node* name_node_new(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool prefixed) {
     auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
-    node->text = dupstr(text != nullptr ? text : "");
+    // The text goes into the registry's text blocks (it lives as long as the compiler heap,
+    // like every identifier the model keeps) rather than into a heap block of its own.
+    const char* from = text != nullptr ? text : "";
+    size_t length = std::strlen(from);
+    if (length + 1 > UINT32_MAX) {
+        node->text = dupstr(from); // beyond the heap's blocks: dupstr reports it
+    } else {
+        node->text = registry_text(length);
+        std::memcpy(node->text, from, length + 1);
+    }
     node->slot = slot;
     if (slot != nullptr) *slot = node->text;
     node->scope_serial = scope != nullptr ? scope->serial : 0;
@@ -173,10 +182,7 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
     node->index = -1;
     node->kind = kind;
     node->flags = NAME_PENDING | NAME_ACTIVE;
-    if (prefixed) {
-        node->flags |= NAME_PREFIXED;
-        node->prefix = registry_prefix();
-    }
+    if (prefixed) node->flags |= NAME_PREFIXED;
     node->bucket = -1;
     return node;
 }
@@ -195,7 +201,6 @@ void registry_insert(name_node* node) {
 void registry_insert_hashed(name_node* node, uint32_t hash, size_t length) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
-    node->hashed_text = node->text;
     node->text_hash = hash;
     node->text_length = uint32_t(length);
     int32_t bucket = int32_t(hash % NAME_BUCKETS);
@@ -255,7 +260,6 @@ name_node* add_derived_name(const char* suffix, int32_t kind, naming_scope* scop
     }
     name_node* node = name_node_new(text, nullptr, kind, scope, (base->flags & NAME_PREFIXED) != 0);
     arena_release_to(&compiler_string_arena, mark);
-    node->prefix = base->prefix;
     node->secondary = base->secondary;
     if (kind == NAME_CONSTANT) node->flags |= base->flags & NAME_BY_DIRECTIVE;
     if (registry.builtin) node->flags |= NAME_BUILTIN;

@@ -98,11 +98,9 @@ struct name_node {
     naming_scope* scope;     // registration scope (never advanced)
     int32_t longest_suffix;  // longest derived suffix of the family
     int32_t number_suffix;   // characters that numbering appended, 0 when never numbered
-    const char* prefix;      // the -prefix text when the identifier carries it
     int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
-    uint32_t text_hash;      // name_hash of hashed_text
-    const char* hashed_text; // the text whose name_hash is text_hash (set at insertion)
-    uint32_t text_length;    // the length of hashed_text
+    uint32_t text_hash;      // name_hash of the text (set at insertion, kept when it changes)
+    uint32_t text_length;    // the length of the text, kept in the same way
     // Qualification puts a qualifier and '_' in front of a text that stays as it is: the
     // characters free in front of `text` in its block, which a qualified text made from
     // this node may take instead of copying the text (0 when there are none). Only the
@@ -121,14 +119,14 @@ inline uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t 
     uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
     return turned ^ tail_hash;
 }
-// The name_hash of the node's text: the one kept at insertion while the text is the one
-// hashed, else worked out again.
+// The name_hash of the node's text: the one kept since insertion, worked out for a node
+// not inserted.
 inline uint32_t node_text_hash(const name_node* node) {
-    return node->hashed_text == node->text ? node->text_hash : name_hash(node->text);
+    return node->bucket >= 0 ? node->text_hash : name_hash(node->text);
 }
 // The length of the node's text, kept in the same way.
 inline size_t node_text_length(const name_node* node) {
-    return node->hashed_text == node->text ? node->text_length : std::strlen(node->text);
+    return node->bucket >= 0 ? node->text_length : std::strlen(node->text);
 }
 
 // --- Registry state ---------------------------------------------------------------------
@@ -151,6 +149,10 @@ name_node* registry_bucket(int32_t bucket);
 // The -prefix text in force (empty when none) and the maximum identifier length.
 const char* registry_prefix();
 int32_t registry_max_identifier_length();
+// The -prefix text when the node's identifier carries it, else none.
+inline const char* node_prefix(const name_node* node) {
+    return (node->flags & NAME_PREFIXED) != 0 ? registry_prefix() : nullptr;
+}
 // Sets the built-in flag copied into NAME_BUILTIN of new nodes; returns the old setting.
 bool registry_set_builtin(bool on);
 // Sets the member-pass flag (no nested numbering while it is set); returns the old one.

@@ -24,10 +24,16 @@ struct name_chain {
 
 // An open-addressing set of records (linear probing, at most half full) found by keys that
 // the caller reads from the records themselves: a place holds a record, null when free, or
-// the tombstone of a record that was taken out.
+// the tombstone of a record that was taken out. Each place keeps the hash of its record
+// beside it, so that a probe reads a record only on an equal hash and growing reads none:
+// the records lie all over the heap, and reading one is a cache miss.
 template <typename T>
 struct probe_set {
-    std::vector<T*> places;
+    struct place {
+        T* record;
+        size_t hash;
+    };
+    std::vector<place> places;
     size_t taken = 0; // places that are not free
 
     static T* tombstone() { return reinterpret_cast<T*>(alignof(T)); }
@@ -38,26 +44,24 @@ struct probe_set {
         if (places.empty()) return nullptr;
         size_t mask = places.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            T* record = places[i];
+            T* record = places[i].record;
             if (record == nullptr) return nullptr;
-            if (record != tombstone() && match(record)) return &places[i];
+            if (places[i].hash == hash && record != tombstone() && match(record)) return &places[i].record;
         }
     }
-    // A free place for a new record of the hash (the caller stores it); `hash_of` gives
-    // the hash of a stored record when the set grows.
-    template <typename HashOf>
-    T** add(size_t hash, HashOf hash_of) {
+    // A free place for a new record of the hash (the caller stores it).
+    T** add(size_t hash) {
         if (2 * (taken + 1) > places.size()) {
-            std::vector<T*> old;
+            std::vector<place> old;
             old.swap(places);
             size_t size = 64;
             while (size < 4 * (taken + 1))
                 size *= 2;
-            places.assign(size, nullptr);
+            places.assign(size, place{nullptr, 0});
             taken = 0;
-            for (T* record : old)
-                if (record != nullptr && record != tombstone()) {
-                    *free_place(hash_of(record)) = record;
+            for (const place& p : old)
+                if (p.record != nullptr && p.record != tombstone()) {
+                    *free_place(p.hash) = p.record;
                     ++taken;
                 }
         }
@@ -67,28 +71,29 @@ struct probe_set {
     // The place of the record that `match` accepts, or, when there is none, a free place
     // for a new record of the hash that the caller fills (as add gives it); `found` says
     // which. One probe where find and add would take two.
-    template <typename Match, typename HashOf>
-    T** find_or_add(size_t hash, Match match, HashOf hash_of, bool* found) {
+    template <typename Match>
+    T** find_or_add(size_t hash, Match match, bool* found) {
         *found = false;
         if (!places.empty()) {
             size_t mask = places.size() - 1;
             for (size_t i = hash & mask;; i = (i + 1) & mask) {
-                T* record = places[i];
+                T* record = places[i].record;
                 if (record == nullptr) {
                     if (2 * (taken + 1) > places.size()) break; // the set grows first
                     ++taken;
-                    return &places[i];
+                    places[i].hash = hash;
+                    return &places[i].record;
                 }
-                if (record != tombstone() && match(record)) {
+                if (places[i].hash == hash && record != tombstone() && match(record)) {
                     *found = true;
-                    return &places[i];
+                    return &places[i].record;
                 }
             }
         }
-        return add(hash, hash_of);
+        return add(hash);
     }
     void clear() {
-        std::vector<T*>().swap(places);
+        std::vector<place>().swap(places);
         taken = 0;
     }
 
@@ -96,9 +101,10 @@ private:
     T** free_place(size_t hash) {
         size_t mask = places.size() - 1;
         size_t i = hash & mask;
-        while (places[i] != nullptr)
+        while (places[i].record != nullptr)
             i = (i + 1) & mask;
-        return &places[i];
+        places[i].hash = hash;
+        return &places[i].record;
     }
 };
 
@@ -168,9 +174,13 @@ struct registry_state {
     struct bucket_entry {
         name_node* node;
         uint32_t older;  // the serial of the next node of its bucket, 0 at the end
-        uint32_t in_use; // 0 once the node's text is out of use for good
+        uint32_t bucket; // the node's bucket: main table 0.., secondary NAME_BUCKETS..
     };
     std::vector<bucket_entry> entries;  // every inserted node of both tables, at serial - 1
+    // Whether each inserted node's text is still in use, at serial - 1 (0 once out of use
+    // for good): a byte each, so that a pass over every bucket reads them from a small array.
+    std::vector<uint8_t> in_use;
+    uint32_t table_nodes[2] = {0, 0}; // the nodes inserted into the main and the secondary table
     std::vector<uint32_t> bucket_heads; // the serial of each bucket's head: main table, then secondary
     bool directive_names = false;       // a chain of either table carries NAME_BY_DIRECTIVE
     bool marked_fields = false;      // a field was marked by qualification
@@ -203,25 +213,70 @@ inline bool node_active(const name_node* node) {
 // Takes the node's text out of use, for good.
 inline void node_leaves_use(name_node* node) {
     node->flags &= ~NAME_ACTIVE;
-    if (node->serial != 0 && node->serial <= registry.entries.size())
-        registry.entries[node->serial - 1].in_use = 0;
+    if (node->serial != 0 && node->serial <= registry.in_use.size()) registry.in_use[node->serial - 1] = 0;
 }
 
-// Calls `visit` for the nodes of a bucket of the current table, head first, that were in use
-// when the walk stepped to them (the nodes out of use are passed over without being read);
-// `passed` is called for each node passed over. A node inserted into the bucket during the
-// walk is not visited.
+// Calls `visit` for the nodes of every bucket of the current table, bucket by bucket and
+// each bucket head first, that are in use when the walk steps to them; `passed` is called
+// for a node passed over. A node inserted into a bucket while the walk is in it or past it
+// is not visited; one inserted into a later bucket is, in its turn.
+// In a table that holds a good share of the nodes, the nodes already out of use when the
+// pass begins are not stepped to at all (one call of `passed` at the end of a bucket whose
+// oldest node is one of them stands for them): the nodes of the pass are sorted by bucket
+// first, so that most of the walk reads small arrays in order instead of stepping along
+// links all over the entries, of which most are out of use after many qualifications.
 template <typename Visit, typename Passed>
-void for_bucket_in_use(int32_t bucket, Visit visit, Passed passed) {
-    bool secondary = registry.current == registry.secondary;
+void for_each_bucket_in_use(Visit visit, Passed passed) {
     if (registry.bucket_heads.empty()) return;
-    for (uint32_t s = registry.bucket_heads[size_t(secondary ? NAME_BUCKETS : 0) + size_t(bucket)]; s != 0;) {
-        const registry_state::bucket_entry& entry = registry.entries[s - 1];
-        s = entry.older;
-        if (entry.in_use == 0)
-            passed();
-        else
-            visit(entry.node); // may insert nodes, and so move the entries
+    constexpr size_t PREFETCH_AHEAD = 8;
+    const uint32_t first = registry.current == registry.secondary ? uint32_t(NAME_BUCKETS) : 0u;
+    const uint32_t table = registry.current == registry.secondary ? 1 : 0;
+    // A table holding few of the nodes is walked along the links: sorting would read every
+    // entry of the other table.
+    const bool sort = uint64_t(registry.table_nodes[table]) * 8 >= registry.entries.size();
+    const uint32_t sorted = sort ? uint32_t(registry.entries.size()) : 0u; // the serials sorted below
+    // The serials in use of each bucket, newest first, at start[b] .. start[b + 1].
+    std::vector<uint32_t> start(size_t(NAME_BUCKETS) + 1, 0);
+    for (uint32_t s = 0; s < sorted; ++s) {
+        uint32_t b = registry.entries[s].bucket - first; // wraps to a large value below `first`
+        if (b < uint32_t(NAME_BUCKETS) && registry.in_use[s] != 0) ++start[b + 1];
+    }
+    for (size_t b = 0; b < size_t(NAME_BUCKETS); ++b)
+        start[b + 1] += start[b];
+    struct sorted_node {
+        name_node* node;
+        uint32_t serial;
+    };
+    std::vector<sorted_node> order(start[NAME_BUCKETS]);
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    std::vector<uint8_t> ends_out_of_use(size_t(NAME_BUCKETS), 0);
+    for (uint32_t s = sorted; s > 0; --s) {
+        uint32_t b = registry.entries[s - 1].bucket - first;
+        if (b >= uint32_t(NAME_BUCKETS)) continue;
+        bool used = registry.in_use[s - 1] != 0;
+        ends_out_of_use[b] = used ? 0 : 1;
+        if (used) order[fill[b]++] = {registry.entries[s - 1].node, s};
+    }
+    for (uint32_t b = 0; b < uint32_t(NAME_BUCKETS); ++b) {
+        // First the nodes inserted since the sort (newer than every sorted one), along the
+        // links, then the sorted ones.
+        uint32_t s = registry.bucket_heads[size_t(first + b)];
+        for (; s > sorted; s = registry.entries[s - 1].older) {
+            if (registry.in_use[s - 1] == 0)
+                passed();
+            else
+                visit(registry.entries[s - 1].node); // may insert nodes, and so move the entries
+        }
+        for (uint32_t i = start[b]; i < start[b + 1]; ++i) {
+            // The nodes lie all over the heap: the ones a few steps ahead are fetched
+            // while this one is visited.
+            if (i + PREFETCH_AHEAD < order.size()) __builtin_prefetch(order[i + PREFETCH_AHEAD].node);
+            if (registry.in_use[order[i].serial - 1] == 0)
+                passed();
+            else
+                visit(order[i].node);
+        }
+        if (ends_out_of_use[b] != 0) passed();
     }
 }
 

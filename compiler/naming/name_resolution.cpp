@@ -100,9 +100,10 @@ char* joined_text(std::initializer_list<std::pair<const char*, size_t>> pieces) 
 // with the old text at its end, so a line of qualifications writes its texts from the
 // back of one block: the next text takes the room in front of the old one when there is
 // enough and copies only the qualifier; otherwise the text is copied once into a new
-// block with as much room in front of it as it is long.
+// block with `room_wanted` characters free in front of it: what the scopes still ahead
+// of the name can put there, so that most lines copy their text only once.
 char* qualified_text(const char* qualifier, size_t qualifier_length, name_node* old, size_t text_length,
-                     uint32_t* room) {
+                     size_t room_wanted, uint32_t* room) {
     size_t step = qualifier_length + 1;
     *room = 0;
     char* joined;
@@ -112,15 +113,24 @@ char* qualified_text(const char* qualifier, size_t qualifier_length, name_node* 
         old->text_room = 0; // the room now belongs to the new text
     } else {
         size_t length = step + text_length;
-        if (2 * length + 1 > UINT32_MAX)
+        if (length + room_wanted + 1 > UINT32_MAX)
             return joined_text({{qualifier, qualifier_length}, {"_", 1}, {old->text, text_length}});
-        joined = registry_text(2 * length) + length;
+        joined = registry_text(room_wanted + length) + room_wanted;
         std::memcpy(joined + step, old->text, text_length + 1);
-        *room = uint32_t(length);
+        *room = uint32_t(room_wanted);
     }
     std::memcpy(joined, qualifier, qualifier_length);
     joined[qualifier_length] = '_';
     return joined;
+}
+
+// The characters that qualification with the scope and the scopes around it can still
+// put in front of a text (each non-empty name and '_'), up to `limit`.
+size_t qualification_room(const naming_scope* scope, size_t limit) {
+    size_t room = 0;
+    for (const naming_scope* s = scope; s != nullptr && room < limit; s = s->outer)
+        if (s->name_length > 0) room += s->name_length + 1;
+    return room < limit ? room : limit;
 }
 
 // Links the new nodes into one family ring, in the order given.
@@ -234,14 +244,12 @@ void number_all_conflicts() {
     if (registry.current == nullptr) return;
     // Bucket by bucket, each from its head; the counter restarts at every node, also at one
     // out of use, which is passed over.
-    for (int32_t b = 0; b < NAME_BUCKETS; ++b)
-        for_bucket_in_use(
-            b,
-            [](name_node* node) {
-                registry.rename_counter = 1;
-                check_name_conflicts(node, rename_with_number);
-            },
-            [] { registry.rename_counter = 1; });
+    for_each_bucket_in_use(
+        [](name_node* node) {
+            registry.rename_counter = 1;
+            check_name_conflicts(node, rename_with_number);
+        },
+        [] { registry.rename_counter = 1; });
 }
 
 // --- Qualification ------------------------------------------------------------------------------
@@ -349,9 +357,10 @@ void qualify_name(name_node* n) {
     }
     n->flags &= ~NAME_MARKED;
 
-    // Leading qualifier scopes with an empty name are skipped for the whole family.
+    // Leading qualifier scopes with an empty name are skipped for the whole family (the
+    // kept length spares reading the name, which lies apart from the scope record).
     for (name_node* m = n; m != nullptr; m = family_after(m, n))
-        while (m->qualifier != nullptr && m->qualifier->name[0] == '\0')
+        while (m->qualifier != nullptr && m->qualifier->name_length == 0)
             m->qualifier = m->qualifier->outer;
     if (n->qualifier == nullptr) {
         n->flags &= ~NAME_PENDING;
@@ -386,16 +395,18 @@ void qualify_name(name_node* n) {
         uint32_t hash;
         uint32_t room = 0;
         size_t old_length = node_text_length(m);
-        size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
-        if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0) {
-            text = joined_text({{m->prefix, p}, {qualifier, qualifier_length}, {"_", 1},
+        const char* prefix = node_prefix(m);
+        size_t p = prefix != nullptr ? std::strlen(prefix) : 0;
+        if (prefix != nullptr && std::strncmp(m->text, prefix, p) == 0) {
+            text = joined_text({{prefix, p}, {qualifier, qualifier_length}, {"_", 1},
                                 {m->text + p, old_length - p}});
             hash = name_hash(text);
         } else {
             // The new text ends with the old one, whose hash is known: only the
             // qualifier is hashed.
             hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
-            text = qualified_text(qualifier, qualifier_length, m, old_length, &room);
+            size_t room_wanted = m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next, 4096);
+            text = qualified_text(qualifier, qualifier_length, m, old_length, room_wanted, &room);
         }
         name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
         node->text_room = room;
@@ -447,16 +458,14 @@ void qualify_visit(name_node* node, bool ignore_nick) {
 void qualify_all_names() {
     if (registry.current == nullptr) return;
     bool ignore_nick = compat_flag_on(compat::ignoreNicknamesInConflictResolution);
-    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
-        if (registry.directive_names) {
-            // A node out of use may start the pass over directive-given names of its chain.
+    if (registry.directive_names) {
+        // A node out of use may start the pass over directive-given names of its chain.
+        for (int32_t b = 0; b < NAME_BUCKETS; ++b)
             for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next)
                 qualify_visit(node, ignore_nick);
-        } else {
-            // Nothing is done for a node out of use: it is passed over unread.
-            for_bucket_in_use(
-                b, [ignore_nick](name_node* node) { qualify_visit(node, ignore_nick); }, [] {});
-        }
+    } else {
+        // Nothing is done for a node out of use: it is passed over unread.
+        for_each_bucket_in_use([ignore_nick](name_node* node) { qualify_visit(node, ignore_nick); }, [] {});
     }
 }
 
@@ -466,6 +475,8 @@ void rename_with_underscore(name_node* node) {
     std::string text = std::string("_") + node->text;
     char* copy = dupstr(text.c_str());
     node->text = copy;
+    node->text_hash = name_hash(copy);
+    node->text_length = uint32_t(text.size());
     if (node->slot != nullptr) *node->slot = copy;
     chain_text_changed(node);
 }
@@ -530,7 +541,7 @@ static void shorten_family(name_node* n) {
     if (int32_t(base_length) + extra <= max) return;
     size_t limit = max - extra > 0 ? size_t(max - extra) : 0;
     std::string text = base->text;
-    size_t start = (base->flags & NAME_PREFIXED) != 0 && base->prefix != nullptr ? std::strlen(base->prefix) : 0;
+    size_t start = node_prefix(base) != nullptr ? std::strlen(node_prefix(base)) : 0;
     if (start > text.size()) start = 0;
     bool fits = squeeze_words(text, start, limit, [](const std::string& t, size_t begin, size_t, size_t i) {
         return i != begin && lower_vowel(t[i]);

@@ -155,4 +155,82 @@ TEST_F(NameChainsTest, WalksFindWhatTheBucketScanFinds) {
     }
 }
 
+// The pass over every bucket of a table against the plain walk of the bucket lists: the
+// same nodes in the same order, while the visits take nodes out of use and insert new ones
+// into buckets before, at and after the one walked, in either table (the secondary one
+// holding few of the nodes is walked along the links, the main one from its sorted nodes).
+TEST_F(NameChainsTest, ThePassOverEveryBucketVisitsWhatTheBucketListsHold) {
+    struct outcome {
+        std::vector<std::string> visited; // text and serial of each visit, in order
+        bool ended_passing = false;      // the last call was `passed`
+    };
+    // Registers the same names and takes the same ones out of use whichever walk runs; the
+    // visits insert names derived from the visited one, so a difference in the order of the
+    // visits shows in the names themselves.
+    auto scenario = [&](bool secondary, bool plain_walk) {
+        free_registry();
+        naming_file_reset();
+        naming_reset();
+        std::mt19937 random(secondary ? 7u : 11u);
+        auto pick = [&](int n) { return int(random() % uint32_t(n)); };
+        std::vector<name_node*> nodes;
+        for (int i = 0; i < 1500; ++i) {
+            bool in_secondary = secondary && pick(10) == 0;
+            std::string text = "n" + std::to_string(pick(60));
+            nodes.push_back(register_name(text.c_str(), nullptr, NAME_GLOBAL, nullptr, false, false,
+                                          in_secondary ? 1 : 0));
+        }
+        for (int i = 0; i < 500; ++i)
+            node_leaves_use(nodes[size_t(pick(int(nodes.size())))]);
+        registry_use_secondary(secondary);
+        // The walk ends on a node out of use: the oldest of the last bucket in use.
+        for (int32_t b = NAME_BUCKETS - 1; b >= 0; --b) {
+            name_node* oldest = registry_bucket(b);
+            while (oldest != nullptr && oldest->bucket_next != nullptr)
+                oldest = oldest->bucket_next;
+            if (oldest == nullptr) continue;
+            node_leaves_use(oldest);
+            break;
+        }
+        outcome result;
+        int step = 0;
+        auto visit = [&](name_node* node) {
+            result.visited.push_back(std::string(node->text) + "#" + std::to_string(node->serial));
+            result.ended_passing = false;
+            ++step;
+            if (step % 3 == 0) {
+                node_leaves_use(node);
+                std::string derived = std::string(node->text) + "_" + std::to_string(step % 5);
+                register_name(derived.c_str(), nullptr, NAME_GLOBAL, nullptr, false, false, node->secondary);
+            }
+            if (step % 4 == 0) // the same text again: the bucket being walked
+                register_name(node->text, nullptr, NAME_GLOBAL, nullptr, false, false, node->secondary);
+            if (step % 7 == 0) node_leaves_use(nodes[size_t(step * 13) % nodes.size()]);
+        };
+        auto passed = [&] { result.ended_passing = true; };
+        if (!plain_walk) {
+            for_each_bucket_in_use(visit, passed);
+            return result;
+        }
+        for (int32_t b = 0; b < NAME_BUCKETS; ++b)
+            for (name_node* x = registry_bucket(b); x != nullptr;) {
+                name_node* older = x->bucket_next;
+                if ((x->flags & NAME_ACTIVE) != 0)
+                    visit(x);
+                else
+                    passed();
+                x = older;
+            }
+        return result;
+    };
+    for (bool secondary : {false, true}) {
+        SCOPED_TRACE(secondary ? "secondary table" : "main table");
+        outcome pass = scenario(secondary, false);
+        outcome plain = scenario(secondary, true);
+        ASSERT_GT(plain.visited.size(), 100u);
+        EXPECT_EQ(pass.visited, plain.visited);
+        EXPECT_EQ(pass.ended_passing, plain.ended_passing);
+    }
+}
+
 } // namespace
