@@ -383,9 +383,15 @@ const codec_call_steps per_encode_steps{encode_body, encode_failed};
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
+// The decode of one call. `Plain` is the first attempt without frames (frameless_decode):
+// an outermost call without trace, positions, caller buffer, relations or strict rules, reading
+// octets in memory under the run-time's own manager, for which the tests of those cases are
+// left out.
+template <bool Plain>
 int32_t decode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
     uint32_t flags = call.flags;
+    const bool nested = !Plain && call.nested;
 
     enter_call(world, call, OP_DECODE);
     world->pduNumber = *call.pdu;
@@ -394,51 +400,55 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     // A nested decode of a contained type that no PDU names is given its type index, as the
     // nested encode is. Otherwise a table with one PDU decodes it whatever number the caller
     // gave.
-    bool by_index = call.nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    bool by_index = nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
     if (table->pdu_count == 1 && !by_index)
         *call.pdu = 1;
     const ct_type_entry* type = pdu_type(world, *call.pdu, by_index);
     if (!type)
         raise_number(world, MSG_PDU_NOT_IN_RANGE, *call.pdu);
     world->pduNumber = *call.pdu;
-    if (!call.nested && !call.data)
+    if (!nested && !call.data)
         raise_error(world, MSG_NULL_ARGUMENT, nullptr);
     if (call.length < 0)
         raise_number(world, MSG_NEGATIVE_LENGTH, call.length);
 
-    if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
+    if (!Plain && !(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
         flags &= ~AUTOMATIC_ENCDEC;
     call.flags = flags;
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
 
     // The PDU's value fills the root record of a decode with positions.
-    if (!call.nested && world->inner->positionContext)
+    if (!Plain && !nested && world->inner->positionContext)
         per_pos_decode_begin(world, *call.pdu);
 
     io_begin(world, call.data, call.length, flags);
     call.inputOpen = true;
-    if (!call.nested)
+    if (!nested)
         codec_storage_begin(world, call);
-    void* value = (flags & BUFFER_PROVIDED) ? *call.output : nullptr;
+    void* value = (!Plain && (flags & BUFFER_PROVIDED)) ? *call.output : nullptr;
     value_begin(world, &value, type);
-    if (world->internalFlags & IF_TRACING) {
+    const bool tracing = !Plain && (world->internalFlags & IF_TRACING);
+    if (tracing) {
         trace_reset(world);
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
     // On the lean road the PDU's value goes to its kind's decoder with its record at hand.
+    const uint32_t index = type_index(table, type);
     if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world))
-        per_dec_value_known_lean(world, type, facts + type_index(table, type));
+        per_dec_value_known_lean(world, type, facts + index);
     else
         per_dec_value(world, type);
 
     // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
     // under strict rules.
+    const bool strict_padding =
+        !Plain && per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES);
     uint32_t pad = 0;
     VyrCodecWindow& in = per_input(world);
     if (in.bitPos != 0) {
         unsigned char rest = uint8_t(in.block[in.pos] & (0xFFu >> in.bitPos));
-        if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && rest != 0)
+        if (strict_padding && rest != 0)
             raise_error(world, MSG_PDU_PADDING, nullptr);
         pad = bit_input(world).finish_octet();
     }
@@ -446,8 +456,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     // of any other last octet, so that the input after it (the next record of a file or a
     // buffer) starts at the octet that follows.
     if (world->inputOffset + in.pos == 0 && in.pos < in.length) {
-        if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) &&
-            in.block[0] != 0)
+        if (strict_padding && in.block[0] != 0)
             raise_error(world, MSG_PDU_PADDING, nullptr);
         in.pos = 1;
         pad = 8;
@@ -461,19 +470,22 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     set_pad_bits(world, pad);
 
     *call.output = world->perValue.top;
-    codec_decode_pending(world, call);
+    if (!Plain)
+        codec_decode_pending(world, call);
     call.finished = true;
     // A decode without frames named its parts in the bottom frame (the decoders that name their
     // parts in the innermost frame find no other): the check finds that frame as a decode with
     // frames leaves it.
-    if (world->internalFlags & IF_PER_DEC_NO_FRAMES) {
+    if (Plain || (world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
         call.frame.number = 0;
         call.frame.name = nullptr;
     }
-    check_decoded(world, *call.pdu, *call.output, flags, type_index(table, type));
+    check_decoded(world, *call.pdu, *call.output, flags, index);
     codec_storage_end(world, call, 0);
-    trace_total(world, type, world->decodedByteCount, pad);
-    end_trace(world);
+    if (tracing) {
+        trace_total(world, type, world->decodedByteCount, pad);
+        end_trace(world);
+    }
     return 0;
 }
 
@@ -492,7 +504,8 @@ void decode_failed(VyrGlobal* world, codec_call& call, int32_t) {
     }
 }
 
-const codec_call_steps per_decode_steps{decode_body, decode_failed};
+const codec_call_steps per_decode_steps{decode_body<false>, decode_failed};
+const codec_call_steps per_plain_decode_steps{decode_body<true>, decode_failed};
 
 // ---- Registration ------------------------------------------------------------------------------
 
@@ -566,21 +579,23 @@ int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, u
 
 namespace {
 
-// One decode call; `frameless` makes it a first attempt without error-context frames.
-int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags, bool frameless) {
+// One decode call; `Frameless` makes it a first attempt without error-context frames (which
+// frameless_decode allows only without the trap).
+template <bool Frameless>
+int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
     codec_call call;
-    codec_call_open(world, call, &per_decode_steps, true, flags);
+    codec_call_open(world, call, Frameless ? &per_plain_decode_steps : &per_decode_steps, true, flags);
     call.pdu = pdu;
     call.output = output;
     codec_call_input(call, input, false);
     world->decodedByteCount = 0;
     set_call_bits(world, flags, true);
-    if (frameless)
+    if (Frameless)
         world->internalFlags |= IF_PER_DEC_NO_FRAMES;
     if (!call.nested)
         nesting_reset(world);
 
-    int32_t rc = codec_call_run(world, call);
+    int32_t rc = Frameless ? codec_call_run_untrapped<decode_body<true>>(world, call) : codec_call_run(world, call);
     world->internalFlags &= ~(IF_TRACING | IF_PER_DEC_NO_FRAMES);
     return rc;
 }
@@ -614,12 +629,12 @@ int32_t per_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
         // The words a failed attempt changes, for the decode with frames that follows it.
         const int32_t number = *pdu;
         const int32_t length = world->decodingLength;
-        if (run_decode(world, pdu, input, output, flags, true) == 0)
+        if (run_decode<true>(world, pdu, input, output, flags) == 0)
             return 0;
         *pdu = number;
         world->decodingLength = length;
     }
-    return run_decode(world, pdu, input, output, flags, false);
+    return run_decode<false>(world, pdu, input, output, flags);
 }
 
 int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** octets, int32_t* length, void** output,
