@@ -54,18 +54,17 @@ void set_pad_bits(VyrGlobal* world, uint32_t bits) {
 // The option bits of a PER call: the variant, the trace and print switches, and (decoding) the
 // relaxed switch; the fragment reader is closed.
 void set_call_bits(VyrGlobal* world, uint32_t flags, bool decoding) {
-    uint32_t& bits = world->internalFlags;
+    static_assert(uint32_t(IF_RELAXED) == uint32_t(VYR_RELAXED), "the relaxed switch keeps its bit");
+    uint32_t bits = world->internalFlags;
     bits &= ~(IF_PER_ALIGNED | IF_PER_FRAG_READING | IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_RELAXED |
               IF_CHECKER_RUNNING | IF_PER_ENC_NO_FRAMES | IF_PER_DEC_NO_FRAMES | 0x100u);
     bits |= IF_FRONT_TO_BACK;
-    if (world->encodingRules != VYR_PER_UNALIGNED)
-        bits |= IF_PER_ALIGNED;
-    if (flags & DEBUGPDU)
-        bits |= IF_TRACING;
-    if (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG))
-        bits |= IF_PRINT_DIAGNOSTICS;
-    if (decoding && (flags & VYR_RELAXED))
-        bits |= IF_RELAXED;
+    bits |= world->encodingRules != VYR_PER_UNALIGNED ? uint32_t(IF_PER_ALIGNED) : 0u;
+    bits |= (flags & DEBUGPDU) ? uint32_t(IF_TRACING) : 0u;
+    bits |= (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG)) ? uint32_t(IF_PRINT_DIAGNOSTICS) : 0u;
+    if (decoding)
+        bits |= flags & VYR_RELAXED;
+    world->internalFlags = bits;
     per_state(world).fragStack = nullptr;
     per_state(world).stateBits = 0;
 }
@@ -153,13 +152,15 @@ void end_trace(VyrGlobal* world) {
     world->internalFlags &= ~IF_TRACING;
 }
 
-// per_io_begin, inline in the entries' bodies.
-[[gnu::always_inline]] inline void io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags) {
+// per_io_begin, inline in the entries' bodies; `decoding` when the caller knows that the world's
+// operation is a decode.
+[[gnu::always_inline]] inline void io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags,
+                                            bool decoding = false) {
     VyrPerCodecFields& st = per_state(world);
     st.stateBits = 0;
     // A decode of octets in memory under the run-time's own manager, which resolves no marked
     // object there: the window is opened directly.
-    if (world->operation != OP_ENCODE && memory_input_begin(world, buffer, length))
+    if ((decoding || world->operation != OP_ENCODE) && memory_input_begin(world, buffer, length))
         return;
     // The manager resolves marked objects of an outermost call (the run-time's own manager
     // does so whatever the flag says, and leaves the flag alone).
@@ -186,12 +187,14 @@ void end_trace(VyrGlobal* world) {
         world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved;
 }
 
-// per_value_begin, inline in the entries' bodies.
-[[gnu::always_inline]] inline void value_begin(VyrGlobal* world, void** value, const ct_type_entry* type) {
+// per_value_begin, inline in the entries' bodies; `decoding` when the caller knows that the
+// world's operation is a decode.
+[[gnu::always_inline]] inline void value_begin(VyrGlobal* world, void** value, const ct_type_entry* type,
+                                               bool decoding = false) {
     VyrPerValueFields& v = world->perValue;
     v.offset = 0;
     const VyrMemoryManager* mm = world->memoryManager;
-    if (world->operation == OP_ENCODE) {
+    if (!decoding && world->operation == OP_ENCODE) {
         v.top = *value;
         if (*value && mm_is_own(world)) {
             // The run-time's own manager maps a value to itself.
@@ -421,12 +424,12 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     if (!Plain && !nested && world->inner->positionContext)
         per_pos_decode_begin(world, *call.pdu);
 
-    io_begin(world, call.data, call.length, flags);
+    io_begin(world, call.data, call.length, flags, true);
     call.inputOpen = true;
     if (!nested)
         codec_storage_begin(world, call);
     void* value = (!Plain && (flags & BUFFER_PROVIDED)) ? *call.output : nullptr;
-    value_begin(world, &value, type);
+    value_begin(world, &value, type, true);
     const bool tracing = !Plain && (world->internalFlags & IF_TRACING);
     if (tracing) {
         trace_reset(world);
@@ -592,7 +595,7 @@ int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
     set_call_bits(world, flags, true);
     if (Frameless)
         world->internalFlags |= IF_PER_DEC_NO_FRAMES;
-    if (!call.nested)
+    if (Frameless || !call.nested)
         nesting_reset(world);
 
     int32_t rc = Frameless ? codec_call_run_untrapped<decode_body<true>>(world, call) : codec_call_run(world, call);
