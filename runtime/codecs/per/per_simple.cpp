@@ -997,8 +997,10 @@ inline bool dec_known_enumeration(VyrGlobal* world, const ct_type_entry* type, u
     if (!facts || !(facts->known & TYF_ENUM_ORDER) || facts->rootsAscending != 1 || facts->enumRootCount == 0)
         return false;
     const uint32_t roots = facts->enumRootCount;
+    // An enumeration of one root has no bits to read.
     int64_t index = 0;
-    per_dec_constrained_whole_number(world, &index, roots, 0, 0, 0);
+    if (roots > 1)
+        per_dec_constrained_whole_number(world, &index, roots, 0, 0, 0);
     if (index < 0 || uint64_t(index) >= roots)
         raise_signed(world, MSG_NOT_ENUMERATED, index);
     uint32_t word;
