@@ -479,7 +479,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     // A decode without frames named its parts in the bottom frame (the decoders that name their
     // parts in the innermost frame find no other): the check finds that frame as a decode with
     // frames leaves it.
-    if (Plain || (world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES) {
         call.frame.number = 0;
         call.frame.name = nullptr;
     }
