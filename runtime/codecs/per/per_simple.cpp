@@ -476,9 +476,13 @@ inline bool dec_known_range(VyrGlobal* world, const ct_type_entry* type, unsigne
     b.lower = facts->integerLower;
     b.upper = facts->integerUpper;
     uint64_t v = b.lower;
-    if (b.lower != b.upper) {
+    const uint64_t range = b.upper - b.lower + 1;
+    if (range - 256 < 65536 - 255 && !per_is_aligned(world)) {
+        // UNALIGNED, 256 to 64K values: the offset in the fewest bits that hold range - 1.
+        v = b.lower + per_dec_field_number(world, 64 - uint32_t(__builtin_clzll(range - 1)));
+    } else if (b.lower != b.upper) {
         int64_t out = 0;
-        per_dec_constrained_whole_number(world, &out, b.upper - b.lower + 1, int64_t(b.lower), 0, 0);
+        per_dec_constrained_whole_number(world, &out, range, int64_t(b.lower), 0, 0);
         v = uint64_t(out);
     }
     if (!within(b, v, is_unsigned))
