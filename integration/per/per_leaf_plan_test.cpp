@@ -81,8 +81,10 @@ const char* known_value(const char* type, int32_t rules) {
 
 class leaf_worlds {
 public:
-    per_world w{LEAF_MODULE, {}, "-per -uper -debug -root"};
-    const char* type = "Leaves";
+    explicit leaf_worlds(const char* module = LEAF_MODULE, const char* type_name = "Leaves")
+        : w{module, {}, "-per -uper -debug -root"}, type(type_name) {}
+    per_world w;
+    const char* type;
 
     outcome decode(const std::vector<unsigned char>& octets, int32_t rules, bool cold) {
         VyrGlobal* world = w.world();
@@ -365,6 +367,52 @@ TEST(PerLeafPlan, NumbersPastTheValuesAreRefusedWithTheirPath) {
             EXPECT_NE(cold.rc, 0) << r.component;
             EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
             EXPECT_EQ(cold, warm) << r.component;
+        }
+    }
+}
+
+// UNALIGNED INTEGER components of 256 to 64K values, read as bit-fields of the fewest bits that
+// hold range - 1 (X.691 13.2.6): n (0..1000) in 10 bits, m (-5..300) as its offset from -5 in 9,
+// w (0..65535) in 16, then t BOOLEAN and 4 padding bits. { n 1000, m 300, w 65535, t TRUE }:
+// 1111101000 100110001 1111111111111111 1 0000 = FA 26 3F FF F0; every field 0 with t FALSE:
+// 00 00 00 00 00; n 1023 and m 511, the largest numbers of their fields: FF FF E0 00 10. A
+// field past the last value (n 1001, m's offset 306) is refused naming its component, whether
+// the type's facts are known or not; so is an encoding that ends inside w.
+TEST(PerLeafPlan, UnalignedWideRangesReadAlikeColdAndWarm) {
+    leaf_worlds lw{"Spans DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Spans ::= SEQUENCE { n INTEGER (0..1000), m INTEGER (-5..300), w INTEGER (0..65535),\n"
+                   "  t BOOLEAN }\n"
+                   "END\n",
+                   "Spans"};
+    struct row {
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value
+        const char* texts[3];
+    };
+    const row rows[] = {
+        {{0xFA, 0x26, 0x3F, 0xFF, 0xF0}, nullptr, {"1000", "300", "65535"}},
+        {{0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, {"-5", "0", "FALSE"}},
+        {{0xFF, 0xFF, 0xE0, 0x00, 0x10}, "n", {}},
+        {{0xFA, 0x40, 0x00, 0x00, 0x00}, "n", {}},
+        {{0x00, 0x26, 0x40, 0x00, 0x00}, "m", {}},
+        {{0xFA, 0x26, 0x3F}, "w", {}},
+    };
+    const std::vector<unsigned char> valid = rows[0].octets;
+    for (const row& r : rows) {
+        SCOPED_TRACE(hex_of(r.octets));
+        outcome cold = lw.decode(r.octets, U, true);
+        outcome primed = lw.decode(valid, U, false);
+        ASSERT_EQ(primed.rc, 0) << primed.message;
+        outcome warm = lw.decode(r.octets, U, false);
+        EXPECT_EQ(cold, warm);
+        if (!r.component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, 5);
+            for (const char* text : r.texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << cold.value;
+        } else {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
         }
     }
 }

@@ -132,7 +132,9 @@ TEST(PerLeanLeaves, FieldsPastTheInputOrTheValuesAreRefusedAlike) {
             outcome cold;
             lw.same("Widths", r.hex, WIDTHS, rules, &cold);
             EXPECT_NE(cold.rc, 0);
-            if (r.component) EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+            if (r.component) {
+                EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+            }
         }
     }
 }
