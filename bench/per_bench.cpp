@@ -1,6 +1,6 @@
 // Speed of the PER codec on the personnel record of the X.691 annex (a SET with nested
 // SEQUENCEs, a SEQUENCE OF and VisibleStrings): whole vyrDecode and vyrEncode calls, ALIGNED
-// and UNALIGNED; and a decode with positions of a long SEQUENCE OF, whose time should grow with
+// and UNALIGNED; the decode of a one-octet message (the fixed cost of a call); and a decode with positions of a long SEQUENCE OF, whose time should grow with
 // the number of elements, not with its square.
 #include <algorithm>
 #include <string>
@@ -54,11 +54,13 @@ Setup& setup() {
     return s;
 }
 
-void decode_record(benchmark::State& state, int32_t rules, std::vector<unsigned char> octets) {
+void decode_record(benchmark::State& state, int32_t rules, std::vector<unsigned char> octets,
+                   const char* type = nullptr) {
     Setup& s = setup();
     vyrSetEncodingRules(&s.world, rules);
+    const int32_t pdu = type ? s.compilation.pdu_named(type) : s.pdu;
     for (auto _ : state) {
-        int32_t number = s.pdu;
+        int32_t number = pdu;
         VyrBuf input{int32_t(octets.size()), octets.data()};
         void* value = nullptr;
         int32_t rc = vyrDecode(&s.world, &number, &input, &value);
@@ -98,6 +100,16 @@ void BM_DecodeRecordAligned(benchmark::State& state) { decode_record(state, VYR_
 BENCHMARK(BM_DecodeRecordAligned);
 void BM_DecodeRecordUnaligned(benchmark::State& state) { decode_record(state, VYR_PER_UNALIGNED, UNALIGNED); }
 BENCHMARK(BM_DecodeRecordUnaligned);
+// A message of one octet, whose decode is nearly all the fixed cost of a call: Opt { a 5 } with b
+// and c absent, the two presence bits 00 and a's three bits 101 (X.691 19.2, 13.2.6), then zero
+// padding: 0x28 in both variants.
+const std::vector<unsigned char> ONE_OCTET = {0x28};
+void BM_DecodeOneOctetAligned(benchmark::State& state) { decode_record(state, VYR_PER_ALIGNED, ONE_OCTET, "Opt"); }
+BENCHMARK(BM_DecodeOneOctetAligned);
+void BM_DecodeOneOctetUnaligned(benchmark::State& state) {
+    decode_record(state, VYR_PER_UNALIGNED, ONE_OCTET, "Opt");
+}
+BENCHMARK(BM_DecodeOneOctetUnaligned);
 void BM_EncodeRecordAligned(benchmark::State& state) { encode_record(state, VYR_PER_ALIGNED, ALIGNED); }
 BENCHMARK(BM_EncodeRecordAligned);
 void BM_EncodeRecordUnaligned(benchmark::State& state) { encode_record(state, VYR_PER_UNALIGNED, UNALIGNED); }

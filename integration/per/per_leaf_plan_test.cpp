@@ -81,8 +81,10 @@ const char* known_value(const char* type, int32_t rules) {
 
 class leaf_worlds {
 public:
-    per_world w{LEAF_MODULE, {}, "-per -uper -debug -root"};
-    const char* type = "Leaves";
+    explicit leaf_worlds(const char* module = LEAF_MODULE, const char* type_name = "Leaves")
+        : w{module, {}, "-per -uper -debug -root"}, type(type_name) {}
+    per_world w;
+    const char* type;
 
     outcome decode(const std::vector<unsigned char>& octets, int32_t rules, bool cold) {
         VyrGlobal* world = w.world();
@@ -365,6 +367,76 @@ TEST(PerLeafPlan, NumbersPastTheValuesAreRefusedWithTheirPath) {
             EXPECT_NE(cold.rc, 0) << r.component;
             EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
             EXPECT_EQ(cold, warm) << r.component;
+        }
+    }
+}
+
+// INTEGER components of 256 to 64K values. UNALIGNED: bit-fields of the fewest bits that hold
+// range - 1 (X.691 13.2.6); ALIGNED: one octet for 256 values, else two, from an octet boundary
+// (13.2.5 a, b, d). Spans { n (0..1000), m (-5..300) as its offset from -5, w (0..65535),
+// t BOOLEAN }: { n 1000, m 300, w 65535, t TRUE } is UNALIGNED 1111101000 100110001 then sixteen
+// 1s, 1 and 4 padding bits = FA 26 3F FF F0, ALIGNED 03E8 0131 FFFF 80; every field 0 with
+// t FALSE is all zero octets. Lead { f BOOLEAN, k (0..255), n (0..1000) }: { f TRUE, k 200,
+// n 1000 } is UNALIGNED 1 11001000 1111101000 0000 = E4 7D 00, ALIGNED 1 and 7 padding bits,
+// C8, 03E8 = 80 C8 03 E8. A field past the last value (n 1001 or 1023, m's offset 306, n 0xFFFF)
+// is refused naming its component, whether the type's facts are known or not; so is an
+// encoding that ends inside a field.
+TEST(PerLeafPlan, WideRangesReadAlikeColdAndWarm) {
+    leaf_worlds lw{"Spans DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Spans ::= SEQUENCE { n INTEGER (0..1000), m INTEGER (-5..300), w INTEGER (0..65535),\n"
+                   "  t BOOLEAN }\n"
+                   "Lead ::= SEQUENCE { f BOOLEAN, k INTEGER (0..255), n INTEGER (0..1000) }\n"
+                   "END\n",
+                   "Spans"};
+    struct row {
+        const char* type;
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value
+        std::vector<const char*> texts;
+    };
+    const std::vector<unsigned char> spans_u = {0xFA, 0x26, 0x3F, 0xFF, 0xF0};
+    const std::vector<unsigned char> spans_a = {0x03, 0xE8, 0x01, 0x31, 0xFF, 0xFF, 0x80};
+    const std::vector<unsigned char> lead_u = {0xE4, 0x7D, 0x00};
+    const std::vector<unsigned char> lead_a = {0x80, 0xC8, 0x03, 0xE8};
+    const row rows[] = {
+        {"Spans", U, spans_u, nullptr, {"1000", "300", "65535", "TRUE"}},
+        {"Spans", U, {0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, {"-5", "FALSE"}},
+        {"Spans", U, {0xFF, 0xFF, 0xE0, 0x00, 0x10}, "n", {}},
+        {"Spans", U, {0xFA, 0x40, 0x00, 0x00, 0x00}, "n", {}},
+        {"Spans", U, {0x00, 0x26, 0x40, 0x00, 0x00}, "m", {}},
+        {"Spans", U, {0xFA, 0x26, 0x3F}, "w", {}},
+        {"Spans", A, spans_a, nullptr, {"1000", "300", "65535", "TRUE"}},
+        {"Spans", A, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, {"-5", "FALSE"}},
+        {"Spans", A, {0x03, 0xE9, 0x00, 0x00, 0x00, 0x00, 0x00}, "n", {}},
+        {"Spans", A, {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00}, "n", {}},
+        {"Spans", A, {0x00, 0x00, 0x01, 0x32, 0x00, 0x00, 0x00}, "m", {}},
+        {"Spans", A, {0x03, 0xE8, 0x01, 0x31, 0xFF}, "w", {}},
+        {"Lead", U, lead_u, nullptr, {"TRUE", "200", "1000"}},
+        {"Lead", U, {0xFF, 0xFD, 0x20}, "n", {}},
+        {"Lead", A, lead_a, nullptr, {"TRUE", "200", "1000"}},
+        {"Lead", A, {0x80, 0xFF, 0x03, 0xE9}, "n", {}},
+        {"Lead", A, {0x80, 0xC8, 0x03}, "n", {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + (r.rules == U ? " UNALIGNED " : " ALIGNED ") + hex_of(r.octets));
+        lw.type = r.type;
+        const bool spans = std::string(r.type) == "Spans";
+        const std::vector<unsigned char>& valid = spans ? (r.rules == U ? spans_u : spans_a)
+                                                        : (r.rules == U ? lead_u : lead_a);
+        outcome cold = lw.decode(r.octets, r.rules, true);
+        outcome primed = lw.decode(valid, r.rules, false);
+        ASSERT_EQ(primed.rc, 0) << primed.message;
+        outcome warm = lw.decode(r.octets, r.rules, false);
+        EXPECT_EQ(cold, warm);
+        if (!r.component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
+            for (const char* text : r.texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << cold.value;
+        } else {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
         }
     }
 }

@@ -164,6 +164,31 @@ inline int32_t codec_call_run(VyrGlobal* world, codec_call& call) {
     return code;
 }
 
+// codec_call_run for a call without the trap (ARM_TRAP clear) whose body is `Body`, called
+// directly (the steps' body is not read).
+template <int32_t (*Body)(VyrGlobal*, codec_call&)>
+inline int32_t codec_call_run_untrapped(VyrGlobal* world, codec_call& call) {
+    untrapped_call_setup(world);
+    int32_t code;
+    try {
+        try {
+            code = Body(world, call);
+        } catch (const VyrError& e) {
+            code = codec_call_failed(world, call, e.code);
+        }
+        world->internalFlags &= ~IF_CHECKER_RUNNING;
+    } catch (const VyrError& e) {
+        code = e.code;
+    }
+    // A trapped fault left the body without its clean-up.
+    if (world->internalFlags & IF_FAULT_HANDLED)
+        code = codec_call_failed(world, call, code);
+    world->contextChain = call.outerChain;
+    world->internalFlags &= ~(IF_CHECKER_RUNNING | IF_FAULT_HANDLED | IF_FRONT_TO_BACK);
+    world->internalFlags |= call.outerDirection;
+    return code;
+}
+
 // The start of a body: the call's operation and direction, no first error yet, and the
 // bottom frame of the error chain with `number` (the PDU number, 0 while unknown).
 void codec_call_enter(VyrGlobal* world, codec_call& call, int32_t number);

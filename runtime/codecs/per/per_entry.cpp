@@ -54,18 +54,17 @@ void set_pad_bits(VyrGlobal* world, uint32_t bits) {
 // The option bits of a PER call: the variant, the trace and print switches, and (decoding) the
 // relaxed switch; the fragment reader is closed.
 void set_call_bits(VyrGlobal* world, uint32_t flags, bool decoding) {
-    uint32_t& bits = world->internalFlags;
+    static_assert(uint32_t(IF_RELAXED) == uint32_t(VYR_RELAXED), "the relaxed switch keeps its bit");
+    uint32_t bits = world->internalFlags;
     bits &= ~(IF_PER_ALIGNED | IF_PER_FRAG_READING | IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_RELAXED |
               IF_CHECKER_RUNNING | IF_PER_ENC_NO_FRAMES | IF_PER_DEC_NO_FRAMES | 0x100u);
     bits |= IF_FRONT_TO_BACK;
-    if (world->encodingRules != VYR_PER_UNALIGNED)
-        bits |= IF_PER_ALIGNED;
-    if (flags & DEBUGPDU)
-        bits |= IF_TRACING;
-    if (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG))
-        bits |= IF_PRINT_DIAGNOSTICS;
-    if (decoding && (flags & VYR_RELAXED))
-        bits |= IF_RELAXED;
+    bits |= world->encodingRules != VYR_PER_UNALIGNED ? uint32_t(IF_PER_ALIGNED) : 0u;
+    bits |= (flags & DEBUGPDU) ? uint32_t(IF_TRACING) : 0u;
+    bits |= (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG)) ? uint32_t(IF_PRINT_DIAGNOSTICS) : 0u;
+    if (decoding)
+        bits |= flags & VYR_RELAXED;
+    world->internalFlags = bits;
     per_state(world).fragStack = nullptr;
     per_state(world).stateBits = 0;
 }
@@ -153,13 +152,15 @@ void end_trace(VyrGlobal* world) {
     world->internalFlags &= ~IF_TRACING;
 }
 
-// per_io_begin, inline in the entries' bodies.
-[[gnu::always_inline]] inline void io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags) {
+// per_io_begin, inline in the entries' bodies; `decoding` when the caller knows that the world's
+// operation is a decode.
+[[gnu::always_inline]] inline void io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags,
+                                            bool decoding = false) {
     VyrPerCodecFields& st = per_state(world);
     st.stateBits = 0;
     // A decode of octets in memory under the run-time's own manager, which resolves no marked
     // object there: the window is opened directly.
-    if (world->operation != OP_ENCODE && memory_input_begin(world, buffer, length))
+    if ((decoding || world->operation != OP_ENCODE) && memory_input_begin(world, buffer, length))
         return;
     // The manager resolves marked objects of an outermost call (the run-time's own manager
     // does so whatever the flag says, and leaves the flag alone).
@@ -186,12 +187,14 @@ void end_trace(VyrGlobal* world) {
         world->decodingFlags = (world->decodingFlags & ~SMART_POINTER) | saved;
 }
 
-// per_value_begin, inline in the entries' bodies.
-[[gnu::always_inline]] inline void value_begin(VyrGlobal* world, void** value, const ct_type_entry* type) {
+// per_value_begin, inline in the entries' bodies; `decoding` when the caller knows that the
+// world's operation is a decode.
+[[gnu::always_inline]] inline void value_begin(VyrGlobal* world, void** value, const ct_type_entry* type,
+                                               bool decoding = false) {
     VyrPerValueFields& v = world->perValue;
     v.offset = 0;
     const VyrMemoryManager* mm = world->memoryManager;
-    if (world->operation == OP_ENCODE) {
+    if (!decoding && world->operation == OP_ENCODE) {
         v.top = *value;
         if (*value && mm_is_own(world)) {
             // The run-time's own manager maps a value to itself.
@@ -383,9 +386,15 @@ const codec_call_steps per_encode_steps{encode_body, encode_failed};
     world->decodedByteCount = remaining == -1 ? -1 : int32_t(consumed);
 }
 
+// The decode of one call. `Plain` is the first attempt without frames (frameless_decode):
+// an outermost call without trace, positions, caller buffer, relations or strict rules, reading
+// octets in memory under the run-time's own manager, for which the tests of those cases are
+// left out.
+template <bool Plain>
 int32_t decode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
     uint32_t flags = call.flags;
+    const bool nested = !Plain && call.nested;
 
     enter_call(world, call, OP_DECODE);
     world->pduNumber = *call.pdu;
@@ -394,51 +403,55 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     // A nested decode of a contained type that no PDU names is given its type index, as the
     // nested encode is. Otherwise a table with one PDU decodes it whatever number the caller
     // gave.
-    bool by_index = call.nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
+    bool by_index = nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
     if (table->pdu_count == 1 && !by_index)
         *call.pdu = 1;
     const ct_type_entry* type = pdu_type(world, *call.pdu, by_index);
     if (!type)
         raise_number(world, MSG_PDU_NOT_IN_RANGE, *call.pdu);
     world->pduNumber = *call.pdu;
-    if (!call.nested && !call.data)
+    if (!nested && !call.data)
         raise_error(world, MSG_NULL_ARGUMENT, nullptr);
     if (call.length < 0)
         raise_number(world, MSG_NEGATIVE_LENGTH, call.length);
 
-    if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
+    if (!Plain && !(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
         flags &= ~AUTOMATIC_ENCDEC;
     call.flags = flags;
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
 
     // The PDU's value fills the root record of a decode with positions.
-    if (!call.nested && world->inner->positionContext)
+    if (!Plain && !nested && world->inner->positionContext)
         per_pos_decode_begin(world, *call.pdu);
 
-    io_begin(world, call.data, call.length, flags);
+    io_begin(world, call.data, call.length, flags, true);
     call.inputOpen = true;
-    if (!call.nested)
+    if (!nested)
         codec_storage_begin(world, call);
-    void* value = (flags & BUFFER_PROVIDED) ? *call.output : nullptr;
-    value_begin(world, &value, type);
-    if (world->internalFlags & IF_TRACING) {
+    void* value = (!Plain && (flags & BUFFER_PROVIDED)) ? *call.output : nullptr;
+    value_begin(world, &value, type, true);
+    const bool tracing = !Plain && (world->internalFlags & IF_TRACING);
+    if (tracing) {
         trace_reset(world);
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
     // On the lean road the PDU's value goes to its kind's decoder with its record at hand.
+    const uint32_t index = type_index(table, type);
     if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world))
-        per_dec_value_known_lean(world, type, facts + type_index(table, type));
+        per_dec_value_known_lean(world, type, facts + index);
     else
         per_dec_value(world, type);
 
     // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
     // under strict rules.
+    const bool strict_padding =
+        !Plain && per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES);
     uint32_t pad = 0;
     VyrCodecWindow& in = per_input(world);
     if (in.bitPos != 0) {
         unsigned char rest = uint8_t(in.block[in.pos] & (0xFFu >> in.bitPos));
-        if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) && rest != 0)
+        if (strict_padding && rest != 0)
             raise_error(world, MSG_PDU_PADDING, nullptr);
         pad = bit_input(world).finish_octet();
     }
@@ -446,8 +459,7 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     // of any other last octet, so that the input after it (the next record of a file or a
     // buffer) starts at the octet that follows.
     if (world->inputOffset + in.pos == 0 && in.pos < in.length) {
-        if (per_is_aligned(world) && (world->decodingFlags & STRICT_ENCODING_DECODING_RULES) &&
-            in.block[0] != 0)
+        if (strict_padding && in.block[0] != 0)
             raise_error(world, MSG_PDU_PADDING, nullptr);
         in.pos = 1;
         pad = 8;
@@ -461,7 +473,8 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     set_pad_bits(world, pad);
 
     *call.output = world->perValue.top;
-    codec_decode_pending(world, call);
+    if (!Plain)
+        codec_decode_pending(world, call);
     call.finished = true;
     // A decode without frames named its parts in the bottom frame (the decoders that name their
     // parts in the innermost frame find no other): the check finds that frame as a decode with
@@ -470,10 +483,12 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         call.frame.number = 0;
         call.frame.name = nullptr;
     }
-    check_decoded(world, *call.pdu, *call.output, flags, type_index(table, type));
+    check_decoded(world, *call.pdu, *call.output, flags, index);
     codec_storage_end(world, call, 0);
-    trace_total(world, type, world->decodedByteCount, pad);
-    end_trace(world);
+    if (tracing) {
+        trace_total(world, type, world->decodedByteCount, pad);
+        end_trace(world);
+    }
     return 0;
 }
 
@@ -492,7 +507,8 @@ void decode_failed(VyrGlobal* world, codec_call& call, int32_t) {
     }
 }
 
-const codec_call_steps per_decode_steps{decode_body, decode_failed};
+const codec_call_steps per_decode_steps{decode_body<false>, decode_failed};
+const codec_call_steps per_plain_decode_steps{decode_body<true>, decode_failed};
 
 // ---- Registration ------------------------------------------------------------------------------
 
@@ -566,21 +582,23 @@ int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, u
 
 namespace {
 
-// One decode call; `frameless` makes it a first attempt without error-context frames.
-int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags, bool frameless) {
+// One decode call; `Frameless` makes it a first attempt without error-context frames (which
+// frameless_decode allows only without the trap).
+template <bool Frameless>
+int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
     codec_call call;
-    codec_call_open(world, call, &per_decode_steps, true, flags);
+    codec_call_open(world, call, Frameless ? &per_plain_decode_steps : &per_decode_steps, true, flags);
     call.pdu = pdu;
     call.output = output;
     codec_call_input(call, input, false);
     world->decodedByteCount = 0;
     set_call_bits(world, flags, true);
-    if (frameless)
+    if (Frameless)
         world->internalFlags |= IF_PER_DEC_NO_FRAMES;
-    if (!call.nested)
+    if (Frameless || !call.nested)
         nesting_reset(world);
 
-    int32_t rc = codec_call_run(world, call);
+    int32_t rc = Frameless ? codec_call_run_untrapped<decode_body<true>>(world, call) : codec_call_run(world, call);
     world->internalFlags &= ~(IF_TRACING | IF_PER_DEC_NO_FRAMES);
     return rc;
 }
@@ -614,12 +632,12 @@ int32_t per_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
         // The words a failed attempt changes, for the decode with frames that follows it.
         const int32_t number = *pdu;
         const int32_t length = world->decodingLength;
-        if (run_decode(world, pdu, input, output, flags, true) == 0)
+        if (run_decode<true>(world, pdu, input, output, flags) == 0)
             return 0;
         *pdu = number;
         world->decodingLength = length;
     }
-    return run_decode(world, pdu, input, output, flags, false);
+    return run_decode<false>(world, pdu, input, output, flags);
 }
 
 int32_t per_decode_open_type(VyrGlobal* world, int32_t* pdu, unsigned char** octets, int32_t* length, void** output,

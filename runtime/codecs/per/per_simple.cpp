@@ -476,9 +476,29 @@ inline bool dec_known_range(VyrGlobal* world, const ct_type_entry* type, unsigne
     b.lower = facts->integerLower;
     b.upper = facts->integerUpper;
     uint64_t v = b.lower;
-    if (b.lower != b.upper) {
+    const uint64_t range = b.upper - b.lower + 1;
+    if (range - 256 < 65536 - 255 && !per_is_aligned(world)) {
+        // UNALIGNED, 256 to 64K values: the offset in the fewest bits that hold range - 1.
+        v = b.lower + per_dec_field_number(world, 64 - uint32_t(__builtin_clzll(range - 1)));
+    } else if (range - 256 < 65536 - 255 && !((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack) &&
+               !per_pos_possible(world) && !(world->decodingFlags & STRICT_ENCODING_DECODING_RULES)) {
+        // ALIGNED, 256 to 64K values: the offset in one or two octets from the next octet
+        // boundary, when the block holds them (else the general reader, which finds the boundary
+        // passed, reads them).
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        bit_input in(world);
+        in.finish_octet();
+        uint64_t field = 0;
+        if (in.take_field(range == 256 ? 8 : 16, &field)) {
+            v = b.lower + field;
+        } else {
+            int64_t out = 0;
+            per_dec_constrained_whole_number_general(world, &out, range, int64_t(b.lower), 0, 0);
+            v = uint64_t(out);
+        }
+    } else if (b.lower != b.upper) {
         int64_t out = 0;
-        per_dec_constrained_whole_number(world, &out, b.upper - b.lower + 1, int64_t(b.lower), 0, 0);
+        per_dec_constrained_whole_number(world, &out, range, int64_t(b.lower), 0, 0);
         v = uint64_t(out);
     }
     if (!within(b, v, is_unsigned))
@@ -997,8 +1017,10 @@ inline bool dec_known_enumeration(VyrGlobal* world, const ct_type_entry* type, u
     if (!facts || !(facts->known & TYF_ENUM_ORDER) || facts->rootsAscending != 1 || facts->enumRootCount == 0)
         return false;
     const uint32_t roots = facts->enumRootCount;
+    // An enumeration of one root has no bits to read.
     int64_t index = 0;
-    per_dec_constrained_whole_number(world, &index, roots, 0, 0, 0);
+    if (roots > 1)
+        per_dec_constrained_whole_number(world, &index, roots, 0, 0, 0);
     if (index < 0 || uint64_t(index) >= roots)
         raise_signed(world, MSG_NOT_ENUMERATED, index);
     uint32_t word;
