@@ -167,6 +167,8 @@ struct json_input {
     uint64_t tokenStart;            // absolute offset of the white space in front of the current token
     uint64_t tokenOffset;           // absolute offset of the current token's first octet
     bool posDetails;                // positions record the pieces of each value, not only its extent
+    bool proving;                   // the decode proves the value's constraints and has not given up
+                                    // (json_proof.h)
     json_pos_cursor pos;
     unsigned char name[JSON_NAME_SIZE + 1];
 };

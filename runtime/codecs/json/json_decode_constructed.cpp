@@ -15,6 +15,7 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_proof.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
@@ -311,6 +312,9 @@ void json_dec_sequence(json_dec_frame& frame) {
             if (field_removed(f))
                 json_raise(world, ROW_REMOVED_FIELD, 0);
             seen[i] = true;
+            // The proof covers no extension addition: the check looks at them.
+            if (f->field_flags & FF_AFTER_EXTENSION_MARKER)
+                in->proving = false;
             const ct_type_entry* field_type = table_field_type(world, f);
             bool optional = (f->field_flags & (FF_OPTIONAL | FF_DEFAULT | FF_AFTER_EXTENSION_MARKER)) != 0;
             if (optional && in->token == JT_NULL && field_type->kind != K_NULL && field_type->kind != K_OPEN_TYPE) {
@@ -331,6 +335,7 @@ void json_dec_sequence(json_dec_frame& frame) {
         } else {
             level.name(0, nullptr);
             unknown = true;
+            in->proving = false;
             if (!extensible)
                 json_raise_text(world, ROW_UNKNOWN_FIELD, name);
             uint64_t value_offset = in->tokenOffset;
@@ -415,6 +420,10 @@ void json_dec_choice(json_dec_frame& frame) {
             json_raise_text(world, ROW_UNKNOWN_FIELD, name);
         selector = container;
     }
+    // The proof covers root alternatives only.
+    if (selector == 0 || selector == container ||
+        (table_component(world, type, selector)->field_flags & FF_AFTER_EXTENSION_MARKER))
+        in->proving = false;
     if (json_next_token(in) != JT_COLON)
         json_token_error(in, JT_COLON);
     json_pos_item(in, JSON_POS_COLON, 1);
@@ -530,6 +539,7 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
                 if (number > limit.count) {
                     if (!limit.truncate)
                         json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
+                    in->proving = false;
                     json_skip_value(in);
                 } else {
                     json_trace_name(world, nullptr, uint32_t(number));
@@ -550,6 +560,7 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
         if (number > limit.count) {
             if (!limit.truncate)
                 json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
+            in->proving = false;
             uint64_t value_offset = in->tokenOffset;
             json_skip_value(in);
             // The value passed over is the rest of its record, or a content entry behind white
@@ -608,6 +619,8 @@ void json_dec_list(json_dec_frame& frame) {
         previous = node;
         decode_child(in, element, node + type->optional_count);
     }, true);
+    if (in->proving)
+        json_prove_count(in, type, kept);
     if (with_header) {
         auto* header = reinterpret_cast<VyrListHeader*>(head);
         store_pointer(&header->last, previous);

@@ -1,0 +1,57 @@
+// What a JSON decode proves about the value it returns. The decoder tests, as it stores each
+// value of a type it can prove, the constraints that the end-of-decode check would test: an
+// INTEGER inside its one range, an ENUMERATED value among the type's enumerators, a BIT STRING,
+// OCTET STRING or list of a size inside its one SIZE. For a type whose every constraint that the
+// check tests is such a constraint (and whose parts are all such types), a value that the
+// decoder returned without meeting anything outside them (an extension addition, an unknown
+// member or alternative, a truncated list) passes that check whatever it holds: the check then
+// only leaves its end state, without walking the value.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/codecs/json/json_codec.h"
+#include "runtime/core/type_facts.h"
+#include "runtime/core/world.h"
+
+// Whether every constraint that the built-in checker tests on a value of the type of index
+// `index` is one that the JSON decoder tests as it reads the value, and so for each of its
+// components, alternatives and elements: worked out once per type into the world's records
+// (false without records).
+bool json_type_proved(VyrGlobal* world, uint32_t index);
+
+// Whether an outermost decode of the PDU type of index `index` under the call's flags `flags` is
+// to be proved: the built-in checker in its default modes (the PDU number naming the type
+// through the PDU table, no incomplete values, not strict), nothing traced or printed, the
+// proof's switch on and the type proved.
+bool json_proof_applies(VyrGlobal* world, uint32_t index, uint32_t flags);
+
+// The JSON decoder's record of a type (in the world's records, type_facts_json_proofs): whether
+// the type is proved and what the decoder's tests read for it, the bounds of an INTEGER's one
+// range or the entry of a string's or list's one SIZE (as the checker reads them).
+struct json_type_proof {
+    const void* bounds;
+    uint8_t state;
+    uint8_t reserved[7];
+};
+static_assert(sizeof(json_type_proof) == TYPE_FACTS_JSON_ROOM);
+
+// The decoder's test of the value of `type` just stored at `at` (only while proving): an INTEGER
+// inside its one range, a BIT STRING or OCTET STRING of a size inside its one SIZE (an
+// ENUMERATED value is one of its enumerators by the name it was read by). A value outside ends
+// the proof; the check then walks the value and reports what it finds.
+void json_prove_constrained(json_input* in, const ct_type_entry* type, const unsigned char* at);
+inline void json_prove_value(json_input* in, const ct_type_entry* type, const unsigned char* at) {
+    if (type->type_flags & TF_CONSTRAINT_RUN)
+        json_prove_constrained(in, type, at);
+}
+// The same for a list of `count` elements kept.
+void json_prove_count(json_input* in, const ct_type_entry* type, uint64_t count);
+
+// The end-of-decode check of the PDU value `value` of the type of index `index` after a proved
+// decode: true when the check is left out (the world left as a passing check leaves it); false
+// for the check to run as usual.
+bool json_check_proved(VyrGlobal* world, uint32_t index, void* value);
+
+// Test hook: with `on` false every decode's check walks the value (default true).
+void json_proof_skip_enable(bool on);
