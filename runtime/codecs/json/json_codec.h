@@ -290,13 +290,31 @@ uint64_t json_read_arc_digits(json_input* in, uint32_t* index);
 // Trace lines of a decode (DEBUGPDU): whether the trace is on; the line of a constructed value,
 // printed before its parts (`kind` a TI_* of core/trace.h, `value` its count or -1); the name
 // and number (from 1) of the component or element decoded next; the parts one level deeper.
-bool json_tracing(const VyrGlobal* world);
-void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value);
-void json_trace_name(VyrGlobal* world, const char* name, uint32_t number);
+// A call without a trace answers from its flags alone, in line.
+bool json_tracing_on(const VyrGlobal* world);
+inline bool json_tracing(const VyrGlobal* world) {
+    return (world->internalFlags & IF_TRACING) && json_tracing_on(world);
+}
+void json_trace_header_on(VyrGlobal* world, int32_t kind, int64_t value);
+void json_trace_name_on(VyrGlobal* world, const char* name, uint32_t number);
+inline void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value) {
+    if (json_tracing(world))
+        json_trace_header_on(world, kind, value);
+}
+inline void json_trace_name(VyrGlobal* world, const char* name, uint32_t number) {
+    if (json_tracing(world))
+        json_trace_name_on(world, name, number);
+}
 class json_trace_deeper {
 public:
-    explicit json_trace_deeper(VyrGlobal* world);
-    ~json_trace_deeper();
+    explicit json_trace_deeper(VyrGlobal* world) : world_(world), on_(json_tracing(world)) {
+        if (on_)
+            ++world_->inner->traceRecords.traceLevel;
+    }
+    ~json_trace_deeper() {
+        if (on_)
+            --world_->inner->traceRecords.traceLevel;
+    }
     json_trace_deeper(const json_trace_deeper&) = delete;
     json_trace_deeper& operator=(const json_trace_deeper&) = delete;
 
@@ -341,15 +359,29 @@ constexpr int JSON_POS_CONTAINED_LIST = 2;
 // Starts the positions of a decode: the root record becomes the PDU's record, its extent from
 // the current (first) token on. Nothing when no tree is built.
 void json_pos_decode_begin(json_input* in, int32_t pdu, const ct_type_entry* type);
-// Adds a piece at the current token: `kind` a JSON_POS_* syntax kind of `length` octets.
-void json_pos_item(json_input* in, uint32_t kind, uint64_t length);
+// Adds a piece at the current token: `kind` a JSON_POS_* syntax kind of `length` octets. A
+// decode without positions passes these calls in line (the *_recorded forms do the work).
+void json_pos_item_recorded(json_input* in, uint32_t kind, uint64_t length);
+inline void json_pos_item(json_input* in, uint32_t kind, uint64_t length) {
+    if (in->pos.record)
+        json_pos_item_recorded(in, kind, length);
+}
 // Adds the value text from absolute offset `from` to `to` as a content entry.
 void json_pos_content(json_input* in, uint64_t from, uint64_t to);
 // Makes a record for a member, alternative or element that starts at the current token, a
 // child of the current record, and makes it current; returns the cursor to go back to.
-json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type);
+json_pos_cursor json_pos_child_recorded(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type);
+inline json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type) {
+    if (!in->pos.record)
+        return in->pos;
+    return json_pos_child_recorded(in, flags, number, type);
+}
 // Adds the member name just read (the current token, its quotes included) as a piece.
-void json_pos_name(json_input* in);
+void json_pos_name_recorded(json_input* in);
+inline void json_pos_name(json_input* in) {
+    if (in->pos.record)
+        json_pos_name_recorded(in);
+}
 // Adds a record for the value contained in the string text from `from` to `to` (hidden from the
 // searches, of no family) and returns it, null without positions. The nested decode of the
 // contained encoding builds its tree below it (json_pos_contained_root).
@@ -363,7 +395,11 @@ VyrPositionRecord* json_pos_contained_root(VyrGlobal* world, VyrPositionRecord* 
 void json_pos_contained_moved(VyrGlobal* world, VyrPositionRecord* root, uint64_t digits);
 // Ends the child that json_pos_child made at the current offset and goes back to `parent`,
 // which gets the child's text as a content entry.
-void json_pos_child_end(json_input* in, const json_pos_cursor& parent);
+void json_pos_child_end_recorded(json_input* in, const json_pos_cursor& parent);
+inline void json_pos_child_end(json_input* in, const json_pos_cursor& parent) {
+    if (parent.record)
+        json_pos_child_end_recorded(in, parent);
+}
 // Sets the extent of the current record: from its start to absolute offset `end`.
 void json_pos_close(json_input* in, uint64_t end);
 // The next word of the position context's list `list` that an encode with positions queued:

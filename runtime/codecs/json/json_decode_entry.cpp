@@ -265,32 +265,20 @@ void json_dec_component(json_dec_frame& frame) {
     }
 }
 
-bool json_tracing(const VyrGlobal* world) { return real_tracing(world); }
+bool json_tracing_on(const VyrGlobal* world) { return real_tracing(world); }
 
-void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value) {
-    if (!json_tracing(world))
-        return;
+void json_trace_header_on(VyrGlobal* world, int32_t kind, int64_t value) {
     VyrTraceRecordFields& f = world->inner->traceRecords;
     f.traceItemKind = kind;
     f.traceItemValue = int32_t(value > INT32_MAX ? INT32_MAX : value);
     trace_field_done(world);
 }
 
-void json_trace_name(VyrGlobal* world, const char* name, uint32_t number) {
-    if (!json_tracing(world))
-        return;
+void json_trace_name_on(VyrGlobal* world, const char* name, uint32_t number) {
     trace_set_item(world, name, int32_t(number), 0);
     trace_current_record(world)->identifier = nullptr;
 }
 
-json_trace_deeper::json_trace_deeper(VyrGlobal* world) : world_(world), on_(json_tracing(world)) {
-    if (on_)
-        ++world_->inner->traceRecords.traceLevel;
-}
-json_trace_deeper::~json_trace_deeper() {
-    if (on_)
-        --world_->inner->traceRecords.traceLevel;
-}
 
 // ---- Character input ----------------------------------------------------------------------------
 
