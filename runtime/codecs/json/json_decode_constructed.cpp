@@ -57,10 +57,6 @@ unsigned char* new_block(VyrGlobal* world, size_t size) {
     return at;
 }
 
-// The name of a type for messages.
-const char* type_name(const ct_type_entry* type) {
-    return type->name && !(type->type_flags & TF_ANONYMOUS) ? name_prefix_skip(type->name) : type_kind_name(type);
-}
 
 // One level of the error path: entered at a constructed value, named by the component being
 // decoded, left on the way out (a raised row leaves it to the entry, which puts the path back).
@@ -68,7 +64,11 @@ class path_level {
 public:
     path_level(VyrGlobal* world, const ct_type_entry* type, intptr_t kind) : world_(world) {
         node_.outer = world->contextChain;
-        node_.typeName = type_name(type);
+        // The kind name of an anonymous type is looked up only for a message.
+        if (type->name && !(type->type_flags & TF_ANONYMOUS))
+            node_.typeName = name_prefix_skip(type->name);
+        else
+            set_kind_name_later(&node_, type);
         node_.kind = kind;
         world->contextChain = &node_;
     }
