@@ -57,6 +57,30 @@ unsigned char* new_block(VyrGlobal* world, size_t size) {
     return at;
 }
 
+// Which members of a SET or SEQUENCE of `count` components were met: bits on the stack up to
+// 256 components, a block beyond.
+class seen_members {
+public:
+    explicit seen_members(uint32_t count) {
+        if (count > 64 * INLINE_WORDS) {
+            more_.assign((count + 63) / 64, 0);
+            words_ = more_.data();
+        }
+    }
+    seen_members(const seen_members&) = delete;
+    seen_members& operator=(const seen_members&) = delete;
+    bool operator[](uint32_t i) const { return (words_[i / 64] >> (i % 64)) & 1; }
+    void set(uint32_t i, bool on) {
+        uint64_t bit = uint64_t(1) << (i % 64);
+        words_[i / 64] = on ? words_[i / 64] | bit : words_[i / 64] & ~bit;
+    }
+
+private:
+    static constexpr uint32_t INLINE_WORDS = 4;
+    uint64_t inline_[INLINE_WORDS] = {};
+    std::vector<uint64_t> more_;
+    uint64_t* words_ = inline_;
+};
 
 // One level of the error path: entered at a constructed value, named by the component being
 // decoded, left on the way out (a raised row leaves it to the entry, which puts the path back).
@@ -212,7 +236,7 @@ namespace {
 // a required member of an extension group of which some member is present (row 86), a required
 // single addition (row 68); absent additions count only when an unknown member was met. The
 // message names the missing component (field number from 1) in `level`.
-void json_check_presence(VyrGlobal* world, const ct_type_entry* type, const std::vector<bool>& seen, bool unknown,
+void json_check_presence(VyrGlobal* world, const ct_type_entry* type, const seen_members& seen, bool unknown,
                          error_context_node* level) {
     uint32_t n = type->count;
     auto raise_for = [&](uint32_t i, int32_t row) {
@@ -272,7 +296,7 @@ void json_dec_sequence(json_dec_frame& frame) {
     json_next_token(in);
     if (in->token != JT_STRING && in->token != JT_END_OBJECT)
         json_token_error(in, n == 0 ? JT_END_OBJECT : JT_STRING);
-    std::vector<bool> seen(n, false);
+    seen_members seen(n);
     std::vector<kept_text> kept;
     bool unknown = false;
     uint32_t unknown_count = 0;
@@ -311,7 +335,7 @@ void json_dec_sequence(json_dec_frame& frame) {
                 json_raise_text(world, ROW_FIELD_REPEATED, table_field_name(world, f));
             if (field_removed(f))
                 json_raise(world, ROW_REMOVED_FIELD, 0);
-            seen[i] = true;
+            seen.set(i, true);
             // The proof covers no extension addition: the check looks at them.
             if (f->field_flags & FF_AFTER_EXTENSION_MARKER)
                 in->proving = false;
@@ -319,7 +343,7 @@ void json_dec_sequence(json_dec_frame& frame) {
             bool optional = (f->field_flags & (FF_OPTIONAL | FF_DEFAULT | FF_AFTER_EXTENSION_MARKER)) != 0;
             if (optional && in->token == JT_NULL && field_type->kind != K_NULL && field_type->kind != K_OPEN_TYPE) {
                 // null for an OPTIONAL member: the member is absent.
-                seen[i] = false;
+                seen.set(i, false);
                 if (member) {
                     member->flags |= JSON_POS_NULL_MEMBER;
                     json_pos_content(in, in->tokenOffset, in->tokenOffset + 4);
@@ -369,10 +393,10 @@ void json_dec_sequence(json_dec_frame& frame) {
         store_kept(world, table_field_type(world, f), record + f->offset, kept);
         if (f->presence_bit >= 0)
             set_bit_sized(record, uint32_t(f->presence_bit), type->aux_word);
-        seen[container - 1] = true;
+        seen.set(container - 1, true);
     }
     if (container != 0)
-        seen[container - 1] = true;
+        seen.set(container - 1, true);
     json_check_presence(world, type, seen, unknown, world->contextChain);
     relations.close();
     fill_default_values(world, type, record, 0);
