@@ -24,17 +24,16 @@ const char* member_name(const VyrGlobal* world, const ct_field_entry* field) {
     return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
 }
 
-// The name of a type for messages.
-const char* type_name(const ct_type_entry* type) {
-    return type->name && !(type->type_flags & TF_ANONYMOUS) ? name_prefix_skip(type->name) : type_kind_name(type);
-}
-
 // Makes `node` the innermost level of the error path: component `number` named `name` of a
 // value of `type`.
 void enter_level(VyrGlobal* world, error_context_node& node, const ct_type_entry* type, intptr_t kind) {
     node = error_context_node{};
     node.outer = world->contextChain;
-    node.typeName = type_name(type);
+    // The kind name of an anonymous type is looked up only for a message.
+    if (type->name && !(type->type_flags & TF_ANONYMOUS))
+        node.typeName = name_prefix_skip(type->name);
+    else
+        set_kind_name_later(&node, type);
     node.kind = kind;
     world->contextChain = &node;
 }
