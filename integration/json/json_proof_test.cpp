@@ -2,7 +2,11 @@
 // (ranges, enumerators, single sizes), a decode that met nothing outside them leaves the
 // end-of-decode check its end state only. These rows decode each text with the proof and with
 // every check walking the value, and require the same outcome: the code, the message and the
-// value printed. The texts that break a constraint must fail with the message of the row.
+// value printed. The texts that break a constraint must fail with the message of the row. The
+// encode rows take the values that a decode without the check returns and encode them with the
+// proof (the encoders testing the constraints as they write) and with the check walking first:
+// the same code and message, and for a value inside its constraints the text of the row (its
+// members in the order of the components, compact).
 //
 // Working (X.697): Msg is a SEQUENCE, so a JSON object with one member per component present,
 // named by its identifier (clause 24); an INTEGER a JSON number (clause 19), an ENUMERATED the
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "integration/common/codec_rows.h"
 #include "runtime/codecs/json/json_codec.h"
@@ -54,6 +59,34 @@ outcome decode(codec_rows_module& m, const char* type, const std::string& text) 
     }
     o.text = codec_folded_print(codec_print(m, pdu, value));
     EXPECT_EQ(VyrFreePDU(&m.world, pdu, value), 0);
+    return o;
+}
+
+// The compact JSON text of `value` (PDU `pdu`) under the encoding flags `flags`, or the message
+// of the failure; with `room` non-zero into a caller's buffer of that many octets. Under
+// DETERMINE_ENC_LENGTH the text is the length counted.
+outcome encode(codec_rows_module& m, int32_t pdu, void* value, uint32_t flags = 0, int32_t room = 0) {
+    std::vector<char> buffer(size_t(room > 0 ? room : 1), '#');
+    VyrBuf out{0, nullptr};
+    if (room > 0) {
+        flags |= BUFFER_PROVIDED;
+        out = VyrBuf{room, reinterpret_cast<unsigned char*>(buffer.data())};
+    }
+    vyrSetEncodingFlags(&m.world, flags);
+    outcome o;
+    o.rc = vyrEncode(&m.world, pdu, value, &out);
+    vyrSetEncodingFlags(&m.world, 0);
+    if (o.rc != 0) {
+        o.text = vyrGetErrorMsg(&m.world);
+        return o;
+    }
+    if (flags & DETERMINE_ENC_LENGTH) {
+        o.text = std::to_string(out.length);
+        return o;
+    }
+    o.text.assign(reinterpret_cast<const char*>(out.value), size_t(out.length));
+    if (room == 0)
+        vyrFreeBuf(&m.world, out.value);
     return o;
 }
 
@@ -162,6 +195,57 @@ TEST(JsonProof, DecodesWithTheProofEndAsTheFullCheckEnds) {
             EXPECT_EQ(proved.rc, 0) << row.label << ": " << proved.text;
         }
     }
+}
+
+TEST(JsonProof, EncodesWithTheProofEndAsTheFullCheckEnds) {
+    json_codec_register();
+    codec_rows_module m(MODULE, "-json");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    ASSERT_EQ(vyrSetEncodingRules(&m.world, VYR_JSON), 0);
+    ASSERT_TRUE(json_set_options(&m.world, -1, 0));  // compact
+    int32_t encoded = 0;
+    for (const auto& row : rows) {
+        int32_t pdu = m.pdu_of("Msg");
+        std::string input = row.text;
+        VyrBuf in{int32_t(input.size()), reinterpret_cast<unsigned char*>(input.data())};
+        void* value = nullptr;
+        vyrSetDecodingFlags(&m.world, CONSTRAIN);
+        int32_t rc = vyrDecode(&m.world, &pdu, &in, &value);
+        vyrSetDecodingFlags(&m.world, 0);
+        if (rc != 0) {
+            // A text the decoder refuses by itself gives no value.
+            EXPECT_NE(row.message, nullptr) << row.label << ": " << vyrGetErrorMsg(&m.world);
+            continue;
+        }
+        ++encoded;
+        outcome proved = encode(m, pdu, value);
+        outcome walked;
+        {
+            proof_off off;
+            walked = encode(m, pdu, value);
+        }
+        EXPECT_EQ(proved.rc, walked.rc) << row.label;
+        EXPECT_EQ(proved.text, walked.text) << row.label;
+        // The same when the attempt writes into the caller's buffer, or only counts.
+        outcome into_buffer = encode(m, pdu, value, 0, 256);
+        EXPECT_EQ(into_buffer.rc, walked.rc) << row.label;
+        EXPECT_EQ(into_buffer.text, walked.text) << row.label;
+        outcome counted = encode(m, pdu, value, DETERMINE_ENC_LENGTH);
+        EXPECT_EQ(counted.rc, walked.rc) << row.label;
+        EXPECT_EQ(counted.text, walked.rc == 0 ? std::to_string(walked.text.size()) : walked.text) << row.label;
+        if (row.message) {
+            EXPECT_NE(proved.rc, 0) << row.label << ": " << proved.text;
+        } else {
+            EXPECT_EQ(proved.rc, 0) << row.label << ": " << proved.text;
+            // A null member is absent: the base is written. An unknown member is kept (and written
+            // back after the known ones) in the unknown-extension container.
+            EXPECT_EQ(proved.text, std::string(row.label) == "opt null" ? msg() : row.text) << row.label;
+        }
+        EXPECT_EQ(VyrFreePDU(&m.world, pdu, value), 0);
+    }
+    // Without the check the decoder refuses only the unknown enumerator by itself (the bounds
+    // of sizes are not enforced): every other row reached the encoder.
+    EXPECT_EQ(encoded, 24);
 }
 
 } // namespace

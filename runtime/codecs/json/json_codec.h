@@ -28,6 +28,8 @@ struct json_output {
     int32_t step;                   // spaces per nesting level (0 when compact)
     uint32_t options;               // JSON_* bits
     bool compact;
+    bool proving;                   // the encode tests the value's constraints as it writes it and has
+                                    // met nothing outside them (json_proof.h)
     uint64_t written;               // octets written (or counted) so far
     unsigned char work[257];        // REAL texts are normalised here
 };

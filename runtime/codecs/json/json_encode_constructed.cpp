@@ -7,6 +7,7 @@
 #include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_proof.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -135,14 +136,20 @@ void json_enc_sequence(json_enc_frame& frame) {
             // empty one writes nothing.
             if (presence == component_presence::present || presence == component_presence::unless_unset) {
                 const unsigned char* holder = value_form(field_type, record + field->offset);
-                if (holder)
-                    written += put_unknown_members(out, field_type, holder, inner, written > 0);
+                uint32_t kept = holder ? put_unknown_members(out, field_type, holder, inner, written > 0) : 0;
+                // The kept members are not tested as they are written: the check then tests the value.
+                if (kept)
+                    out->proving = false;
+                written += kept;
             }
             continue;
         }
         if (presence == component_presence::removed)
             continue;
         if (presence != component_presence::absent) {
+            // The proof covers no extension addition: the check looks at them.
+            if (field->field_flags & FF_AFTER_EXTENSION_MARKER)
+                out->proving = false;
             if (written++ > 0)
                 json_put_char(out, ',');
             put_member_name(out, inner, name);
@@ -196,6 +203,9 @@ void json_enc_choice(json_enc_frame& frame) {
     json_put_char(out, '{');
     bool relay = structure_extensible(type) && relay_safe_table(world) && m == type->count &&
                  field_type->count >= 2 && field_type->kind == K_SEQUENCE;
+    // The proof covers root alternatives only.
+    if (relay || (field->field_flags & FF_AFTER_EXTENSION_MARKER))
+        out->proving = false;
     if (relay) {
         // The unknown alternative kept whole as its JSON member text: {tag word, {length, text}}.
         const unsigned char* kept = value_form(field_type, alternative);
@@ -226,6 +236,8 @@ void json_enc_list(json_enc_frame& frame) {
         table_fault(world);
     const ct_type_entry* element_type = &table->type_table[type->first_index];
     uint64_t count = list_element_count(type, frame.form);
+    if (out->proving)
+        json_enc_prove_count(out, type, count);
     uint32_t upper = type_size_bound(world, type, 1);
     bool enforce = upper != IA_NO_SIZE_BOUND && !type_size_is_extensible(world, type) &&
                    !(world->encodingFlags & CONSTRAIN);

@@ -151,41 +151,33 @@ bool json_proof_applies(VyrGlobal* world, uint32_t index, uint32_t flags) {
     return json_type_proved(world, index);
 }
 
-void json_prove_constrained(json_input* in, const ct_type_entry* type, const unsigned char* at) {
-    const json_type_proof* own = proved_record(in->world, type);
-    if (!own) {
-        in->proving = false;
-        return;
-    }
+bool json_constrained_proved(VyrGlobal* world, const ct_type_entry* type, const unsigned char* at) {
+    const json_type_proof* own = proved_record(world, type);
+    if (!own || !at)
+        return false;
     switch (type->kind) {
     case K_INTEGER: case K_INTEGER_UNSIGNED:
-        if (!integer_inside(type, own->bounds, at))
-            in->proving = false;
-        return;
+        return integer_inside(type, own->bounds, at);
     case K_BIT_STRING_POINTER: case K_BIT_STRING_INLINE: case K_OCTET_STRING_POINTER: case K_OCTET_STRING_INLINE: {
         // The size as the check measures it: the contents of the stored form.
         value_contents contents{};
-        if (!read_value_contents(type, at, &contents) || (contents.length && !contents.data) ||
-            !size_inside(own->bounds, contents.length))
-            in->proving = false;
-        return;
+        return read_value_contents(type, at, &contents) && (!contents.length || contents.data) &&
+               size_inside(own->bounds, contents.length);
     }
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_SET_OF_DLINKED: case K_SEQUENCE_OF_DLINKED:
-        // Lists are measured where their elements are counted (json_prove_count).
-        return;
+        // Lists are measured where their elements are counted (json_count_proved).
+        return true;
     default:
         // A proved type of another kind has no constraints to run.
-        in->proving = false;
-        return;
+        return false;
     }
 }
 
-void json_prove_count(json_input* in, const ct_type_entry* type, uint64_t count) {
+bool json_count_proved(VyrGlobal* world, const ct_type_entry* type, uint64_t count) {
     if (!(type->type_flags & TF_CONSTRAINT_RUN))
-        return;
-    const json_type_proof* own = proved_record(in->world, type);
-    if (!own || !size_inside(own->bounds, count))
-        in->proving = false;
+        return true;
+    const json_type_proof* own = proved_record(world, type);
+    return own && size_inside(own->bounds, count);
 }
 
 bool json_check_proved(VyrGlobal* world, uint32_t index, void* value) {

@@ -40,13 +40,34 @@ static_assert(sizeof(json_type_proof) == TYPE_FACTS_JSON_ROOM);
 // inside its one range, a BIT STRING or OCTET STRING of a size inside its one SIZE (an
 // ENUMERATED value is one of its enumerators by the name it was read by). A value outside ends
 // the proof; the check then walks the value and reports what it finds.
-void json_prove_constrained(json_input* in, const ct_type_entry* type, const unsigned char* at);
+// json_constrained_proved answers for a value of a type with constraints to run (false: outside,
+// or the type is not proved), json_count_proved for a list of `count` elements (true for a list
+// without constraints to run).
+bool json_constrained_proved(VyrGlobal* world, const ct_type_entry* type, const unsigned char* at);
+bool json_count_proved(VyrGlobal* world, const ct_type_entry* type, uint64_t count);
 inline void json_prove_value(json_input* in, const ct_type_entry* type, const unsigned char* at) {
-    if (type->type_flags & TF_CONSTRAINT_RUN)
-        json_prove_constrained(in, type, at);
+    if ((type->type_flags & TF_CONSTRAINT_RUN) && !json_constrained_proved(in->world, type, at))
+        in->proving = false;
 }
-// The same for a list of `count` elements kept.
-void json_prove_count(json_input* in, const ct_type_entry* type, uint64_t count);
+inline void json_prove_count(json_input* in, const ct_type_entry* type, uint64_t count) {
+    if (!json_count_proved(in->world, type, count))
+        in->proving = false;
+}
+
+// The same before an encode: an outermost encode of a value of a proved type whose check can be
+// left (json_proof_applies under the encode's flags, with nothing watching the call) is run
+// first with the encoders testing, as they write each value, what the decoder tests as it
+// stores one; an extension addition or alternative, a kept unknown member or alternative, a
+// value outside those tests or anything the attempt raises gives its output up: the value is
+// then checked and encoded as usual, which reports what it finds with its full message.
+inline void json_enc_prove_value(json_output* out, const ct_type_entry* type, const unsigned char* form) {
+    if ((type->type_flags & TF_CONSTRAINT_RUN) && !json_constrained_proved(out->world, type, form))
+        out->proving = false;
+}
+inline void json_enc_prove_count(json_output* out, const ct_type_entry* type, uint64_t count) {
+    if (!json_count_proved(out->world, type, count))
+        out->proving = false;
+}
 
 // The end-of-decode check of the PDU value `value` of the type of index `index` after a proved
 // decode: true when the check is left out (the world left as a passing check leaves it); false
