@@ -187,7 +187,14 @@ void json_enc_enumerated(json_enc_frame& frame) {
     if (!(world->controlTable->flags & CT_NAMES_PRESENT))
         json_raise(world, 2, int64_t(type->kind));
     uint32_t count = iaapi_enumerator_count(world, type);
-    for (uint32_t i = 0; i < count; ++i) {
+    // Enumerators numbered from 0 in their order hold each value at its own place: the values of
+    // an enumeration's items are distinct, so the item found there is the only one.
+    uint32_t first = 0;
+    int64_t at_place = 0;
+    if (value >= 0 && value < int64_t(count) &&
+        iaapi_enumerator_value(world, type, uint32_t(value), &at_place) && at_place == value)
+        first = uint32_t(value);
+    for (uint32_t i = first; i < count; ++i) {
         int64_t v = 0;
         if (iaapi_enumerator_value(world, type, i, &v) && v == value) {
             const char* name = iaapi_named_item_name(world, type, i);
