@@ -195,10 +195,10 @@ struct type_facts {
 static_assert(sizeof(type_facts) == 128);
 
 // After the records (one per type index) the block holds TYPE_FACTS_JSON_ROOM octets per type
-// index for the JSON decoder's proof of a value's constraints (its own layout, all zero until it
-// works a type out), then the room for the checker's and the free walk's steps. The first of
+// index for the JSON codec (the proof of a value's constraints and a string's or list's size
+// bounds: its own layout, all zero until it works a type out), then the room for the checker's and the free walk's steps. The first of
 // those octets of the world's records, or null without records.
-constexpr size_t TYPE_FACTS_JSON_ROOM = 16;
+constexpr size_t TYPE_FACTS_JSON_ROOM = 32;
 inline unsigned char* type_facts_json_proofs(VyrGlobal* world) {
     VyrInnerGlobal* inner = world->inner;
     if (!inner || !inner->typeFacts || !world->controlTable)

@@ -11,6 +11,7 @@
 #include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_proof.h"
 #include "runtime/core/huge_integer.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
@@ -43,6 +44,12 @@ void quoted(json_output* out, Content content) {
 } // namespace
 
 size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type) {
+    // Worked out once per type (and the value API options, which the bounds may read) into its
+    // record.
+    json_type_proof* own = json_type_record(world, type);
+    uint32_t options = world->valueApi.optionBits;
+    if (own && own->sizeKnown && own->sizeOptions == options)
+        return size_bounds{own->sizeLower, own->sizeUpper, own->sizeExtensible != 0};
     size_bounds b{type_size_bound(world, type, 0), type_size_bound(world, type, 1),
                   type_size_is_extensible(world, type)};
     // A lower bound alone (SIZE (n..MAX)) gives no upper bound.
@@ -50,6 +57,13 @@ size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type) {
     if ((type->type_flags & TF_BOUND_ENTRY) && table->constraint_table &&
         table->constraint_table[type->constraint_index].ckind == CK_BOUND_LOWER)
         b.upper = IA_NO_SIZE_BOUND;
+    if (own) {
+        own->sizeLower = b.lower;
+        own->sizeUpper = b.upper;
+        own->sizeExtensible = b.extensible ? 1 : 0;
+        own->sizeOptions = options;
+        own->sizeKnown = 1;
+    }
     return b;
 }
 

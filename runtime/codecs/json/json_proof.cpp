@@ -123,15 +123,19 @@ bool integer_inside(const ct_type_entry* type, const void* range, const unsigned
 // What the decoder's tests read for `type`: its record, or null when the type is not proved
 // (a type met inside the proof is always worked out; null ends the proof).
 const json_type_proof* proved_record(VyrGlobal* world, const ct_type_entry* type) {
-    const control_table* table = world->controlTable;
-    json_type_proof* proofs = records_of(world);
-    if (!proofs || type < table->type_table || type >= table->type_table + table->type_count)
-        return nullptr;
-    const json_type_proof& own = proofs[type - table->type_table];
-    return own.state == PROOF_HELD ? &own : nullptr;
+    const json_type_proof* own = json_type_record(world, type);
+    return own && own->state == PROOF_HELD ? own : nullptr;
 }
 
 } // namespace
+
+json_type_proof* json_type_record(VyrGlobal* world, const ct_type_entry* type) {
+    const control_table* table = world->controlTable;
+    json_type_proof* proofs = records_of(world);
+    if (!proofs || !table || type < table->type_table || type >= table->type_table + table->type_count)
+        return nullptr;
+    return &proofs[type - table->type_table];
+}
 
 bool json_type_proved(VyrGlobal* world, uint32_t index) {
     const control_table* table = world->controlTable;

@@ -20,21 +20,34 @@
 // (false without records).
 bool json_type_proved(VyrGlobal* world, uint32_t index);
 
+
 // Whether an outermost decode of the PDU type of index `index` under the call's flags `flags` is
 // to be proved: the built-in checker in its default modes (the PDU number naming the type
 // through the PDU table, no incomplete values, not strict), nothing traced or printed, the
 // proof's switch on and the type proved.
 bool json_proof_applies(VyrGlobal* world, uint32_t index, uint32_t flags);
 
-// The JSON decoder's record of a type (in the world's records, type_facts_json_proofs): whether
+// The JSON codec's record of a type (in the world's records, type_facts_json_proofs): whether
 // the type is proved and what the decoder's tests read for it, the bounds of an INTEGER's one
-// range or the entry of a string's or list's one SIZE (as the checker reads them).
+// range or the entry of a string's or list's one SIZE (as the checker reads them); and the size
+// bounds of a string or list as bounds_of gives them (`sizeKnown` set once worked out, under the
+// value API's option bits `sizeOptions`, which the bounds may read).
 struct json_type_proof {
     const void* bounds;
     uint8_t state;
-    uint8_t reserved[7];
+    uint8_t sizeKnown;
+    uint8_t sizeExtensible;
+    uint8_t reserved1;
+    uint32_t sizeLower;
+    uint32_t sizeUpper;
+    uint32_t sizeOptions;
+    uint8_t reserved2[8];
 };
 static_assert(sizeof(json_type_proof) == TYPE_FACTS_JSON_ROOM);
+
+// The record of `type` in the world's records, or null (a type of another table, a world
+// without records).
+json_type_proof* json_type_record(VyrGlobal* world, const ct_type_entry* type);
 
 // The decoder's test of the value of `type` just stored at `at` (only while proving): an INTEGER
 // inside its one range, a BIT STRING or OCTET STRING of a size inside its one SIZE (an
