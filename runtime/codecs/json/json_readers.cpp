@@ -130,6 +130,19 @@ uint32_t json_read_escape(json_input* in) {
     }
 }
 
+namespace {
+
+// The octets that a string holds as they stand: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> plain_octet_table() {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[size_t(c)] = c != '"' && c != '\\';
+    return plain;
+}
+constexpr std::array<bool, 256> plain_octets = plain_octet_table();
+
+} // namespace
+
 uint32_t json_read_short_string(json_input* in) {
     in->nameLength = 0;
     // The run of plain ASCII octets in the current block (no quote, backslash or control
@@ -141,7 +154,7 @@ uint32_t json_read_short_string(json_input* in) {
         uint32_t available = w.length - w.pos;
         uint32_t limit = available < JSON_NAME_SIZE ? available : JSON_NAME_SIZE;
         uint32_t run = 0;
-        while (run < limit && at[run] >= 0x20 && at[run] < 0x80 && at[run] != '"' && at[run] != '\\')
+        while (run < limit && plain_octets[at[run]])
             ++run;
         std::memcpy(in->name, at, run);
         in->nameLength = run;
