@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/json/json_family.h"
@@ -53,9 +54,31 @@ int32_t json_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, 
 // indentation `indent`: a null pointer of a pointer-held type raises row 71.
 void json_encode_component(json_output* out, const ct_type_entry* type, const void* slot, int32_t indent);
 
-// Writer operations.
-void json_put_text(json_output* out, const char* text, size_t length = 0);
-void json_put_char(json_output* out, char octet);
+// Writer operations. Text that fits the current output block is written in line; the rest
+// goes through the window (json_put_text_across, json_put_char_across).
+void json_put_text_across(json_output* out, const char* text, size_t length);
+void json_put_char_across(json_output* out, char octet);
+inline void json_put_text(json_output* out, const char* text, size_t length = 0) {
+    if (length == 0)
+        length = std::strlen(text);
+    VyrCodecWindow& w = out->world->codecs.output;
+    if (w.mode == WINDOW_FORWARD && length <= size_t(w.length - w.pos)) {
+        std::memcpy(w.block + w.pos, text, length);
+        w.pos += uint32_t(length);
+        out->written += length;
+        return;
+    }
+    json_put_text_across(out, text, length);
+}
+inline void json_put_char(json_output* out, char octet) {
+    VyrCodecWindow& w = out->world->codecs.output;
+    if (w.mode == WINDOW_FORWARD && w.pos < w.length) {
+        w.block[w.pos++] = uint8_t(octet);
+        ++out->written;
+        return;
+    }
+    json_put_char_across(out, octet);
+}
 void json_newline_indent(json_output* out, int32_t indent);
 void json_put_hex(json_output* out, const unsigned char* octets, uint64_t count);
 void json_put_unicode_escape(json_output* out, uint32_t unit);

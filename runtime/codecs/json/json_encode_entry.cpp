@@ -261,14 +261,12 @@ void json_trace_text(VyrGlobal* world, const char* text, size_t length) {
 
 // ---- Writer -------------------------------------------------------------------------------------
 
-void json_put_text(json_output* out, const char* text, size_t length) {
-    if (length == 0)
-        length = std::strlen(text);
+void json_put_text_across(json_output* out, const char* text, size_t length) {
     byte_output(out->world).put(reinterpret_cast<const unsigned char*>(text), length);
     out->written += length;
 }
 
-void json_put_char(json_output* out, char octet) {
+void json_put_char_across(json_output* out, char octet) {
     byte_output(out->world).put(uint8_t(octet));
     ++out->written;
 }
