@@ -229,8 +229,35 @@ inline int32_t json_get_char(json_input* in) {
     return json_get_char_next_block(in);
 }
 void json_unget_char(json_input* in);
-// Reads the next token and makes it current.
-int32_t json_next_token(json_input* in);
+// Reads the next token and makes it current. A token of one octet (a brace, a bracket, a comma,
+// a colon, a quote) or the first octet of a number right at the current octet of the block is
+// taken in line; white space, literals and block ends go through json_next_token_scan.
+int32_t json_next_token_scan(json_input* in);
+// The token of each octet that starts one by itself (0: none); JSON_TOKEN_KEEP marks a number's
+// first octet, which stays to be read.
+constexpr int32_t JSON_TOKEN_KEEP = 0x100;
+extern const std::array<int16_t, 256> json_octet_tokens;
+inline int32_t json_next_token(json_input* in) {
+    VyrCodecWindow& w = in->world->codecs.input;
+    if (w.pos < w.length) {
+        uint8_t c = w.block[w.pos];
+        int32_t token = json_octet_tokens[c];
+        if (token != 0) {
+            uint64_t at = uint64_t(in->world->inputOffset) + w.pos;
+            in->tokenStart = at;
+            in->tokenOffset = at;
+            in->lastOctet = c;
+            if (!(token & JSON_TOKEN_KEEP)) {
+                ++w.pos;
+                ++in->inner->errorPosition;
+            }
+            token &= ~JSON_TOKEN_KEEP;
+            in->token = token;
+            return token;
+        }
+    }
+    return json_next_token_scan(in);
+}
 // Raises row 312: expecting `expected` (a token kind), having the current token.
 [[noreturn]] void json_token_error(json_input* in, int32_t expected);
 // Skips the value that starts with the current token.

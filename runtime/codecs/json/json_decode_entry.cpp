@@ -304,7 +304,28 @@ void json_unget_char(json_input* in) {
 
 // ---- Tokenizer ----------------------------------------------------------------------------------
 
-int32_t json_next_token(json_input* in) {
+namespace {
+
+constexpr std::array<int16_t, 256> octet_token_table() {
+    std::array<int16_t, 256> tokens{};
+    tokens['{'] = JT_BEGIN_OBJECT;
+    tokens['}'] = JT_END_OBJECT;
+    tokens['['] = JT_BEGIN_ARRAY;
+    tokens[']'] = JT_END_ARRAY;
+    tokens[','] = JT_COMMA;
+    tokens[':'] = JT_COLON;
+    tokens['"'] = JT_STRING;
+    tokens['-'] = JT_NUMBER | JSON_TOKEN_KEEP;
+    for (int c = '0'; c <= '9'; ++c)
+        tokens[size_t(c)] = JT_NUMBER | JSON_TOKEN_KEEP;
+    return tokens;
+}
+
+} // namespace
+
+const std::array<int16_t, 256> json_octet_tokens = octet_token_table();
+
+int32_t json_next_token_scan(json_input* in) {
     int32_t c;
     in->tokenStart = byte_input(in->world).position();
     for (;;) {
