@@ -20,6 +20,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
@@ -399,7 +400,9 @@ void json_dec_sequence(json_dec_frame& frame) {
         seen.set(container - 1, true);
     json_check_presence(world, type, seen, unknown, world->contextChain);
     relations.close();
-    fill_default_values(world, type, record, 0);
+    // Only a structure with an OPTIONAL DEFAULT component has values to fill in.
+    if (type_may_fill_defaults(world, type))
+        fill_default_values(world, type, record, 0);
 }
 
 // ---- CHOICE --------------------------------------------------------------------------------------------
