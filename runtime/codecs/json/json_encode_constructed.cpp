@@ -47,8 +47,23 @@ void leave_level(VyrGlobal* world, error_context_node& node) { world->contextCha
 // Writes `"name":` after a line break.
 void put_member_name(json_output* out, int32_t indent, const char* name) {
     json_newline_indent(out, indent);
+    const char* text = name ? name : "";
+    size_t length = std::strlen(text);
+    // The quotes, the name and the colon in one piece when they fit the output block.
+    VyrCodecWindow& w = out->world->codecs.output;
+    if (w.mode == WINDOW_FORWARD && length + 3 <= size_t(w.length - w.pos)) {
+        unsigned char* at = w.block + w.pos;
+        at[0] = '"';
+        std::memcpy(at + 1, text, length);
+        at[length + 1] = '"';
+        at[length + 2] = ':';
+        w.pos += uint32_t(length + 3);
+        out->written += length + 3;
+        return;
+    }
     json_put_char(out, '"');
-    json_put_text(out, name ? name : "");
+    if (length)
+        json_put_text(out, text, length);
     json_put_text(out, "\":", 2);
 }
 
