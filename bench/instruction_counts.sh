@@ -50,6 +50,8 @@ rows=(
   "XER/Decode/checked|$text_bench|^Decode/XER/checked/all\$|vyrDecode"
   "CXER/Encode/checked|$text_bench|^Encode/CXER/checked/all\$|vyrEncode"
   "CXER/Decode/checked|$text_bench|^Decode/CXER/checked/all\$|vyrDecode"
+  "JSON/Encode/checked|$text_bench|^Encode/JSON/checked/all\$|vyrEncode"
+  "JSON/Decode/checked|$text_bench|^Decode/JSON/checked/all\$|vyrDecode"
   "BER/Cert/Decode/checked|$cert_bench|^Store/Decode/checked\$|vyrDecode"
   "BER/Cert/Decode/unchecked|$cert_bench|^Store/Decode/unchecked\$|vyrDecode"
   "DER/Cert/Encode/checked|$cert_bench|^Store/DerEncode/checked\$|vyrEncode"

@@ -180,6 +180,38 @@ TEST(JsonDecodeRows, ConstructedTypes) {
     EXPECT_EQ(run_codec_rows(ends, OPTIONS), 0);
 }
 
+// Member names and ENUMERATED identifiers: a run of plain octets, then escapes, UTF-8, a control
+// character, the end of the input; names up to the 256 octets of the name buffer (an unknown
+// member of a type without an extension marker is refused once its name is read, one too long
+// for the buffer before).
+TEST(JsonDecodeRows, MemberNamesAndIdentifiers) {
+    const char* const N =
+        "Names DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+        "R ::= SEQUENCE { alpha INTEGER, colour ENUMERATED { red, green } OPTIONAL }\n"
+        "END\n";
+    const std::string long_name(256, 'x');
+    const std::string too_long(257, 'x');
+    const std::string at_limit = "{\"alpha\":1,\"" + long_name + "\":2}";
+    const std::string over_limit = "{\"alpha\":1,\"" + too_long + "\":2}";
+    const codec_row rows[] = {
+        {"plain names", N, "R", "{ alpha 1, colour green }", C, "{\"alpha\":1,\"colour\":\"green\"}"},
+        {"an escape after a run", N, "R", "{ alpha 1 }", C, "{\"alp\\u0068a\":1}", DEC},
+        {"an escape first", N, "R", "{ alpha 1 }", C, "{\"\\u0061lpha\":1}", DEC},
+        {"an identifier with an escape", N, "R", "{ alpha 1, colour green }", C,
+         "{\"alpha\":1,\"colour\":\"gr\\u0065en\"}", DEC},
+        {"UTF-8 after a run, unknown", N, "R", "{ alpha 1 }", C, "{\"alpha\":1,\"z\xC3\xA9\":2}", DERR, 313},
+        {"a control character after a run", N, "R", "{ alpha 1 }", C, "{\"al\x01pha\":1}", DERR, 318},
+        {"a name of 256 octets, unknown", N, "R", "{ alpha 1 }", C, at_limit.c_str(), DERR, 313},
+        {"a name of 257 octets", N, "R", "{ alpha 1 }", C, over_limit.c_str(), DERR, 315},
+        {"an unknown identifier", N, "R", "{ alpha 1 }", C, "{\"alpha\":1,\"colour\":\"blue\"}", DERR, 317},
+    };
+    run_both(rows);
+    const codec_row ends[] = {
+        {"a name cut by the end", N, "R", "{ alpha 1 }", C, "{\"alp", DERR, 45},
+    };
+    EXPECT_EQ(run_codec_rows(ends, OPTIONS), 0);
+}
+
 // ---- Decoded forms ------------------------------------------------------------------------------
 
 namespace {

@@ -25,7 +25,8 @@ void type_facts_prepare(VyrGlobal* world) {
     constexpr uint64_t step_limit = uint64_t(1) << 20;
     if (steps > step_limit)
         steps = free_steps = 0;
-    size_t records = size_t(table->type_count) * sizeof(type_facts);
+    // The records, then the JSON decoder's room per type (type_facts_json_proofs).
+    size_t records = size_t(table->type_count) * (sizeof(type_facts) + TYPE_FACTS_JSON_ROOM);
     size_t check_room = size_t(steps) * sizeof(check_step);
     size_t size = records + check_room + size_t(free_steps) * sizeof(free_step);
     void* block = world->innerAllocate(size);

@@ -206,6 +206,18 @@ struct type_facts {
 // indexing a shift.
 static_assert(sizeof(type_facts) == 128);
 
+// After the records (one per type index) the block holds TYPE_FACTS_JSON_ROOM octets per type
+// index for the JSON codec (the proof of a value's constraints and a string's or list's size
+// bounds: its own layout, all zero until it works a type out), then the room for the checker's and the free walk's steps. The first of
+// those octets of the world's records, or null without records.
+constexpr size_t TYPE_FACTS_JSON_ROOM = 32;
+inline unsigned char* type_facts_json_proofs(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner || !inner->typeFacts || !world->controlTable)
+        return nullptr;
+    return reinterpret_cast<unsigned char*>(inner->typeFacts + world->controlTable->type_count);
+}
+
 // Gives the world its records, all facts unknown (vyrinit, for a world whose table the PER
 // codecs may run, and vyrCopyWorld, for a copy of a world that has them). Without memory the
 // world goes without: every fact is then worked out each time.

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/json/json_family.h"
@@ -28,6 +29,8 @@ struct json_output {
     int32_t step;                   // spaces per nesting level (0 when compact)
     uint32_t options;               // JSON_* bits
     bool compact;
+    bool proving;                   // the encode tests the value's constraints as it writes it and has
+                                    // met nothing outside them (json_proof.h)
     uint64_t written;               // octets written (or counted) so far
     unsigned char work[257];        // REAL texts are normalised here
 };
@@ -51,9 +54,31 @@ int32_t json_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, 
 // indentation `indent`: a null pointer of a pointer-held type raises row 71.
 void json_encode_component(json_output* out, const ct_type_entry* type, const void* slot, int32_t indent);
 
-// Writer operations.
-void json_put_text(json_output* out, const char* text, size_t length = 0);
-void json_put_char(json_output* out, char octet);
+// Writer operations. Text that fits the current output block is written in line; the rest
+// goes through the window (json_put_text_across, json_put_char_across).
+void json_put_text_across(json_output* out, const char* text, size_t length);
+void json_put_char_across(json_output* out, char octet);
+inline void json_put_text(json_output* out, const char* text, size_t length = 0) {
+    if (length == 0)
+        length = std::strlen(text);
+    VyrCodecWindow& w = out->world->codecs.output;
+    if (w.mode == WINDOW_FORWARD && length <= size_t(w.length - w.pos)) {
+        std::memcpy(w.block + w.pos, text, length);
+        w.pos += uint32_t(length);
+        out->written += length;
+        return;
+    }
+    json_put_text_across(out, text, length);
+}
+inline void json_put_char(json_output* out, char octet) {
+    VyrCodecWindow& w = out->world->codecs.output;
+    if (w.mode == WINDOW_FORWARD && w.pos < w.length) {
+        w.block[w.pos++] = uint8_t(octet);
+        ++out->written;
+        return;
+    }
+    json_put_char_across(out, octet);
+}
 void json_newline_indent(json_output* out, int32_t indent);
 void json_put_hex(json_output* out, const unsigned char* octets, uint64_t count);
 void json_put_unicode_escape(json_output* out, uint32_t unit);
@@ -167,6 +192,8 @@ struct json_input {
     uint64_t tokenStart;            // absolute offset of the white space in front of the current token
     uint64_t tokenOffset;           // absolute offset of the current token's first octet
     bool posDetails;                // positions record the pieces of each value, not only its extent
+    bool proving;                   // the decode proves the value's constraints and has not given up
+                                    // (json_proof.h)
     json_pos_cursor pos;
     unsigned char name[JSON_NAME_SIZE + 1];
 };
@@ -202,8 +229,35 @@ inline int32_t json_get_char(json_input* in) {
     return json_get_char_next_block(in);
 }
 void json_unget_char(json_input* in);
-// Reads the next token and makes it current.
-int32_t json_next_token(json_input* in);
+// Reads the next token and makes it current. A token of one octet (a brace, a bracket, a comma,
+// a colon, a quote) or the first octet of a number right at the current octet of the block is
+// taken in line; white space, literals and block ends go through json_next_token_scan.
+int32_t json_next_token_scan(json_input* in);
+// The token of each octet that starts one by itself (0: none); JSON_TOKEN_KEEP marks a number's
+// first octet, which stays to be read.
+constexpr int32_t JSON_TOKEN_KEEP = 0x100;
+extern const std::array<int16_t, 256> json_octet_tokens;
+inline int32_t json_next_token(json_input* in) {
+    VyrCodecWindow& w = in->world->codecs.input;
+    if (w.pos < w.length) {
+        uint8_t c = w.block[w.pos];
+        int32_t token = json_octet_tokens[c];
+        if (token != 0) {
+            uint64_t at = uint64_t(in->world->inputOffset) + w.pos;
+            in->tokenStart = at;
+            in->tokenOffset = at;
+            in->lastOctet = c;
+            if (!(token & JSON_TOKEN_KEEP)) {
+                ++w.pos;
+                ++in->inner->errorPosition;
+            }
+            token &= ~JSON_TOKEN_KEEP;
+            in->token = token;
+            return token;
+        }
+    }
+    return json_next_token_scan(in);
+}
 // Raises row 312: expecting `expected` (a token kind), having the current token.
 [[noreturn]] void json_token_error(json_input* in, int32_t expected);
 // Skips the value that starts with the current token.
@@ -288,13 +342,31 @@ uint64_t json_read_arc_digits(json_input* in, uint32_t* index);
 // Trace lines of a decode (DEBUGPDU): whether the trace is on; the line of a constructed value,
 // printed before its parts (`kind` a TI_* of core/trace.h, `value` its count or -1); the name
 // and number (from 1) of the component or element decoded next; the parts one level deeper.
-bool json_tracing(const VyrGlobal* world);
-void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value);
-void json_trace_name(VyrGlobal* world, const char* name, uint32_t number);
+// A call without a trace answers from its flags alone, in line.
+bool json_tracing_on(const VyrGlobal* world);
+inline bool json_tracing(const VyrGlobal* world) {
+    return (world->internalFlags & IF_TRACING) && json_tracing_on(world);
+}
+void json_trace_header_on(VyrGlobal* world, int32_t kind, int64_t value);
+void json_trace_name_on(VyrGlobal* world, const char* name, uint32_t number);
+inline void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value) {
+    if (json_tracing(world))
+        json_trace_header_on(world, kind, value);
+}
+inline void json_trace_name(VyrGlobal* world, const char* name, uint32_t number) {
+    if (json_tracing(world))
+        json_trace_name_on(world, name, number);
+}
 class json_trace_deeper {
 public:
-    explicit json_trace_deeper(VyrGlobal* world);
-    ~json_trace_deeper();
+    explicit json_trace_deeper(VyrGlobal* world) : world_(world), on_(json_tracing(world)) {
+        if (on_)
+            ++world_->inner->traceRecords.traceLevel;
+    }
+    ~json_trace_deeper() {
+        if (on_)
+            --world_->inner->traceRecords.traceLevel;
+    }
     json_trace_deeper(const json_trace_deeper&) = delete;
     json_trace_deeper& operator=(const json_trace_deeper&) = delete;
 
@@ -339,15 +411,29 @@ constexpr int JSON_POS_CONTAINED_LIST = 2;
 // Starts the positions of a decode: the root record becomes the PDU's record, its extent from
 // the current (first) token on. Nothing when no tree is built.
 void json_pos_decode_begin(json_input* in, int32_t pdu, const ct_type_entry* type);
-// Adds a piece at the current token: `kind` a JSON_POS_* syntax kind of `length` octets.
-void json_pos_item(json_input* in, uint32_t kind, uint64_t length);
+// Adds a piece at the current token: `kind` a JSON_POS_* syntax kind of `length` octets. A
+// decode without positions passes these calls in line (the *_recorded forms do the work).
+void json_pos_item_recorded(json_input* in, uint32_t kind, uint64_t length);
+inline void json_pos_item(json_input* in, uint32_t kind, uint64_t length) {
+    if (in->pos.record)
+        json_pos_item_recorded(in, kind, length);
+}
 // Adds the value text from absolute offset `from` to `to` as a content entry.
 void json_pos_content(json_input* in, uint64_t from, uint64_t to);
 // Makes a record for a member, alternative or element that starts at the current token, a
 // child of the current record, and makes it current; returns the cursor to go back to.
-json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type);
+json_pos_cursor json_pos_child_recorded(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type);
+inline json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type) {
+    if (!in->pos.record)
+        return in->pos;
+    return json_pos_child_recorded(in, flags, number, type);
+}
 // Adds the member name just read (the current token, its quotes included) as a piece.
-void json_pos_name(json_input* in);
+void json_pos_name_recorded(json_input* in);
+inline void json_pos_name(json_input* in) {
+    if (in->pos.record)
+        json_pos_name_recorded(in);
+}
 // Adds a record for the value contained in the string text from `from` to `to` (hidden from the
 // searches, of no family) and returns it, null without positions. The nested decode of the
 // contained encoding builds its tree below it (json_pos_contained_root).
@@ -361,7 +447,11 @@ VyrPositionRecord* json_pos_contained_root(VyrGlobal* world, VyrPositionRecord* 
 void json_pos_contained_moved(VyrGlobal* world, VyrPositionRecord* root, uint64_t digits);
 // Ends the child that json_pos_child made at the current offset and goes back to `parent`,
 // which gets the child's text as a content entry.
-void json_pos_child_end(json_input* in, const json_pos_cursor& parent);
+void json_pos_child_end_recorded(json_input* in, const json_pos_cursor& parent);
+inline void json_pos_child_end(json_input* in, const json_pos_cursor& parent) {
+    if (parent.record)
+        json_pos_child_end_recorded(in, parent);
+}
 // Sets the extent of the current record: from its start to absolute offset `end`.
 void json_pos_close(json_input* in, uint64_t end);
 // The next word of the position context's list `list` that an encode with positions queued:

@@ -15,10 +15,12 @@
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_proof.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/relations.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/type_facts.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
@@ -56,10 +58,30 @@ unsigned char* new_block(VyrGlobal* world, size_t size) {
     return at;
 }
 
-// The name of a type for messages.
-const char* type_name(const ct_type_entry* type) {
-    return type->name && !(type->type_flags & TF_ANONYMOUS) ? name_prefix_skip(type->name) : type_kind_name(type);
-}
+// Which members of a SET or SEQUENCE of `count` components were met: bits on the stack up to
+// 256 components, a block beyond.
+class seen_members {
+public:
+    explicit seen_members(uint32_t count) {
+        if (count > 64 * INLINE_WORDS) {
+            more_.assign((count + 63) / 64, 0);
+            words_ = more_.data();
+        }
+    }
+    seen_members(const seen_members&) = delete;
+    seen_members& operator=(const seen_members&) = delete;
+    bool operator[](uint32_t i) const { return (words_[i / 64] >> (i % 64)) & 1; }
+    void set(uint32_t i, bool on) {
+        uint64_t bit = uint64_t(1) << (i % 64);
+        words_[i / 64] = on ? words_[i / 64] | bit : words_[i / 64] & ~bit;
+    }
+
+private:
+    static constexpr uint32_t INLINE_WORDS = 4;
+    uint64_t inline_[INLINE_WORDS] = {};
+    std::vector<uint64_t> more_;
+    uint64_t* words_ = inline_;
+};
 
 // One level of the error path: entered at a constructed value, named by the component being
 // decoded, left on the way out (a raised row leaves it to the entry, which puts the path back).
@@ -67,7 +89,11 @@ class path_level {
 public:
     path_level(VyrGlobal* world, const ct_type_entry* type, intptr_t kind) : world_(world) {
         node_.outer = world->contextChain;
-        node_.typeName = type_name(type);
+        // The kind name of an anonymous type is looked up only for a message.
+        if (type->name && !(type->type_flags & TF_ANONYMOUS))
+            node_.typeName = name_prefix_skip(type->name);
+        else
+            set_kind_name_later(&node_, type);
         node_.kind = kind;
         world->contextChain = &node_;
     }
@@ -211,7 +237,7 @@ namespace {
 // a required member of an extension group of which some member is present (row 86), a required
 // single addition (row 68); absent additions count only when an unknown member was met. The
 // message names the missing component (field number from 1) in `level`.
-void json_check_presence(VyrGlobal* world, const ct_type_entry* type, const std::vector<bool>& seen, bool unknown,
+void json_check_presence(VyrGlobal* world, const ct_type_entry* type, const seen_members& seen, bool unknown,
                          error_context_node* level) {
     uint32_t n = type->count;
     auto raise_for = [&](uint32_t i, int32_t row) {
@@ -271,7 +297,7 @@ void json_dec_sequence(json_dec_frame& frame) {
     json_next_token(in);
     if (in->token != JT_STRING && in->token != JT_END_OBJECT)
         json_token_error(in, n == 0 ? JT_END_OBJECT : JT_STRING);
-    std::vector<bool> seen(n, false);
+    seen_members seen(n);
     std::vector<kept_text> kept;
     bool unknown = false;
     uint32_t unknown_count = 0;
@@ -310,12 +336,15 @@ void json_dec_sequence(json_dec_frame& frame) {
                 json_raise_text(world, ROW_FIELD_REPEATED, table_field_name(world, f));
             if (field_removed(f))
                 json_raise(world, ROW_REMOVED_FIELD, 0);
-            seen[i] = true;
+            seen.set(i, true);
+            // The proof covers no extension addition: the check looks at them.
+            if (f->field_flags & FF_AFTER_EXTENSION_MARKER)
+                in->proving = false;
             const ct_type_entry* field_type = table_field_type(world, f);
             bool optional = (f->field_flags & (FF_OPTIONAL | FF_DEFAULT | FF_AFTER_EXTENSION_MARKER)) != 0;
             if (optional && in->token == JT_NULL && field_type->kind != K_NULL && field_type->kind != K_OPEN_TYPE) {
                 // null for an OPTIONAL member: the member is absent.
-                seen[i] = false;
+                seen.set(i, false);
                 if (member) {
                     member->flags |= JSON_POS_NULL_MEMBER;
                     json_pos_content(in, in->tokenOffset, in->tokenOffset + 4);
@@ -331,6 +360,7 @@ void json_dec_sequence(json_dec_frame& frame) {
         } else {
             level.name(0, nullptr);
             unknown = true;
+            in->proving = false;
             if (!extensible)
                 json_raise_text(world, ROW_UNKNOWN_FIELD, name);
             uint64_t value_offset = in->tokenOffset;
@@ -364,13 +394,15 @@ void json_dec_sequence(json_dec_frame& frame) {
         store_kept(world, table_field_type(world, f), record + f->offset, kept);
         if (f->presence_bit >= 0)
             set_bit_sized(record, uint32_t(f->presence_bit), type->aux_word);
-        seen[container - 1] = true;
+        seen.set(container - 1, true);
     }
     if (container != 0)
-        seen[container - 1] = true;
+        seen.set(container - 1, true);
     json_check_presence(world, type, seen, unknown, world->contextChain);
     relations.close();
-    fill_default_values(world, type, record, 0);
+    // Only a structure with an OPTIONAL DEFAULT component has values to fill in.
+    if (type_may_fill_defaults(world, type))
+        fill_default_values(world, type, record, 0);
 }
 
 // ---- CHOICE --------------------------------------------------------------------------------------------
@@ -415,6 +447,10 @@ void json_dec_choice(json_dec_frame& frame) {
             json_raise_text(world, ROW_UNKNOWN_FIELD, name);
         selector = container;
     }
+    // The proof covers root alternatives only.
+    if (selector == 0 || selector == container ||
+        (table_component(world, type, selector)->field_flags & FF_AFTER_EXTENSION_MARKER))
+        in->proving = false;
     if (json_next_token(in) != JT_COLON)
         json_token_error(in, JT_COLON);
     json_pos_item(in, JSON_POS_COLON, 1);
@@ -530,6 +566,7 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
                 if (number > limit.count) {
                     if (!limit.truncate)
                         json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
+                    in->proving = false;
                     json_skip_value(in);
                 } else {
                     json_trace_name(world, nullptr, uint32_t(number));
@@ -550,6 +587,7 @@ uint64_t read_elements(json_input* in, const ct_type_entry* type, path_level& le
         if (number > limit.count) {
             if (!limit.truncate)
                 json_raise(world, ROW_SIZE_VIOLATED, int64_t(limit.count));
+            in->proving = false;
             uint64_t value_offset = in->tokenOffset;
             json_skip_value(in);
             // The value passed over is the rest of its record, or a content entry behind white
@@ -608,6 +646,8 @@ void json_dec_list(json_dec_frame& frame) {
         previous = node;
         decode_child(in, element, node + type->optional_count);
     }, true);
+    if (in->proving)
+        json_prove_count(in, type, kept);
     if (with_header) {
         auto* header = reinterpret_cast<VyrListHeader*>(head);
         store_pointer(&header->last, previous);

@@ -6,6 +6,7 @@
 
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_proof.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/nesting.h"
 #include "runtime/core/positions.h"
@@ -32,6 +33,21 @@ void end_trace(VyrGlobal* world) {
         return;
     release_temp_block(world);
     world->internalFlags &= ~IF_TRACING;
+}
+
+// The end-of-decode check of a proved decode: true when it is left out, the world as a passing
+// check leaves it; false (nothing changed) for the check to run.
+bool proved_check(VyrGlobal* world, codec_call& call, uint32_t index, void* value) {
+    error_context_node* chain = world->contextChain;
+    world->contextChain = &call.frame;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    bool passed = json_check_proved(world, index, value);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    if (passed)
+        codec_free_relation_state(world);
+    else
+        world->contextChain = chain;
+    return passed;
 }
 
 int32_t decode_body(VyrGlobal* world, codec_call& call) {
@@ -85,11 +101,22 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     if (!(call.flags & BUFFER_PROVIDED) || !*call.output)
         *call.output = block;
 
+    // The value's constraints proved as it is read, for the end-of-decode check to leave out
+    // the walk (json_proof.h).
+    const control_table* types = world->controlTable;
+    uint32_t index = uint32_t(type - types->type_table);
+    bool checked = !call.nested && !(call.flags & CONSTRAIN) && world->inner->checker.check &&
+                   (types->flags & CT_CONSTRAINTS) && index < types->type_count;
+    in.proving = checked && json_proof_applies(world, index, call.flags);
+
     json_next_token(&in);
     // A nested decode records positions when the caller made a root for its tree (the record
     // of a contained value or of an open type decoded apart).
     if (!call.nested || position_nested_root(world->inner->positionContext))
         json_pos_decode_begin(&in, *call.pdu, type);
+    // A decode that records positions is checked as it stands.
+    if (in.pos.record)
+        in.proving = false;
     // A top-level number may end with the input.
     bool saved = in.endIsEof;
     if (in.token == JT_NUMBER)
@@ -135,7 +162,10 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         f.traceItemValue = int32_t(consumed > INT32_MAX ? INT32_MAX : consumed);
         trace_field_done(world);
     }
-    codec_value_complete(world, call, 0, *call.pdu, *call.output);
+    if (in.proving && proved_check(world, call, index, *call.output))
+        call.finished = true;
+    else
+        codec_value_complete(world, call, 0, *call.pdu, *call.output);
     if (!call.nested)
         end_trace(world);
     codec_storage_end(world, call, 0);
@@ -212,6 +242,8 @@ void json_dec_component(json_dec_frame& frame) {
     uint64_t value_offset = in->tokenOffset;
     uint32_t parts = in->pos.parts;
     decoder(frame);
+    if (in->proving)
+        json_prove_value(in, frame.type, frame.slot);
     if (in->pos.record) {
         // A value that recorded no pieces of its own is value text: the rest of its record, or
         // a content entry behind the pieces (a member's name and colon) recorded before it.
@@ -233,32 +265,20 @@ void json_dec_component(json_dec_frame& frame) {
     }
 }
 
-bool json_tracing(const VyrGlobal* world) { return real_tracing(world); }
+bool json_tracing_on(const VyrGlobal* world) { return real_tracing(world); }
 
-void json_trace_header(VyrGlobal* world, int32_t kind, int64_t value) {
-    if (!json_tracing(world))
-        return;
+void json_trace_header_on(VyrGlobal* world, int32_t kind, int64_t value) {
     VyrTraceRecordFields& f = world->inner->traceRecords;
     f.traceItemKind = kind;
     f.traceItemValue = int32_t(value > INT32_MAX ? INT32_MAX : value);
     trace_field_done(world);
 }
 
-void json_trace_name(VyrGlobal* world, const char* name, uint32_t number) {
-    if (!json_tracing(world))
-        return;
+void json_trace_name_on(VyrGlobal* world, const char* name, uint32_t number) {
     trace_set_item(world, name, int32_t(number), 0);
     trace_current_record(world)->identifier = nullptr;
 }
 
-json_trace_deeper::json_trace_deeper(VyrGlobal* world) : world_(world), on_(json_tracing(world)) {
-    if (on_)
-        ++world_->inner->traceRecords.traceLevel;
-}
-json_trace_deeper::~json_trace_deeper() {
-    if (on_)
-        --world_->inner->traceRecords.traceLevel;
-}
 
 // ---- Character input ----------------------------------------------------------------------------
 
@@ -284,7 +304,28 @@ void json_unget_char(json_input* in) {
 
 // ---- Tokenizer ----------------------------------------------------------------------------------
 
-int32_t json_next_token(json_input* in) {
+namespace {
+
+constexpr std::array<int16_t, 256> octet_token_table() {
+    std::array<int16_t, 256> tokens{};
+    tokens['{'] = JT_BEGIN_OBJECT;
+    tokens['}'] = JT_END_OBJECT;
+    tokens['['] = JT_BEGIN_ARRAY;
+    tokens[']'] = JT_END_ARRAY;
+    tokens[','] = JT_COMMA;
+    tokens[':'] = JT_COLON;
+    tokens['"'] = JT_STRING;
+    tokens['-'] = JT_NUMBER | JSON_TOKEN_KEEP;
+    for (int c = '0'; c <= '9'; ++c)
+        tokens[size_t(c)] = JT_NUMBER | JSON_TOKEN_KEEP;
+    return tokens;
+}
+
+} // namespace
+
+const std::array<int16_t, 256> json_octet_tokens = octet_token_table();
+
+int32_t json_next_token_scan(json_input* in) {
     int32_t c;
     in->tokenStart = byte_input(in->world).position();
     for (;;) {

@@ -131,6 +131,10 @@ void json_dec_enumerated(json_dec_frame& frame) {
     if (!iaapi_enumerator_named(world, type, identifier, &value))
         json_raise_text(world, 317, identifier);
     unsigned char* place = json_dec_value_place(frame);
+    // A value found by its name is one of the enumerators, which is all the check tests of a
+    // proved ENUMERATED, unless the unsigned form cannot hold it as it stands.
+    if (type->kind == K_ENUMERATED_UNSIGNED && (value < 0 || value > int64_t(UINT32_MAX)))
+        in->proving = false;
     if (type->kind == K_ENUMERATED_UNSIGNED)
         store_uint_sized(world, place, type->aux_word, uint64_t(uint32_t(value)), 11);
     else

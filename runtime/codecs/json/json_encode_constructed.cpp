@@ -7,6 +7,7 @@
 #include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_proof.h"
 #include "runtime/core/contained_values.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
@@ -24,17 +25,16 @@ const char* member_name(const VyrGlobal* world, const ct_field_entry* field) {
     return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
 }
 
-// The name of a type for messages.
-const char* type_name(const ct_type_entry* type) {
-    return type->name && !(type->type_flags & TF_ANONYMOUS) ? name_prefix_skip(type->name) : type_kind_name(type);
-}
-
 // Makes `node` the innermost level of the error path: component `number` named `name` of a
 // value of `type`.
 void enter_level(VyrGlobal* world, error_context_node& node, const ct_type_entry* type, intptr_t kind) {
     node = error_context_node{};
     node.outer = world->contextChain;
-    node.typeName = type_name(type);
+    // The kind name of an anonymous type is looked up only for a message.
+    if (type->name && !(type->type_flags & TF_ANONYMOUS))
+        node.typeName = name_prefix_skip(type->name);
+    else
+        set_kind_name_later(&node, type);
     node.kind = kind;
     world->contextChain = &node;
 }
@@ -47,8 +47,23 @@ void leave_level(VyrGlobal* world, error_context_node& node) { world->contextCha
 // Writes `"name":` after a line break.
 void put_member_name(json_output* out, int32_t indent, const char* name) {
     json_newline_indent(out, indent);
+    const char* text = name ? name : "";
+    size_t length = std::strlen(text);
+    // The quotes, the name and the colon in one piece when they fit the output block.
+    VyrCodecWindow& w = out->world->codecs.output;
+    if (w.mode == WINDOW_FORWARD && length + 3 <= size_t(w.length - w.pos)) {
+        unsigned char* at = w.block + w.pos;
+        at[0] = '"';
+        std::memcpy(at + 1, text, length);
+        at[length + 1] = '"';
+        at[length + 2] = ':';
+        w.pos += uint32_t(length + 3);
+        out->written += length + 3;
+        return;
+    }
     json_put_char(out, '"');
-    json_put_text(out, name ? name : "");
+    if (length)
+        json_put_text(out, text, length);
     json_put_text(out, "\":", 2);
 }
 
@@ -136,14 +151,20 @@ void json_enc_sequence(json_enc_frame& frame) {
             // empty one writes nothing.
             if (presence == component_presence::present || presence == component_presence::unless_unset) {
                 const unsigned char* holder = value_form(field_type, record + field->offset);
-                if (holder)
-                    written += put_unknown_members(out, field_type, holder, inner, written > 0);
+                uint32_t kept = holder ? put_unknown_members(out, field_type, holder, inner, written > 0) : 0;
+                // The kept members are not tested as they are written: the check then tests the value.
+                if (kept)
+                    out->proving = false;
+                written += kept;
             }
             continue;
         }
         if (presence == component_presence::removed)
             continue;
         if (presence != component_presence::absent) {
+            // The proof covers no extension addition: the check looks at them.
+            if (field->field_flags & FF_AFTER_EXTENSION_MARKER)
+                out->proving = false;
             if (written++ > 0)
                 json_put_char(out, ',');
             put_member_name(out, inner, name);
@@ -197,6 +218,9 @@ void json_enc_choice(json_enc_frame& frame) {
     json_put_char(out, '{');
     bool relay = structure_extensible(type) && relay_safe_table(world) && m == type->count &&
                  field_type->count >= 2 && field_type->kind == K_SEQUENCE;
+    // The proof covers root alternatives only.
+    if (relay || (field->field_flags & FF_AFTER_EXTENSION_MARKER))
+        out->proving = false;
     if (relay) {
         // The unknown alternative kept whole as its JSON member text: {tag word, {length, text}}.
         const unsigned char* kept = value_form(field_type, alternative);
@@ -227,6 +251,8 @@ void json_enc_list(json_enc_frame& frame) {
         table_fault(world);
     const ct_type_entry* element_type = &table->type_table[type->first_index];
     uint64_t count = list_element_count(type, frame.form);
+    if (out->proving)
+        json_enc_prove_count(out, type, count);
     uint32_t upper = type_size_bound(world, type, 1);
     bool enforce = upper != IA_NO_SIZE_BOUND && !type_size_is_extensible(world, type) &&
                    !(world->encodingFlags & CONSTRAIN);

@@ -8,6 +8,7 @@
 #include "runtime/codecs/common/codec_family.h"
 #include "runtime/codecs/common/kind_table.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_proof.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/real_decimal.h"
 #include "runtime/core/real_values.h"
@@ -25,6 +26,65 @@ void end_trace(VyrGlobal* world) {
         return;
     release_temp_block(world);
     world->internalFlags &= ~IF_TRACING;
+}
+
+// The call flag that prints the diagnostics of a call.
+constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
+
+// Whether the encode may run before the check: an outermost call of the world's own memory
+// manager that the check would check, traces nothing, prints no diagnostic, tells no handler,
+// tracer or position context, and encodes no open type from its value.
+bool proof_first(const VyrGlobal* world, const codec_call& call) {
+    const VyrInnerGlobal* inner = world->inner;
+    uint32_t bits = world->internalFlags;
+    return !call.nested && !(call.flags & (CONSTRAIN | AUTOMATIC_ENCDEC | PRINT_DIAGNOSTICS_FLAG)) &&
+           inner->checker.check && (world->controlTable->flags & CT_CONSTRAINTS) &&
+           !(bits & (IF_TRACING | IF_PRINT_DIAGNOSTICS | IF_HANDLER_INSTALLED)) &&
+           !(world->tracerHooks && world->tracerHooks->onError) && !world->mm.targetStream &&
+           !inner->positionContext && mm_is_own(world);
+}
+
+// Before an encode of a value of the type of index `index`: whether the type is proved and the
+// check may be left to the encoders' tests, the world left as that check passing leaves it.
+bool check_later(VyrGlobal* world, codec_call& call, uint32_t index) {
+    if (index >= world->controlTable->type_count || !json_proof_applies(world, index, call.flags))
+        return false;
+    world->contextChain = &call.frame;
+    world->internalFlags |= IF_CHECKER_RUNNING;
+    bool later = json_check_proved(world, index, call.value);
+    world->internalFlags &= ~IF_CHECKER_RUNNING;
+    if (later)
+        codec_free_relation_state(world);
+    return later;
+}
+
+// Starts the output window and the output state `out` of the encode.
+void begin_output(VyrGlobal* world, codec_call& call, json_output& out) {
+    out = json_output{};
+    out.world = world;
+    out.options = json_option_bits(world);
+    out.step = json_indent_step(world);
+    out.compact = out.step < 0 || (out.options & JSON_COMPACT);
+    if (out.step < 0)
+        out.step = 0;
+    byte_output window(world);
+    if (world->encodingFlags & DETERMINE_ENC_LENGTH) {
+        window.start(nullptr, 0, WINDOW_COUNT);
+        return;
+    }
+    bool provided = (call.flags & BUFFER_PROVIDED) != 0;
+    unsigned char* start = provided ? call.buffer->value : nullptr;
+    int32_t size = provided ? call.buffer->length : 0;
+    unsigned char* block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
+    call.outputBegun = true;
+    window.start(block, block ? uint32_t(size) : 0, WINDOW_FORWARD);
+}
+
+// Writes the PDU value and, when indented, the line break after it.
+void write_value(json_output* out, const ct_type_entry* type, const void* value) {
+    json_encode_component(out, type, value, 0);
+    if (!out->compact)
+        json_put_char(out, '\n');
 }
 
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
@@ -47,32 +107,41 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         trace_reset(world);
         trace_set_item(world, nullptr, call.number, 0);
     }
-    codec_check_constraints(world, call, call.number, call.value);
-
+    // A value of a proved type is encoded first without the check, the encoders testing what
+    // the check would test; a value outside those tests, or anything that attempt raises, gives
+    // its output up, and the value is checked and encoded as usual, which reports the failure
+    // with its full message.
+    uint32_t index = uint32_t(type - table->type_table);
     json_output out{};
-    out.world = world;
-    out.options = json_option_bits(world);
-    out.step = json_indent_step(world);
-    out.compact = out.step < 0 || (out.options & JSON_COMPACT);
-    if (out.step < 0)
-        out.step = 0;
+    bool encoded = proof_first(world, call) && check_later(world, call, index);
+    if (encoded) {
+        int32_t last_message = world->inner->lastMessageNumber;
+        begin_output(world, call, out);
+        out.proving = true;
+        try {
+            write_value(&out, type, call.value);
+            encoded = out.proving;
+        } catch (const VyrError&) {
+            world->inner->lastMessageNumber = last_message;
+            encoded = false;
+        }
+        if (!encoded) {
+            world->contextChain = &call.frame;
+            world->operationFlags = call.flags;
+            if (call.outputBegun) {
+                call.outputBegun = false;
+                world->memoryManager->mm_release_encode_output(world);
+            }
+        }
+    }
+    if (!encoded) {
+        codec_check_constraints(world, call, call.number, call.value);
+        begin_output(world, call, out);
+        write_value(&out, type, call.value);
+    }
 
     byte_output window(world);
     bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
-    if (counting) {
-        window.start(nullptr, 0, WINDOW_COUNT);
-    } else {
-        bool provided = (call.flags & BUFFER_PROVIDED) != 0;
-        unsigned char* start = provided ? call.buffer->value : nullptr;
-        int32_t size = provided ? call.buffer->length : 0;
-        unsigned char* block = world->memoryManager->mm_begin_encode_output(world, &start, &size, 1);
-        call.outputBegun = true;
-        window.start(block, block ? uint32_t(size) : 0, WINDOW_FORWARD);
-    }
-
-    json_encode_component(&out, type, call.value, 0);
-    if (!out.compact)
-        json_put_char(&out, '\n');
 
     if (counting) {
         call.buffer->length = int32_t(window.counted());
@@ -142,6 +211,8 @@ void json_encode_component(json_output* out, const ct_type_entry* type, const vo
     const unsigned char* form = value_form(type, slot);
     if (!form)
         json_raise(world, 71, 0);
+    if (out->proving)
+        json_enc_prove_value(out, type, form);
     json_enc_frame frame{type, form, indent, out};
     const VyrCodecFn* table = static_cast<const VyrCodecFn*>(world->inner->linkTables.jsonTables[0]);
     uint32_t kind = type->kind < LINK_HIGHEST_KIND ? type->kind : LINK_HIGHEST_KIND;
@@ -190,14 +261,12 @@ void json_trace_text(VyrGlobal* world, const char* text, size_t length) {
 
 // ---- Writer -------------------------------------------------------------------------------------
 
-void json_put_text(json_output* out, const char* text, size_t length) {
-    if (length == 0)
-        length = std::strlen(text);
+void json_put_text_across(json_output* out, const char* text, size_t length) {
     byte_output(out->world).put(reinterpret_cast<const unsigned char*>(text), length);
     out->written += length;
 }
 
-void json_put_char(json_output* out, char octet) {
+void json_put_char_across(json_output* out, char octet) {
     byte_output(out->world).put(uint8_t(octet));
     ++out->written;
 }

@@ -11,6 +11,7 @@
 #include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/value_forms.h"
 #include "runtime/codecs/json/json_codec.h"
+#include "runtime/codecs/json/json_proof.h"
 #include "runtime/core/huge_integer.h"
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/oid_iri.h"
@@ -43,6 +44,12 @@ void quoted(json_output* out, Content content) {
 } // namespace
 
 size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type) {
+    // Worked out once per type (and the value API options, which the bounds may read) into its
+    // record.
+    json_type_proof* own = json_type_record(world, type);
+    uint32_t options = world->valueApi.optionBits;
+    if (own && own->sizeKnown && own->sizeOptions == options)
+        return size_bounds{own->sizeLower, own->sizeUpper, own->sizeExtensible != 0};
     size_bounds b{type_size_bound(world, type, 0), type_size_bound(world, type, 1),
                   type_size_is_extensible(world, type)};
     // A lower bound alone (SIZE (n..MAX)) gives no upper bound.
@@ -50,6 +57,13 @@ size_bounds bounds_of(VyrGlobal* world, const ct_type_entry* type) {
     if ((type->type_flags & TF_BOUND_ENTRY) && table->constraint_table &&
         table->constraint_table[type->constraint_index].ckind == CK_BOUND_LOWER)
         b.upper = IA_NO_SIZE_BOUND;
+    if (own) {
+        own->sizeLower = b.lower;
+        own->sizeUpper = b.upper;
+        own->sizeExtensible = b.extensible ? 1 : 0;
+        own->sizeOptions = options;
+        own->sizeKnown = 1;
+    }
     return b;
 }
 
@@ -187,7 +201,14 @@ void json_enc_enumerated(json_enc_frame& frame) {
     if (!(world->controlTable->flags & CT_NAMES_PRESENT))
         json_raise(world, 2, int64_t(type->kind));
     uint32_t count = iaapi_enumerator_count(world, type);
-    for (uint32_t i = 0; i < count; ++i) {
+    // Enumerators numbered from 0 in their order hold each value at its own place: the values of
+    // an enumeration's items are distinct, so the item found there is the only one.
+    uint32_t first = 0;
+    int64_t at_place = 0;
+    if (value >= 0 && value < int64_t(count) &&
+        iaapi_enumerator_value(world, type, uint32_t(value), &at_place) && at_place == value)
+        first = uint32_t(value);
+    for (uint32_t i = first; i < count; ++i) {
         int64_t v = 0;
         if (iaapi_enumerator_value(world, type, i, &v) && v == value) {
             const char* name = iaapi_named_item_name(world, type, i);

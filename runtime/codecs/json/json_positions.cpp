@@ -100,7 +100,7 @@ void json_pos_decode_begin(json_input* in, int32_t pdu, const ct_type_entry* typ
     begin_record(in, root);
 }
 
-void json_pos_item(json_input* in, uint32_t kind, uint64_t length) {
+void json_pos_item_recorded(json_input* in, uint32_t kind, uint64_t length) {
     json_pos_cursor& c = in->pos;
     if (!c.record || !in->posDetails)
         return;
@@ -130,7 +130,7 @@ void json_pos_content(json_input* in, uint64_t from, uint64_t to) {
     in->pos.covered = to;
 }
 
-json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type) {
+json_pos_cursor json_pos_child_recorded(json_input* in, uint32_t flags, uint32_t number, const ct_type_entry* type) {
     json_pos_cursor& c = in->pos;
     if (!c.record)
         return c;
@@ -146,7 +146,7 @@ json_pos_cursor json_pos_child(json_input* in, uint32_t flags, uint32_t number, 
     return saved;
 }
 
-void json_pos_name(json_input* in) {
+void json_pos_name_recorded(json_input* in) {
     json_pos_item(in, JSON_POS_NAME, position_of(in) - in->tokenOffset);
 }
 
@@ -211,7 +211,7 @@ void json_pos_contained_moved(VyrGlobal* world, VyrPositionRecord* root, uint64_
         context->containedCallback(world, root, uint32_t(digits));
 }
 
-void json_pos_child_end(json_input* in, const json_pos_cursor& parent) {
+void json_pos_child_end_recorded(json_input* in, const json_pos_cursor& parent) {
     if (!parent.record)
         return;
     uint64_t end = position_of(in);

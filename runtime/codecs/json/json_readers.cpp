@@ -130,8 +130,43 @@ uint32_t json_read_escape(json_input* in) {
     }
 }
 
+namespace {
+
+// The octets that a string holds as they stand: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> plain_octet_table() {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[size_t(c)] = c != '"' && c != '\\';
+    return plain;
+}
+constexpr std::array<bool, 256> plain_octets = plain_octet_table();
+
+} // namespace
+
 uint32_t json_read_short_string(json_input* in) {
     in->nameLength = 0;
+    // The run of plain ASCII octets in the current block (no quote, backslash or control
+    // character) is copied in one pass, up to the room of the name buffer; the octets after it
+    // are read one at a time.
+    VyrCodecWindow& w = in->world->codecs.input;
+    if (w.pos < w.length) {
+        const unsigned char* at = w.block + w.pos;
+        uint32_t available = w.length - w.pos;
+        uint32_t limit = available < JSON_NAME_SIZE ? available : JSON_NAME_SIZE;
+        uint32_t run = 0;
+        while (run < limit && plain_octets[at[run]])
+            ++run;
+        std::memcpy(in->name, at, run);
+        in->nameLength = run;
+        bool closed = run < available && at[run] == '"';
+        uint32_t consumed = closed ? run + 1 : run;
+        w.pos += consumed;
+        in->inner->errorPosition += int32_t(consumed);
+        if (closed) {
+            in->name[run] = 0;
+            return 0;
+        }
+    }
     for (;;) {
         int32_t c = json_get_char(in);
         if (c == '"')
