@@ -90,6 +90,12 @@ const char* const PROOF_MODULE =
     "Ranged ::= SEQUENCE { e ENUMERATED { x, y }, o OCTET STRING (SIZE (1..2)) }\n"
     "Counted ::= SEQUENCE { a INTEGER (0..5), b BIT STRING (SIZE (3)) }\n"
     "Valued ::= SEQUENCE { b BIT STRING (SIZE (3)), e ENUMERATED { x, y, z } }\n"
+    "Picked ::= SEQUENCE { c CHOICE { f SEQUENCE { e ENUMERATED { x, y }, o OCTET STRING (SIZE (2)) },\n"
+    "  v SEQUENCE { n NULL, s SEQUENCE { l SEQUENCE (SIZE (0..2)) OF INTEGER (0..5) } }, n NULL },\n"
+    "  k ENUMERATED { p, q, r } OPTIONAL }\n"
+    "Sized ::= SEQUENCE { c CHOICE { f SEQUENCE { e ENUMERATED { x, y }, o OCTET STRING (SIZE (2)) },\n"
+    "  v SEQUENCE { n NULL, s SEQUENCE { l SEQUENCE (SIZE (0..2)) OF INTEGER (0..5) } } },\n"
+    "  b BIT STRING (SIZE (3)) }\n"
     "END\n";
 
 // What a decode gave, and the findings that its check left in the world.
@@ -178,7 +184,8 @@ const char* const ALL_TYPES[] = {"Six",   "Eight",  "Small",    "Wide",     "Fre
                                  "Short", "Open",   "Bits",     "Sixes",    "Colours", "Any",   "Inner",
                                  "Pick",  "Proved", "Unproved", "Lettered", "Grown",  "Within", "Narrow", "Gaps",
                                  "Leading", "Behind", "Chosen", "Before", "Wrapped", "Deeper", "After", "Maybe",
-                                 "Stacked", "Fixed", "NearFixed", "Ranged", "Counted", "Valued"};
+                                 "Stacked", "Fixed", "NearFixed", "Ranged", "Counted", "Valued", "Picked",
+                                 "Sized"};
 
 // Which types the decoder proves: the kinds whose PER reading enforces every constraint the
 // check tests, and the structures made of them; not a range with a hole or an extension marker,
@@ -200,7 +207,7 @@ TEST(PerProof, TheProvedTypesAreTheWhitelistedOnes) {
         {"Leading", true},   {"Behind", true},    {"Chosen", true},   {"Before", true},
         {"Wrapped", true},   {"Deeper", true},    {"After", true},    {"Maybe", true},
         {"Stacked", true},   {"Fixed", true},     {"NearFixed", true}, {"Ranged", true},   {"Counted", true},
-        {"Valued", true},
+        {"Valued", true},    {"Picked", true},    {"Sized", true},
     };
     for (const row& r : rows) {
         const ct_type_entry* type = p.w.type_named(r.type);
@@ -412,6 +419,17 @@ TEST(PerProof, APassingCheckLeavesTheFindingsOfItsLastTests) {
         {"Ranged", "{ e x, o '01'H }", 36, 1},
         {"Ranged", "{ e x, o '0102'H }", 36, 2},
         {"Valued", "{ b '101'B, e z }", 36, 2},
+        // A CHOICE alternative whose findings are the same for every value (the size's number,
+        // the enumeration's row), met before anything has left a finding; and one whose walk
+        // goes straight into its last structure and on into that one's list.
+        {"Picked", "{ c f : { e y, o '0102'H } }", 36, 2},
+        {"Picked", "{ c f : { e x, o '0000'H }, k q }", 36, 1},
+        {"Picked", "{ c v : { n NULL, s { l { 3, 5 } } } }", six_row, 2},
+        {"Picked", "{ c v : { n NULL, s { l { } } } }", 0, 0},
+        // The same alternatives met after a size has left its number: that number stays, the
+        // alternative's enumeration or last element leaves the row.
+        {"Sized", "{ c f : { e y, o '0102'H }, b '101'B }", 36, 3},
+        {"Sized", "{ c v : { n NULL, s { l { 4 } } }, b '101'B }", six_row, 3},
     };
     for (const row& r : rows) {
         std::vector<unsigned char> octets = p.encoding(r.type, r.value, U);

@@ -1466,6 +1466,24 @@ template <bool nest>
     return back_end::done;
 }
 
+// A fixed trail kept in checkEntry (whose offsets stay below 2^31): its top bit set, the number
+// in the low 32 bits, the row in the next 8, whether the number is found in the bit after them.
+constexpr uint64_t TRAIL_FIXED = uint64_t(1) << 63;
+constexpr uint64_t TRAIL_FOUND = uint64_t(1) << 40;
+
+// The walk from the end of a value whose type's record keeps a fixed trail `entry`: the trail
+// taken as the walk would find it.
+[[gnu::always_inline]] inline bool take_fixed_trail(back_walker& w, uint64_t entry) {
+    w.number = int64_t(uint32_t(entry));
+    w.row = int32_t(uint8_t(entry >> 32));
+    w.number_found = (entry & TRAIL_FOUND) != 0;
+    return true;
+}
+
+// Where the walk from the end of a value of type index `index` begins, or its fixed trail
+// (below; worked out once per type into the type's record).
+uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t index);
+
 // quiet_walk from the end (the row not yet found): the same ways through CHOICEs, lists and
 // structures (a CHOICE alternative met for the first time worked out as quiet_walk_late works
 // it out). A structure's steps are taken from the end (back_steps); a structure or walk that
@@ -1498,8 +1516,20 @@ template <bool nest>
         }
         if (how != QUIET_STRUCTURE)
             return false;
+        // The structure's own record: where its walk from the end begins, or the trail that walk
+        // finds for every value (kept for the walk's state at its start: nothing found yet).
+        const type_facts& fact = facts[index];
+        uint64_t entry = (fact.known & TYF_CHECK_ENTRY) ? fact.checkEntry : back_entry_of(table, facts, index);
+        if (entry & TRAIL_FIXED) {
+            if (!w.row && !w.number_found)
+                return take_fixed_trail(w, entry);
+        } else if (uint32_t(entry) != index) {
+            index = uint32_t(entry);
+            record += entry >> 32;
+            continue;
+        }
         const check_step* into = nullptr;
-        back_end end = back_steps<true>(w, type, facts[index], record, handle, size, into);
+        back_end end = back_steps<true>(w, type, fact, record, handle, size, into);
         if (end != back_end::into)
             return end == back_end::done;
         index = into->typeIndex;
@@ -2549,11 +2579,6 @@ bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t i
     return true;
 }
 
-// A fixed trail kept in checkEntry (whose offsets stay below 2^31): its top bit set, the number
-// in the low 32 bits, the row in the next 8, whether the number is found in the bit after them.
-constexpr uint64_t TRAIL_FIXED = uint64_t(1) << 63;
-constexpr uint64_t TRAIL_FOUND = uint64_t(1) << 40;
-
 // Where the walk from the end of a value of type index `index` (worked out, not QUIET_NO)
 // really begins: while the part is a structure whose last step is always present, is a structure
 // or walk, and has only steps that leave nothing before it, the walk goes straight on into that
@@ -2590,15 +2615,6 @@ constexpr uint64_t TRAIL_FOUND = uint64_t(1) << 40;
     }
     own.known |= TYF_CHECK_ENTRY;
     return own.checkEntry;
-}
-
-// The walk from the end of a value whose type's record keeps a fixed trail `entry`: the trail
-// taken as the walk would find it.
-[[gnu::always_inline]] inline bool take_fixed_trail(back_walker& w, uint64_t entry) {
-    w.number = int64_t(uint32_t(entry));
-    w.row = int32_t(uint8_t(entry >> 32));
-    w.number_found = (entry & TRAIL_FOUND) != 0;
-    return true;
 }
 
 // constraint_check_proved once the type's index `index` (below the table's type count) is found
