@@ -25,7 +25,7 @@ const char* member_name(const VyrGlobal* world, const ct_field_entry* field) {
 }
 
 // The name of a type for messages.
-const char* type_name(const ct_type_entry* type) {
+const char* message_type_name(const ct_type_entry* type) {
     return type->name && !(type->type_flags & TF_ANONYMOUS) ? name_prefix_skip(type->name) : type_kind_name(type);
 }
 
@@ -34,7 +34,7 @@ const char* type_name(const ct_type_entry* type) {
 void enter_level(VyrGlobal* world, error_context_node& node, const ct_type_entry* type, intptr_t kind) {
     node = error_context_node{};
     node.outer = world->contextChain;
-    node.typeName = type_name(type);
+    node.typeName = message_type_name(type);
     node.kind = kind;
     world->contextChain = &node;
 }
