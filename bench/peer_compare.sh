@@ -810,3 +810,45 @@ print("%-34s %s" % ("OER decode / encode vs own UPER", " / ".join(cells)))
 PY
 }
 oer_vs_uper
+
+# ---- Whole compilation, 10 times the specification against once ---------------------------------
+# No peer either: one whole compilation of the RRC module set made 10 times over (modules, types and
+# values renamed, the component names shared) set beside the compilation of the set made once
+# (bench_compile_bench); a specification 10 times larger should take at most 11 times as long.
+# Each size's fastest of COMPILE_RUNS runs (wall time per compilation) is kept.
+compile_10x_vs_1x() {
+  local compile_bench=$build/bin/bench_compile_bench runs=${COMPILE_RUNS:-3} i
+  echo
+  if [ ! -x "$compile_bench" ]; then
+    echo "whole compilation 10x vs 1x: $compile_bench is not built (ninja -C $build bench_compile_bench);" \
+      "the row is skipped"
+    return
+  fi
+  for ((i = 1; i <= runs; ++i)); do
+    "$compile_bench" --benchmark_filter='^compile_shared_component_names/(1|10)$' --benchmark_min_time="$min_time" \
+      --benchmark_format=json --benchmark_out="$work/compile-$i.json" >/dev/null 2>"$work/compile.err" ||
+      { cat "$work/compile.err" >&2; return; }
+  done
+  python3 - "$work"/compile-*.json <<'PY'
+import json, sys
+scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+best = {}
+for path in sys.argv[1:]:
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("error_occurred"):
+            sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message")))
+        if b.get("run_type", "iteration") != "iteration":
+            continue
+        ms = b["real_time"] * scale[b.get("time_unit", "ns")]
+        best[b["name"]] = min(best.get(b["name"], float("inf")), ms)
+one = best.get("compile_shared_component_names/1")
+ten = best.get("compile_shared_component_names/10")
+print("%-42s %10s %10s %8s" % ("whole compilation, shared names (ms)", "1x", "10x", "ratio"))
+if one and ten:
+    print("%-42s %10.1f %10.1f %8.2f" % ("RRC module set, -root -per -uper", one, ten, ten / one))
+    print("%-42s %s (aim <= 11x)" % ("whole compilation 10x vs 1x, shared names", "%.2fx" % (ten / one)))
+else:
+    print("%-42s - (aim <= 11x)" % "whole compilation 10x vs 1x, shared names")
+PY
+}
+compile_10x_vs_1x

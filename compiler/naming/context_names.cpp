@@ -14,6 +14,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/naming/name_registry.h"
+#include "compiler/naming/name_registry_state.h"
 #include "compiler/naming/naming_kinds.h"
 #include "compiler/naming/naming_model.h"
 
@@ -92,15 +93,13 @@ void give_context_name(const char** slot, const char* prefix, const char* name, 
         node->scope_serial = old->scope_serial;
         node->owner = old->owner;
         node->index = old->index;
-        node->made_from = old;
-        old->replaced_by = node;
     }
     registry_insert(node);
     if (old == nullptr) return;
     // Every member of the old family is derived again from the new text.
     size_t old_length = std::strlen(old->text);
     for (name_node* m : name_family(old)) {
-        m->flags &= ~NAME_ACTIVE;
+        node_leaves_use(m);
         if (m == old) continue;
         size_t own = std::strlen(m->text);
         if (own > old_length && std::strncmp(m->text, old->text, old_length) == 0)

@@ -71,7 +71,7 @@ void link_newest(name_chain* chain, name_node* node) {
         chain->newest_other = node;
     }
     node->live_next = node->same_next;
-    if ((node->flags & NAME_BY_DIRECTIVE) != 0) chain->directive_names = true;
+    if ((node->flags & NAME_BY_DIRECTIVE) != 0) chain->directive_names = registry.directive_names = true;
 }
 
 // Takes the owner lists of the chain's fields out of the index.
@@ -150,6 +150,11 @@ void* registry_record(size_t size) {
 
 void chain_insert(name_node* node, uint32_t text_hash) {
     node->serial = ++registry.serial;
+    if (registry.bucket_heads.empty()) registry.bucket_heads.assign(2 * size_t(NAME_BUCKETS), 0);
+    uint32_t& head =
+        registry.bucket_heads[size_t(node->secondary != 0 ? NAME_BUCKETS : 0) + size_t(node->bucket)];
+    registry.entries.push_back({node, head, node_active(node) ? 1u : 0u});
+    head = node->serial;
     link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, text_hash, true), node);
     node->slot_next = nullptr;
     if (node->slot == nullptr) return;
@@ -168,6 +173,9 @@ void chains_clear() {
     registry.owners.clear();
     registry.slots.clear();
     registry.serial = 0;
+    std::vector<registry_state::bucket_entry>().swap(registry.entries);
+    std::vector<uint32_t>().swap(registry.bucket_heads);
+    registry.directive_names = false;
     registry.marked_fields = false;
     // The text blocks stay with the compiler heap; the next phase starts a block of its own.
     registry.text_next = registry.text_end = nullptr;
@@ -205,6 +213,7 @@ void name_set_owner(name_node* node, gen_type* owner, int32_t index) {
 
 void name_add_flags(name_node* node, uint32_t flags) {
     node->flags |= flags;
+    if ((flags & NAME_BY_DIRECTIVE) != 0) registry.directive_names = true;
     if ((flags & NAME_BY_DIRECTIVE) != 0 && node->chain != nullptr) node->chain->directive_names = true;
 }
 

@@ -101,10 +101,13 @@ struct name_node {
     const char* prefix;      // the -prefix text when the identifier carries it
     int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
     uint32_t text_hash;      // name_hash of hashed_text
-    name_node* made_from;    // the node this one replaced
-    name_node* replaced_by;  // the node that replaced this one
     const char* hashed_text; // the text whose name_hash is text_hash (set at insertion)
     uint32_t text_length;    // the length of hashed_text
+    // Qualification puts a qualifier and '_' in front of a text that stays as it is: the
+    // characters free in front of `text` in its block, which a qualified text made from
+    // this node may take instead of copying the text (0 when there are none). Only the
+    // newest node of a line of qualifications owns them.
+    uint32_t text_room;
 };
 
 // The hash of a text: h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFF over its bytes taken as
@@ -114,7 +117,7 @@ uint32_t name_hash(const char* text);
 // tail's length: each byte turns the 25-bit state left by 3 places before it is added
 // in, so the head's hash comes out turned by 3 places per byte of the tail.
 inline uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t tail_length) {
-    uint32_t turn = uint32_t((tail_length % 25) * 3 % 25);
+    uint32_t turn = uint32_t(tail_length * 3 % 25); // texts stay far below 2^62 characters
     uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
     return turned ^ tail_hash;
 }

@@ -162,6 +162,17 @@ struct registry_state {
     probe_set<name_node> owners;     // the newest field of each chain and owner
     probe_set<name_node> slots;      // the newest node of each slot
     uint32_t serial = 0;             // the last insertion's serial
+    // The bucket lists once more, by serial, in small arrays: passes over whole buckets step
+    // along them and take only the nodes still in use, without reading the many nodes out
+    // of use, which lie all over the heap (every qualification leaves its old node behind).
+    struct bucket_entry {
+        name_node* node;
+        uint32_t older;  // the serial of the next node of its bucket, 0 at the end
+        uint32_t in_use; // 0 once the node's text is out of use for good
+    };
+    std::vector<bucket_entry> entries;  // every inserted node of both tables, at serial - 1
+    std::vector<uint32_t> bucket_heads; // the serial of each bucket's head: main table, then secondary
+    bool directive_names = false;       // a chain of either table carries NAME_BY_DIRECTIVE
     bool marked_fields = false;      // a field was marked by qualification
     char* prefix = nullptr;          // the -prefix text as a C identifier ("" without it)
     int32_t prefix_length = 0;
@@ -187,6 +198,31 @@ extern registry_state registry;
 // Whether the node's text is in use.
 inline bool node_active(const name_node* node) {
     return (node->flags & NAME_ACTIVE) != 0;
+}
+
+// Takes the node's text out of use, for good.
+inline void node_leaves_use(name_node* node) {
+    node->flags &= ~NAME_ACTIVE;
+    if (node->serial != 0 && node->serial <= registry.entries.size())
+        registry.entries[node->serial - 1].in_use = 0;
+}
+
+// Calls `visit` for the nodes of a bucket of the current table, head first, that were in use
+// when the walk stepped to them (the nodes out of use are passed over without being read);
+// `passed` is called for each node passed over. A node inserted into the bucket during the
+// walk is not visited.
+template <typename Visit, typename Passed>
+void for_bucket_in_use(int32_t bucket, Visit visit, Passed passed) {
+    bool secondary = registry.current == registry.secondary;
+    if (registry.bucket_heads.empty()) return;
+    for (uint32_t s = registry.bucket_heads[size_t(secondary ? NAME_BUCKETS : 0) + size_t(bucket)]; s != 0;) {
+        const registry_state::bucket_entry& entry = registry.entries[s - 1];
+        s = entry.older;
+        if (entry.in_use == 0)
+            passed();
+        else
+            visit(entry.node); // may insert nodes, and so move the entries
+    }
 }
 
 // The walks run for every node that a comparison visits: inline.

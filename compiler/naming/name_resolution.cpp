@@ -28,10 +28,8 @@ name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t
     node->bucket_next = nullptr;
     node->qualifier = qualifier;
     node->flags = (old->flags & ~(NAME_VISITED | NAME_MARKED)) | NAME_ACTIVE | NAME_PENDING;
-    node->made_from = old;
-    node->replaced_by = nullptr;
-    old->flags &= ~NAME_ACTIVE;
-    old->replaced_by = node;
+    node->text_room = 0;
+    node_leaves_use(old);
     registry_insert_hashed(node, hash, length);
     if (node->slot != nullptr) *node->slot = node->text;
     return node;
@@ -96,15 +94,32 @@ char* joined_text(std::initializer_list<std::pair<const char*, size_t>> pieces) 
     return text;
 }
 
-// The text of a qualified name: the qualifier, '_' and the old text (the common case of
-// joined_text, written without the loop over pieces).
-char* qualified_text(const char* qualifier, size_t qualifier_length, const char* text, size_t text_length) {
-    size_t length = qualifier_length + 1 + text_length;
-    if (length + 1 > UINT32_MAX) return joined_text({{qualifier, qualifier_length}, {"_", 1}, {text, text_length}});
-    char* joined = registry_text(length);
+// The text of a qualified name: the qualifier, '_' and the text of `old` (of
+// `text_length` characters); `room` receives the characters left free in front of the
+// new text for the next qualification. A name is qualified scope by scope, each time
+// with the old text at its end, so a line of qualifications writes its texts from the
+// back of one block: the next text takes the room in front of the old one when there is
+// enough and copies only the qualifier; otherwise the text is copied once into a new
+// block with as much room in front of it as it is long.
+char* qualified_text(const char* qualifier, size_t qualifier_length, name_node* old, size_t text_length,
+                     uint32_t* room) {
+    size_t step = qualifier_length + 1;
+    *room = 0;
+    char* joined;
+    if (old->text_room >= step) {
+        joined = old->text - step;
+        *room = uint32_t(old->text_room - step);
+        old->text_room = 0; // the room now belongs to the new text
+    } else {
+        size_t length = step + text_length;
+        if (2 * length + 1 > UINT32_MAX)
+            return joined_text({{qualifier, qualifier_length}, {"_", 1}, {old->text, text_length}});
+        joined = registry_text(2 * length) + length;
+        std::memcpy(joined + step, old->text, text_length + 1);
+        *room = uint32_t(length);
+    }
     std::memcpy(joined, qualifier, qualifier_length);
     joined[qualifier_length] = '_';
-    std::memcpy(joined + qualifier_length + 1, text, text_length + 1);
     return joined;
 }
 
@@ -152,7 +167,7 @@ bool pure_reservation(name_node* n) {
 // Takes away the active flag of the node and of every member of its family.
 void deactivate_family(name_node* n) {
     for (name_node* m : name_family(n))
-        m->flags &= ~NAME_ACTIVE;
+        node_leaves_use(m);
 }
 
 } // namespace
@@ -217,12 +232,16 @@ void rename_with_number(name_node* n) {
 
 void number_all_conflicts() {
     if (registry.current == nullptr) return;
-    for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
-        for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next) {
-            registry.rename_counter = 1;
-            check_name_conflicts(node, rename_with_number);
-        }
-    }
+    // Bucket by bucket, each from its head; the counter restarts at every node, also at one
+    // out of use, which is passed over.
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b)
+        for_bucket_in_use(
+            b,
+            [](name_node* node) {
+                registry.rename_counter = 1;
+                check_name_conflicts(node, rename_with_number);
+            },
+            [] { registry.rename_counter = 1; });
 }
 
 // --- Qualification ------------------------------------------------------------------------------
@@ -365,6 +384,7 @@ void qualify_name(name_node* n) {
         }
         char* text;
         uint32_t hash;
+        uint32_t room = 0;
         size_t old_length = node_text_length(m);
         size_t p = m->prefix != nullptr ? std::strlen(m->prefix) : 0;
         if ((m->flags & NAME_PREFIXED) != 0 && m->prefix != nullptr && std::strncmp(m->text, m->prefix, p) == 0) {
@@ -374,10 +394,11 @@ void qualify_name(name_node* n) {
         } else {
             // The new text ends with the old one, whose hash is known: only the
             // qualifier is hashed.
-            text = qualified_text(qualifier, qualifier_length, m->text, old_length);
             hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
+            text = qualified_text(qualifier, qualifier_length, m, old_length, &room);
         }
         name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
+        node->text_room = room;
         if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
         if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
         renamed.push_back(node);
@@ -388,38 +409,53 @@ void qualify_name(name_node* n) {
         if (pending(renamed[i])) check_name_conflicts(renamed[i], qualify_name);
 }
 
+namespace {
+
+// One node of the qualification pass.
+void qualify_visit(name_node* node, bool ignore_nick) {
+    if (!pending(node) || (node->flags & NAME_VISITED) != 0) return;
+    if (!ignore_nick && node->chain != nullptr && node->chain->directive_names) {
+        // Directive-given names of equal text: the first of each owner's run of
+        // fields stays, of the other kinds only the first; their texts are kept.
+        std::vector<name_node*> kept_fields;
+        bool other_kept = false;
+        chain_walk same_text(node, chain_walk::LIVE, true);
+        for (name_node* x = same_text.next(); x != nullptr; x = same_text.next()) {
+            if (!node_active(x) || (x->flags & NAME_BY_DIRECTIVE) == 0) continue;
+            if (std::strcmp(x->text, node->text) != 0) continue;
+            if (kind_is(x, NAME_FIELD)) {
+                bool seen = false;
+                for (name_node* k : kept_fields)
+                    seen = seen || k->owner == x->owner;
+                if (seen)
+                    node_leaves_use(x);
+                else
+                    kept_fields.push_back(x);
+            } else if (other_kept) {
+                node_leaves_use(x);
+            } else {
+                other_kept = true;
+            }
+        }
+    }
+    check_name_conflicts(node, qualify_name);
+    node->flags |= NAME_VISITED;
+}
+
+} // namespace
+
 void qualify_all_names() {
     if (registry.current == nullptr) return;
     bool ignore_nick = compat_flag_on(compat::ignoreNicknamesInConflictResolution);
     for (int32_t b = 0; b < NAME_BUCKETS; ++b) {
-        for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next) {
-            if (!pending(node) || (node->flags & NAME_VISITED) != 0) continue;
-            if (!ignore_nick && node->chain != nullptr && node->chain->directive_names) {
-                // Directive-given names of equal text: the first of each owner's run of
-                // fields stays, of the other kinds only the first; their texts are kept.
-                std::vector<name_node*> kept_fields;
-                bool other_kept = false;
-                chain_walk same_text(node, chain_walk::LIVE, true);
-                for (name_node* x = same_text.next(); x != nullptr; x = same_text.next()) {
-                    if (!node_active(x) || (x->flags & NAME_BY_DIRECTIVE) == 0) continue;
-                    if (std::strcmp(x->text, node->text) != 0) continue;
-                    if (kind_is(x, NAME_FIELD)) {
-                        bool seen = false;
-                        for (name_node* k : kept_fields)
-                            seen = seen || k->owner == x->owner;
-                        if (seen)
-                            x->flags &= ~NAME_ACTIVE;
-                        else
-                            kept_fields.push_back(x);
-                    } else if (other_kept) {
-                        x->flags &= ~NAME_ACTIVE;
-                    } else {
-                        other_kept = true;
-                    }
-                }
-            }
-            check_name_conflicts(node, qualify_name);
-            node->flags |= NAME_VISITED;
+        if (registry.directive_names) {
+            // A node out of use may start the pass over directive-given names of its chain.
+            for (name_node* node = registry.current[b]; node != nullptr; node = node->bucket_next)
+                qualify_visit(node, ignore_nick);
+        } else {
+            // Nothing is done for a node out of use: it is passed over unread.
+            for_bucket_in_use(
+                b, [ignore_nick](name_node* node) { qualify_visit(node, ignore_nick); }, [] {});
         }
     }
 }

@@ -165,6 +165,9 @@ void Asn1Project::addProjectItem(Document* doc, bool inProject, bool selectItem)
         exportOnlyChange_ = false;
         openedDocuments_.removeAll(doc);
     }
+    if (list == &generatedFiles_ && !announcedGeneratedFiles_.contains(doc)) {
+        announcedGeneratedFiles_.append(doc);
+    }
     emit projectItemAdded(doc, list == &userFiles_, selectItem);
 }
 
@@ -185,6 +188,7 @@ bool Asn1Project::removeProjectItem(Document* doc, bool inProject) {
     if (list == nullptr || !list->removeOne(doc)) {
         return false;
     }
+    announcedGeneratedFiles_.removeAll(doc);
     if (inProject && list != &generatedFiles_) {
         removedDocuments_.append(doc);
     }
@@ -1381,7 +1385,12 @@ void Asn1Project::checkGeneratedFiles() {
                 postWarning(tr("Failed to find the '%1' file.").arg(info.filePath()));
             }
         }
-        emit projectItemAdded(doc, false, false);
+        // A compile that finished before this check (the window's first show defers it) has
+        // already put the files it listed into the tree.
+        if (!announcedGeneratedFiles_.contains(doc)) {
+            announcedGeneratedFiles_.append(doc);
+            emit projectItemAdded(doc, false, false);
+        }
         emit generatedFilesUpdateProgress(i * 100 / n);
     }
     if (missing > 10) {

@@ -451,6 +451,9 @@ private:
     DocumentList asn1Files_;
     DocumentList encodingFiles_;
     DocumentList generatedFiles_;
+    // The generated files already announced to the project tree (by projectItemAdded): a
+    // check of the files that runs after a compile has listed them announces only the rest.
+    QList<const Document*> announcedGeneratedFiles_;
     DocumentList userFiles_;
     DocumentList openedDocuments_;
     DocumentList externalDocuments_;

@@ -11,6 +11,7 @@
 #include "integration/ber/ber_decode_fixture.h"
 #include "integration/common/codec_rows.h"
 #include "integration/common/pem_certificates.h"
+#include "runtime/core/positions.h"
 
 namespace {
 
@@ -113,6 +114,64 @@ TEST_F(CertificateStore, EveryCertificateDecodes) {
     EXPECT_GT(total, 0);
     if (unencoded != 0) GTEST_SKIP() << unencoded << " certificates not encoded: no BER encoder is built";
     EXPECT_EQ(reencoded, total);
+}
+
+// Damaged certificates: octets changed one at a time in every certificate of the store give,
+// under BER and under DER, decoded as they are (a first attempt without error frames on the
+// decoder's short roads, then the decode with frames when it fails) and decoded with positions
+// recorded (the general road throughout), the same code, message, octet count and value.
+TEST_F(CertificateStore, DamagedCertificatesDecodeAlikeOnEveryRoad) {
+    std::vector<std::string> files = certificate_store_files();
+    if (files.empty())
+        GTEST_SKIP() << "the certificate store " << store_dir << " holds no .pem file";
+    int32_t certificate = pdu("Certificate");
+    ASSERT_GT(certificate, 0);
+    world.decodingFlags = TRAPPING;
+    // One decode of the octets before the last (a guard octet that no decode may take): its
+    // code, message, octet count and printed value.
+    auto decode_once = [&](std::vector<unsigned char>& octets, bool with_positions) {
+        int32_t number = certificate;
+        VyrBuf input{int32_t(octets.size() - 1), octets.data()};
+        void* value = nullptr;
+        VyrPositionRecord* tree = nullptr;
+        int32_t rc = with_positions ? vyrDecodeWithPositions(&world, &number, &input, &value, &tree)
+                                    : vyrDecode(&world, &number, &input, &value);
+        std::string outcome = std::to_string(rc) + " " + vyrGetErrorMsg(&world) + " " +
+                              std::to_string(vyrGetDecodedByteCount(&world));
+        if (rc == 0) {
+            printed.clear();
+            EXPECT_EQ(VyrPrintPDU(&world, number, value), 0);
+            outcome += printed;
+            EXPECT_EQ(VyrFreePDU(&world, number, value), 0);
+        }
+        vyrFreePositionTree(&world, tree);
+        return outcome;
+    };
+    int damaged = 0, refused = 0;
+    for (int32_t rules : {VYR_BER, VYR_DER}) {
+        ASSERT_EQ(vyrSetEncodingRules(&world, rules), 0);
+        for (const std::string& file : files) {
+            for (const auto& der : pem_certificates(file)) {
+                // Each of the first 16 octets and every 71st further on, in turn: flipped, and
+                // cleared.
+                for (size_t at = 0; at < der.size(); at += at < 16 ? 1 : 71) {
+                    for (unsigned char change : {0xFF, 0x00}) {
+                        std::vector<unsigned char> octets = der;
+                        octets[at] = change == 0 ? 0 : uint8_t(octets[at] ^ change);
+                        octets.push_back(0xEE);
+                        std::string lean = decode_once(octets, false);
+                        std::string general = decode_once(octets, true);
+                        ASSERT_EQ(lean, general) << file << (rules == VYR_DER ? " (DER)" : " (BER)") << ": octet "
+                                                 << at << " changed";
+                        ++damaged;
+                        refused += lean.rfind("0 ", 0) != 0;
+                    }
+                }
+            }
+        }
+    }
+    std::printf("damaged certificates decoded alike on every road: %d (%d refused)\n", damaged, refused);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

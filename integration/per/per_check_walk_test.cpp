@@ -443,6 +443,9 @@ const char* const QUIET_MODULE =
     "  (WITH COMPONENTS { ..., x (0..3) })\n"
     "SizeLast ::= SEQUENCE { x INTEGER (0..7), tail SEQUENCE { level Level, blob OCTET STRING (SIZE (1..4)) } }\n"
     "  (WITH COMPONENTS { ..., x (0..3) })\n"
+    "Names ::= SEQUENCE { id INTEGER (0..255), names SEQUENCE OF SET (SIZE (1..2)) OF Item }\n"
+    "NamesLast ::= SEQUENCE { x INTEGER (0..7), names SEQUENCE OF SET (SIZE (1..2)) OF Level }\n"
+    "  (WITH COMPONENTS { ..., x (0..3) })\n"
     "END\n";
 
 // The parts of a Body value; each row changes one of them.
@@ -473,6 +476,8 @@ struct quiet_row {
 #define OF_BODY "of field 'body' (type: SEQUENCE)"
 #define ITEM_TWO "of element #2 (type: Item) of field 'items' (type: SEQUENCE OF) " OF_BODY
 #define COUNT_MESSAGE "E0077S: Size constraint violated, number of SET OF/SEQUENCE OF components = "
+#define NAME_TWO "element #2 (type: SET OF) of field 'names' (type: SEQUENCE OF)"
+#define NAME_TWO_ITEM_TWO "of element #2 (type: Item) of " NAME_TWO
 
 // (Values longer than an upper size are not read: the sizes fail here below their lower bounds.)
 const quiet_row QUIET_ROWS[] = {
@@ -532,6 +537,26 @@ const quiet_row QUIET_ROWS[] = {
      RANGE_MESSAGE "5; check field 'x' (type: INTEGER)", ".1.1"},
     {"octet length left", "SizeLast", "{ x 6, tail { level 5, blob '010203'H } }", UNSIGNED_RANGE,
      RANGE_MESSAGE "6; check field 'x' (type: INTEGER)", ".1.3"},
+    // Lists whose elements are structures or lists again (as the names of a certificate are).
+    {"names of items inside", "Names",
+     "{ id 1, names { { { level 1, mode off } }, { { level 2, mode low }, { level 8, mode high, sub n : 3 } } } }", 0,
+     "", ""},
+    {"second name's second item's level just above", "Names",
+     "{ id 1, names { { { level 1, mode off } }, { { level 2, mode low }, { level 9, mode high } } } }",
+     UNSIGNED_RANGE, RANGE_MESSAGE "9; check field 'level' (type: INTEGER) " NAME_TWO_ITEM_TWO, ".2.2.2.1.0"},
+    {"second name's second item's alternative just above", "Names",
+     "{ id 1, names { { { level 1, mode off } }, { { level 2, mode low }, { level 3, mode high, sub n : 4 } } } }",
+     UNSIGNED_RANGE, RANGE_MESSAGE "4; check field 'n' (type: INTEGER) of field 'sub' (type: CHOICE) " NAME_TWO_ITEM_TWO,
+     ".2.2.2.3.1.0"},
+    {"second name without items", "Names", "{ id 1, names { { { level 1, mode off } }, {} } }", ELEMENT_COUNT,
+     COUNT_MESSAGE "0; check " NAME_TWO, ".2.2.0"},
+    {"names' count left", "NamesLast", "{ x 4, names { { 1, 2 }, { 3 }, { 4 } } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "4; check field 'x' (type: INTEGER)", ".1.3"},
+    {"names' count left, inside", "NamesLast", "{ x 3, names { { 1, 2 }, { 3 }, { 4 } } }", 0, "", ""},
+    {"third name's level outside", "NamesLast", "{ x 1, names { { 1, 2 }, { 3 }, { 4, 0 } } }", UNSIGNED_RANGE,
+     RANGE_MESSAGE "0; check element #2 (type: Level) of element #3 (type: SET OF) of field 'names' "
+                   "(type: SEQUENCE OF)",
+     ".2.3.2.0"},
 };
 
 TEST(PerCheckWalk, FrameFreeWalksEndAsTheFullWalk) {

@@ -900,52 +900,6 @@ bool quiet_walk(quiet_walker& w, uint32_t index, const unsigned char* record, vo
     }
 }
 
-// The elements of linked list `type` (list_quiet, its record `own`) whose slot is `slot` inside
-// the block `handle` of `size` bytes, walked as walk_linked walks them (each node mapped in turn,
-// the block mapped again afterwards, as the full walk maps it), then the list's SIZE as the
-// list's own check tests it.
-bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
-                const unsigned char* slot, void* handle, uintptr_t size) {
-    uint32_t node_size = uint32_t(type->optional_count) + type->count;
-    uint32_t element = type->first_index;
-    uint8_t action = type_action(w.table, w.facts, element);
-    int64_t count = 0;
-    bool passed = true;
-    {
-        // The block of the slot is mapped again on every way out of the nodes (as walk_exit
-        // does for the full walk), before the slot is read again.
-        mapped_again back{w.world, handle, size, handle};
-        VyrGlobal* world = w.world;
-        for (void* pointer = load_pointer(slot); pointer;) {
-            auto* address = static_cast<unsigned char*>(map_node(world, back.node, pointer, node_size));
-            back.node = pointer;
-            if (!address) {
-                passed = false;
-                break;
-            }
-            ++count;
-            if (!quiet_part(w, element, action, address + type->optional_count, pointer, node_size)) {
-                passed = false;
-                break;
-            }
-            pointer = load_pointer(address);
-        }
-    }
-    if (!passed)
-        return false;
-    if (type->type_flags & TF_CONSTRAINT_RUN) {
-        // As size_inside_fact measures a linked list: by its element count.
-        if (!form_in(type, slot))
-            return false;
-        if (!size_in_fact(own, uint64_t(count)))
-            return false;
-        w.trail.release = true;
-    }
-    w.trail.number = count;
-    w.trail.number_set = true;
-    return true;
-}
-
 // The components of the SET or SEQUENCE `type` (of record `plan`) at `record` inside the block
 // `handle` of `size` bytes that its steps list, walked without frames; with `nest`, a component
 // that is itself such a structure has its components walked here too.
@@ -975,6 +929,126 @@ template <bool nest>
             return false;
     }
     return true;
+}
+
+bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
+                const unsigned char* slot, void* handle, uintptr_t size);
+
+// The end of a walk of the linked list `type` (its record `own`) at `slot` whose `count`
+// elements passed: the list's SIZE as the list's own check tests it, and the trail it leaves.
+[[gnu::always_inline]] inline bool quiet_list_end(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
+                                                  const unsigned char* slot, int64_t count) {
+    if (type->type_flags & TF_CONSTRAINT_RUN) {
+        // As size_inside_fact measures a linked list: by its element count.
+        if (!form_in(type, slot))
+            return false;
+        if (!size_in_fact(own, uint64_t(count)))
+            return false;
+        w.trail.release = true;
+    }
+    w.trail.number = count;
+    w.trail.number_set = true;
+    return true;
+}
+
+template <int depth>
+bool quiet_own_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own, const unsigned char* slot);
+
+// The elements of type index `element` (whose action is `action`) of the linked list whose first
+// node is `node`, each `offset` octets into its node of `node_size` octets, walked as quiet_part
+// walks them under the run-time's own manager, which maps no node; `count` counts the nodes
+// reached. An element that is a structure or a list walked without frames has its parts walked
+// here as quiet_walk walks them, without the call and the dispatch per element (the elements of
+// a list of lists too, `depth` 0).
+template <int depth>
+[[gnu::always_inline]] inline bool quiet_own_nodes(quiet_walker& w, uint32_t element, uint8_t action, void* node,
+                                                   uint32_t offset, uint32_t node_size, int64_t& count) {
+    uint8_t how = action == ACTION_PLAIN || action == ACTION_LIST || action == ACTION_WALK
+                      ? w.facts[element].checkQuiet
+                      : uint8_t(QUIET_NO);
+    if (how == QUIET_STRUCTURE) {
+        const ct_type_entry* type = &w.table->type_table[element];
+        const type_facts& plan = w.facts[element];
+        for (; node; node = load_pointer(node)) {
+            ++count;
+            if (!quiet_steps<true>(w, type, plan, static_cast<const unsigned char*>(node) + offset, node, node_size))
+                return false;
+        }
+        return true;
+    }
+    if (how == QUIET_LIST) {
+        const ct_type_entry* type = &w.table->type_table[element];
+        const type_facts& plan = w.facts[element];
+        for (; node; node = load_pointer(node)) {
+            ++count;
+            if (!quiet_own_list<depth + 1>(w, type, plan, static_cast<const unsigned char*>(node) + offset))
+                return false;
+        }
+        return true;
+    }
+    for (; node; node = load_pointer(node)) {
+        ++count;
+        if (!quiet_part(w, element, action, static_cast<const unsigned char*>(node) + offset, node, node_size))
+            return false;
+    }
+    return true;
+}
+
+// quiet_list under the run-time's own manager: a list met at `depth` 0 is walked in the caller,
+// one inside it (`depth` 1) too, any deeper through quiet_list.
+template <int depth>
+[[gnu::always_inline]] inline bool quiet_own_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
+                                                  const unsigned char* slot) {
+    if constexpr (depth > 1) {
+        return quiet_list(w, type, own, slot, nullptr, 0);
+    } else {
+        uint32_t node_size = uint32_t(type->optional_count) + type->count;
+        uint32_t element = type->first_index;
+        uint8_t action = type_action(w.table, w.facts, element);
+        int64_t count = 0;
+        if (!quiet_own_nodes<depth>(w, element, action, load_pointer(slot), type->optional_count, node_size, count))
+            return false;
+        return quiet_list_end(w, type, own, slot, count);
+    }
+}
+
+// The elements of linked list `type` (list_quiet, its record `own`) whose slot is `slot` inside
+// the block `handle` of `size` bytes, walked as walk_linked walks them (each node mapped in turn,
+// the block mapped again afterwards, as the full walk maps it), then the list's SIZE as the
+// list's own check tests it.
+bool quiet_list(quiet_walker& w, const ct_type_entry* type, const type_facts& own,
+                const unsigned char* slot, void* handle, uintptr_t size) {
+    // The run-time's own manager keeps every node at its own address: nothing is mapped.
+    if (mm_is_own(w.world))
+        return quiet_own_list<0>(w, type, own, slot);
+    uint32_t node_size = uint32_t(type->optional_count) + type->count;
+    uint32_t element = type->first_index;
+    uint8_t action = type_action(w.table, w.facts, element);
+    int64_t count = 0;
+    bool passed = true;
+    {
+        // The block of the slot is mapped again on every way out of the nodes (as walk_exit
+        // does for the full walk), before the slot is read again.
+        mapped_again back{w.world, handle, size, handle};
+        VyrGlobal* world = w.world;
+        for (void* pointer = load_pointer(slot); pointer;) {
+            auto* address = static_cast<unsigned char*>(map_node(world, back.node, pointer, node_size));
+            back.node = pointer;
+            if (!address) {
+                passed = false;
+                break;
+            }
+            ++count;
+            if (!quiet_part(w, element, action, address + type->optional_count, pointer, node_size)) {
+                passed = false;
+                break;
+            }
+            pointer = load_pointer(address);
+        }
+    }
+    if (!passed)
+        return false;
+    return quiet_list_end(w, type, own, slot, count);
 }
 
 // A chosen alternative of type index `index` met for the first time is worked out now (type_quiet

@@ -30,8 +30,14 @@ inline void release(VyrGlobal* world, void* block) {
     // The run-time's own manager addresses a block by itself.
     void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, block)
                                                                : block;
-    if (world->mm.freePointer)
-        world->mm.freePointer(world, address);
+    if (VyrFreePointerFn fn = world->mm.freePointer) {
+#ifdef __GLIBC__
+        // The manager's own free operation keeps most blocks in line.
+        if (fn == mm_free_plain_pointer && mm_keep_plain_piece(world, address))
+            return;
+#endif
+        fn(world, address);
+    }
 }
 
 const ct_type_entry& type_at(const VyrGlobal* world, uint32_t index) {
@@ -472,7 +478,28 @@ enum : uint8_t {
     FREE_STEP_GUARD,    // the presence of a SET or SEQUENCE held in place whose own steps follow
                         // (`reserved` of them, their offsets and presence octets from the outer
                         // value): those steps are passed when it is absent
+    FREE_STEP_BLOCK,    // a value held in place without marked objects whose contents are one
+                        // block behind a pointer at its data offset (block_behind_pointer): the
+                        // block at the step's offset, as walk_entry frees it
+    FREE_STEP_OPEN,     // an open type held in place without marked objects (not a handle field):
+                        // its encoding's octets, as walk_entry frees them; one that holds a
+                        // decoded value goes through walk_open_type
 };
+
+// Whether walk_kind frees a value of `type` as one block behind the pointer at its data offset,
+// other than the strings that walk_plain frees itself: an ANY, an OBJECT IDENTIFIER or
+// RELATIVE-OID whose contents are a block, the arcs of an OBJECT IDENTIFIER, a BMPString or
+// UniversalString, a huge INTEGER.
+bool block_behind_pointer(const ct_type_entry& type) {
+    switch (type.kind) {
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        return !kind_holds_no_block(&type);
+    case K_ANY_POINTER: case K_OID_ARCS_POINTER: case K_BMP_STRING: case K_UNIVERSAL_STRING: case K_HUGE_INTEGER:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Where bit `bit` of a presence mask of `width` octets at the start of a structure lies in the
 // value as the decoder stores it (a native integer of 1, 2 or 4 octets; 3 octets: a native
@@ -604,6 +631,14 @@ bool take_inner_steps(const control_table* table, type_facts* facts, const free_
                 step.reserved = part.optional_count;
             } else if (part.kind == K_CHOICE && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
                 step.op = FREE_STEP_CHOICE;
+            } else if (block_behind_pointer(part) && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
+                if (uint64_t(field.offset) + part.optional_count > UINT32_MAX)
+                    return;
+                step.op = FREE_STEP_BLOCK;
+                step.offset = field.offset + part.optional_count;
+            } else if ((part.kind == K_OPEN_TYPE || part.kind == K_OPEN_TYPE_DEFERRED) &&
+                       !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
+                step.op = FREE_STEP_OPEN;
             }
         }
         own.freePlan[steps++] = step;
@@ -651,6 +686,26 @@ inline int32_t walk_nodes(VyrGlobal* world, type_facts* facts, uint32_t element,
     return 0;
 }
 
+// An open type of `type` (FREE_STEP_OPEN) at `value`: what walk_entry does with it, the
+// encoding's octets freed here when no decoded value is held.
+inline int32_t walk_open_in_place(VyrGlobal* world, const ct_type_entry& type, unsigned char* value) {
+    // walk_entry's marked-object bits of a type without marked objects.
+    world->decodingFlags &= ~SMART_POINTER;
+    size_t encoding_at = offsetof(VyrOpenType, encoded), decoded_at = offsetof(VyrOpenType, decoded);
+    if (type.count != 0) {
+        encoding_at = (type.count >> 8) & 0xFF;
+        decoded_at = (type.count >> 16) & 0xFF;
+    }
+    if (pointer_at(value + decoded_at))
+        return walk_open_type(world, &type, value, false);
+    int32_t length;
+    std::memcpy(&length, value + encoding_at, sizeof length);
+    void* encoding = pointer_at(value + encoding_at + offsetof(VyrBuf, value));
+    if (length != 0 && encoding)
+        release(world, encoding);
+    return 0;
+}
+
 // The components of SET or SEQUENCE `index` at `value` by its free steps.
 int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value) {
     const free_step* end = own.freePlan + own.freeSteps;
@@ -680,6 +735,14 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
             break;
         case FREE_STEP_CHOICE:
             rc = walk_choice(world, facts, world->typeTable->type_table[step->typeIndex], value + step->offset);
+            break;
+        case FREE_STEP_BLOCK:
+            // walk_entry's marked-object bits of a type without marked objects.
+            world->decodingFlags &= ~SMART_POINTER;
+            release(world, pointer_at(value + step->offset));
+            continue;
+        case FREE_STEP_OPEN:
+            rc = walk_open_in_place(world, world->typeTable->type_table[step->typeIndex], value + step->offset);
             break;
         case FREE_STEP_PLAIN:
             rc = walk_plain(world, facts, step->typeIndex, value, step->offset);

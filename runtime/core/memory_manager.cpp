@@ -276,6 +276,13 @@ void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
 
 } // namespace mmops
 
+__attribute__((noinline)) void* mm_fresh_piece(VyrGlobal* world, size_t size) {
+    VyrMmPieceCache* cache = world->mm.pieceCache;
+    if (size > MM_KEPT_PIECE_MAX && cache && cache->largeCount && cache->owner == world)
+        if (void* piece = mm_take_large_piece(cache, size))
+            return piece;
+    return std::malloc(size);
+}
 // The full rules of a piece: caller's buffer, size limits, `vyrblock`, the world's block
 // functions and the growth of the allocation list. Out of line, also where the table's
 // operation would take it in, so that the short road in front of it needs no frame.
@@ -517,7 +524,7 @@ void mm_free_tracked(VyrGlobal* w, void* block, int32_t release) {
 
 // Frees one pointer of a decoded value. A marked file with OBJECT_HANDLE and uses left loses
 // one use; otherwise its mark is removed, and a temporary file of the manager is deleted.
-// Kept out of line, so that the walk's short road in front of it (free_plain_pointer) needs
+// Kept out of line, so that the walk's short road in front of it (mm_free_plain_pointer) needs
 // no frame.
 __attribute__((noinline)) int32_t mm_free_pointer(VyrGlobal* w, void* pointer) {
     if (!pointer)
@@ -547,11 +554,38 @@ __attribute__((noinline)) uint32_t count_kept_octets(const VyrMmPieceCache* cach
     uint32_t octets = 0;
     for (uint32_t k = 1; k < VYR_MM_PIECE_CLASSES; ++k)
         octets += cache->count[k] * (16 * k + 8);
+    for (uint32_t i = 0; i < cache->largeCount; ++i)
+        octets += cache->largeSize[i];
     return octets;
 }
+// Keeps a block of malloc past the classes in the large blocks of `cache`, or frees it when they
+// are full, the block is larger than they keep, or it would pass the bound of kept octets.
+__attribute__((noinline)) int32_t keep_or_free_large(VyrMmPieceCache* cache, void* block) {
+    size_t usable = malloc_usable_size(block);
+    uint32_t count = cache->largeCount;
+    if (count < VYR_MM_LARGE_KEEP && usable <= VYR_MM_LARGE_MAX) {
+        uint32_t octets = cache->octets + uint32_t(usable);
+        if (octets > VYR_MM_PIECE_KEPT_OCTETS) {
+            cache->octets = count_kept_octets(cache);
+            octets = cache->octets + uint32_t(usable);
+        }
+        if (octets <= VYR_MM_PIECE_KEPT_OCTETS) {
+            cache->large[count] = block;
+            cache->largeSize[count] = uint32_t(usable);
+            cache->largeCount = count + 1;
+            cache->octets = octets;
+#ifdef __SANITIZE_ADDRESS__
+            __asan_poison_memory_region(block, usable);
+#endif
+            return 0;
+        }
+    }
+    std::free(block);
+    return 0;
+}
 // Keeps a block of malloc that a value no longer holds in the world's record `cache` (its own)
-// for a later piece of the same class, or frees it when its class or the record is full or its
-// usable size is past the classes. The record's octets are counted again from its classes
+// for a later piece of the same class, or frees it when its class or the record is full; a block
+// whose usable size is past the classes goes to the large blocks (keep_or_free_large). The record's octets are counted again from its classes
 // before a block is refused for passing the bound, since the blocks taken since leave them high.
 inline int32_t keep_or_free_piece(VyrMmPieceCache* cache, void* block) {
     size_t k = (malloc_usable_size(block) - 8) >> 4;
@@ -571,6 +605,8 @@ inline int32_t keep_or_free_piece(VyrMmPieceCache* cache, void* block) {
 #endif
             return 0;
         }
+    } else if (k >= VYR_MM_PIECE_CLASSES) {
+        return keep_or_free_large(cache, block);
     }
     std::free(block);
     return 0;
@@ -589,7 +625,7 @@ __attribute__((noinline)) int32_t keep_first_piece(VyrGlobal* w, void* block) {
 }
 #endif
 
-// free_plain_pointer's ways other than a block kept or freed in the world's own record: a
+// mm_free_plain_pointer's ways other than a block kept or freed in the world's own record: a
 // handle, null or a pointer as small as one goes the full way; the world's first block makes its
 // record; a copy of the world record frees its blocks and leaves the record of the world that
 // made it alone.
@@ -604,29 +640,35 @@ __attribute__((noinline)) int32_t free_plain_pointer_otherwise(VyrGlobal* w, voi
     return 0;
 }
 
+} // namespace
+} // namespace mmops
+
 // mm_free_pointer for a walk under the manager's own block release over free itself (which
 // nothing in the walk changes): a pointer above every mark handle is kept for a later piece or
 // goes straight to free.
-int32_t free_plain_pointer(VyrGlobal* w, void* pointer) {
+int32_t mm_free_plain_pointer(VyrGlobal* w, void* pointer) {
 #ifdef __GLIBC__
     VyrMmPieceCache* cache = w->mm.pieceCache;
     if (uintptr_t(pointer) > w->mm.markCapacity && cache && cache->owner == w)
-        return keep_or_free_piece(cache, pointer);
+        return mmops::keep_or_free_piece(cache, pointer);
 #endif
-    return free_plain_pointer_otherwise(w, pointer);
+    return mmops::free_plain_pointer_otherwise(w, pointer);
 }
-// free_plain_pointer once the process has slabs: a slab piece counts as freed in its slab.
+
+namespace mmops {
+namespace {
+// mm_free_plain_pointer once the process has slabs: a slab piece counts as freed in its slab.
 int32_t free_plain_or_slab_pointer(VyrGlobal* w, void* pointer) {
     if (mm_release_slab_piece(pointer))
         return 0;
-    return free_plain_pointer(w, pointer);
+    return mm_free_plain_pointer(w, pointer);
 }
 } // namespace
 
 int32_t mm_free_pdu(VyrGlobal* w, int32_t pdu, void* value, const control_table* table) {
     if (!w || !plain_process_free(w))
         return free_pdu(w, pdu, value, table, mm_free_pointer);
-    return free_pdu(w, pdu, value, table, vyr_slab_map ? free_plain_or_slab_pointer : free_plain_pointer);
+    return free_pdu(w, pdu, value, table, vyr_slab_map ? free_plain_or_slab_pointer : mm_free_plain_pointer);
 }
 
 void* mm_map_value(VyrGlobal* w, void* value, size_t) {
@@ -1014,6 +1056,12 @@ void mm_drop_kept_blocks(VyrGlobal* world) {
 #endif
                 std::free(cache->pieces[k][i]);
             }
+        for (uint32_t i = 0; i < cache->largeCount; ++i) {
+#ifdef __SANITIZE_ADDRESS__
+            __asan_unpoison_memory_region(cache->large[i], cache->largeSize[i]);
+#endif
+            std::free(cache->large[i]);
+        }
         std::free(cache);
     }
     mm.pieceCache = nullptr;

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/asan_interface.h>
 #endif
@@ -122,11 +125,35 @@ constexpr size_t MM_PLAIN_PIECE_MAX = 0x7FFFFFF8;
 inline size_t mm_piece_class(size_t size) {
     return size <= 24 ? 1 : (size + 7) >> 4;
 }
+// The largest piece that a kept block of the classes serves: the least size of the last class.
+constexpr size_t MM_KEPT_PIECE_MAX = 16 * (VYR_MM_PIECE_CLASSES - 1) + 8;
+// A kept large block (past the classes) of at least `size` octets and at most twice that, taken
+// from `cache`, or null. The last one kept is looked at first.
+inline void* mm_take_large_piece(VyrMmPieceCache* cache, size_t size) {
+    for (uint32_t i = cache->largeCount; i-- > 0;) {
+        size_t usable = cache->largeSize[i];
+        if (usable >= size && usable <= 2 * size) {
+            void* piece = cache->large[i];
+            uint32_t last = --cache->largeCount;
+            cache->large[i] = cache->large[last];
+            cache->largeSize[i] = cache->largeSize[last];
+#ifdef __SANITIZE_ADDRESS__
+            __asan_unpoison_memory_region(piece, usable);
+#endif
+            return piece;
+        }
+    }
+    return nullptr;
+}
 // A kept piece of at least `size` octets taken from the world's own record, or null.
 inline void* mm_take_kept_piece(VyrGlobal* world, size_t size) {
     VyrMmPieceCache* cache = world->mm.pieceCache;
     size_t k = mm_piece_class(size);
-    if (!cache || k >= VYR_MM_PIECE_CLASSES || !cache->count[k] || cache->owner != world)
+    if (!cache || cache->owner != world)
+        return nullptr;
+    if (k >= VYR_MM_PIECE_CLASSES)
+        return cache->largeCount ? mm_take_large_piece(cache, size) : nullptr;
+    if (!cache->count[k])
         return nullptr;
     void* piece = cache->pieces[k][--cache->count[k]];
 #ifdef __SANITIZE_ADDRESS__
@@ -134,8 +161,38 @@ inline void* mm_take_kept_piece(VyrGlobal* world, size_t size) {
 #endif
     return piece;
 }
-// The largest piece that a kept block serves: the least size of the last class.
-constexpr size_t MM_KEPT_PIECE_MAX = 16 * (VYR_MM_PIECE_CLASSES - 1) + 8;
+// The free operation that mm_free_pdu hands the free walk under the manager's own block release
+// over free itself (before the process has slabs): a pointer above every mark handle is kept for
+// a later piece (its class or the large blocks) or goes straight to free.
+int32_t mm_free_plain_pointer(VyrGlobal* world, void* pointer);
+#ifdef __GLIBC__
+// mm_free_plain_pointer's usual road, inline in the free walk: the block kept in its class of the
+// world's own record when the class has room and the kept octets stay within their bound. False,
+// nothing done, for every other block (mm_free_plain_pointer then takes it).
+inline bool mm_keep_plain_piece(VyrGlobal* world, void* pointer) {
+    VyrMmPieceCache* cache = world->mm.pieceCache;
+    if (uintptr_t(pointer) <= world->mm.markCapacity || !cache || cache->owner != world)
+        return false;
+    size_t k = (malloc_usable_size(pointer) - 8) >> 4;
+    uint32_t count;
+    if (k - 1 >= VYR_MM_PIECE_CLASSES - 1 || (count = cache->count[k]) == VYR_MM_PIECE_KEEP)
+        return false;
+    uint32_t octets = cache->octets + uint32_t(16 * k + 8);
+    if (octets > VYR_MM_PIECE_KEPT_OCTETS)
+        return false;
+    cache->pieces[k][count] = pointer;
+    cache->count[k] = count + 1;
+    cache->octets = octets;
+#ifdef __SANITIZE_ADDRESS__
+    __asan_poison_memory_region(pointer, 16 * k + 8);
+#endif
+    return true;
+}
+#endif
+// A piece of `size` octets (at most MM_PLAIN_PIECE_MAX) that no class keeps: a large block kept
+// from a freed value (a PDU's own block, say) when one fits, else a block of malloc; null when
+// malloc fails. Out of line, so that the short road in front of it stays as short.
+void* mm_fresh_piece(VyrGlobal* world, size_t size);
 // Doubles the embedded allocation list in place while it has room (the list's capacity is
 // reached); false for a list that must move to a block of its own, by the full rules.
 inline bool mm_widen_embedded_list(VyrMmAllocList* list) {
@@ -193,7 +250,7 @@ inline void* mm_own_alloc_value(VyrGlobal* world, size_t size) {
 #ifdef __SANITIZE_ADDRESS__
                 __asan_unpoison_memory_region(piece, 16 * k + 8);
 #endif
-            } else if (size - 1 >= MM_PLAIN_PIECE_MAX || !(piece = std::malloc(size))) {
+            } else if (size - 1 >= MM_PLAIN_PIECE_MAX || !(piece = mm_fresh_piece(world, size))) {
                 return mm_alloc_value_general(world, size);
             }
             list->entries[count].block = piece;

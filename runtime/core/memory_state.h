@@ -35,14 +35,23 @@ struct VyrMmAllocList {
 constexpr uint32_t VYR_MM_PIECE_CLASSES = 32;
 constexpr uint32_t VYR_MM_PIECE_KEEP = 32;            // pieces kept in one class
 constexpr uint32_t VYR_MM_PIECE_KEPT_OCTETS = 65536;  // octets kept in all classes
+// Blocks past the classes (a PDU's own block of a large CHOICE, say) are kept apart, each with
+// its usable size, up to VYR_MM_LARGE_KEEP of them and VYR_MM_LARGE_MAX octets each; a piece
+// takes the first whose size is at least its own and at most twice it.
+constexpr uint32_t VYR_MM_LARGE_KEEP = 8;
+constexpr uint32_t VYR_MM_LARGE_MAX = 16384;
 struct VyrMmPieceCache {
     const VyrGlobal* owner;
-    // The octets kept, at their classes' least sizes, as the blocks were kept: a block taken
-    // leaves them as they were, so that they may stand above the octets in the classes; they
-    // are counted again from the classes when a block to be kept would pass the bound.
+    // The octets kept, at their classes' least sizes (a large block at its usable size), as the
+    // blocks were kept: a block taken leaves them as they were, so that they may stand above the
+    // octets in the classes; they are counted again from the classes when a block to be kept
+    // would pass the bound.
     uint32_t octets;
     uint32_t count[VYR_MM_PIECE_CLASSES];
     void* pieces[VYR_MM_PIECE_CLASSES][VYR_MM_PIECE_KEEP];
+    uint32_t largeCount;
+    uint32_t largeSize[VYR_MM_LARGE_KEEP];
+    void* large[VYR_MM_LARGE_KEEP];
 };
 
 // One marked object: kind, use count (or free-list link) and data (a file name).

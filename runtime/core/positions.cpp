@@ -675,17 +675,6 @@ VyrPositionContext* position_context_of(const VyrGlobal* world) {
     return inner && inner->positionContext && inner->positionContext->root ? inner->positionContext : nullptr;
 }
 
-position_context_aside::position_context_aside(VyrGlobal* world)
-    : world_(world), saved_(world && world->inner ? world->inner->positionContext : nullptr) {
-    if (saved_)
-        world_->inner->positionContext = nullptr;
-}
-
-position_context_aside::~position_context_aside() {
-    if (saved_)
-        world_->inner->positionContext = saved_;
-}
-
 void position_note_pending_open_type(VyrGlobal* world, VyrPositionContext* context, const void* value,
                                      VyrPositionRecord* record, uint32_t octet, uint8_t bit,
                                      const VyrInsertedOctets* segments) {

@@ -298,10 +298,18 @@ inline bool position_element_counted(VyrPositionContext* context, uint64_t numbe
 
 // Switches the position context of the world off while it lives (a value decoded without
 // records: an element past the element-record limit, a pending open type), and puts it back.
+// (Inline: the list and open-type decoders make one per element or value they decode.)
 class position_context_aside {
 public:
-    explicit position_context_aside(VyrGlobal* world);
-    ~position_context_aside();
+    explicit position_context_aside(VyrGlobal* world)
+        : world_(world), saved_(world && world->inner ? world->inner->positionContext : nullptr) {
+        if (saved_)
+            world_->inner->positionContext = nullptr;
+    }
+    ~position_context_aside() {
+        if (saved_)
+            world_->inner->positionContext = saved_;
+    }
     position_context_aside(const position_context_aside&) = delete;
     position_context_aside& operator=(const position_context_aside&) = delete;
 

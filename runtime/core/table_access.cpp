@@ -115,11 +115,8 @@ int name_prefix_bit(const char* name, int16_t n) {
     return (p[index] & (1u << (6 - (n - 4) % 7))) ? 1 : 0;
 }
 
-uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type) {
-    const char* name = type ? type->name : nullptr;
-    if (!name) return NO_TRUNCATION;
-    auto first = static_cast<unsigned char>(name[0]);
-    if (first == 0 || first >= 32 || !(first & 0x01)) return NO_TRUNCATION;
+uint64_t truncation_count_named(const VyrGlobal* world, const ct_type_entry* type) {
+    const char* name = type->name;
     // A decode with positions whose caller asks for the whole lists keeps every element.
     if (const VyrPositionContext* context = position_context_of(world); context && context->fullList)
         return NO_TRUNCATION;

@@ -33,7 +33,18 @@ int name_prefix_bit(const char* name, int16_t n);
 // NO_TRUNCATION when the type keeps them all. A count of 0 keeps none. A decode with positions
 // whose position context asks for the whole lists (its full-list flag) keeps them all.
 constexpr uint64_t NO_TRUNCATION = UINT64_MAX;
-uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type);
+// truncation_count of a type whose name's prefix may hold the directive (out of line).
+uint64_t truncation_count_named(const VyrGlobal* world, const ct_type_entry* type);
+// Inline: the list decoders ask for every list; most names hold no such prefix.
+inline uint64_t truncation_count(const VyrGlobal* world, const ct_type_entry* type) {
+    const char* name = type ? type->name : nullptr;
+    if (!name)
+        return NO_TRUNCATION;
+    auto first = static_cast<unsigned char>(name[0]);
+    if (first == 0 || first >= 32 || !(first & 0x01))
+        return NO_TRUNCATION;
+    return truncation_count_named(world, type);
+}
 
 // Integers of a width given at run time: below 2 one octet, 2-3 16 bits, 4-7 32 bits, 8 and
 // above 64 bits. Inline: every codec reads values and bounds through them once per value.

@@ -77,7 +77,7 @@ void type_facts_release(VyrGlobal* world) {
     inner->typeFactsBorrowed = 0;
 }
 
-bool type_may_fill_defaults(VyrGlobal* world, const ct_type_entry* type) {
+bool type_may_fill_defaults_first(VyrGlobal* world, const ct_type_entry* type) {
     const control_table* table = world->controlTable;
     if (world->typeTable && world->typeTable != table)
         return true;

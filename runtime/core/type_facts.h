@@ -173,8 +173,16 @@ struct type_facts {
                                     // the trail that walk finds for every value of the type (the
                                     // checker's own coding)
     };
-    uint64_t sizeLower;             // as per_size_bounds gives them
-    uint64_t sizeUpper;
+    union {
+        uint64_t sizeLower;         // as per_size_bounds gives them
+        uint64_t perEncRoad;        // a BOOLEAN, INTEGER, ENUMERATED, SET, SEQUENCE or CHOICE: how the PER
+                                    // encoder writes a value of the type held in place inside a
+                                    // structure (its own codes, 0 not yet worked out)
+    };
+    union {
+        uint64_t sizeUpper;
+        uint64_t perEncWord;        // with perEncRoad: the road's second word (the PER encoder's)
+    };
     const void* checkData;          // what the walk's action reads: range bounds, enumeration words
     const unsigned char* checkSize; // the bounds of a list that is one SIZE of one size or range, or null
     // Room for one step per component of a SET or SEQUENCE (null for other types), of which
@@ -229,5 +237,16 @@ inline type_facts* type_facts_of(VyrGlobal* world, const ct_type_entry* type) {
 
 // Whether the SET or SEQUENCE `type` has a component that fill_default_values looks at (OPTIONAL
 // and DEFAULT), worked out once into the type's record (berDefaults). True when the record
-// cannot say: a type of another table, or a world without records.
-bool type_may_fill_defaults(VyrGlobal* world, const ct_type_entry* type);
+// cannot say: a type of another table, or a world without records. Inline: the BER and OER
+// decoders ask for every SET and SEQUENCE value; the first question per type is answered out of
+// line (type_may_fill_defaults_first).
+bool type_may_fill_defaults_first(VyrGlobal* world, const ct_type_entry* type);
+inline bool type_may_fill_defaults(VyrGlobal* world, const ct_type_entry* type) {
+    const control_table* table = world->controlTable;
+    if (world->typeTable && world->typeTable != table)
+        return true;
+    const type_facts* facts = type_facts_of(world, type);
+    if (facts && (facts->known & TYF_BER_DEFAULTS) && table->field_table)
+        return facts->berDefaults != 0;
+    return type_may_fill_defaults_first(world, type);
+}

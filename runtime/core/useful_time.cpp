@@ -58,21 +58,6 @@ void check_difference(VyrGlobal* world, const char* p, const char* end) {
 
 } // namespace
 
-int read_digits(const char** cursor, const char* end, int count, int32_t* value) {
-    const char* p = *cursor;
-    if (end - p < count)
-        return -1;
-    int32_t v = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!is_digit(p[i]))
-            return -1;
-        v = v * 10 + (p[i] - '0');
-    }
-    *value = v;
-    *cursor = p + count;
-    return 1;
-}
-
 void parse_utc_gen_time(VyrGlobal* world, const char* text, size_t length, int utc) {
     if (!text) {
         raise_row(world, ROW_TIME_RANGE);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,40 @@ TEST_F(NameRegistryTest, NamesQualifiedTwiceOverManyStructuresKeepTheirOwnTexts)
     }
 }
 
+// Three structures that each nest a type "Leaf" three scopes deep (a, b, c): the first two
+// are qualified scope by scope up to their structure's name (the texts of one line are
+// written in front of each other in one block, until a qualifier no longer fits the room
+// left); the third, qualified last, meets only names no longer in use and keeps "c_Leaf".
+// Every text of every line, old ones included, must still read as it was made, in the
+// bucket of its hash.
+TEST_F(NameRegistryTest, EveryTextOfALineOfQualificationsKeepsItsCharacters) {
+    const std::vector<std::string> structures = {"S0", std::string(5000, 'L') + "_long", "S2"};
+    std::vector<const char**> leaves;
+    for (const std::string& structure : structures) {
+        naming_scope_push(structure.c_str());
+        naming_scope_push("a");
+        naming_scope_push("b");
+        leaves.push_back(named("Leaf", NAME_TYPE, naming_scope_push("c")));
+        for (int i = 0; i < 4; ++i)
+            naming_list_advance();
+    }
+    resolve();
+    EXPECT_STREQ(*leaves[0], "S0_a_b_c_Leaf");
+    EXPECT_EQ(std::string(*leaves[1]), structures[1] + "_a_b_c_Leaf");
+    EXPECT_STREQ(*leaves[2], "c_Leaf");
+    std::multiset<std::string> texts;
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b)
+        for (name_node* node = registry_bucket(b); node != nullptr; node = node->bucket_next) {
+            if (node->kind != NAME_TYPE) continue;
+            texts.insert(node->text);
+            EXPECT_EQ(node->bucket, int32_t(name_hash(node->text) % NAME_BUCKETS)) << node->text;
+        }
+    std::multiset<std::string> made = {
+        "Leaf",     "Leaf",     "Leaf",       "c_Leaf",     "c_Leaf",        "c_Leaf",
+        "b_c_Leaf", "b_c_Leaf", "a_b_c_Leaf", "a_b_c_Leaf", "S0_a_b_c_Leaf", structures[1] + "_a_b_c_Leaf"};
+    EXPECT_EQ(texts, made);
+}
+
 TEST_F(NameRegistryTest, UnqualifiableClashesAreNumberedOldestFirst) {
     naming_scope* empty = naming_scope_push("");
     const char** first = named("Foo", NAME_TYPE, empty);
@@ -150,6 +185,24 @@ TEST_F(NameRegistryTest, UnqualifiableClashesAreNumberedOldestFirst) {
     EXPECT_STREQ(*first, "Foo_1");
     EXPECT_STREQ(*second, "Foo_2");
     EXPECT_STREQ(*third, "Foo_3");
+}
+
+// Two modules of one name, each with types Foo and Bar: qualification leaves the first
+// texts out of use and still clashing "M_Foo" and "M_Bar" pairs, which numbering passes
+// to oldest first, the counter starting again at each clash.
+TEST_F(NameRegistryTest, ClashesLeftAfterQualificationAreNumberedEachFromOne) {
+    std::vector<const char**> foo, bar;
+    for (int i = 0; i < 2; ++i) {
+        naming_scope* m = naming_scope_push("M");
+        foo.push_back(named("Foo", NAME_TYPE, m));
+        bar.push_back(named("Bar", NAME_TYPE, m));
+        naming_list_advance();
+    }
+    resolve();
+    EXPECT_STREQ(*foo[0], "M_Foo_1");
+    EXPECT_STREQ(*foo[1], "M_Foo_2");
+    EXPECT_STREQ(*bar[0], "M_Bar_1");
+    EXPECT_STREQ(*bar[1], "M_Bar_2");
 }
 
 TEST_F(NameRegistryTest, ABaseEndingInAnUnderscoreTakesTheDigitsDirectly) {

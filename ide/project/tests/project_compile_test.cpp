@@ -577,3 +577,37 @@ TEST_F(ProjectCompileTest, RuntimeFlagsReachOnlyACompiledProjectsRuntime) {
 }
 
 }  // namespace
+
+// A project opens with generated files that the tree has not been shown yet (the window checks
+// them once it is first shown); a compile that lists its files before that check puts the new
+// ones into the tree, and the check must then announce only those the compile did not.
+TEST_F(ProjectCompileTest, TheCheckOfGeneratedFilesAfterACompileAnnouncesEachFileOnce) {
+    QDir().mkpath(folder + "/gen/out");
+    for (const char* name : {"kept.c", "old.c", "new.h"}) {
+        QFile file(folder + "/gen/out/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    {
+        QFile file(folder + "/gen/G.qlproj");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"1\">\n<GeneratedFiles>\n"
+                   "<File name=\"out/kept.c\"/>\n<File name=\"out/old.c\"/>\n</GeneratedFiles>\n"
+                   "</VyrGuiProject>\n");
+    }
+    auto project = open("gen/G.qlproj");
+    ASSERT_EQ(project->generatedFiles().size(), 2);
+    QMap<QString, int> announced;
+    QObject::connect(project.get(), &Asn1Project::projectItemAdded,
+                     [&](Document* d, bool, bool) { ++announced[QFileInfo(d->path()).fileName()]; });
+
+    QFile list(project->generatedFilesListPath());
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Text));
+    list.write(QString("%1/gen/out/kept.c\n%1/gen/out/new.h\n").arg(folder).toLocal8Bit());
+    list.close();
+    project->updateGeneratedFiles();
+    project->checkGeneratedFiles();
+    EXPECT_EQ(announced, (QMap<QString, int>{{"kept.c", 1}, {"new.h", 1}}));
+    // Checked again (nothing changed), nothing is announced twice.
+    project->checkGeneratedFiles();
+    EXPECT_EQ(announced, (QMap<QString, int>{{"kept.c", 1}, {"new.h", 1}}));
+}

@@ -101,7 +101,11 @@ unsigned char* ber_dec_capture_block(decode_context* context, const ber_element_
         uint32_t n = kept + uint32_t(first->length);
         auto* block = static_cast<unsigned char*>(ber_dec_alloc(world, n, 0));
         std::memcpy(block, f.headerOctets, kept);
-        ber_dec_copy_octets(world, block + kept, first->length);
+        VyrCodecWindow& window = world->codecs.input;
+        std::memcpy(block + kept, window.block + window.pos, uint32_t(first->length));
+        window.pos += uint32_t(first->length);
+        if (world->codecs.berDecoder.pduRemaining != -1)
+            world->codecs.berDecoder.pduRemaining -= first->length;
         *read = header_read + first->length;
         context->unit_count += int32_t(n);
         *size = int32_t(n);

@@ -132,7 +132,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
             raise_unknown_tag_or_go_on(world, h.tag);
     } else {
         field = table_component(world, type, m);
-        name = ber_dec_field_name(world, field);
+        name = ber_dec_wanted_field_name(world, field);
         ber_dec_name_component(world, m, name);
         if ((field->field_flags & (FF_OPTIONAL | FF_DEFAULT)) == FF_DEFAULT) {
             raise_or_go_on(world, MSG_REMOVED_FIELD, nullptr);
@@ -149,7 +149,7 @@ int32_t ber_dec_choice(decode_context* context, uint16_t tag, int32_t length, in
         if (unknown) {
             // The container alternative of a relay-safe table.
             field = table_component(world, type, m);
-            name = ber_dec_field_name(world, field);
+            name = ber_dec_wanted_field_name(world, field);
             ber_dec_name_component(world, m, name);
         }
         if (world->internalFlags & IF_TRACING)

@@ -120,7 +120,8 @@ void enter_pointer_block(decode_context* context) {
 }
 
 // Calls the decoder of the context's type kind.
-int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
+[[gnu::always_inline]] inline int32_t dispatch_kind(decode_context* context, uint16_t tag, int32_t length,
+                                                    int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     const ct_type_entry* type = context->type;
     switch (type->kind) {
@@ -270,7 +271,7 @@ void trace_line(VyrGlobal* world, const ct_type_entry* type, int deeper, uint8_t
 
 } // namespace
 
-unsigned char* ber_dec_value_address(const decode_context* context) {
+unsigned char* ber_dec_value_address_general(const decode_context* context) {
     VyrGlobal* world = context->world;
     auto* base = static_cast<unsigned char*>(world->memoryManager->mm_block_address(world, context->block));
     return base ? base + context->offset : nullptr;
@@ -306,7 +307,124 @@ int ber_dec_kind_constructed(const ct_type_entry* type) {
     return (kind_bits(type->kind) & KB_CONSTRUCTED) ? 1 : 0;
 }
 
+int32_t ber_dec_leaf_value(decode_context* context, int32_t length, uint8_t constructed) {
+    VyrGlobal* world = context->world;
+    const ct_type_entry* type = context->type;
+    const bool framed = !(world->internalFlags & IF_BER_DEC_NO_FRAMES);
+    error_context_node frame;
+    if (framed) {
+        frame = error_context_node{};
+        frame.outer = world->contextChain;
+        name_frame_type(&frame, type);
+        frame.kind = CTX_FIELDS;
+        world->contextChain = &frame;
+    }
+    if ((context->flags & DC_DEFINITE) && length > context->remaining)
+        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    if (!(context->flags & DC_DEFINITE))
+        context->remaining = length;
+    context->node_offset = 0;
+    if (VyrInnerGlobal* inner = world->inner)
+        inner->containedValueBits = (inner->containedValueBits & ~(CV_HELD_BY_POINTER | CV_NOT_HELD_BY_POINTER)) |
+                                    CV_NOT_HELD_BY_POINTER;
+    int32_t result;
+    switch (type->kind) {
+    case K_UTC_TIME: case K_GENERALIZED_TIME:
+        result = ber_dec_utc_gen_time(context, length, 0, constructed);
+        break;
+    case K_BIT_STRING_POINTER: case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER: case K_HUGE_INTEGER:
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        context->storage_form = 0;
+        result = ber_dec_pointer_string(context, length, 0, constructed, 0);
+        break;
+    default:
+        result = ber_dec_simple(context, length, constructed);
+        break;
+    }
+    if ((context->flags & DC_DEFINITE) && context->remaining < result)
+        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    if (!context->block)
+        raise_code(world, MSG_CANNOT_HAPPEN, 3);
+    if (framed)
+        world->contextChain = frame.outer;
+    return result;
+}
+
+namespace {
+
+// The general road of ber_dec_value.
+[[gnu::noinline]] int32_t value_general(decode_context* context, uint16_t tag, int32_t length, int32_t eoc,
+                                        uint8_t constructed);
+
+} // namespace
+
+// A value that is not a deferred open type decoded as its contained type, in a decode that
+// writes neither a trace nor positions, is decoded here with the steps of the general road
+// (value_general) that such a value takes, in a frame smaller than that road's.
 int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
+    VyrGlobal* world = context->world;
+    const ct_type_entry* type = context->type;
+    const uint8_t bits = kind_bits(type->kind);
+    const uint32_t internal = world->internalFlags;
+    const uint16_t* tag_table = world->controlTable->tag_table;
+    // A decode without frames writes neither a trace nor positions (its entry refuses both).
+    if (!(internal & IF_BER_DEC_NO_FRAMES) &&
+        ((internal & IF_TRACING) ||
+         (world->inner && world->inner->positionContext && world->inner->positionContext->root)))
+        return value_general(context, tag, length, eoc, constructed);
+    if ((bits & KB_DEFERRED) && (world->decodingFlags & IGNORE_DEFER_DECODING))
+        return value_general(context, tag, length, eoc, constructed);
+
+    world->codecs.berDecoder.headerRecord = nullptr;
+    const bool framed = !(internal & IF_BER_DEC_NO_FRAMES);
+    error_context_node frame;
+    if (framed) {
+        frame = error_context_node{};
+        frame.outer = world->contextChain;
+        name_frame_type(&frame, type);
+        frame.kind = CTX_FIELDS;
+        world->contextChain = &frame;
+    }
+    // Only a type with more than one tag (of its own) has inner headers to read here.
+    int32_t header = 0;
+    if (tag_table && tag_table[type->tag_index] > 1)
+        header = ber_dec_inner_tags(world, &length, &eoc, &constructed, type, 0);
+    else if (!constructed && length < 0)
+        raise_error(world, MSG_PRIMITIVE_INDEFINITE, nullptr);
+    if (context->flags & DC_DEFINITE) {
+        if (int64_t(length > 0 ? length : 0) + header > context->remaining)
+            raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+        context->remaining -= header;
+    } else if (length >= 0) {
+        context->remaining = length;
+    }
+    context->node_offset = node_offset_of(world, type, bits);
+    bool entered = (bits & KB_NESTING) && nesting_enter(world, type->kind);
+    if (VyrInnerGlobal* inner = world->inner)
+        inner->containedValueBits = (inner->containedValueBits & ~(CV_HELD_BY_POINTER | CV_NOT_HELD_BY_POINTER)) |
+                                    ((type->type_flags & TF_POINTER) ? CV_HELD_BY_POINTER : CV_NOT_HELD_BY_POINTER);
+    int32_t result = dispatch_kind(context, tag, length, eoc, constructed);
+    if ((context->flags & DC_DEFINITE) && context->remaining < result)
+        raise_error(world, MSG_INCONSISTENT_LENGTHS, nullptr);
+    int32_t pairs = 0;
+    if (!constructed) {
+        if (eoc > 0)
+            pairs = ber_dec_eocs(world, &eoc);
+        if (eoc > 0)
+            raise_error(world, MSG_EXPECTED_EOC, nullptr);
+    }
+    if (entered)
+        nesting_leave(world);
+    if (!context->block)
+        raise_code(world, MSG_CANNOT_HAPPEN, 3);
+    if (framed)
+        world->contextChain = frame.outer;
+    return header + result + pairs;
+}
+
+namespace {
+
+int32_t value_general(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed) {
     VyrGlobal* world = context->world;
     ct_type_entry deferred_copy;
     int32_t skip = 0;
@@ -328,11 +446,17 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
     VyrPositionRecord* own_record = world->codecs.berDecoder.headerRecord;
     world->codecs.berDecoder.headerRecord = nullptr;
 
-    error_context_node frame{};
+    // The value's level of the error path (none in a decode without frames).
+    const bool framed = !(world->internalFlags & IF_BER_DEC_NO_FRAMES);
+    error_context_node frame;
     frame.outer = world->contextChain;
-    name_frame_type(&frame, type);
-    frame.kind = CTX_FIELDS;
-    world->contextChain = &frame;
+    if (framed) {
+        frame = error_context_node{};
+        frame.outer = world->contextChain;
+        name_frame_type(&frame, type);
+        frame.kind = CTX_FIELDS;
+        world->contextChain = &frame;
+    }
 
     const bool tracing = (world->internalFlags & IF_TRACING) != 0;
     if (tracing)
@@ -395,6 +519,9 @@ int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int
         nesting_leave(world);
     if (!context->block)
         raise_code(world, MSG_CANNOT_HAPPEN, 3);
-    world->contextChain = frame.outer;
+    if (framed)
+        world->contextChain = frame.outer;
     return header + result + pairs;
 }
+
+} // namespace

@@ -162,6 +162,8 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
     call.flags = flags;
     world->operationFlags = flags & ~STRICT_CONSTRAINT_CHECKING;
     *call.pdu = ber_dec_pdu(world, *call.pdu, call.output, by_index);
+    // The value is decoded: what follows runs as in a decode with frames.
+    world->internalFlags &= ~IF_BER_DEC_NO_FRAMES;
 
     // 16: open types that component relations resolved (their positions are not recorded).
     bool automatic = (flags & AUTOMATIC_ENCDEC) != 0;
@@ -289,12 +291,68 @@ void ber_codec_register() {
     ber_encoder_register();
 }
 
+namespace {
+
+// Whether a decode may make its first attempt without frames: nothing but its value (and its
+// return code, which is 0 whenever it is kept) may see the attempt, and the decode may run
+// again from the same octets. An outermost call without trace, positions, strict rules or
+// relations followed, which neither prints its diagnostics nor hands them or the value to a
+// tracer, runs under no fault trap, fills no caller buffer, leaves the caller's input record
+// as it is, and reads octets in memory under the run-time's own manager (no marked object, no
+// compression).
+bool frameless_decode(const VyrGlobal* world, const VyrBuf* input, uint32_t flags) {
+    const VyrInnerGlobal* inner = world->inner;
+    constexpr uint32_t REFUSED = DEBUGPDU | CONTINUE_AFTER_ERRORS | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
+                                 STRICT_ENCODING_DECODING_RULES | COMPRESS;
+    if (inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & REFUSED) ||
+        (world->decodingFlags & (STRICT_ENCODING_DECODING_RULES | COMPRESS)) ||
+        world->codecs.berDecoder.legacyBuffer || !mm_is_own(world) || !input || !input->value)
+        return false;
+    auto handle = reinterpret_cast<intptr_t>(input->value);
+    return !(world->mm.marks && handle > 0 && uintptr_t(handle) < world->mm.markCapacity);
+}
+
+int32_t run_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** output, uint32_t flags);
+
+} // namespace
+
 int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** output, uint32_t flags) {
     if (!world || !world->inner || !world->controlTable || !world->memoryManager)
         return 6;
     if (!pdunum) {
         return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
     }
+    if (!(world->internalFlags & IF_BER_DEC_NO_FRAMES) && frameless_decode(world, input, flags)) {
+        // The words a failed attempt changes, for the decode with frames that follows it.
+        const int32_t number = *pdunum;
+        const int32_t length = world->decodingLength;
+        const auto nesting_base = world->inner->call.valueNestingBase;
+        world->internalFlags |= IF_BER_DEC_NO_FRAMES;
+        int32_t rc = run_decode(world, pdunum, input, output, flags);
+        // The attempt ends its frameless part once the value is complete: a failure after that
+        // (the constraint check) is the decode's own outcome, frames or not.
+        const bool value_complete = !(world->internalFlags & IF_BER_DEC_NO_FRAMES);
+        world->internalFlags &= ~IF_BER_DEC_NO_FRAMES;
+        if (rc == 0 || value_complete)
+            return rc;
+        *pdunum = number;
+        world->decodingLength = length;
+        world->inner->call.valueNestingBase = nesting_base;
+        return run_decode(world, pdunum, input, output, flags);
+    }
+    // A call nested in an attempt without frames (a contained value) keeps its own frames: a
+    // failure inside it fails the attempt, which then decodes again with frames.
+    const uint32_t frameless = world->internalFlags & IF_BER_DEC_NO_FRAMES;
+    world->internalFlags &= ~IF_BER_DEC_NO_FRAMES;
+    int32_t rc = run_decode(world, pdunum, input, output, flags);
+    world->internalFlags |= frameless;
+    return rc;
+}
+
+namespace {
+
+// One decode call (ber_decode); IF_BER_DEC_NO_FRAMES makes it a first attempt without frames.
+int32_t run_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** output, uint32_t flags) {
     VyrBerDecoderFields& f = fields(world);
     ber_call_words words{};
     codec_call call;
@@ -329,6 +387,8 @@ int32_t ber_decode(VyrGlobal* world, int32_t* pdunum, VyrBuf* input, void** outp
         f.pduRemaining = words.outerRemaining;
     return rc;
 }
+
+} // namespace
 
 int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output, bool by_type_index) {
     VyrBerDecoderFields& f = fields(world);
@@ -421,7 +481,12 @@ int32_t ber_dec_pdu(VyrGlobal* world, int32_t n, void** output, bool by_type_ind
     // 9: the value.
     context.block = storage;
     context.type = type;
+    // Without frames the value's decoders find no level to name their parts in.
+    error_context_node* chain = world->contextChain;
+    if (world->internalFlags & IF_BER_DEC_NO_FRAMES)
+        world->contextChain = nullptr;
     int32_t consumed = ber_dec_value(&context, tag, length, eoc, constructed);
+    world->contextChain = chain;
     world->decodedByteCount = consumed + header;
     if (!*output)
         *output = context.block;

@@ -224,11 +224,20 @@ void* ber_dec_alloc(VyrGlobal* world, uint32_t size, uint32_t flag) {
         std::memset(block, 0, size);
         return block;
     }
+    // The run-time's own manager is called directly (its table's operation is the same step).
+    if (mm_is_own(world))
+        return mm_own_alloc_value(world, size);
     return mm->mm_alloc_value(world, size, flag);
 }
 
 void* ber_dec_alloc_at(VyrGlobal* world, void* block, uint32_t offset, uint32_t size) {
     void* held = ber_dec_alloc(world, size, 1);
+    if (mm_is_own(world)) {
+        // The own manager's blocks are their own address, and its tracked-block release without
+        // `release` does nothing.
+        std::memcpy(static_cast<unsigned char*>(block) + offset, &held, sizeof held);
+        return held;
+    }
     const VyrMemoryManager* mm = world->memoryManager;
     auto* base = static_cast<unsigned char*>(mm->mm_block_address(world, block));
     std::memcpy(base + offset, &held, sizeof held);

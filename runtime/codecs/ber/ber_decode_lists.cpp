@@ -153,8 +153,8 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
     while (!ended && consumed < limit) {
         ++n;
         if (frame != nullptr) frame->number = intptr_t(n);
-        bool recorded = position_element_counted(positions, n);
-        position_context_aside aside(recorded ? nullptr : world);
+        // (Only a decode that records positions has elements to count apart.)
+        ber_dec_positions_aside aside(world, positions != nullptr && !position_element_counted(positions, n));
         uint16_t tag = 0;
         int32_t element_length = 0;
         int32_t element_eoc = 0;
@@ -167,7 +167,8 @@ int32_t decode_elements(list_state* s, int32_t length, int32_t eoc, uint8_t cons
             world->codecs.berDecoder.headerCount = 0;
             header = ber_dec_tag_length(world, &tag, &element_length, &element_eoc, &element_constructed, 0);
             world->internalFlags &= ~IF_BER_RECORD_HEADER;
-            element_record = number_element_position(world, n);
+            if (positions)
+                element_record = number_element_position(world, n);
             // An element longer than what is left of a definite list is refused at once.
             if (limit < INT64_C(2147483647) &&
                 consumed + header + (element_length >= 0 ? element_length : 2) > limit)

@@ -392,7 +392,7 @@ int32_t ber_dec_open_type_value(decode_context* context, int32_t length, int32_t
     bool may_be_pending = kind == K_OPEN_TYPE && (ber_dec_call_flags(world) & AUTOMATIC_ENCDEC);
     VyrPositionContext* positions = may_be_pending ? position_context_of(world) : nullptr;
     VyrPositionRecord* open_record = positions ? position_current_record(positions) : nullptr;
-    position_context_aside aside(open_record ? world : nullptr);
+    ber_dec_positions_aside aside(world, open_record != nullptr);
 
     if ((type->type_flags & TF_MARKED_OBJECTS) && !(world->inner->containedValueBits & CV_OPEN_TYPE_INPUT) &&
         !(world->decodingFlags & COMPRESS) && kind != K_ANY_LINKED && kind != K_ANY_DLINKED)

@@ -77,6 +77,10 @@ public:
         held_pairs_[1] = (world_->inner->containedValueBits >> 10) & 3;
         const VyrInnerGlobal* inner = world_->inner;
         positions_ = inner->positionContext && inner->positionContext->root;
+        // The type's run of field entries, read without the table checks of each reading (the
+        // loops ask only for components 1 to count); none when the table has no field table.
+        if (table_ && table_->field_table)
+            fields_ = table_->field_table + type_->first_index - 1;
     }
     virtual ~structure_decoder() = default;
 
@@ -93,6 +97,13 @@ public:
         }
         if (automatic_)
             relation_pop_frame(world_, type_);
+        return finish_run(eoc_octets);
+    }
+
+protected:
+    // What follows the elements: the kept encodings, the value completed and checked, the
+    // state pairs; returns the octets consumed.
+    int32_t finish_run(int32_t eoc_octets) {
         if (!captured_.empty())
             store_captured();
         finish_value();
@@ -110,6 +121,13 @@ protected:
     // The value's address.
     unsigned char* value() const { return ber_dec_value_address(&self_); }
 
+    // Component i (1 to count) of the type (table_component).
+    const ct_field_entry* component(uint32_t i) const {
+        if (fields_ && i != 0 && i <= type_->count)
+            return fields_ + i;
+        return table_component(world_, type_, i);
+    }
+
     // Sets component m's presence bit in the mask, which is an octet array while decoding.
     void set_presence(const ct_field_entry* f) {
         if (!(f->field_flags & (FF_OPTIONAL | FF_AFTER_EXTENSION_MARKER)) || f->presence_bit < 0)
@@ -124,11 +142,16 @@ protected:
     // error-context level; `h` is its header when it was read here, null when the component
     // reads its own. Returns the octets consumed after that header.
     int32_t decode_component(uint32_t m, const ct_field_entry* f, const char* name, const ber_element_header* h) {
+        return decode_component(m, f, table_field_type(world_, f), name, h);
+    }
+    // The same with the component's type entry `t` at hand.
+    int32_t decode_component(uint32_t m, const ct_field_entry* f, const ct_type_entry* t, const char* name,
+                             const ber_element_header* h) {
         set_presence(f);
         if (world_->internalFlags & IF_TRACING)
             trace_set_item(world_, name, int32_t(m), 0);
         decode_context c = self_;
-        c.type = table_field_type(world_, f);
+        c.type = t;
         c.offset = self_.offset + f->offset;
         c.unit_count = 0;
         c.node_offset = c.unit_kind = c.storage_form = 0;
@@ -147,7 +170,13 @@ protected:
         // A component that reads its own header (an untagged ANY or open type) is given no
         // header: tag 0 and the indefinite length, marked constructed so that no form check
         // applies to the header it does not have.
-        int32_t r = h ? ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed) : ber_dec_value(&c, 0, -1, 0, 1);
+        int32_t r;
+        if (!h)
+            r = ber_dec_value(&c, 0, -1, 0, 1);
+        else if (!positions_ && ber_dec_leaf_possible(world_, c.type, h->length, h->eoc, h->constructed))
+            r = ber_dec_leaf_value(&c, h->length, h->constructed);
+        else
+            r = ber_dec_value(&c, h->tag, h->length, h->eoc, h->constructed);
         mark(m, c.type, POS_BER_COMPONENT);
         if (automatic_ && (f->field_flags & FF_RELATION_KEY))
             relation_save_key(world_, type_->first_index + m - 1, c.type,
@@ -212,7 +241,7 @@ protected:
     // Appends the element whose header was read to the unknown extensions kept for the
     // container component, which becomes present.
     void capture(uint32_t container, const ber_element_header& h) {
-        const ct_field_entry* f = table_component(world_, type_, container);
+        const ct_field_entry* f = component(container);
         ber_dec_name_component(world_, container, ber_dec_field_name(world_, f));
         set_presence(f);
         decode_context c = self_;
@@ -230,7 +259,7 @@ protected:
     // Stores the kept encodings (at least one) into the container: its list of encodings in
     // arrival order and its bit string with one set bit per encoding.
     [[gnu::noinline]] void store_captured() {
-        const ct_field_entry* f = table_component(world_, type_, container_);
+        const ct_field_entry* f = component(container_);
         const ct_type_entry* ctype = table_field_type(world_, f);
         void* block = self_.block;
         uint32_t offset = self_.offset + f->offset;
@@ -328,7 +357,7 @@ protected:
 
     // Reports a missing mandatory component with its number and name.
     void report_missing(int32_t row, uint32_t i) {
-        const ct_field_entry* f = table_component(world_, type_, i);
+        const ct_field_entry* f = component(i);
         ber_dec_name_component(world_, i, ber_dec_field_name(world_, f));
         raise_field_or_go_on(world_, row, i);
     }
@@ -350,6 +379,7 @@ protected:
     bool positions_ = false;        // positions are recorded (each element gets a record)
     bool strict_ = false;
     bool extensible_ = false;
+    const ct_field_entry* fields_ = nullptr;   // field entry of component i at fields_ + i
     uint32_t held_pairs_[2] = {0, 0};
     uint32_t container_ = 0;
     uint32_t ordinal_ = 1;          // elements not decoded as components, counted from 1
@@ -399,10 +429,10 @@ private:
     // follows the position words, when the table has one.
     uint32_t resumption_number() const {
         uint32_t p = 1;
-        while (p <= count_ && !addition(table_component(world_, type_, p)))
+        while (p <= count_ && !addition(component(p)))
             ++p;
         if (p <= count_) {
-            while (p <= count_ && addition(table_component(world_, type_, p)))
+            while (p <= count_ && addition(component(p)))
                 ++p;
             return p;
         }
@@ -432,7 +462,7 @@ private:
                 continue;
             if (uint32_t m = position_lookup(tag, position_list(p)))
                 return m >= p && m <= count_ ? m : 0;
-            const ct_field_entry* f = table_component(world_, type_, p);
+            const ct_field_entry* f = component(p);
             if (mandatory(f) && !addition(f))
                 return 0;
         }
@@ -447,7 +477,7 @@ private:
         for (uint32_t p = from; p <= count_; ++p) {
             if (relay_ && p == container_)
                 continue;
-            const ct_field_entry* f = table_component(world_, type_, p);
+            const ct_field_entry* f = component(p);
             bool hit = alt_tags_[p - 1] != 0 && alt_tags_[p - 1] == tag;
             if (!addition(f)) {
                 if (hit)
@@ -469,7 +499,7 @@ private:
         uint32_t expected = 0;
         uint16_t expected_tag = 0;
         if (alt_tags_) {
-            const ct_field_entry* f = table_component(world_, type_, p);
+            const ct_field_entry* f = component(p);
             if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT))) {
                 expected = p;
                 expected_tag = alt_tags_[p - 1];
@@ -480,7 +510,7 @@ private:
             bool one_component = n > 0;
             for (uint32_t k = 1; k < n; ++k)
                 one_component = one_component && pairs[2 * k + 1] == pairs[1];
-            if (one_component && !mandatory(table_component(world_, type_, p)))
+            if (one_component && !mandatory(component(p)))
                 one_component = false;   // an absent OPTIONAL component is no expectation
             if (one_component && pairs[1] >= 1 && pairs[1] <= count_) {
                 expected = pairs[1];
@@ -490,22 +520,88 @@ private:
         if (expected == 0 || expected_tag == 0) {
             if (expected)
                 ber_dec_name_component(world_, expected,
-                                       ber_dec_field_name(world_, table_component(world_, type_, expected)));
+                                       ber_dec_field_name(world_, component(expected)));
             raise_tag_or_go_on(world_, MSG_TAG_NOT_RECOGNIZED, tag);
             return;
         }
-        ber_dec_name_component(world_, expected, ber_dec_field_name(world_, table_component(world_, type_, expected)));
+        ber_dec_name_component(world_, expected, ber_dec_field_name(world_, component(expected)));
         raise_tag_or_go_on(world_, MSG_TAG_MISMATCH, tag, expected_tag);
     }
 
     // Whether component p reads its own identifier (an untagged ANY or open type).
     bool reads_own_header(uint32_t p) {
-        const ct_field_entry* f = table_component(world_, type_, p);
+        const ct_field_entry* f = component(p);
         if (removed(f))
             return position_list(p) == 0 || (tags_ && tags_[position_list(p)] == 0);
         const ct_type_entry* t = table_field_type(world_, f);
         return ber_dec_open_kind(t->kind) && type_tag_count(world_, t) == 0;
     }
+
+public:
+    // Whether the value takes run_lean: a decode without trace, positions or relations followed,
+    // of a SEQUENCE that keeps no unknown extensions and matches by its position lists.
+    bool lean() const {
+        return !positions_ && !automatic_ && !relay_ && !alt_tags_ && fields_ && tags_ &&
+               !(world_->internalFlags & IF_TRACING);
+    }
+    // run for a value that lean() admits: the loop over the elements with element()'s steps in
+    // line (the component's field and type entries read once), the rare steps as they are.
+    int32_t run_lean() {
+        int32_t eoc_octets = ber_dec_eocs(world_, &eoc_);
+        while (eoc_octets == 0 && consumed_ < limit_) {
+            if (next_ > count_) {
+                ber_element_header h;
+                beyond_last(h);
+                eoc_octets = ber_dec_eocs(world_, &eoc_);
+                continue;
+            }
+            const ct_field_entry* f = fields_ + next_;
+            const ct_type_entry* t = nullptr;
+            bool own;
+            if (removed(f)) {
+                own = reads_own_header(next_);
+            } else {
+                t = table_field_type(world_, f);
+                own = ber_dec_open_kind(t->kind) && type_tag_count(world_, t) == 0;
+            }
+            if (own) {
+                decode_matched(next_, nullptr);
+                eoc_octets = ber_dec_eocs(world_, &eoc_);
+                continue;
+            }
+            ber_element_header h;
+            consumed_ += ber_dec_read_kept_header(world_, &h);
+            if (h.tag == 0 && h.length == 0) {
+                // An end-of-contents pair where a tag was due (already reported).
+                eoc_octets = ber_dec_eocs(world_, &eoc_);
+                continue;
+            }
+            uint32_t m = match(h.tag, next_);
+            if (m == 0) {
+                if (!unmatched(h))
+                    break;
+                eoc_octets = ber_dec_eocs(world_, &eoc_);
+                continue;
+            }
+            if (m != next_) {
+                f = fields_ + m;
+                t = removed(f) ? nullptr : table_field_type(world_, f);
+            }
+            const char* name = ber_dec_wanted_field_name(world_, f);
+            ber_dec_name_component(world_, m, name);
+            next_ = m + 1;
+            if (removed(f)) {
+                raise_or_go_on(world_, MSG_REMOVED_FIELD, nullptr);
+                skip(h);
+            } else {
+                consumed_ += decode_component(m, f, t, name, &h);
+            }
+            eoc_octets = ber_dec_eocs(world_, &eoc_);
+        }
+        return finish_run(eoc_octets);
+    }
+
+private:
 
     bool element() override {
         if (relay_ && next_ == container_)
@@ -557,7 +653,7 @@ private:
             for (uint32_t p = next_; p < resume_ && p <= count_; ++p) {
                 if (relay_ && p == container_)
                     continue;
-                const ct_field_entry* f = table_component(world_, type_, p);
+                const ct_field_entry* f = component(p);
                 if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT))) {
                     next_ = p;
                     ber_dec_seq_tag_error(p, h.tag);
@@ -583,8 +679,8 @@ private:
 
     // Decodes component m (step past it), or reports and skips a removed one.
     void decode_matched(uint32_t m, const ber_element_header* h) {
-        const ct_field_entry* f = table_component(world_, type_, m);
-        const char* name = ber_dec_field_name(world_, f);
+        const ct_field_entry* f = component(m);
+        const char* name = ber_dec_wanted_field_name(world_, f);
         ber_dec_name_component(world_, m, name);
         next_ = m + 1;
         if (removed(f)) {
@@ -601,11 +697,11 @@ private:
     // The mandatory components that the value lacks.
     void final_checks() override {
         if (extensible_ && next_ > 1 && next_ <= count_) {
-            const ct_field_entry* f = table_component(world_, type_, next_);
-            const ct_field_entry* before = table_component(world_, type_, next_ - 1);
+            const ct_field_entry* f = component(next_);
+            const ct_field_entry* before = component(next_ - 1);
             if ((f->field_flags & FF_GROUP_MEMBER) && group_bits(f) == group_bits(before)) {
                 for (uint32_t i = next_; i <= count_; ++i) {
-                    const ct_field_entry* g = table_component(world_, type_, i);
+                    const ct_field_entry* g = component(i);
                     if (group_bits(g) != group_bits(f))
                         break;
                     if (mandatory(g))
@@ -614,7 +710,7 @@ private:
             }
         }
         for (uint32_t i = next_; i <= count_; ++i) {
-            const ct_field_entry* f = table_component(world_, type_, i);
+            const ct_field_entry* f = component(i);
             if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT | FF_AFTER_EXTENSION_MARKER)))
                 report_missing(MSG_FIELD_OMITTED, i);
         }
@@ -641,7 +737,7 @@ public:
         relay_ = container_ != 0;
         seen_.assign(count_ + 1, false);
         if (count_ == 1 && !relay_) {
-            const ct_type_entry* only = table_field_type(world_, table_component(world_, type_, 1));
+            const ct_type_entry* only = table_field_type(world_, component(1));
             single_open_ = ber_dec_open_kind(only->kind) && type_tag_count(world_, only) == 0;
         }
     }
@@ -677,8 +773,8 @@ private:
 
     // Component m found for the element: refused when removed or already received.
     void accept(uint32_t m, const ber_element_header* h) {
-        const ct_field_entry* f = table_component(world_, type_, m);
-        const char* name = ber_dec_field_name(world_, f);
+        const ct_field_entry* f = component(m);
+        const char* name = ber_dec_wanted_field_name(world_, f);
         ber_dec_name_component(world_, m, name);
         if (removed(f) || seen_[m]) {
             raise_field_or_go_on(world_, removed(f) ? MSG_REMOVED_FIELD : MSG_FIELD_REPEATED, m);
@@ -697,7 +793,7 @@ private:
     void final_checks() override {
         uint32_t remembered = 0;
         for (uint32_t i = 1; i <= count_; ++i) {
-            const ct_field_entry* f = table_component(world_, type_, i);
+            const ct_field_entry* f = component(i);
             if (relay_ && i == container_)
                 continue;
             if (!addition(f)) {
@@ -707,12 +803,12 @@ private:
             }
             uint32_t last = i;
             if (f->field_flags & FF_GROUP_MEMBER)
-                while (last < count_ && group_bits(table_component(world_, type_, last + 1)) == group_bits(f))
+                while (last < count_ && group_bits(component(last + 1)) == group_bits(f))
                     ++last;
             bool any_seen = false;
             for (uint32_t k = i; k <= last; ++k) {
                 any_seen = any_seen || seen_[k];
-                if (remembered == 0 && mandatory(table_component(world_, type_, k)) && !seen_[k])
+                if (remembered == 0 && mandatory(component(k)) && !seen_[k])
                     remembered = k;
             }
             if ((any_seen || unknown_extension_) && remembered) {
@@ -720,7 +816,7 @@ private:
                 if (!(f->field_flags & FF_GROUP_MEMBER))
                     row = MSG_MANDATORY_EXTENSION_MISSING;
                 for (uint32_t k = remembered; k <= last; ++k)
-                    if (mandatory(table_component(world_, type_, k)) && !seen_[k])
+                    if (mandatory(component(k)) && !seen_[k])
                         report_missing(row, k);
                 remembered = 0;
             }
@@ -742,7 +838,7 @@ int32_t ber_dec_sequence(decode_context* context, int32_t length, int32_t eoc, u
     if (!constructed)
         raise_error(context->world, MSG_EXPECTED_CONSTRUCTED, nullptr);
     sequence_decoder decoder(context, length, eoc);
-    return decoder.run();
+    return decoder.lean() ? decoder.run_lean() : decoder.run();
 }
 
 int32_t ber_dec_set(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed) {

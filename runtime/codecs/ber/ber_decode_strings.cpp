@@ -457,12 +457,90 @@ static unsigned char* read_direct(string_reader* r, int32_t length, uint8_t cons
     return block;
 }
 
+// The usual string of a length-and-pointer form, read in one step: primitive contents of
+// known length that lie whole in the input window, of a type without a bound, named bits,
+// object handles or an IRI form, held in place, decoded without a trace or `vyrblock`. The
+// contents go straight into a block of their own, as the direct copy of the general road puts
+// them, and the value ends as that road leaves it (the same unit count, checks and messages).
+// False (nothing read) for every other string, and for a bit string whose unused-bits octet is
+// out of range (the general road gives its message).
+static bool pointer_string_at_once(decode_context* c, int32_t length, uint8_t constructed, uint32_t node_size) {
+    const ct_type_entry* type = c->type;
+    VyrGlobal* world = c->world;
+    const uint32_t kind = type->kind;
+    const bool bits = kind == K_BIT_STRING_POINTER;
+    if (constructed || node_size != 0 || length < (bits ? 2 : 1) || c->block == nullptr ||
+        (type->type_flags & (TF_MARKED_OBJECTS | TF_UPPER_BOUND | TF_POINTER)) ||
+        (world->internalFlags & IF_TRACING) || world->vyrblock != 0)
+        return false;
+    uint32_t unit;
+    switch (kind) {
+    case K_OCTET_STRING_POINTER: case K_HUGE_INTEGER:
+        unit = UNIT_OCTETS;
+        break;
+    case K_BIT_STRING_POINTER:
+        if (type->first_index != 0)
+            return false;   // named bits
+        unit = UNIT_BITS;
+        break;
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        unit = UNIT_OCTETS;
+        break;
+    case K_CHAR_STRING_POINTER:
+        unit = UNIT_CHARACTERS;
+        break;
+    default:
+        return false;
+    }
+    // An IRI form's text is read by the general road.
+    if (!bits && kind != K_OCTET_STRING_POINTER &&
+        (type->kind_datum == DATUM_OID_IRI || type->kind_datum == DATUM_RELATIVE_OID_IRI))
+        return false;
+    if (!ber_dec_window_holds(world, length))
+        return false;
+    VyrCodecWindow& window = world->codecs.input;
+    uint32_t data_length = uint32_t(length);
+    uint8_t unused = 0;
+    if (bits) {
+        unused = window.block[window.pos];
+        if (unused > 7)
+            return false;
+        --data_length;
+    }
+    c->storage_form = 0;
+    c->unit_kind = uint8_t(unit);
+    auto* block = static_cast<unsigned char*>(ber_dec_alloc(world, data_length, 0));
+    // The window holds the whole contents inside the PDU's definite length (if any): they are
+    // taken at once, the unused-bits octet of a bit string with them.
+    std::memcpy(block, window.block + window.pos + (bits ? 1 : 0), data_length);
+    window.pos += uint32_t(length);
+    if (world->codecs.berDecoder.pduRemaining != -1)
+        world->codecs.berDecoder.pduRemaining -= length;
+    uint64_t units = data_length;
+    if (bits) {
+        block[data_length - 1] &= static_cast<unsigned char>(0xFF << unused);
+        units = uint64_t(data_length) * 8 - unused;
+    } else if (kind == K_HUGE_INTEGER) {
+        units = check_huge_integer(c, block, data_length);
+    } else if (kind == K_CHAR_STRING_POINTER && is_utf8(type) && !no_constrain(world) &&
+               utf8_char_count(block, data_length) == 0) {
+        raise_error(world, 135, nullptr);
+    }
+    c->unit_count = int32_t(bits ? units : data_length);
+    unsigned char* value = ber_dec_value_address(c);
+    store_length(c, value, units);
+    store_pointer(value + type->optional_count, block);
+    return true;
+}
+
 int32_t ber_dec_pointer_string(decode_context* context, int32_t length, int32_t eoc, uint8_t constructed,
                                uint32_t node_size) {
     decode_context* c = context;
     VyrGlobal* world = c->world;
     const ct_type_entry* type = c->type;
     uint32_t kind = type->kind;
+    if (pointer_string_at_once(c, length, constructed, node_size))
+        return length;
     if (kept_by_handle(c))
         return decode_by_handle(c, length, constructed);
     c->storage_form = 0;

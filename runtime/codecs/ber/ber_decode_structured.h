@@ -117,6 +117,13 @@ inline const char* ber_dec_field_name(const VyrGlobal* world, const ct_field_ent
         return nullptr;
     return reinterpret_cast<const char*>(table->aux_table[field->aux_index]);
 }
+// The component's identifier for the error path and the trace: looked up only when there is
+// a level to name it in (a decode without frames has none) or a trace to write.
+inline const char* ber_dec_wanted_field_name(const VyrGlobal* world, const ct_field_entry* field) {
+    if (!world->contextChain && !(world->internalFlags & IF_TRACING))
+        return nullptr;
+    return ber_dec_field_name(world, field);
+}
 // Names component `number` (and its identifier) in the innermost error-context level.
 // (Inline: every component of every structured value passes here.)
 inline void ber_dec_name_component(VyrGlobal* world, uint32_t number, const char* name) {

@@ -269,8 +269,8 @@ int32_t ber_dec_length(VyrGlobal* world, int32_t* length, uint8_t* indefinite) {
     return identifier_octets + length_octets;
 }
 
-int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc, uint8_t* constructed,
-                           uint32_t options) {
+int32_t ber_dec_tag_length_general(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc,
+                                   uint8_t* constructed, uint32_t options) {
     // The usual header, read here without calls: a one-octet identifier that is not an
     // end-of-contents octet, a short or a one- or two-octet long length or the indefinite
     // length of a constructed encoding, all in the window and inside the PDU's definite length

@@ -57,7 +57,15 @@ static_assert(sizeof(decode_context) == 48 && offsetof(decode_context, world) ==
               offsetof(decode_context, node_offset) == 36 && offsetof(decode_context, flags) == 40);
 
 // The address of the context's value (mm_block_address of the block plus the offset).
-unsigned char* ber_dec_value_address(const decode_context* context);
+unsigned char* ber_dec_value_address_general(const decode_context* context);
+// (Inline: the run-time's own memory manager hands out blocks that are their own address, so
+// every value of a decode under it is found without the call.)
+inline unsigned char* ber_dec_value_address(const decode_context* context) {
+    if (!mm_is_own(context->world))
+        return ber_dec_value_address_general(context);
+    auto* base = static_cast<unsigned char*>(context->block);
+    return base ? base + context->offset : nullptr;
+}
 
 // --- Option bits of the running decode (`internalFlags`) -------------------------------------
 // The world's `internalFlags` carries them; the named ones of world.h (IF_TRACING,
@@ -67,6 +75,10 @@ enum : uint32_t {
     IF_BER_SAVE_MARK = 0x800,        // an input save mark is active
     IF_BER_DEBUG_GIVEN = 0x40,       // DEBUGPDU was given
     IF_BER_OBJECT_HANDLE_SAVE = 0x8000,   // the save mark keeps its octets as a marked object
+    // A decode that pushes no error-context frames and names no components: the entry sets it
+    // for a first attempt that nothing can observe but its value, and decodes again with
+    // frames (the same message and path) when that attempt fails.
+    IF_BER_DEC_NO_FRAMES = 0x1000000,
 };
 
 // `containedValueBits` of the inner record as the BER decoder reads them.
@@ -235,8 +247,69 @@ int32_t ber_dec_identifier(VyrGlobal* world, uint16_t* tag, uint8_t* constructed
 // One length (*length -1 and *indefinite 1 for the indefinite form); returns the length octets.
 int32_t ber_dec_length(VyrGlobal* world, int32_t* length, uint8_t* indefinite);
 // One identifier and length, with the checks of a header; returns the octets read.
-int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc, uint8_t* constructed,
-                           uint32_t options);
+int32_t ber_dec_tag_length_general(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc,
+                                   uint8_t* constructed, uint32_t options);
+// (Inline: every element passes here. The usual header, a one-octet identifier that is not an
+// end-of-contents octet and a short, one- or two-octet long length or the indefinite length of
+// a constructed encoding, with four octets in the window, inside the PDU's definite length (if
+// any), with room in the recorded header array (when one is being filled), and neither a trace
+// nor positions to write, is read here; every other header by the general reader.)
+inline int32_t ber_dec_tag_length(VyrGlobal* world, uint16_t* tag, int32_t* length, int32_t* eoc,
+                                  uint8_t* constructed, uint32_t options) {
+    VyrCodecWindow& w = world->codecs.input;
+    VyrBerDecoderFields& f = world->codecs.berDecoder;
+    const uint32_t flags = world->internalFlags;
+    // (A decode without frames writes neither a trace nor positions: its entry refuses both.)
+    if (w.length < 4 || w.pos > w.length - 4 ||
+        (!(flags & IF_BER_DEC_NO_FRAMES) &&
+         ((flags & IF_TRACING) || (!(world->extendedFlags & 0x80) && world->inner &&
+                                   world->inner->positionContext && world->inner->positionContext->root))))
+        return ber_dec_tag_length_general(world, tag, length, eoc, constructed, options);
+    const unsigned char* next = w.block + w.pos;
+    const uint32_t first = next[0], second = next[1];
+    uint32_t n = 2;
+    int32_t value = int32_t(second);
+    if (second >= 0x80) {
+        if (second == 0x81) {
+            n = 3;
+            value = next[2];
+        } else if (second == 0x82) {
+            n = 4;
+            value = int32_t((uint32_t(next[2]) << 8) | next[3]);
+        } else if (second == 0x80 && (first & 0x20)) {
+            value = -1;
+        } else {
+            return ber_dec_tag_length_general(world, tag, length, eoc, constructed, options);
+        }
+    }
+    const bool recording = (flags & IF_BER_RECORD_HEADER) && f.headerOctets;
+    const int32_t remaining = f.pduRemaining;
+    if ((first & 0x1F) == 0x1F || (first & 0xDF) == 0 || (remaining != -1 && remaining < int32_t(n)) ||
+        (recording && f.headerCount + n > BER_HEADER_RECORD_SIZE))
+        return ber_dec_tag_length_general(world, tag, length, eoc, constructed, options);
+    w.pos += n;
+    if (remaining != -1)
+        f.pduRemaining = remaining - int32_t(n);
+    if (recording) {
+        // The four octets in the window, where the array has room for them (only n count).
+        unsigned char* kept = f.headerOctets + f.headerCount;
+        if (f.headerCount + 4 <= BER_HEADER_RECORD_SIZE) {
+            std::memcpy(kept, next, 4);
+        } else {
+            for (uint32_t i = 0; i < n; ++i)
+                kept[i] = next[i];
+        }
+        f.headerCount += n;
+    }
+    *constructed = (first & 0x20) ? 1 : 0;
+    *tag = uint16_t(((first >> 6) << 14) | (first & 0x1F));
+    *length = value;
+    if (!(options & TL_KEEP_EOC))
+        *eoc = 0;
+    if (value < 0)
+        ++*eoc;
+    return int32_t(n);
+}
 // The second and further tags of `type`, leaving out its last `skip` tags; returns the octets read.
 int32_t ber_dec_inner_tags(VyrGlobal* world, int32_t* length, int32_t* eoc, uint8_t* constructed,
                            const ct_type_entry* type, int32_t skip);
@@ -254,6 +327,33 @@ int32_t ber_dec_skip_tlv(VyrGlobal* world, bool header_read, int32_t length, int
 int32_t ber_dec_value(decode_context* context, uint16_t tag, int32_t length, int32_t eoc, uint8_t constructed);
 // 1 when a type kind is encoded in the constructed form, 0 for the primitive form.
 int ber_dec_kind_constructed(const ct_type_entry* type);
+
+// Whether a component's value may take ber_dec_leaf_value: a number, string or time of one
+// tag, held in place without marked objects, under a definite length with no end-of-contents
+// pair owed, in a decode that writes neither a trace nor positions (the caller knows it
+// records none). (Inline: every component of a SET or SEQUENCE asks it.)
+inline bool ber_dec_leaf_possible(const VyrGlobal* world, const ct_type_entry* type, int32_t length, int32_t eoc,
+                                  uint8_t constructed) {
+    if (length < 0 || eoc != 0 || (type->type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) ||
+        (world->internalFlags & IF_TRACING) || !world->controlTable->tag_table ||
+        world->controlTable->tag_table[type->tag_index] != 1)
+        return false;
+    switch (type->kind) {
+    case K_INTEGER: case K_NULL: case K_ENUMERATED: case K_BOOLEAN: case K_INTEGER_UNSIGNED:
+    case K_ENUMERATED_UNSIGNED:
+    case K_BIT_STRING_POINTER: case K_OCTET_STRING_POINTER: case K_CHAR_STRING_POINTER: case K_HUGE_INTEGER:
+    case K_UTC_TIME: case K_GENERALIZED_TIME:
+        return true;
+    case K_OID_ENCODED: case K_RELATIVE_OID_ENCODED:
+        return !constructed && !(type->type_flags & TF_UPPER_BOUND);
+    default:
+        return false;
+    }
+}
+// ber_dec_value for a value that ber_dec_leaf_possible admits: the same level of the error
+// path, length checks and decoder of its kind, without the steps that such a value never
+// takes (inner tags, nesting, deferred forms, trace, positions, end-of-contents pairs).
+int32_t ber_dec_leaf_value(decode_context* context, int32_t length, uint8_t constructed);
 
 // The type entry of PDU n, or null when n names none.
 const ct_type_entry* ber_dec_pdu_type(const VyrGlobal* world, int32_t n);
@@ -281,6 +381,29 @@ VyrPositionRecord* ber_dec_position_node(VyrGlobal* world);
 // encoding (end-of-contents octets included) and the contents lengths of its explicit tag
 // layers left open by indefinite lengths are filled in from it.
 void ber_dec_close_position(VyrGlobal* world, VyrPositionRecord* record);
+
+// Switches the position context of the world off while it lives, when `aside` is set (a value
+// whose records are not wanted); inline, for every list element and open type.
+class ber_dec_positions_aside {
+public:
+    ber_dec_positions_aside(VyrGlobal* world, bool aside) {
+        if (aside && world->inner) {
+            inner_ = world->inner;
+            saved_ = inner_->positionContext;
+            inner_->positionContext = nullptr;
+        }
+    }
+    ~ber_dec_positions_aside() {
+        if (saved_)
+            inner_->positionContext = saved_;
+    }
+    ber_dec_positions_aside(const ber_dec_positions_aside&) = delete;
+    ber_dec_positions_aside& operator=(const ber_dec_positions_aside&) = delete;
+
+private:
+    VyrInnerGlobal* inner_ = nullptr;
+    VyrPositionContext* saved_ = nullptr;
+};
 
 // --- Numbers (ber_decode_simple.cpp) -----------------------------------------------------------
 

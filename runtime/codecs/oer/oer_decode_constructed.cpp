@@ -20,6 +20,7 @@
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_decode_frameless.h"
 #include "runtime/codecs/oer/oer_structure.h"
 #include "runtime/codecs/oer/oer_forms.h"
 #include "runtime/codecs/oer/oer_positions.h"
@@ -351,6 +352,12 @@ void dec_extensions(decode_frame* f, uint32_t relay) {
 }
 
 } // namespace
+
+void oer_dec_sequence_extensions(decode_frame* f, uint32_t relay) {
+    dec_extensions(f, relay);
+    f->context.number = 0;
+    f->context.name = nullptr;
+}
 
 void oer_skip_octets(uint32_t count, decode_frame* f) {
     byte_input(f->world).read(nullptr, count);

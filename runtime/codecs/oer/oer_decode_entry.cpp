@@ -4,12 +4,15 @@
 // allocated and the value decoded, the input ended (octets after the PDU stay unread for the
 // caller), the open types that component relations resolved decoded, the constraints of the
 // value checked (after a decode that proved them, oer_proof.h, the check only leaves its end
-// state) and the storage ended. oer_dec_value decodes one value: it names the value's
+// state) and the storage ended. A call that nothing but its value sees runs first on the road
+// without frames (oer_decode_frameless.h); when that attempt is given up, the call runs again
+// from the same octets the usual way. oer_dec_value decodes one value: it names the value's
 // level of the error path, prepares its trace line, counts the nesting depth and calls its
 // kind's decoder from the world's linked table.
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_decode_frameless.h"
 #include "runtime/codecs/oer/oer_positions.h"
 #include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/relations.h"
@@ -29,6 +32,8 @@ struct decode_record {
     decode_frame root;
     // The position record current at entry, put back on every way out.
     VyrPositionRecord* entryRecord;
+    // The attempt on the road without frames (oer_decode_frameless.h).
+    bool frameless;
 };
 
 // The kinds whose decoders allocate their own block at top level, their size being what the
@@ -85,7 +90,10 @@ void decode_pdu(decode_record& record, int32_t pdu, const ct_type_entry* type, v
     if (root.block)
         *output = world->memoryManager->mm_block_address(world, root.block);
     record.entryRecord = oer_pos_decode_begin(world, pdu, type);
-    oer_dec_value(&root);
+    if (record.frameless)
+        oer_frameless_decode_root(&root);
+    else
+        oer_dec_value(&root);
     if (!*output && root.block)
         *output = world->memoryManager->mm_block_address(world, root.block);
 }
@@ -183,12 +191,12 @@ const codec_call_steps decode_steps{decode_body, decode_failed};
 
 } // namespace
 
-int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
-    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
-        return 6;
-    if (!pdu || !output)
-        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+namespace {
+
+// One decode call; `frameless` makes it an attempt on the road without frames.
+int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags, bool frameless) {
     decode_record record{};
+    record.frameless = frameless;
     codec_call call;
     codec_call_open(world, call, &decode_steps, true, flags);
     call.family = &record;
@@ -199,6 +207,28 @@ int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
     if (!call.nested)
         nesting_reset(world);
     return codec_call_run(world, call);
+}
+
+} // namespace
+
+int32_t oer_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    if (!world || !world->inner || !world->controlTable || !world->memoryManager)
+        return 6;
+    if (!pdu || !output)
+        return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'D', nullptr);
+    if (oer_frameless_decode_possible(world, input, flags)) {
+        // The words that an attempt given up changes, for the decode that follows it.
+        const int32_t number = *pdu;
+        const int32_t length = world->decodingLength;
+        const int32_t last_message = world->inner->lastMessageNumber;
+        if (run_decode(world, pdu, input, output, flags, true) == 0)
+            return 0;
+        oer_frameless_count_given_up();
+        *pdu = number;
+        world->decodingLength = length;
+        world->inner->lastMessageNumber = last_message;
+    }
+    return run_decode(world, pdu, input, output, flags, false);
 }
 
 void oer_dec_value_lean(decode_frame* frame) {

@@ -3,14 +3,17 @@
 // (for a value of a proved type, the encoders' own tests during a first attempt, the check
 // following only when that attempt gives up), the output window started over the caller's
 // buffer or the memory manager's blocks (or only counting when the length alone is wanted), the
-// root frame encoded, the output closed, the trace's total line. oer_enc_value encodes one value: it names the value's level of the error
-// path, prepares its trace line, follows a value held by pointer and calls its kind's encoder
-// from the world's linked table.
+// value encoded (by the walk without frames of oer_encode_lean.h when nothing watches the call,
+// else, or when that walk fails, from the root frame), the output closed, the trace's total
+// line. oer_enc_value encodes one value: it names the value's level of the error path, prepares
+// its trace line, follows a value held by pointer and calls its kind's encoder from the world's
+// linked table.
 #include <cstring>
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_call.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/codecs/oer/oer_encode_lean.h"
 #include "runtime/codecs/oer/oer_proof.h"
 #include "runtime/core/codec_words.h"
 #include "runtime/core/diagnostics.h"
@@ -101,6 +104,36 @@ bool encode_proving(VyrGlobal* world, codec_call& call, encode_record& record, c
     return false;
 }
 
+// The walk without frames (oer_encode_lean.h) of the value: false when the proof's tests met a
+// value outside them or the walk raised (*raised then true), its output then given up (as
+// encode_proving gives it up) for an encode with frames.
+bool encode_lean(VyrGlobal* world, codec_call& call, encode_record& record, const ct_type_entry* type, int32_t pdu,
+                 bool* raised) {
+    int32_t last_message = world->inner->lastMessageNumber;
+    *raised = false;
+    try {
+        oer_enc_lean(world, &record.out, &call.frame, type, pdu, call.value);
+        if (!record.out.unproved) {
+            // The root's level of the error path, as a framed encode leaves it.
+            record.root = encode_frame{};
+            record.root.context.outer = &call.frame;
+            record.root.context.kind = FRAME_COMPONENT;
+            oer_name_level(&record.root.context, type);
+            return true;
+        }
+    } catch (const VyrError&) {
+        world->inner->lastMessageNumber = last_message;
+        *raised = true;
+    }
+    world->contextChain = &call.frame;
+    world->operationFlags = call.flags;
+    if (call.outputBegun) {
+        call.outputBegun = false;
+        world->memoryManager->mm_release_encode_output(world);
+    }
+    return false;
+}
+
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
     encode_record& record = *static_cast<encode_record*>(call.family);
     const control_table* table = world->controlTable;
@@ -120,6 +153,10 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     world->operationFlags = flags;
     // The output is written front to back; the position context's lists follow it.
     world->internalFlags |= IF_FRONT_TO_BACK;
+    // Diagnostics print as they are raised for this call's flags alone: a bit left by an earlier
+    // traced call would keep every later call of the world off its fast roads.
+    if (!call.nested)
+        world->internalFlags &= ~IF_PRINT_DIAGNOSTICS;
     if (flags & (DEBUGPDU | PRINT_DIAGNOSTICS_FLAG))
         world->internalFlags |= IF_PRINT_DIAGNOSTICS;
     if (flags & DEBUGPDU) {
@@ -131,18 +168,31 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     // the check would test; a value outside those tests, or anything that attempt raises, gives
     // its output up, and the value is checked and encoded as usual, which reports the failure
     // with its full message.
+    // A call that nothing watches is encoded first without frames; when that walk raises, its
+    // output is given up and the value encoded again with frames, which raises the same row
+    // with its full path.
+    // A walk that raised while proving raises again after the check: the value then goes
+    // straight to the framed encode.
     uint32_t index = uint32_t(type - table->type_table);
+    bool lean = oer_enc_lean_possible(world, call);
+    bool raised = false;
     bool encoded = proof_first(world, call) && check_later(world, call, index);
     if (encoded) {
         begin_output(world, record, call, flags);
         record.out.proving = true;
-        encoded = encode_proving(world, call, record, type, pdu);
+        encoded = lean ? encode_lean(world, call, record, type, pdu, &raised)
+                       : encode_proving(world, call, record, type, pdu);
+        lean = lean && !raised;
     }
     if (!encoded) {
         codec_check_constraints(world, call, pdu, call.value);
         begin_output(world, record, call, flags);
-        encode_root_frame(world, &record.root, &call.frame, type, pdu, call.value, &record.out);
-        oer_enc_value(&record.root);
+        if (!lean || !encode_lean(world, call, record, type, pdu, &raised)) {
+            if (lean)
+                begin_output(world, record, call, flags);
+            encode_root_frame(world, &record.root, &call.frame, type, pdu, call.value, &record.out);
+            oer_enc_value(&record.root);
+        }
     }
     bool counting = (world->encodingFlags & DETERMINE_ENC_LENGTH) != 0;
     byte_output out(world);

@@ -14,8 +14,10 @@
 
 #include "runtime/codecs/common/value_frames.h"
 #include "runtime/codecs/oer/oer_codec.h"
+#include "runtime/constraints/constraint_checker.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/type_facts.h"
+#include "runtime/core/value_layout.h"
 #include "runtime/core/world.h"
 
 // Whether every constraint that the built-in checker tests on a value of the type of index
@@ -114,6 +116,52 @@ inline void oer_enc_prove_enumerated(encode_frame* frame, const unsigned char* a
     if (!oer_enumerated_listed_kept(frame->value.world, frame->type, at))
         oer_enc_prove_enumerated_in_full(frame, at);
 }
+
+// encode road
+// oer_integer_inside_kept and oer_enumerated_listed_kept for a caller that holds the type's
+// record `facts` (null for none).
+inline bool oer_integer_inside_facts(const type_facts* facts, const ct_type_entry* type, const unsigned char* at) {
+    if (!(type->type_flags & TF_CONSTRAINT_RUN))
+        return true;
+    if (!facts || !(facts->known & TYF_OER_BOUNDS) || !facts->oerBounds)
+        return false;
+    const auto* bounds = static_cast<const unsigned char*>(facts->oerBounds);
+    uint32_t width = type->aux_word;
+    if (type->kind == K_INTEGER) {
+        int64_t number = get_int_sized(at, width);
+        return get_int_sized(bounds, width) <= number && number <= get_int_sized(bounds + width, width);
+    }
+    uint64_t number = get_uint_sized(at, width);
+    return get_uint_sized(bounds, width) <= number && number <= get_uint_sized(bounds + width, width);
+}
+inline bool oer_enumerated_listed_facts(const type_facts* facts, const ct_type_entry* type, const unsigned char* at) {
+    if (!facts || !(facts->known & TYF_OER_LISTED))
+        return false;
+    int64_t stored = type->kind == K_ENUMERATED_UNSIGNED ? int64_t(get_uint_sized(at, type->aux_word))
+                                                         : get_int_sized(at, type->aux_word);
+    return stored >= 0 && uint64_t(stored) < facts->oerListed;
+}
+// What the type's record `facts` already answers for the BIT STRING or OCTET STRING held by
+// pointer in `form` (a value of `type`, which has constraints to run): true when its stored
+// size, as the check measures it, lies inside the one SIZE kept there; false for the full test
+// (oer_enc_prove_size), which also works the record out.
+inline bool oer_pointed_size_inside_facts(const type_facts* facts, const ct_type_entry* type,
+                                          const unsigned char* form) {
+    if (type->kind != K_OCTET_STRING_POINTER && type->kind != K_BIT_STRING_POINTER)
+        return false;
+    if (!facts || !(facts->known & TYF_OER_BOUNDS) || !facts->oerBounds)
+        return false;
+    uint64_t size = get_uint_sized(form, type->aux_word == 2 ? 2 : 4);
+    if (size != 0 && !load_pointer(form + type->optional_count))
+        return false;
+    const auto* sizes = static_cast<const ct_constraint_entry*>(facts->oerBounds);
+    const auto* bounds = reinterpret_cast<const unsigned char*>(sizes->value);
+    uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
+    uint64_t upper =
+        sizes->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+    return lower <= size && size <= upper;
+}
+// end of encode road
 
 // The end-of-decode check of the PDU value `value` of the type of index `index` after a proved
 // decode: true when the check is left out (the world left as a passing check leaves it); false

@@ -18,6 +18,7 @@
 #include "runtime/codecs/common/size_marker.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dec_short.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_enc_leaves.h"
 #include "runtime/codecs/per/per_positions.h"
@@ -552,10 +553,11 @@ inline void store_top_octets(unsigned char* place, uint64_t word, uint32_t octet
 // block of their octets, the pointer and the count stored as the general road stores them.
 // False, with nothing read, for anything else and for a field that reaches past the input's
 // block: the general road then reads it and says what is wrong with it.
-inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
-    const type_facts* facts = short_road_facts(world, type, K_BIT_STRING_POINTER);
-    if (!facts)
-        return false;
+inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type);
+
+// dec_fixed_bit_string with the type's record `facts` at hand, on the lean road.
+inline __attribute__((always_inline)) bool dec_fixed_bits_known(VyrGlobal* world, const ct_type_entry* type,
+                                                                const type_facts* facts) {
     const uint64_t size = facts->sizeLower;
     if (size != facts->sizeUpper || size - 1 >= 56)
         return false;
@@ -583,6 +585,11 @@ inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     store_pointer(record + type->optional_count, block);
     store_uint_sized(world, record, type->aux_word, size, ROW_COUNT_TOO_LONG);
     return true;
+}
+
+inline bool dec_fixed_bit_string(VyrGlobal* world, const ct_type_entry* type) {
+    const type_facts* facts = short_road_facts(world, type, K_BIT_STRING_POINTER);
+    return facts && dec_fixed_bits_known(world, type, facts);
 }
 
 // per_dec_bit_string past its short road: every form through the size cases (out of line, so
@@ -617,6 +624,13 @@ __attribute__((noinline)) void dec_bit_string_general(VyrGlobal* world, const ct
 
 void per_dec_bit_string(VyrGlobal* world, const ct_type_entry* type) {
     if (dec_fixed_bit_string(world, type))
+        return;
+    dec_bit_string_general(world, type);
+}
+
+void per_dec_bit_string_known(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER;
+    if ((facts->known & NEEDED) == NEEDED && !facts->sizeExtensible && dec_fixed_bits_known(world, type, facts))
         return;
     dec_bit_string_general(world, type);
 }
@@ -703,6 +717,16 @@ void per_enc_octet_string(VyrGlobal* world, const ct_type_entry* type) {
             }
             if (n < plan.lb || n > plan.ub) per_raise_number(world, ROW_SIZE, int64_t(n));
             per_enc_length(world, int32_t(n), int64_t(plan.lb), int64_t(plan.ub));
+            per_put_bits(world, data, 8 * n, plan.length_align);
+            return;
+        }
+        if (!per_tracing(world) && plan.ub >= LARGE_BOUND && n < FRAGMENT_THRESHOLD) {
+            // Without an upper bound below 64K, fewer octets than a fragment outside a trace:
+            // per_put_sized's one unconstrained length determinant and the octets.
+            if (n < plan.lb || (plan.ub != PER_NO_UPPER_BOUND && n > plan.ub))
+                per_raise_number(world, ROW_SIZE, int64_t(n));
+            per_enc_length(world, int32_t(n), int64_t(plan.lb),
+                           plan.ub >= PER_NO_UPPER_BOUND ? -1 : int64_t(plan.ub));
             per_put_bits(world, data, 8 * n, plan.length_align);
             return;
         }
@@ -855,18 +879,24 @@ inline bool short_counted_length(VyrGlobal* world, bit_input& in, uint64_t* n) {
 // above two octets), a block of them, the pointer and the count stored as the general road
 // stores them. False, with nothing read, for anything else and for octets that reach past the
 // input's block: the general road then reads them and says what is wrong.
-inline bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type) {
+// With `known` the caller holds the type's record (the world's) and found the lean road for an
+// OCTET STRING behind a pointer, not by pointer itself.
+inline __attribute__((always_inline)) bool dec_short_octet_string(VyrGlobal* world, const ct_type_entry* type,
+                                                                  const type_facts* known = nullptr) {
     // A type without a size constraint (neither a constraint run nor a bound entry) has no
     // bounds and no extension marker, which its record then does not keep.
     uint64_t lb = 0, ub = PER_NO_UPPER_BOUND;
     if (type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) {
-        const type_facts* facts = short_road_facts(world, type, K_OCTET_STRING_POINTER);
+        constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER;
+        const type_facts* facts =
+            !known ? short_road_facts(world, type, K_OCTET_STRING_POINTER)
+                   : (known->known & NEEDED) == NEEDED && !known->sizeExtensible ? known : nullptr;
         if (!facts)
             return false;
         lb = facts->sizeLower;
         ub = facts->sizeUpper;
-    } else if (type->kind != K_OCTET_STRING_POINTER || (type->type_flags & TF_POINTER) ||
-               !per_dec_lean_possible(world)) {
+    } else if (!known && (type->kind != K_OCTET_STRING_POINTER || (type->type_flags & TF_POINTER) ||
+                          !per_dec_lean_possible(world))) {
         return false;
     }
     const bool fixed = lb == ub;
@@ -993,6 +1023,12 @@ __attribute__((noinline)) void dec_octet_string_general(VyrGlobal* world, const 
 
 void per_dec_octet_string(VyrGlobal* world, const ct_type_entry* type) {
     if (dec_short_octet_string(world, type))
+        return;
+    dec_octet_string_general(world, type);
+}
+
+void per_dec_octet_string_known(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (dec_short_octet_string(world, type, facts))
         return;
     dec_octet_string_general(world, type);
 }

@@ -186,24 +186,28 @@ inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& fact
 // roads above by its kind, a BOOLEAN's one bit (X.691 12), or the bits of a BIT STRING of a
 // fixed size (X.691 16.9, 16.10) that are no octet-aligned field: up to 16 of them in the
 // ALIGNED variant (`aligned`), up to 57 in the UNALIGNED one. False for any other kind or value.
+// The BIT STRING case of per_enc_leaf_field.
+inline bool per_enc_bits_field(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
+                               bool aligned, per_leaf_field* out) {
+    unsigned char bits[8];
+    uint64_t n = 0;
+    if (!per_enc_fixed_bits(type, facts, p, bits, &n) || n > (aligned ? 16u : 57u))
+        return false;
+    uint64_t word = 0;
+    for (uint64_t i = 0; i < (n + 7) / 8; ++i)
+        word |= uint64_t(bits[i]) << (56 - 8 * i);
+    out->bits = word >> (64 - n);
+    out->width = uint32_t(n);
+    return true;
+}
 inline bool per_enc_leaf_field(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
                                bool aligned, per_leaf_field* out) {
     switch (type->kind) {
     case K_BIT_STRING_WORD:
     case K_BIT_STRING_ARRAY:
     case K_BIT_STRING_POINTER:
-    case K_BIT_STRING_INLINE: {
-        unsigned char bits[8];
-        uint64_t n = 0;
-        if (!per_enc_fixed_bits(type, facts, p, bits, &n) || n > (aligned ? 16u : 57u))
-            return false;
-        uint64_t word = 0;
-        for (uint64_t i = 0; i < (n + 7) / 8; ++i)
-            word |= uint64_t(bits[i]) << (56 - 8 * i);
-        out->bits = word >> (64 - n);
-        out->width = uint32_t(n);
-        return true;
-    }
+    case K_BIT_STRING_INLINE:
+        return per_enc_bits_field(type, facts, p, aligned, out);
     case K_INTEGER:
     case K_INTEGER_UNSIGNED:
         if (!per_enc_range_known(type, facts))
@@ -252,3 +256,186 @@ private:
         per_put_top_bits(world, bits, count);
     }
 };
+
+// --- The roads of the parts of a structure ---
+// How the short roads of the structures (per_sequence.cpp) write a part held in place of a
+// BOOLEAN, INTEGER, ENUMERATED, SET, SEQUENCE or CHOICE type: worked out once per type into its
+// record (type_facts::perEncRoad, with perEncWord beside it) from the same facts the short roads
+// above test on each value, so that a value then meets only the tests that depend on it.
+// The low five bits name the road; the rest depends on it:
+//   PER_ROAD_FIELD + form, PER_ROAD_FIELD_UNALIGNED + form: the number at the value read by its
+//     form (per_road_form), less the lower bound perEncWord, is written as one field of the
+//     width (1-32) in bits 8-13 when it is at most the top 32 bits (what
+//     per_enc_small_range_field, per_enc_wide_range_field and per_enc_numbered_root_field
+//     write, their tests folded into one comparison);
+//   PER_ROAD_SEQUENCE: PER_ROAD_PLANNED when the record holds a plain root run that the type's
+//     count and preamble allow (plan_plain_root's tests of the type), the presence mask's form
+//     in bits 5-7, PER_ROAD_SEQUENTIAL when the OPTIONAL and DEFAULT components of the run take
+//     the mask's bits from bit 0 in order (the preamble is then the mask's top bits),
+//     PER_ROAD_EXTENSIBLE, the preamble's bits in bits 8-13, the run's end in bits 24-31 and the
+//     run's mandatory components in perEncWord (bit i: field i); with PER_ROAD_MASKED, every
+//     field after the run is an addition or holder whose presence is a bit of the mask or
+//     one never written, and the top 32 bits hold those bits as the mask read as a 32-bit
+//     word from its top holds them; PER_ROAD_ALIAS when the type has one field, a mandatory root
+//     component (written in the structure's place, after the extension bit 0 of an extensible
+//     type);
+//   PER_ROAD_CHOICE: PER_ROAD_PLANNED when the index of a root alternative is one field of up to
+//     eight bits (enc_choice_run's tests of the type), the selector's form in bits 5-7, the
+//     index's width (with the extension bit) in bits 8-13, the highest selector taken in the
+//     top 32 bits (every alternative up to it in the encoding, its type in the table).
+enum : uint64_t {
+    PER_ROAD_GENERAL = 1,           // none: the kind's encoder (through the dispatcher when held
+                                    // by pointer)
+    PER_ROAD_BOOLEAN = 2,
+    PER_ROAD_SEQUENCE = 3,
+    PER_ROAD_CHOICE = 4,
+    PER_ROAD_LEAF = 5,              // per_enc_leaf_field's tests of each value, then the kind's
+                                    // encoder (a leaf whose facts are not all there yet, or whose
+                                    // short road the value decides)
+    PER_ROAD_FIELD = 8,             // + the form, 0-7
+    PER_ROAD_FIELD_UNALIGNED = 16,  // + the form: in the UNALIGNED variant only (a range of 256 to
+                                    // 2^32 values)
+    PER_ROAD_OP_MASK = 0x1F,
+    PER_ROAD_FORM_SHIFT = 5,
+    PER_ROAD_WIDTH_SHIFT = 8,
+    PER_ROAD_PLANNED = 1u << 16,
+    PER_ROAD_SEQUENTIAL = 1u << 17,
+    PER_ROAD_EXTENSIBLE = 1u << 18,
+    PER_ROAD_MASKED = 1u << 19,
+    PER_ROAD_ALIAS = 1u << 20,      // a SEQUENCE of one mandatory component and no other field
+    PER_ROAD_END_SHIFT = 24,
+    PER_ROAD_TOP_SHIFT = 32,
+};
+
+// The kinds that have a road, as bits of a word (all below 64).
+constexpr uint64_t PER_ROAD_KINDS = (uint64_t(1) << K_BOOLEAN) | (uint64_t(1) << K_INTEGER) |
+                                    (uint64_t(1) << K_INTEGER_UNSIGNED) | (uint64_t(1) << K_ENUMERATED) |
+                                    (uint64_t(1) << K_ENUMERATED_UNSIGNED) | (uint64_t(1) << K_SET) |
+                                    (uint64_t(1) << K_SEQUENCE) | (uint64_t(1) << K_CHOICE);
+static_assert(K_BOOLEAN < 64 && K_INTEGER < 64 && K_INTEGER_UNSIGNED < 64 && K_ENUMERATED < 64 &&
+              K_ENUMERATED_UNSIGNED < 64 && K_SET < 64 && K_SEQUENCE < 64 && K_CHOICE < 64);
+// Whether a kind has a road (a kind past the word's width has none).
+// (The kind is taken as a bit position of PER_ROAD_KINDS.)
+constexpr bool per_road_kind(uint32_t bit) { return bit < 64 && ((PER_ROAD_KINDS >> bit) & 1); }
+
+// The form code of a number of `width` octets (as get_uint_sized and get_int_sized read it).
+inline uint64_t per_road_form(uint32_t width, bool is_signed) {
+    const uint64_t code = width < 2 ? 0 : width < 4 ? 1 : width < 8 ? 2 : 3;
+    return code | (is_signed ? 4 : 0);
+}
+
+// The number at `p` of form `form` (per_road_form), sign-extended when signed.
+template <uint32_t form>
+inline uint64_t per_form_number(const unsigned char* p) {
+    if constexpr (form == 0) return *p;
+    if constexpr (form == 1) { uint16_t v; std::memcpy(&v, p, 2); return v; }
+    if constexpr (form == 2) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+    if constexpr (form == 3) { uint64_t v; std::memcpy(&v, p, 8); return v; }
+    if constexpr (form == 4) return uint64_t(int64_t(int8_t(*p)));
+    if constexpr (form == 5) { int16_t v; std::memcpy(&v, p, 2); return uint64_t(int64_t(v)); }
+    if constexpr (form == 6) { int32_t v; std::memcpy(&v, p, 4); return uint64_t(int64_t(v)); }
+    if constexpr (form == 7) { int64_t v; std::memcpy(&v, p, 8); return uint64_t(v); }
+}
+// The same with the form in bits 5-7 of `road`.
+inline uint64_t per_road_number(const unsigned char* p, uint64_t road) {
+    switch ((road >> PER_ROAD_FORM_SHIFT) & 7) {
+    case 0: return per_form_number<0>(p);
+    case 1: return per_form_number<1>(p);
+    case 2: return per_form_number<2>(p);
+    case 3: return per_form_number<3>(p);
+    case 4: return per_form_number<4>(p);
+    case 5: return per_form_number<5>(p);
+    case 6: return per_form_number<6>(p);
+    default: return per_form_number<7>(p);
+    }
+}
+
+// The road of a BOOLEAN, INTEGER or ENUMERATED type from its record: PER_ROAD_GENERAL when
+// per_enc_leaf_field declines every value of the type, PER_ROAD_LEAF when it takes some of
+// them; *final false when the short road needs facts the record does not hold yet (the road
+// is then not to be kept).
+inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts, uint64_t* lower, bool* final) {
+    *final = true;
+    *lower = 0;
+    const uint32_t kind = type->kind;
+    if (type->type_flags & TF_POINTER)
+        return PER_ROAD_GENERAL;
+    if (kind == K_BOOLEAN)
+        return PER_ROAD_BOOLEAN;
+    if (kind == K_INTEGER || kind == K_INTEGER_UNSIGNED) {
+        if (!(type->type_flags & TF_BOUND_ENTRY))
+            return PER_ROAD_GENERAL;
+        if (!(facts.known & TYF_PER_BOUNDS) ||
+            ((type->type_flags & TF_LOWER_LIMIT) && !(facts.known & TYF_PER_EXTENSIBLE))) {
+            *final = false;
+            return PER_ROAD_GENERAL;
+        }
+        if (!per_enc_range_known(type, facts))
+            return PER_ROAD_GENERAL;
+        const uint64_t range = facts.integerUpper - facts.integerLower + 1;
+        uint64_t road;
+        if (range - 2 < 254)
+            road = PER_ROAD_FIELD;
+        else if (range - 256 <= uint64_t(0xFFFFFFFFu) - 255 && per_unsigned_octets(range - 1) <= type->aux_word)
+            road = PER_ROAD_FIELD_UNALIGNED;
+        else if (range - 256 <= uint64_t(0xFFFFFFFFu) - 255)
+            return PER_ROAD_LEAF;   // the offset of some values needs more octets than the value
+        else
+            return PER_ROAD_GENERAL;
+        *lower = facts.integerLower;
+        return (road + per_road_form(type->aux_word, kind == K_INTEGER)) |
+               uint64_t(64 - __builtin_clzll(range - 1)) << PER_ROAD_WIDTH_SHIFT | (range - 1) << PER_ROAD_TOP_SHIFT;
+    }
+    if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
+        if (!(facts.known & TYF_ENUM_ORDER)) {
+            *final = false;
+            return PER_ROAD_GENERAL;
+        }
+        if (facts.rootsAscending != 1 || !facts.enumRoots)
+            return PER_ROAD_GENERAL;
+        const uint64_t count = facts.enumRootCount;
+        if (count - 1 >= 255)
+            return PER_ROAD_GENERAL;
+        // Every root numbered by its own index (per_enc_numbered_root_field's test of each value).
+        const bool is_unsigned = kind == K_ENUMERATED_UNSIGNED;
+        for (uint64_t i = 0; i < count; ++i) {
+            uint32_t word;
+            std::memcpy(&word, facts.enumRoots + size_t(i) * 4, 4);
+            const int64_t root = is_unsigned ? int64_t(word) : int64_t(int32_t(word));
+            if (root != int64_t(i))
+                return PER_ROAD_LEAF;
+        }
+        const uint64_t width =
+            (count > 1 ? 64 - uint32_t(__builtin_clzll(count - 1)) : 0) + ((type->type_flags & TF_EXTENSIBLE) ? 1 : 0);
+        // (A single root of a type without extension marker takes no bits.)
+        if (width == 0)
+            return PER_ROAD_LEAF;
+        if (width > 8)
+            return PER_ROAD_GENERAL;
+        // The enumerator is compared by its low 32 bits (per_enc_enumerator_at): the first four
+        // octets of a wider number, in little-endian order.
+        uint32_t octets = type->aux_word;
+        if (octets > 4) {
+            if constexpr (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__)
+                return PER_ROAD_GENERAL;
+            octets = 4;
+        }
+        return (PER_ROAD_FIELD + per_road_form(octets, !is_unsigned)) |
+               width << PER_ROAD_WIDTH_SHIFT | (count - 1) << PER_ROAD_TOP_SHIFT;
+    }
+    return PER_ROAD_GENERAL;
+}
+
+// per_bit_run::add for a field of 1-57 bits.
+inline void per_run_add_field(VyrGlobal* world, per_bit_run& run, uint64_t field, uint32_t width) {
+    if (run.count + width > 57)
+        run.flush(world);
+    run.count += width;
+    run.bits |= field << (64 - run.count);
+}
+
+// per_enc_leaf_field out of line, for a leaf whose road is not worked out (its first values).
+[[gnu::noinline]] inline bool per_enc_leaf_field_later(const ct_type_entry* type, const type_facts& facts,
+                                                       const unsigned char* p, bool aligned, per_leaf_field* out) {
+    return per_enc_leaf_field(type, facts, p, aligned, out);
+}

@@ -14,11 +14,13 @@
 // (VYR.Truncate).
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/fixed_identification.h"
 #include "runtime/codecs/per/per_codec.h"
+#include "runtime/codecs/per/per_dec_short.h"
 #include "runtime/codecs/per/per_dispatch.h"
 #include "runtime/codecs/per/per_enc_leaves.h"
 #include "runtime/codecs/per/per_positions.h"
@@ -289,6 +291,15 @@ void dec_field(VyrGlobal* world, const ct_type_entry* type, uint32_t i, const ct
     });
 }
 
+// A bit of the SET/SEQUENCE layout (type_facts::sequenceBits, the PER decoder's own) beside
+// the TYS_* bits: the components' presence bits stand in the order of the preamble bits
+// (count_layout).
+constexpr uint8_t TYS_PRESENCE_IN_ORDER = 0x80;
+// Another: the type has no root component (no preamble, nothing before the additions), no
+// holder or descriptor before them, and is no EMBEDDED PDV or CHARACTER STRING of a fixed
+// identification: the planned road reads it as a plain root run of none.
+constexpr uint8_t TYS_EMPTY_ROOT = 0x40;
+
 // The bits of a root preamble in order: held in one word (first bit on top), or in a map.
 struct preamble_word {
     uint64_t bits;
@@ -430,75 +441,158 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
     }
 }
 
-// A component whose type has a leaf plan, held in place at `p`: read and stored here as
-// per_dec_boolean, per_dec_enumerated and per_dec_integer read and store it, with nothing else
-// to do. False, with nothing read, when the field reaches past the input's block, the content
-// is read in fragments or the field's number lies outside the values: the general decoder then
-// reads it and says what is wrong with it.
-inline __attribute__((always_inline)) bool dec_planned_leaf(VyrGlobal* world, const type_facts* facts,
-                                                            unsigned char* p) {
-    if ((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack) return false;
-    const uint32_t plan = facts->leafPlan;
-    uint64_t field = 0;
-    if (!bit_input(world).take_field_below((plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field))
-        return false;
-    const uint32_t form = plan & LEAF_FORM_MASK;
-    if (form == LEAF_BOOLEAN) {
-        *p = uint8_t(field);
-        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
-    } else {
-        uint64_t v;
-        if (form == LEAF_INTEGER) {
-            v = facts->integerLower + field;
-        } else {
-            uint32_t word;
-            std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
-            v = (plan & LEAF_UNSIGNED) ? uint64_t(word) : uint64_t(int64_t(int32_t(word)));
-        }
-        // The plan was made only for values that fit the field: the low octets are the value.
-        switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
-        case 0: *p = uint8_t(v); break;
-        case 1: { uint16_t u = uint16_t(v); std::memcpy(p, &u, 2); break; }
-        case 2: { uint32_t u = uint32_t(v); std::memcpy(p, &u, 4); break; }
-        default: std::memcpy(p, &v, 8); break;
-        }
-        // As the constrained number's reader leaves it: the UNALIGNED variant reads a field
-        // number, which ends the state of a length just read.
-        if (!per_is_aligned(world)) per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
-    }
-    constexpr uint32_t POINTER_STATE =
-        PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
-    world->inner->perMemory.codecState &= ~POINTER_STATE;
-    return true;
-}
-
 // Whether the record of a SET or SEQUENCE holds the plain root run that dec_sequence_planned
 // takes (a preamble of at most 64 bits).
 inline bool sequence_planned(const type_facts* facts) {
-    return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & TYS_PLAIN_ROOT) && facts->rootBits <= 64;
+    return (facts->known & TYF_SEQUENCE_LAYOUT) && (facts->sequenceBits & (TYS_PLAIN_ROOT | TYS_EMPTY_ROOT)) &&
+           facts->rootBits <= 64;
 }
 void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
 void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+// The same two in a decode without frames (IF_PER_DEC_NO_FRAMES), which the parts of a structure
+// decoded without frames reach without testing for it.
+void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+void dec_choice_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+
+// per_dec_parts for a decode without frames (IF_PER_DEC_NO_FRAMES), which has no frame to name
+// or push: the pointer-state bits, the nesting count of a structured part and its decoder.
+class per_dec_bare_parts {
+public:
+    explicit per_dec_bare_parts(const VyrGlobal*) {}
+    per_dec_bare_parts(const per_dec_bare_parts&) = delete;
+    per_dec_bare_parts& operator=(const per_dec_bare_parts&) = delete;
+
+    __attribute__((always_inline)) void decode(VyrGlobal* world, const ct_type_entry* type) {
+        const uint32_t kind = type->kind;
+        const per_kind_fn function = (type->type_flags & TF_POINTER) || kind >= CT_KIND_COUNT ? nullptr
+                                                                                                  : per_lean_decoder[kind];
+        if (!function) {
+            per_dec_value_lean(world, type);
+            return;
+        }
+        run_part(world, PER_STRUCTURED_KIND.rows[kind], [&] { function(world, type); });
+    }
+    template <typename Run>
+    __attribute__((always_inline)) void decode_structure(VyrGlobal* world, const ct_type_entry*, Run&& run) {
+        run_part(world, true, run);
+    }
+    // decode for a part that is no structure whose decoder the caller knows.
+    template <typename Run>
+    __attribute__((always_inline)) void decode_leaf(VyrGlobal* world, Run&& run) {
+        run_part(world, false, run);
+    }
+
+private:
+    template <typename Run>
+    __attribute__((always_inline)) static void run_part(VyrGlobal* world, bool structured, Run&& run) {
+        constexpr uint32_t POINTER_STATE =
+            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+        VyrInnerGlobal* inner = world->inner;
+        inner->perMemory.codecState &= ~POINTER_STATE;
+        if (structured && inner->nestingLimitValues != 0) {
+            if (++inner->call.valueNestingDepth > inner->nestingLimitValues)
+                nesting_limit_passed(world);
+            run();
+            inner->call.valueNestingDepth--;
+        } else {
+            run();
+        }
+    }
+};
 
 // parts.decode for a part of type `part` whose record `own` (the world's) the caller holds: a SET
 // or SEQUENCE held in place whose record holds its plain root run, and a CHOICE held in place
 // whose record holds its alternatives, go to their decoders straight away (as per_dec_sequence_lean
 // and per_dec_choice_lean would, once they had looked the record up); any other part as
 // parts.decode takes it.
-inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, per_dec_parts& parts,
+template <typename Parts>
+inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, Parts& parts,
                                                              const ct_type_entry* part, const type_facts* own) {
     if (!(part->type_flags & TF_POINTER)) {
         const uint32_t kind = part->kind;
+        constexpr bool bare = std::is_same_v<Parts, per_dec_bare_parts>;
         if ((kind == K_SEQUENCE || kind == K_SET) && sequence_planned(own)) {
-            parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
+            if (bare)
+                parts.decode_structure(world, part, [&] { dec_sequence_bare(world, part, own); });
+            else
+                parts.decode_structure(world, part, [&] { dec_sequence_planned(world, part, own); });
             return;
         }
         if (kind == K_CHOICE && (own->known & TYF_CHOICE_ROOTS)) {
-            parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
+            if (bare)
+                parts.decode_structure(world, part, [&] { dec_choice_bare(world, part, own); });
+            else
+                parts.decode_structure(world, part, [&] { dec_choice_planned(world, part, own); });
             return;
+        }
+        if constexpr (bare) {
+            // A BIT STRING's or OCTET STRING's short road with its record at hand.
+            if (kind == K_BIT_STRING_POINTER) {
+                parts.decode_leaf(world, [&] { per_dec_bit_string_known(world, part, own); });
+                return;
+            }
+            if (kind == K_OCTET_STRING_POINTER) {
+                parts.decode_leaf(world, [&] { per_dec_octet_string_known(world, part, own); });
+                return;
+            }
         }
     }
     parts.decode(world, part);
+}
+
+// The low `octets` octets of v stored at p.
+template <uint32_t octets>
+inline __attribute__((always_inline)) void store_low(unsigned char* p, uint64_t v) {
+    if constexpr (octets == 1) {
+        *p = uint8_t(v);
+    } else if constexpr (octets == 2) {
+        const uint16_t u = uint16_t(v);
+        std::memcpy(p, &u, 2);
+    } else if constexpr (octets == 4) {
+        const uint32_t u = uint32_t(v);
+        std::memcpy(p, &u, 4);
+    } else {
+        std::memcpy(p, &v, 8);
+    }
+}
+
+// The form, signedness and store code of a leaf plan as one number (its low five bits).
+constexpr uint32_t LEAF_OP_MASK = LEAF_FORM_MASK | LEAF_UNSIGNED | (0x3u << LEAF_STORE_SHIFT);
+constexpr uint32_t leaf_op(uint32_t form, uint32_t code) { return form | code << LEAF_STORE_SHIFT; }
+
+// A component whose type has a leaf plan, held in place at `p`, read from window `w` (no
+// fragmented content open) and stored as per_dec_boolean, per_dec_enumerated and
+// per_dec_integer store it, with nothing else to do: false, with nothing taken, when the field
+// reaches past the block or its number lies outside the values (the general decoder then reads
+// it and says what is wrong with it). The state words that the leaf readers clear are left to
+// the caller, which clears them once after its run of leaves.
+inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const type_facts* facts, unsigned char* p) {
+    const uint32_t plan = facts->leafPlan;
+    uint32_t field;
+    if (!per_take_short_below(w, (plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field)) return false;
+    // The plan was made only for values that fit the field: the low octets are the value.
+    auto root = [&] {
+        uint32_t word;
+        std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
+        return word;
+    };
+    switch (plan & LEAF_OP_MASK) {
+    case LEAF_BOOLEAN: *p = uint8_t(field); break;
+    case leaf_op(LEAF_INTEGER, 0): store_low<1>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 1): store_low<2>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 2): store_low<4>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 3): store_low<8>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_ENUMERATED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 3): store_low<8>(p, uint64_t(int64_t(int32_t(root())))); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 3): store_low<8>(p, uint64_t(root())); break;
+    default: break;    // no plan is made of another form
+    }
+    return true;
 }
 
 // dec_root_components_untraced for a type whose layout is TYS_PLAIN_ROOT, in a decode that
@@ -507,7 +601,12 @@ inline __attribute__((always_inline)) void decode_known_part(VyrGlobal* world, p
 // of the components read are gathered and put into the value's mask once, after the last one.
 // With `named` (a layout of TYS_NAMED_ROOT) every component's name is read without a test; with
 // `recorded` the world's type records are known to be there (the caller found the type's own).
-template <bool named = false, bool recorded = false, typename Preamble>
+// Outside fragmented contents a leaf component is read by dec_leaf_at, and the state words each
+// leaf reader would clear are cleared once when the run of leaves ends (nothing reads them in
+// between).
+// With `in_order` (TYS_PRESENCE_IN_ORDER: a mask of 1, 2 or 4 octets) the presence bits are the
+// preamble's, `root` a preamble_word.
+template <bool named = false, bool recorded = false, bool framed = true, bool in_order = false, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
                                                                      uint32_t root_end, unsigned char* value) {
@@ -516,16 +615,33 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
     const ct_aux_word* aux = table->aux_table;
     type_facts* facts = world->inner->typeFacts;           // null: the layout was worked out without
     // The frame that names the components (none to name in a decode without frames).
-    error_context_node* node = (world->internalFlags & IF_PER_DEC_NO_FRAMES) ? nullptr : world->contextChain;
+    error_context_node* node =
+        !framed || (world->internalFlags & IF_PER_DEC_NO_FRAMES) ? nullptr : world->contextChain;
     const uint32_t width = type->aux_word;                 // 1, 2 or 4 when a field has a bit
     const uint32_t top = width * 8 - 1;
     const uint32_t saved = world->perValue.offset;
+    // Nested decoders leave the fragment state as they found it: it holds for every component.
+    const bool cursor_road = !((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack);
+    VyrCodecWindow& window = world->codecs.input;
+    bool leaves = false;            // a leaf was read by dec_leaf_at since the last sync
+    // What the leaf readers leave behind, once for the run of leaves: the state of a length
+    // just read ended (it names a padding error under strict rules only, and a decode on this
+    // road follows no strict rules), no value held by pointer.
+    auto sync = [&] {
+        if (!leaves) return;
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        constexpr uint32_t POINTER_STATE =
+            PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+        world->inner->perMemory.codecState &= ~POINTER_STATE;
+        leaves = false;
+    };
     uint32_t mask = 0;
-    per_dec_parts parts(world);
+    if constexpr (in_order) mask = uint32_t(root.bits >> (64 - 8 * width));
+    std::conditional_t<framed, per_dec_parts, per_dec_bare_parts> parts(world);
     for (uint32_t i = 0; i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
         if (has_preamble_bit(f) && !root.next()) continue;
-        if (node) {
+        if (framed && node) {
             node->number = intptr_t(i + 1);
             if (named)
                 node->name = reinterpret_cast<const char*>(aux[f->aux_index]);
@@ -534,26 +650,35 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                                  ? reinterpret_cast<const char*>(aux[f->aux_index])
                                  : nullptr;
         }
-        if (f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
+        if (!in_order && f->presence_bit >= 0) mask |= 1u << (top - uint32_t(f->presence_bit));
         const uint32_t part_index = f->type_index;
         if (recorded || facts) {
             type_facts* own = facts + part_index;
             const uint32_t known = own->known;
             if (known & TYF_LEAF_PLAN) {
-                // The leaf's own reader needs no type entry.
-                if (dec_planned_leaf(world, own, value + f->offset)) continue;
+                // The leaf's own reader needs no type entry; a field it does not take (in a
+                // fragmented content, past the block, a number outside the values) goes to the
+                // general decoder, which says what is wrong with it.
+                if (cursor_road && dec_leaf_at(window, own, value + f->offset)) {
+                    leaves = true;
+                    continue;
+                }
             } else if (!(known & TYF_LEAF_WORKED)) {
+                sync();
                 leaf_plan_worked_out(&types[part_index], own);
             } else {
                 // A structure held in place whose record is known: its decoder straight away.
+                sync();
                 world->perValue.offset = saved + f->offset;
                 decode_known_part(world, parts, &types[part_index], own);
                 continue;
             }
         }
+        sync();
         world->perValue.offset = saved + f->offset;
         parts.decode(world, &types[part_index]);
     }
+    sync();
     world->perValue.offset = saved;
     if (mask) table_access_detail::store_mask_integer(value, width, uint32_t(get_uint_sized(value, width)) | mask);
 }
@@ -1103,61 +1228,264 @@ inline void put_plan_preamble(VyrGlobal* world, const plain_root_plan& plan, per
     per_put_bits(world, octets, plan.bits, 0);
 }
 
-bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
                       per_bit_run& run);
-bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
                     per_bit_run& run);
 
-// One part held at offset `at` from the cursor's base, of type index `index` (inside the
-// table), in an encode without frames: a leaf whose record gives its field, or a SET, SEQUENCE
-// or CHOICE that its record lets be written on the short roads, joins `run`; any other part
-// held in place goes straight to its kind's encoder, after the run's bits, and one held by
-// pointer through the dispatcher.
-inline void enc_run_part(VyrGlobal* world, const type_facts* records, uint32_t index, uint32_t at,
-                         per_bit_run& run) {
-    const ct_type_entry* part = &world->controlTable->type_table[index];
-    if (!(part->type_flags & TF_POINTER)) {
+// A SEQUENCE OF or SET OF of linked nodes held in place at `value`, whose record `facts` holds
+// its size bounds (below 64K, of at most 255 sizes in the ALIGNED variant) and whether they are
+// extensible, and whose elements are SETs, SEQUENCEs or CHOICEs held in place: when the value's
+// count lies within the bounds, the extension bit 0, the count and the elements join `run`
+// (an element that its road declines goes to its encoder after the run's bits). False, with
+// nothing written, for anything else, which per_enc_list encodes or refuses with its message.
+bool enc_list_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, const unsigned char* value,
+                  per_bit_run& run);
+
+// The road of `type`, whose kind has one (PER_ROAD_KINDS), worked out into its record `facts`
+// (kept unless the facts it needs are not there yet). Out of line: met once per type.
+[[gnu::noinline]] uint64_t enc_road_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts& facts);
+
+// The selector of a CHOICE of 1, 2, 4 or 8 octets, signed (the form in bits 5-7 of its road),
+// at `value`.
+inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
+    const uint32_t form = uint32_t(road >> PER_ROAD_FORM_SHIFT) & 3;
+    if (form == 0)
+        return per_form_number<4>(value);
+    if (form == 1)
+        return per_form_number<5>(value);
+    if (form == 2)
+        return per_form_number<6>(value);
+    return per_form_number<7>(value);
+}
+
+// A part held in place that no short road takes: after the run's bits, its kind's encoder.
+// (Out of line: the part loops that meet it seldom keep their registers for their leaves.)
+[[gnu::noinline]] void enc_run_direct(VyrGlobal* world, const ct_type_entry* part, uint32_t kind, uint32_t at,
+                                      per_bit_run& run) {
+    run.flush(world);
+    world->perValue.offset = at;
+    per_encoder_direct[kind](world, part);
+}
+
+// The field of a leaf whose road is a field, of number `number`: one unsigned comparison is the
+// range test (a number below the lower bound wraps round past the top); a number outside goes to
+// the kind's encoder.
+[[gnu::always_inline]] inline void enc_road_field(VyrGlobal* world, const ct_type_entry* part, uint32_t at,
+                                                  per_bit_run& run, const type_facts& record, uint64_t road,
+                                                  uint64_t number) {
+    const uint64_t offset = number - record.perEncWord;
+    if (offset > road >> PER_ROAD_TOP_SHIFT)
+        enc_run_direct(world, part, part->kind, at, run);
+    else
+        per_run_add_field(world, run, offset, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
+}
+
+// enc_road_field of the number of form `form` at `value`.
+template <uint32_t form>
+[[gnu::always_inline]] inline void enc_form_field(VyrGlobal* world, const ct_type_entry* part, uint32_t at,
+                                                  per_bit_run& run, const type_facts& record, uint64_t road,
+                                                  const unsigned char* value) {
+    enc_road_field(world, part, at, run, record, road, per_form_number<form>(value));
+}
+
+// One part held at offset `at` from the cursor's base `base`, of type index `index` (inside
+// `types`, the world's table), in an encode without frames: a leaf whose road is a field, or a
+// SET, SEQUENCE or CHOICE that its road lets be written on the short roads, joins `run`; any
+// other part held in place goes straight to its kind's encoder, after the run's bits, and one
+// held by pointer through the dispatcher.
+[[gnu::always_inline]] inline void enc_run_part(VyrGlobal* world, const ct_type_entry* types, type_facts* records,
+                         const unsigned char* base, uint32_t index, uint32_t at, per_bit_run& run) {
+    // A CHOICE's alternative is taken in its place, in the next turn.
+    for (;;) {
+        const ct_type_entry* part = &types[index];
         const uint32_t kind = part->kind;
-        if (kind == K_SEQUENCE || kind == K_SET) {
-            if (enc_sequence_run(world, part, records[index], at, run))
+        const unsigned char* value = base + at;
+        per_leaf_field leaf;
+        if (per_road_kind(kind)) {
+            // (A road other than PER_ROAD_GENERAL is only worked out for a type held in place.)
+            type_facts& record = records[index];
+            uint64_t road = record.perEncRoad;
+            if (!road)
+                road = enc_road_worked_out(world, part, record);
+            switch (road & PER_ROAD_OP_MASK) {
+            case PER_ROAD_BOOLEAN:
+                per_run_add_field(world, run, *value != 0 ? 1 : 0, 1);
                 return;
-        } else if (kind == K_CHOICE) {
-            if (enc_choice_run(world, part, records[index], at, run))
+            case PER_ROAD_SEQUENCE:
+                if ((road & PER_ROAD_ALIAS) && !(world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES)) {
+                    // One mandatory component and nothing else: the extension bit 0 of an
+                    // extensible type, then the component in the structure's place.
+                    if (road & PER_ROAD_EXTENSIBLE)
+                        per_run_add_field(world, run, 0, 1);
+                    const ct_field_entry* f = &world->controlTable->field_table[part->first_index];
+                    index = f->type_index;
+                    at += f->offset;
+                    continue;
+                }
+                if (!enc_sequence_run(world, part, record, at, run))
+                    enc_run_direct(world, part, kind, at, run);
                 return;
-        } else {
-            per_leaf_field leaf;
-            const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
-            if (per_enc_leaf_field(part, records[index], value, per_is_aligned(world), &leaf)) {
+            case PER_ROAD_CHOICE: {
+                // As enc_choice_run: the index, then the alternative in the CHOICE's place.
+                const uint64_t s = per_road_selector(value, road) - 1;
+                if (!(road & PER_ROAD_PLANNED) || s >= road >> PER_ROAD_TOP_SHIFT) {
+                    enc_run_direct(world, part, kind, at, run);
+                    return;
+                }
+                const ct_field_entry* f = &world->controlTable->field_table[part->first_index + uint32_t(s)];
+                run.add(world, s, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
+                index = f->type_index;
+                at += part->optional_count;
+                continue;
+            }
+            case PER_ROAD_FIELD_UNALIGNED + 0: case PER_ROAD_FIELD_UNALIGNED + 1: case PER_ROAD_FIELD_UNALIGNED + 2:
+            case PER_ROAD_FIELD_UNALIGNED + 3: case PER_ROAD_FIELD_UNALIGNED + 4: case PER_ROAD_FIELD_UNALIGNED + 5:
+            case PER_ROAD_FIELD_UNALIGNED + 6: case PER_ROAD_FIELD_UNALIGNED + 7:
+                if (per_is_aligned(world))
+                    enc_run_direct(world, part, kind, at, run);
+                else
+                    enc_road_field(world, part, at, run, record, road,
+                                   per_road_number(value, uint64_t(road & 7) << PER_ROAD_FORM_SHIFT));
+                return;
+            case PER_ROAD_FIELD + 0: enc_form_field<0>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 1: enc_form_field<1>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 2: enc_form_field<2>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 3: enc_form_field<3>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 4: enc_form_field<4>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 5: enc_form_field<5>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 6: enc_form_field<6>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_FIELD + 7: enc_form_field<7>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_LEAF:
+                if (per_enc_leaf_field_later(part, record, value, per_is_aligned(world), &leaf)) {
+                    run.add(world, leaf.bits, leaf.width);
+                    return;
+                }
+                break;
+            default:
+                break;
+            }
+        } else if (kind - K_BIT_STRING_WORD <= K_BIT_STRING_INLINE - K_BIT_STRING_WORD &&
+                   !(part->type_flags & TF_POINTER)) {
+            // A BIT STRING of a fixed size held in place.
+            if (per_enc_bits_field(part, records[index], value, per_is_aligned(world), &leaf)) {
                 run.add(world, leaf.bits, leaf.width);
+                return;
+            }
+        } else if (kind == K_SEQUENCE_OF_LINKED || kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_DLINKED ||
+                   kind == K_SET_OF_DLINKED) {
+            if (!(part->type_flags & TF_POINTER) && enc_list_run(world, part, records[index], value, run))
+                return;
+        }
+        if (!(part->type_flags & TF_POINTER)) {
+            if (kind < CT_KIND_COUNT) {
+                enc_run_direct(world, part, kind, at, run);
                 return;
             }
         }
         run.flush(world);
-        if (kind < CT_KIND_COUNT) {
-            world->perValue.offset = at;
-            per_encoder_direct[kind](world, part);
-            return;
+        world->perValue.offset = at;
+        per_enc_value(world, part);
+        return;
+    }
+}
+
+// The presence mask of 1, 2 or 4 octets (the form in bits 5-7 of the SEQUENCE's road) at
+// `value`, as a 32-bit word from its top (bit 0 the top bit).
+inline uint32_t per_road_mask(const unsigned char* value, uint64_t road) {
+    const uint32_t form = uint32_t(road >> PER_ROAD_FORM_SHIFT) & 3;
+    if (form == 0)
+        return uint32_t(*value) << 24;
+    if (form == 1) {
+        uint16_t v;
+        std::memcpy(&v, value, 2);
+        return uint32_t(v) << 16;
+    }
+    uint32_t v;
+    std::memcpy(&v, value, 4);
+    return v;
+}
+
+// The preamble and the components to write of a SET or SEQUENCE value at `value` whose road
+// `road` is planned (the checks of plan_plain_root that depend on the value alone): false when
+// the value writes an addition or keeps unknown ones, or DEFAULT values are compared.
+inline bool plan_planned_root(const VyrGlobal* world, const ct_type_entry* type, const type_facts& facts,
+                              uint64_t road, const unsigned char* value, plain_root_plan* plan) {
+    if (world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES)
+        return false;
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    const uint32_t root_end = uint32_t(road >> PER_ROAD_END_SHIFT) & 0xFF;
+    const uint32_t bits = uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63;
+    // The presence mask read as a 32-bit word from its top (bit 0 the top bit), when its form
+    // is known.
+    uint32_t mask = 0;
+    if (road & (PER_ROAD_SEQUENTIAL | PER_ROAD_MASKED))
+        mask = per_road_mask(value, road);
+    if (road & PER_ROAD_MASKED) {
+        if (mask & uint32_t(road >> PER_ROAD_TOP_SHIFT))
+            return false;
+    } else {
+        const uint32_t count = type->count;
+        for (uint32_t i = root_end; i < count; ++i) {
+            const ct_field_entry* f = &fields[i];
+            if (i == facts.unknownHolder ? present(type, f, value) : !removed(f) && present(type, f, value))
+                return false;
         }
     }
-    run.flush(world);
-    world->perValue.offset = at;
-    per_enc_value(world, part);
+    uint64_t held = facts.perEncWord;
+    uint64_t preamble = 0;
+    if (bits && (road & PER_ROAD_SEQUENTIAL)) {
+        // The preamble is the mask's first bits; each of them tells one optional component.
+        preamble = mask >> (32 - bits);
+        const uint64_t all = root_end >= 64 ? ~uint64_t(0) : (uint64_t(1) << root_end) - 1;
+        uint32_t k = bits;
+        for (uint64_t optional = all & ~held; optional; optional &= optional - 1)
+            held |= ((preamble >> --k) & 1) << __builtin_ctzll(optional);
+    } else if (bits) {
+        const uint32_t width = type->aux_word;
+        uint32_t mask = 0;
+        if ((width == 1 || width == 2 || width == 4) && type->c_size >= width)
+            mask = uint32_t(get_uint_sized(value, width)) << (32 - 8 * width);
+        for (uint32_t i = 0; i < root_end; ++i) {
+            const ct_field_entry* f = &fields[i];
+            if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT)))
+                continue;
+            const int32_t bit = f->presence_bit;
+            const uint64_t on = bit < 0 ? uint64_t(load_pointer(value + f->offset) != nullptr) : (mask << bit) >> 31;
+            preamble = (preamble << 1) | on;
+            held |= on << i;
+        }
+    }
+    plan->fields = fields;
+    plan->preamble = preamble;
+    plan->held = held;
+    plan->bits = bits + ((road & PER_ROAD_EXTENSIBLE) ? 1 : 0);
+    return true;
 }
 
 // A SET or SEQUENCE at offset `at` from the cursor's base (not null) whose record `facts` plans
 // the value as plan_plain_root does: its preamble and its components join `run`. False (nothing
 // written) for what plan_plain_root declines.
-bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
                       per_bit_run& run) {
     const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
+    uint64_t road = facts.perEncRoad;
+    if (!road)
+        road = enc_road_worked_out(world, type, facts);
     plain_root_plan plan;
-    if (!plan_plain_root(world, type, facts, value, &plan))
+    if (road & PER_ROAD_PLANNED) {
+        if (!plan_planned_root(world, type, facts, road, value, &plan))
+            return false;
+    } else if (!plan_plain_root(world, type, facts, value, &plan)) {
         return false;
+    }
     put_plan_preamble(world, plan, run);
-    const type_facts* records = world->inner->typeFacts;
+    type_facts* records = world->inner->typeFacts;
+    const ct_type_entry* types = world->controlTable->type_table;
+    const unsigned char* base = static_cast<const unsigned char*>(world->perValue.base);
     for (uint64_t held = plan.held; held; held &= held - 1) {
         const ct_field_entry* f = &plan.fields[__builtin_ctzll(held)];
-        enc_run_part(world, records, f->type_index, at + f->offset, run);
+        enc_run_part(world, types, records, base, f->type_index, at + f->offset, run);
     }
     return true;
 }
@@ -1167,28 +1495,76 @@ bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, const type_fa
 // extension bit 0 of an extensible type) is one field of up to eight bits: the index and the
 // alternative join `run`. False (nothing written) for anything else, which per_enc_choice
 // encodes or refuses with its message.
-bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, uint32_t at,
+bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
                     per_bit_run& run) {
+    uint64_t road = facts.perEncRoad;
+    if (!road)
+        road = enc_road_worked_out(world, type, facts);
+    if (!(road & PER_ROAD_PLANNED))
+        return false;
     const control_table* table = world->controlTable;
-    if (!(facts.known & TYF_CHOICE_ROOTS) || !table->field_table)
-        return false;
     const unsigned char* value = static_cast<const unsigned char*>(world->perValue.base) + at;
-    const int64_t s = get_int_sized(value, type->aux_word);
-    if (s < 1 || s > int64_t(type->count) || uint32_t(s) > facts.knownAlternatives)
+    // The selector less one, at most the highest taken less one (0 and below wrap round past it).
+    // (Every alternative up to the highest taken is in the encoding and its type in the table.)
+    const uint64_t s = per_road_selector(value, road) - 1;
+    if (s >= road >> PER_ROAD_TOP_SHIFT)
         return false;
-    const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
-    const bool extensible = structure_extensible(type);
-    if (removed(f) || f->type_index >= table->type_count || (extensible && uint32_t(s) > facts.rootAlternatives))
+    const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s)];
+    run.add(world, s, uint32_t(road >> PER_ROAD_WIDTH_SHIFT) & 63);
+    enc_run_part(world, table->type_table, world->inner->typeFacts, static_cast<const unsigned char*>(world->perValue.base),
+                 f->type_index, at + type->optional_count, run);
+    return true;
+}
+
+bool enc_list_run(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts, const unsigned char* value,
+                  per_bit_run& run) {
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER;
+    if (!(type->type_flags & TF_BOUND_ENTRY) || (facts.known & NEEDED) != NEEDED)
         return false;
-    const uint64_t range = extensible ? facts.rootAlternatives : type->count;
-    if (range - 1 >= 255)
+    const uint64_t lb = facts.sizeLower;
+    const uint64_t ub = facts.sizeUpper;
+    if (lb > ub || ub >= 65536)
         return false;
-    // (One root alternative has no index of its own, X.691 23.4.)
-    const uint32_t width = (range > 1 ? 64 - uint32_t(__builtin_clzll(range - 1)) : 0) + (extensible ? 1 : 0);
-    if (width > 8)
+    const control_table* table = world->controlTable;
+    if (type->first_index >= table->type_count)
         return false;
-    run.add(world, uint32_t(s - 1), width);
-    enc_run_part(world, world->inner->typeFacts, f->type_index, at + type->optional_count, run);
+    const ct_type_entry* element_type = &table->type_table[type->first_index];
+    const uint32_t element_kind = element_type->kind;
+    if ((element_type->type_flags & TF_POINTER) ||
+        !(element_kind == K_SEQUENCE || element_kind == K_SET || element_kind == K_CHOICE))
+        return false;
+    // The count as a constrained whole number (X.691 11.9.4.1): a bit-field of the range's
+    // width, in the ALIGNED variant too for a range of at most 255 values.
+    const uint64_t range = ub - lb + 1;
+    if (range > 255 && per_is_aligned(world))
+        return false;
+    uint64_t n = 0;
+    for (const void* node = load_pointer(value); node; node = load_pointer(node))
+        ++n;
+    if (n < lb || n > ub)
+        return false;
+    if (facts.sizeExtensible)
+        run.add(world, 0, 1);
+    if (range > 1)
+        run.add(world, n - lb, 64 - uint32_t(__builtin_clzll(range - 1)));
+    if (!n)
+        return true;
+    type_facts& record = world->inner->typeFacts[type->first_index];
+    const VyrPerValueFields saved = world->perValue;
+    const uint32_t element_at = type->optional_count;
+    for (auto* node = static_cast<unsigned char*>(load_pointer(value)); node;
+         node = static_cast<unsigned char*>(load_pointer(node))) {
+        world->perValue.base = node + element_at;
+        world->perValue.offset = 0;
+        if (element_kind == K_CHOICE ? enc_choice_run(world, element_type, record, 0, run)
+                                     : enc_sequence_run(world, element_type, record, 0, run))
+            continue;
+        run.flush(world);
+        world->perValue.offset = 0;
+        per_encoder_direct[element_kind](world, element_type);
+    }
+    world->perValue.base = saved.base;
+    world->perValue.offset = saved.offset;
     return true;
 }
 
@@ -1198,7 +1574,7 @@ bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, const type_fact
 // preamble and each component through the dispatcher, named first. False (nothing written) for
 // what the plan declines.
 inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const unsigned char* value) {
-    const type_facts* facts = type_facts_of(world, type);
+    type_facts* facts = type_facts_of(world, type);
     if (!facts)
         return false;
     if (!(facts->known & TYF_SEQUENCE_LAYOUT)) {
@@ -1410,6 +1786,7 @@ struct sequence_layout {
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
+    static_assert(((TYS_PRESENCE_IN_ORDER | TYS_EMPTY_ROOT) & (TYS_DEFAULTS | TYS_PLAIN_ROOT | TYS_NAMED_ROOT)) == 0);
     sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, 0};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
@@ -1435,6 +1812,18 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
             plain = false;
     }
     if (plain) l.bits |= TYS_PLAIN_ROOT;
+    if (l.rootEnd == 0 && l.rootBits == 0 && table && l.holder >= l.rootEnd && l.descriptor >= l.rootEnd &&
+        !fixed_identification(type))
+        l.bits |= TYS_EMPTY_ROOT;
+    // The k-th preamble bit is the presence bit k of every root component that has one, and
+    // no other root component has a presence bit: the mask (of 1, 2 or 4 octets) is the
+    // preamble itself.
+    bool in_order = plain && (width == 1 || width == 2 || width == 4);
+    for (uint32_t i = 0, k = 0; in_order && i < l.rootEnd; ++i) {
+        const ct_field_entry* f = &fields[i];
+        in_order = has_preamble_bit(f) ? f->presence_bit == int32_t(k++) : f->presence_bit < 0;
+    }
+    if (in_order) l.bits |= TYS_PRESENCE_IN_ORDER;
     bool named = table && table->aux_table;
     for (uint32_t i = 0; named && i < l.rootEnd; ++i)
         named = (fields[i].field_flags & FF_NAME_FIRST) != 0;
@@ -1635,8 +2024,11 @@ void per_dec_sequence_lean(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 namespace {
-// per_dec_sequence_lean of a type whose record `facts` holds a plain root run (sequence_planned).
-void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+// per_dec_sequence_lean of a type whose record `facts` holds a plain root run (sequence_planned);
+// with `framed` false for a decode without frames.
+template <bool framed>
+inline __attribute__((always_inline)) void dec_sequence_road(VyrGlobal* world, const ct_type_entry* type,
+                                                             const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const uint32_t n_root = facts->rootBits;
@@ -1657,12 +2049,29 @@ void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const typ
     }
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    if (facts->sequenceBits & TYS_NAMED_ROOT)
+    if (!framed && (facts->sequenceBits & TYS_PRESENCE_IN_ORDER))
+        dec_plain_root_components<false, true, false, true>(world, type, fields, preamble_word{preamble},
+                                                            facts->rootEnd, value);
+    else if (!framed)
+        dec_plain_root_components<false, true, false>(world, type, fields, preamble_word{preamble}, facts->rootEnd,
+                                                      value);
+    else if (facts->sequenceBits & TYS_NAMED_ROOT)
         dec_plain_root_components<true, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     else
         dec_plain_root_components<false, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     if (facts->sequenceBits & TYS_DEFAULTS)
         fill_default_values(world, type, value, 0);
+}
+
+void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    dec_sequence_road<false>(world, type, facts);
+}
+
+void dec_sequence_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
+        dec_sequence_bare(world, type, facts);
+    else
+        dec_sequence_road<true>(world, type, facts);
 }
 } // namespace
 
@@ -1804,6 +2213,115 @@ void per_keep_unknown_alternative(VyrGlobal* world, const ct_type_entry* type, u
 namespace {
 
 void enc_sequence_layout(VyrGlobal* world, const ct_type_entry* type) { (void)layout_of(world, type); }
+
+// The road of a SET or SEQUENCE held in place: planned when plan_plain_root's tests of the
+// type pass (the layout worked out here when the record lacks it).
+uint64_t sequence_road(VyrGlobal* world, const ct_type_entry* type, type_facts& facts) {
+    uint64_t road = PER_ROAD_SEQUENCE;
+    if (!(facts.known & TYF_SEQUENCE_LAYOUT))
+        enc_sequence_layout(world, type);
+    const control_table* table = world->controlTable;
+    if (type->count == 0 || type->count > ROOT_ONLY_ROOM || !(facts.known & TYF_SEQUENCE_LAYOUT) ||
+        !(facts.sequenceBits & TYS_PLAIN_ROOT) || facts.rootBits > 63 || !table->field_table)
+        return road;
+    const ct_field_entry* fields = &table->field_table[type->first_index];
+    const uint32_t root_end = facts.rootEnd;
+    uint64_t mandatory = 0;
+    uint32_t optional = 0;
+    bool sequential = true;
+    for (uint32_t i = 0; i < root_end; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (!(f->field_flags & (FF_OPTIONAL | FF_DEFAULT))) {
+            mandatory |= uint64_t(1) << i;
+            continue;
+        }
+        sequential = sequential && f->presence_bit == int32_t(optional);
+        ++optional;
+    }
+    if (optional != facts.rootBits)
+        return road;
+    const uint32_t width = type->aux_word;
+    if (!optional || !(width == 1 || width == 2 || width == 4) || type->c_size < width || optional > 8 * width)
+        sequential = false;
+    // The fields after the run that plan_plain_root tests, when each is a bit of the mask.
+    bool masked = (width == 1 || width == 2 || width == 4) && type->c_size >= width;
+    uint32_t additions = 0;
+    for (uint32_t i = root_end; masked && i < type->count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if (i != facts.unknownHolder && removed(f))
+            continue;
+        if (f->presence_bit < 0 || uint32_t(f->presence_bit) >= 8 * width)
+            masked = false;
+        else
+            additions |= uint32_t(0x80000000u) >> f->presence_bit;
+    }
+    facts.perEncWord = mandatory;
+    road |= PER_ROAD_PLANNED | uint64_t(optional) << PER_ROAD_WIDTH_SHIFT | uint64_t(root_end) << PER_ROAD_END_SHIFT;
+    if (sequential || masked)
+        road |= per_road_form(width, false) << PER_ROAD_FORM_SHIFT;
+    if (sequential)
+        road |= PER_ROAD_SEQUENTIAL;
+    if (masked)
+        road |= PER_ROAD_MASKED | uint64_t(additions) << PER_ROAD_TOP_SHIFT;
+    if (type->count == 1 && root_end == 1 && !optional)
+        road |= PER_ROAD_ALIAS;
+    if (structure_extensible(type))
+        road |= PER_ROAD_EXTENSIBLE;
+    return road;
+}
+
+// The road of a CHOICE held in place: planned when its root alternatives' index is one field
+// of up to eight bits (enc_choice_run's tests of the type).
+uint64_t choice_road(VyrGlobal* world, const ct_type_entry* type) {
+    const uint64_t road = PER_ROAD_CHOICE;
+    if (!world->controlTable->field_table)
+        return road;
+    uint32_t known = 0;
+    const uint64_t roots = root_alternatives(world, type, &known);
+    const bool extensible = structure_extensible(type);
+    const uint64_t range = extensible ? roots : type->count;
+    if (range - 1 >= 255)
+        return road;
+    // (One root alternative has no index of its own, X.691 23.4.)
+    const uint64_t width = (range > 1 ? 64 - uint32_t(__builtin_clzll(range - 1)) : 0) + (extensible ? 1 : 0);
+    if (width > 8)
+        return road;
+    uint64_t top = std::min<uint64_t>(type->count, known);
+    if (extensible)
+        top = std::min<uint64_t>(top, roots);
+    // Up to the first alternative that the encoding leaves out or whose type lies outside the
+    // table (such a value goes to per_enc_choice).
+    const control_table* table = world->controlTable;
+    for (uint64_t i = 0; i < top; ++i) {
+        const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(i)];
+        if (removed(f) || f->type_index >= table->type_count) {
+            top = i;
+            break;
+        }
+    }
+    return road | PER_ROAD_PLANNED | per_road_form(type->aux_word, true) << PER_ROAD_FORM_SHIFT |
+           width << PER_ROAD_WIDTH_SHIFT | top << PER_ROAD_TOP_SHIFT;
+}
+
+uint64_t enc_road_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts& facts) {
+    uint64_t road;
+    if (type->type_flags & TF_POINTER) {
+        road = PER_ROAD_GENERAL;
+    } else if (type->kind == K_SEQUENCE || type->kind == K_SET) {
+        road = sequence_road(world, type, facts);
+    } else if (type->kind == K_CHOICE) {
+        road = choice_road(world, type);
+    } else {
+        uint64_t lower = 0;
+        bool final = true;
+        road = per_leaf_road(type, facts, &lower, &final);
+        if (!final)
+            return PER_ROAD_LEAF;
+        facts.perEncWord = lower;
+    }
+    facts.perEncRoad = road;
+    return road;
+}
 
 } // namespace
 
@@ -1966,8 +2484,11 @@ void per_dec_choice_lean(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 namespace {
-// per_dec_choice_lean of a type whose record `facts` holds its alternatives (TYF_CHOICE_ROOTS).
-void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+// per_dec_choice_lean of a type whose record `facts` holds its alternatives (TYF_CHOICE_ROOTS);
+// with `framed` false for a decode without frames (IF_PER_DEC_NO_FRAMES).
+template <bool framed>
+inline __attribute__((always_inline)) void dec_choice_road(VyrGlobal* world, const ct_type_entry* type,
+                                                           const type_facts* facts) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     const bool extensible = structure_extensible(type);
@@ -2000,7 +2521,8 @@ void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_
     // s is at most knownAlternatives, itself at most type->count: the field is the type's own.
     const control_table* table = world->controlTable;
     const ct_field_entry* f = &table->field_table[type->first_index + uint32_t(s - 1)];
-    if (error_context_node* node = world->contextChain; node && !(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
+    if (error_context_node* node = world->contextChain;
+        framed && node && !(world->internalFlags & IF_PER_DEC_NO_FRAMES)) {
         node->number = intptr_t(s);
         node->name = (f->field_flags & FF_NAME_FIRST) && table->aux_table
                          ? reinterpret_cast<const char*>(table->aux_table[f->aux_index])
@@ -2012,9 +2534,20 @@ void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_
     world->perValue.offset = saved + type->optional_count;
     const ct_type_entry* alternative = &table->type_table[f->type_index];
     // The records are the world's (the CHOICE's own is one of them).
-    per_dec_parts parts(world);
+    std::conditional_t<framed, per_dec_parts, per_dec_bare_parts> parts(world);
     decode_known_part(world, parts, alternative, world->inner->typeFacts + f->type_index);
     world->perValue.offset = saved;
+}
+
+void dec_choice_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    dec_choice_road<false>(world, type, facts);
+}
+
+void dec_choice_planned(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (world->internalFlags & IF_PER_DEC_NO_FRAMES)
+        dec_choice_bare(world, type, facts);
+    else
+        dec_choice_road<true>(world, type, facts);
 }
 } // namespace
 
@@ -2094,12 +2627,12 @@ void enc_elements(VyrGlobal* world, const ct_type_entry* type, uint64_t n, F ele
     // Elements that are SETs, SEQUENCEs or CHOICEs whose record lets them be written on the
     // short roads share one run of bits (a declined element goes to its encoder after it).
     const uint32_t element_kind = element_type->kind;
-    const type_facts* records = direct && world->inner ? world->inner->typeFacts : nullptr;
+    type_facts* records = direct && world->inner ? world->inner->typeFacts : nullptr;
     const bool structured = records && (element_kind == K_SEQUENCE || element_kind == K_SET || element_kind == K_CHOICE);
     auto put_range = [&](uint64_t first, uint64_t count) {
         if (structured) {
             VyrPerValueFields saved = world->perValue;
-            const type_facts& record = records[type->first_index];
+            type_facts& record = records[type->first_index];
             per_bit_run run;
             for (uint64_t k = first; k < first + count; ++k) {
                 world->perValue.base = element(k);
@@ -2382,7 +2915,66 @@ void per_enc_list(VyrGlobal* world, const ct_type_entry* type) {
     });
 }
 
+namespace {
+// per_dec_list on the lean road without records in a decode without frames, the element type's
+// record at hand: nothing named, each element's node linked and its value read as
+// decode_known_part takes it, its parts without a frame.
+inline __attribute__((always_inline)) void dec_list_bare(VyrGlobal* world, const ct_type_entry* type, unsigned char* value,
+                                     const ct_type_entry* element_type, const type_facts* element_facts,
+                                     bool predecessor_links, bool list_head) {
+    const uint32_t size = element_size(world, type);
+    const uint32_t node_size = type->optional_count + size;
+    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
+    unsigned char* last = nullptr;
+    per_dec_bare_parts bare(world);
+    store_pointer(value, nullptr);
+    const uint64_t keep = kept_elements(world, type);
+    const uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+        for (uint64_t k = first; k < first + count; ++k) {
+            if (k >= keep) {
+                per_pos_elements records;    // none kept: no positions on this road
+                dec_dropped_element(world, &records, k, element_type, size);
+                continue;
+            }
+            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+            store_pointer(last ? last : value, node);
+            if (predecessor_links && node) store_pointer(node + back_offset, last);
+            last = node;
+            at_address(world, node + type->optional_count,
+                       [&] { decode_known_part(world, bare, element_type, element_facts); });
+        }
+    });
+    if (list_head) {
+        auto* head = reinterpret_cast<VyrListHeader*>(value);
+        head->last = last;
+        head->count = int32_t(std::min(total, keep));
+    }
+}
+} // namespace
+
+namespace {
+// per_dec_list past its road without frames (out of line, so that per_dec_list saves no
+// registers for it).
+[[gnu::noinline]] void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links,
+                                        bool list_head);
+} // namespace
+
 void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head) {
+    if (!per_pos_possible(world) && per_dec_lean_possible(world) && (world->internalFlags & IF_PER_DEC_NO_FRAMES) &&
+        world->inner->typeFacts) {
+        unsigned char* value = per_value_address(world);
+        if (!value) raise_row(world, ROW_NULL_VALUE);
+        const ct_type_entry* element_type = type_at(world, type->first_index);
+        // The element type's record (type_at found its index in the world's table).
+        dec_list_bare(world, type, value, element_type, world->inner->typeFacts + type->first_index,
+                      predecessor_links, list_head);
+        return;
+    }
+    dec_list_general(world, type, predecessor_links, list_head);
+}
+
+namespace {
+void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predecessor_links, bool list_head) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
     uint32_t size = element_size(world, type);
@@ -2461,3 +3053,4 @@ void per_dec_list(VyrGlobal* world, const ct_type_entry* type, bool predecessor_
         head->count = int32_t(std::min(total, keep));
     }
 }
+} // namespace

@@ -255,6 +255,100 @@ TEST(FreeValue, EveryKindIsFreedWithoutLeaks) {
     }
 }
 
+// An attribute as a certificate's names hold it: an OBJECT IDENTIFIER whose contents lie behind
+// a pointer and an open type, with a huge INTEGER and an ANY beside them (as a certificate's
+// serial number and a parameter of its algorithm are held), in a SEQUENCE held in the nodes of a
+// linked list. The open type
+// holds its encoding alone (freed), an encoding of length 0 whose pointer is not the value's
+// (left alone), or a decoded value of PDU 2 too (both freed); the identifier's block is freed.
+// With the per-type records and without, every block goes, the foreign pointer stays, and the
+// walk clears SMART_POINTER in the decoding flags as it did before it had steps of their own
+// for these kinds.
+struct Attribute {
+    struct {
+        uint32_t length;
+        unsigned char* contents;
+    } type;
+    VyrOpenType value;
+    struct {
+        uint32_t length;
+        unsigned char* octets;
+    } serial, any;
+};
+struct AttributeNode {
+    AttributeNode* next;
+    Attribute item;
+};
+
+TEST(FreeValue, IdentifiersAndOpenTypesHeldInPlace) {
+    for (bool records : {false, true}) {
+        SCOPED_TRACE(records ? "with the per-type records" : "without them");
+        CountingAllocator counting;
+        TableBuilder tb;
+        uint16_t octets = tb.add_type(Fixture::with(TableBuilder::entry(K_OCTET_STRING_POINTER, 16), 4, 8));
+        uint16_t inner_fields = tb.add_fields({TableBuilder::field(offsetof(Inner, s), octets)});
+        uint16_t inner = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Inner), 0, 0, 1));
+        tb.type(inner).first_index = inner_fields;
+        uint16_t oid = tb.add_type(Fixture::list_like(K_OID_ENCODED, 16, 4, offsetof(Attribute, type.contents), 0));
+        tb.type(oid).upper_bound = 0xFFFFFFFFu;
+        tb.type(oid).optional_count = 8;
+        uint16_t open = tb.add_type(Fixture::list_like(K_OPEN_TYPE, sizeof(VyrOpenType), 0, 0, 0));
+        uint16_t huge = tb.add_type(Fixture::list_like(K_HUGE_INTEGER, 16, 4, 8, 0));
+        uint16_t any = tb.add_type(Fixture::list_like(K_ANY_POINTER, 16, 4, 8, 0));
+        uint16_t fields = tb.add_fields({TableBuilder::field(offsetof(Attribute, type), oid),
+                                         TableBuilder::field(offsetof(Attribute, value), open),
+                                         TableBuilder::field(offsetof(Attribute, serial), huge),
+                                         TableBuilder::field(offsetof(Attribute, any), any)});
+        uint16_t attribute = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Attribute), 0, 0, 4));
+        tb.type(attribute).first_index = fields;
+        uint16_t list = tb.add_type(
+            Fixture::list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(AttributeNode, item), 0));
+        tb.type(list).first_index = attribute;
+        tb.add_pdu(list);
+        tb.add_pdu(inner);
+        const control_table* table = tb.build();
+        TestWorld world(table);
+        if (records)
+            type_facts_prepare(world.get());
+        unsigned char foreign[4] = {};
+        int baseline = live_blocks;
+        for (int round = 0; round < 2; ++round) {
+            ValueBuilder b{world.get()};
+            auto** head = b.block<AttributeNode*>();
+            for (int i = 0; i < 3; ++i) {
+                AttributeNode* n = b.block<AttributeNode>();
+                n->item.type.length = 3;
+                n->item.type.contents = b.block<unsigned char>(3);
+                n->item.serial.length = 2;
+                n->item.serial.octets = b.block<unsigned char>(2);
+                n->item.any.length = 4;
+                n->item.any.octets = b.block<unsigned char>(4);
+                n->item.value.pduNum = 2;
+                if (i == 1) {
+                    n->item.value.encoded.value = foreign;
+                } else {
+                    n->item.value.encoded.length = 5;
+                    n->item.value.encoded.value = b.block<unsigned char>(5);
+                }
+                if (i == 2)
+                    n->item.value.decoded = b.inner("decoded");
+                n->next = *head;
+                *head = n;
+            }
+            // the list's head, three nodes with their identifiers, numbers and ANYs, two encodings,
+            // the decoded value and its string
+            EXPECT_EQ(live_blocks, baseline + 1 + 3 * 4 + 2 + 2);
+            world->decodingFlags |= SMART_POINTER;
+            EXPECT_EQ(VyrFreePDU(world.get(), 1, head), 0);
+            EXPECT_EQ(live_blocks, baseline);
+            EXPECT_EQ(world->decodingFlags & SMART_POINTER, 0u);
+        }
+        EXPECT_EQ(foreign[0], 0);
+        if (records)
+            type_facts_release(world.get());
+    }
+}
+
 // The walk passes the parts of a value that hold no block (worked out once per type into the
 // world's records) and still frees every block below a part that holds one: nested inline
 // structures, a CHOICE of inline alternatives, an inline list of such structures, a chain of

@@ -523,6 +523,52 @@ TEST(FreedValues, EdgesOfTheShortRoad) {
     mm.mm_end_decode_output(world.get(), nullptr);
 }
 
+// Blocks past the classes are kept apart with their usable sizes: a freed value's large strings
+// serve the next value's pieces of the same sizes and of sizes down to half theirs, come
+// cleared, and a piece of less than half a kept block's size, or one past every kept block,
+// gets a block of its own. No more than VYR_MM_LARGE_KEEP are kept, none larger than
+// VYR_MM_LARGE_MAX, and the kept octets count them.
+TEST(FreedValues, LargeBlocksAreKeptAndServePiecesOfTheirSize) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    Texts* first = TextsTable::make(world.get(), {1368, 4000, VYR_MM_LARGE_MAX + 1}, 0xA5);
+    void* mid = first->items[0].value;
+    void* big = first->items[1].value;
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, first), 0);
+    const VyrMmPieceCache* cache = world->mm.pieceCache;
+    ASSERT_NE(cache, nullptr);
+    ASSERT_EQ(cache->largeCount, 2u);
+    EXPECT_GE(cache->largeSize[0] + cache->largeSize[1], 1368u + 4000u);
+    EXPECT_LE(cache->octets, VYR_MM_PIECE_KEPT_OCTETS);
+
+    // 2100 takes the 4000 block (at most twice its size), 1368 the other; 600 finds none left.
+    Texts* second = TextsTable::make(world.get(), {2100, 600, 1368}, 0);
+    EXPECT_EQ(second->items[0].value, big);
+    EXPECT_EQ(second->items[2].value, mid);
+    EXPECT_NE(second->items[1].value, big);
+    EXPECT_NE(second->items[1].value, mid);
+    EXPECT_EQ(cache->largeCount, 0u);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, second), 0);
+    EXPECT_EQ(cache->largeCount, 3u);
+
+    // Kept now: the 4000 block, the 600 one and the 1368 one. 1900 is less than half the first
+    // and more than the others: a block of its own; 1368 takes its block again.
+    Texts* third = TextsTable::make(world.get(), {1900, 1368}, 0);
+    EXPECT_NE(third->items[0].value, big);
+    EXPECT_EQ(third->items[1].value, mid);
+    for (uint32_t i = 0; i < third->count; ++i)
+        for (uint32_t k = 0; k < third->items[i].length; ++k)
+            ASSERT_EQ(third->items[i].value[k], 0) << i << " " << k;
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, third), 0);
+
+    std::vector<size_t> many(2 * VYR_MM_LARGE_KEEP, 3000);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), many, 1)), 0);
+    EXPECT_EQ(cache->largeCount, VYR_MM_LARGE_KEEP);
+    for (uint32_t i = 0; i < cache->largeCount; ++i)
+        EXPECT_LE(cache->largeSize[i], VYR_MM_LARGE_MAX) << i;
+    EXPECT_LE(cache->octets, VYR_MM_PIECE_KEPT_OCTETS);
+}
+
 // A value freed through a copy of the world record (whose kept blocks belong to the world
 // that made them) has its blocks freed, not kept: the world's record is as it was.
 TEST(FreedValues, ACopyFreesItsValuesBlocks) {
