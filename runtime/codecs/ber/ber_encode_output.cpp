@@ -20,7 +20,7 @@
 
 namespace {
 
-VyrBerEncoderFields& out(VyrGlobal* world) { return world->codecs.berEncoder; }
+VyrBerEncoderFields& encoder_fields(VyrGlobal* world) { return world->codecs.berEncoder; }
 VyrCodecWindow& window(VyrGlobal* world) { return world->codecs.output; }
 
 // Closes the full current block and continues in the one the memory manager hands back.
@@ -80,7 +80,7 @@ uint32_t ber_out_used(const VyrGlobal* world) {
 }
 
 void ber_out_resume(VyrGlobal* world, unsigned char* block, uint32_t size) {
-    const VyrBerEncoderFields& f = out(world);
+    const VyrBerEncoderFields& f = encoder_fields(world);
     VyrCodecWindow& w = window(world);
     bool forward = ber_enc_forward(world);
     if (f.groupDepth == 0 && f.bufferMode != 0 && f.callerBuffer) {
@@ -267,7 +267,7 @@ void ber_out_group_begin(VyrGlobal* world) {
         return;
     uint32_t size = 0;
     unsigned char* block = world->memoryManager->mm_push_segment(world, nullptr, ber_out_used(world), &size);
-    out(world).groupDepth++;
+    encoder_fields(world).groupDepth++;
     ber_out_resume(world, block, size);
 }
 
@@ -286,7 +286,7 @@ void ber_out_group_finish(VyrGlobal* world, bool sort, uint8_t mask) {
     VyrMmOutputList* collector = mm->mm_collect_segment(world, 0, ber_out_used(world));
     if (sort)
         mm->mm_sort_triples(world, collector, mask);
-    out(world).groupDepth--;
+    encoder_fields(world).groupDepth--;
     uint32_t size = 0;
     unsigned char* block = mm->mm_write_segments(world, nullptr, 0, &size);
     ber_out_resume(world, block, size);

@@ -116,7 +116,7 @@ bool rebuilds_outer_tag(const ct_type_entry* type) {
 
 // --- Trace -----------------------------------------------------------------------------------
 
-bool tracing(const VyrGlobal* world) {
+bool tracing_on(const VyrGlobal* world) {
     return (world->internalFlags & IF_TRACING) != 0;
 }
 
@@ -140,7 +140,7 @@ uint32_t number_width(const ct_type_entry* type) {
 
 // Writes text into the value text of the trace record (when tracing).
 void trace_printf_number(VyrGlobal* world, bool is_signed, uint64_t value) {
-    if (!tracing(world))
+    if (!tracing_on(world))
         return;
     char text[24];
     if (is_signed)
@@ -187,7 +187,7 @@ void ber_enc_set_component(VyrGlobal* world, int32_t number, const char* identif
 }
 
 void ber_enc_trace_text(VyrGlobal* world, const char* text) {
-    if (!tracing(world) || !text)
+    if (!tracing_on(world) || !text)
         return;
     size_t length = std::strlen(text);
     trace_text_room(world, length + 1);
@@ -297,7 +297,7 @@ uint32_t ber_enc_value(const ct_type_entry* type, ber_enc_context* context) {
     // The innermost written level of a rebuilt open-type header has the stored length.
     const bool rebuilt = rebuilds_outer_tag(type) && levels > 0;
     const bool forward = ber_enc_forward(world);
-    const bool traced = tracing(world) && levels > 0;
+    const bool traced = tracing_on(world) && levels > 0;
 
     uint32_t total = 0;
     if (traced && forward)
@@ -341,7 +341,7 @@ uint32_t ber_enc_value(const ct_type_entry* type, ber_enc_context* context) {
             bool constructed = i + 1 != count || form == BER_FORM_CONSTRUCTED;
             if (!(rebuilt && i + 1 == levels))
                 total += uint32_t(ber_put_length(world, total));
-            else if (tracing(world))
+            else if (tracing_on(world))
                 world->inner->traceRecords.traceItemValue = -1;
             total += ber_put_tag(world, tags[i], constructed);
             if (traced) {
@@ -470,7 +470,7 @@ uint32_t ber_enc_oid_arcs(const ber_enc_kind_call& call) {
     if (arcs[0] == 0 && arcs[1] == 0 && n > 2 && (arcs[2] == 0 || arcs[2] > 26))
         bad_oid(world, 2);
 
-    if (tracing(world)) {
+    if (tracing_on(world)) {
         uint32_t shown[20];
         uint32_t k = n < 20 ? uint32_t(n) : 20;
         for (uint32_t i = 0; i < k; ++i)
@@ -533,7 +533,7 @@ uint32_t ber_enc_time_record(const ber_enc_kind_call& call) {
     if (!t.utc && (der || cer) && (!utc_time || (t.offset != 0 && !(compat & 0x20u))))
         raise_error(world, MSG_ENC_TIME_NOT_UTC, nullptr);
 
-    if (tracing(world)) {
+    if (tracing_on(world)) {
         char quoted[44];
         std::snprintf(quoted, sizeof quoted, "\"%s\"", text);
         ber_enc_trace_text(world, quoted);
@@ -607,7 +607,7 @@ uint32_t ber_enc_time_text(const ber_enc_kind_call& call) {
         raise_error(world, MSG_ENC_TIME_RANGE, nullptr);
     if (n > 0xFFFFFFFFu)
         ber_enc_raise(world, MSG_ENC_LENGTH_TOO_LONG, int64_t(n));
-    if (tracing(world))
+    if (tracing_on(world))
         ber_trace_fmt_string(world, octets, uint32_t(n));
     return ber_enc_primitive_octets(world, octets, uint32_t(n));
 }

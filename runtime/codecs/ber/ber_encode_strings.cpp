@@ -80,7 +80,7 @@ struct string_parts {
 
 bool has_bound(const ct_type_entry* type) { return (type->type_flags & TF_UPPER_BOUND) != 0; }
 bool held_by_pointer(const ct_type_entry* type) { return (type->type_flags & TF_POINTER) != 0; }
-bool tracing(const VyrGlobal* world) { return (world->internalFlags & IF_TRACING) && world->inner != nullptr; }
+bool tracing_strings(const VyrGlobal* world) { return (world->internalFlags & IF_TRACING) && world->inner != nullptr; }
 
 [[noreturn]] void raise_null(VyrGlobal* world) {
     raise_error(world, MSG_ENC_NULL_POINTER, nullptr);
@@ -236,7 +236,7 @@ void check_text(VyrGlobal* world, const ct_type_entry* type, const unsigned char
 // While tracing: the contents as the trace shows them (hexadecimal for bits and octets after
 // the unused-bits octet, text for character strings, arcs for encoded object identifiers).
 void trace_parts(VyrGlobal* world, const ct_type_entry* type, const string_parts& p) {
-    if (!tracing(world)) return;
+    if (!tracing_strings(world)) return;
     std::vector<unsigned char> joined;
     joined.reserve(size_t(p.total));
     for (const piece& s : p.pieces) joined.insert(joined.end(), s.data, s.data + s.n);
@@ -335,7 +335,7 @@ void read_wide(VyrGlobal* world, const ct_type_entry* type, const unsigned char*
         p.owned.insert(p.owned.end(), octets, cursor);
     }
     p.add(p.owned.data(), p.owned.size());
-    if (tracing(world) && data != nullptr) ber_trace_fmt_wide_string(world, data, uint32_t(count), width);
+    if (tracing_strings(world) && data != nullptr) ber_trace_fmt_wide_string(world, data, uint32_t(count), width);
 }
 
 // Huge INTEGER (kind 62; X.690 8.3): the stored two's complement octets without redundant
@@ -555,7 +555,7 @@ uint32_t encode_marked(const ber_enc_kind_call& call, const ct_type_entry* type,
             ber_enc_check_size(world, type, length, false, false);
         p.add_marked(handle, 0, length);
     }
-    if (tracing(world)) trace_fmt_text(world, "<OBJECT HANDLE>");
+    if (tracing_strings(world)) trace_fmt_text(world, "<OBJECT HANDLE>");
     return write_parts(call, p);
 }
 

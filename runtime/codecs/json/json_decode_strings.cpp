@@ -30,7 +30,7 @@ constexpr uint32_t NO_MAXIMUM = 0x7FFFFFFF;
 constexpr int32_t NAMES_OCTET_STRING = -8;
 
 bool checking(const VyrGlobal* world) { return !(world->operationFlags & CONSTRAIN); }
-bool strict(const VyrGlobal* world) { return (world->operationFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
+bool strict_rules(const VyrGlobal* world) { return (world->operationFlags & STRICT_ENCODING_DECODING_RULES) != 0; }
 
 uint64_t bytes_of(uint64_t bits) { return (bits + 7) / 8; }
 
@@ -55,7 +55,7 @@ void need_string(json_input* in) {
 }
 
 // A new block of the decoded value of `size` octets (zero-filled), its address.
-unsigned char* new_block(VyrGlobal* world, size_t size) {
+unsigned char* new_string_block(VyrGlobal* world, size_t size) {
     const VyrMemoryManager* mm = world->memoryManager;
     auto* at = static_cast<unsigned char*>(mm->mm_block_address(world, mm->mm_alloc_value(world, size ? size : 1, 0)));
     std::memset(at, 0, size ? size : 1);
@@ -67,7 +67,7 @@ unsigned char* new_block(VyrGlobal* world, size_t size) {
 unsigned char* place_of(json_dec_frame& frame, size_t size) {
     if (!(frame.type->type_flags & TF_POINTER))
         return frame.slot;
-    unsigned char* block = new_block(frame.in->world, std::max<size_t>(size, frame.type->c_size));
+    unsigned char* block = new_string_block(frame.in->world, std::max<size_t>(size, frame.type->c_size));
     store_pointer(frame.slot, block);
     return block;
 }
@@ -167,7 +167,7 @@ bit_object read_bit_object(json_input* in, uint64_t length_limit, Target target)
 
 // Under the strict rules the bits of the last octet beyond the length must be 0 (row 260).
 void check_padding(VyrGlobal* world, const unsigned char* octets, uint32_t count, uint64_t bits) {
-    if (!strict(world) || count == 0 || !octets || bits % 8 == 0 || bytes_of(bits) > count)
+    if (!strict_rules(world) || count == 0 || !octets || bits % 8 == 0 || bytes_of(bits) > count)
         return;
     unsigned char last = octets[bytes_of(bits) - 1];
     if (last & (0xFF >> (bits % 8)))
@@ -254,7 +254,7 @@ void json_dec_bits(json_dec_frame& frame) {
             octets = record + type->optional_count;
             count = read_fixed_bits(in, record, type->optional_count, length, named);
         } else {
-            octets = n ? new_block(world, size_t(n)) : nullptr;
+            octets = n ? new_string_block(world, size_t(n)) : nullptr;
             count = read_fixed_bits(in, octets, 0, length, named);
         }
         available = n;
@@ -272,7 +272,7 @@ void json_dec_bits(json_dec_frame& frame) {
                 return bit_target{nullptr, 0, uint32_t(capacity), required};
             // The length known, the octets go into a block of their own size.
             available = std::max<uint64_t>(capacity, required > 0 ? uint64_t(required) : 0);
-            octets = available ? new_block(world, size_t(available)) : nullptr;
+            octets = available ? new_string_block(world, size_t(available)) : nullptr;
             return bit_target{octets, 0, uint32_t(capacity), required};
         });
         length = got.length;
@@ -521,7 +521,7 @@ void json_dec_wide_string(json_dec_frame& frame) {
     store_uint_sized(world, record, type->aux_word, chars.size(), 99);
     if (chars.empty())
         return;
-    unsigned char* block = new_block(world, chars.size() * width);
+    unsigned char* block = new_string_block(world, chars.size() * width);
     for (size_t i = 0; i < chars.size(); ++i) {
         if (bmp) {
             uint16_t unit = uint16_t(chars[i]);
@@ -621,7 +621,7 @@ void json_dec_oid_arcs(json_dec_frame& frame) {
         unsigned char* link = head;
         uint32_t node_size = type->optional_count + std::max<uint32_t>(type->count, width);
         for (uint64_t arc : arcs) {
-            unsigned char* node = new_block(world, node_size);
+            unsigned char* node = new_string_block(world, node_size);
             store_uint_sized(world, node + type->optional_count, width, arc, 97);
             store_pointer(link, node);
             link = node;
@@ -632,7 +632,7 @@ void json_dec_oid_arcs(json_dec_frame& frame) {
         unsigned char* record = place_of(frame, type->c_size);
         uint32_t stride = arc_stride(type);
         store_uint_sized(world, record, 2, arcs.size(), 99);
-        unsigned char* array = new_block(world, arcs.size() * stride);
+        unsigned char* array = new_string_block(world, arcs.size() * stride);
         for (size_t i = 0; i < arcs.size(); ++i)
             store_uint_sized(world, array + i * stride, width, arcs[i], 97);
         store_pointer(record + type->optional_count, array);
@@ -671,7 +671,7 @@ void json_dec_encoded_oid(json_dec_frame& frame) {
     if (inline_contents) {
         std::memcpy(record + type->optional_count, contents.data(), contents.size());
     } else {
-        unsigned char* block = new_block(world, contents.size());
+        unsigned char* block = new_string_block(world, contents.size());
         std::memcpy(block, contents.data(), contents.size());
         store_pointer(record + type->optional_count, block);
     }

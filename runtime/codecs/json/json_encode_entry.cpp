@@ -21,7 +21,7 @@ namespace {
 
 // The body of one encode under the call frame.
 // Ends the trace of an encode: its temporary block goes, the trace is off.
-void end_trace(VyrGlobal* world) {
+void end_encode_trace(VyrGlobal* world) {
     if (!(world->internalFlags & IF_TRACING))
         return;
     release_temp_block(world);
@@ -161,7 +161,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         if (!call.nested)
             trace_field_done(world);
     }
-    end_trace(world);
+    end_encode_trace(world);
     return 0;
 }
 
@@ -171,7 +171,7 @@ void encode_failed(VyrGlobal* world, codec_call&, int32_t code) {
     if ((world->internalFlags & IF_TRACING) && world->inner->traceRecords.traceItemType && code != 18 && code != 39 &&
         !(code >= 130 && code <= 150))
         trace_field_done(world);
-    end_trace(world);
+    end_encode_trace(world);
 }
 
 const codec_call_steps encode_steps{encode_body, encode_failed};

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr uint32_t HUGE_MAX_OCTETS = 4096;
+constexpr uint32_t HUGE_ENCODE_MAX_OCTETS = 4096;
 constexpr uint32_t HUGE_MAX_DIGITS = 9866;     // decimal digits of a 4096-octet number
 
 // Universal tag numbers of the strings whose stored text is UTF-8.
@@ -132,13 +132,13 @@ void json_enc_huge_integer(json_enc_frame& frame) {
             --n;
         }
     }
-    if (n > HUGE_MAX_OCTETS)
+    if (n > HUGE_ENCODE_MAX_OCTETS)
         json_raise(world, 148, int64_t(n));
     // The magnitude in a work copy, then the decimal digits by repeated division by 10 (a
     // 4096-octet number has fewer than 9866 digits). Fixed arrays: a trapped fault must leave
     // nothing to free.
     bool negative = is_signed && p[0] >= 0x80;
-    unsigned char magnitude[HUGE_MAX_OCTETS];
+    unsigned char magnitude[HUGE_ENCODE_MAX_OCTETS];
     std::memcpy(magnitude, p, size_t(n));
     if (negative) {
         unsigned carry = 1;

@@ -62,9 +62,9 @@ uint32_t read_hex4(json_input* in) {
     return value;
 }
 
-bool is_digit(int32_t c) { return c >= '0' && c <= '9'; }
+bool is_digit_char(int32_t c) { return c >= '0' && c <= '9'; }
 bool is_number_octet(int32_t c) {
-    return is_digit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    return is_digit_char(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
 }
 
 } // namespace
@@ -215,7 +215,7 @@ bool json_read_integer_start(json_input* in, bool* zero) {
     *zero = false;
     if (c == '0') {
         int32_t next = json_get_char(in);
-        if (is_digit(next))
+        if (is_digit_char(next))
             json_raise_text(in->world, 316, "JSON number");
         *zero = true;
         c = next;
@@ -230,7 +230,7 @@ uint64_t json_read_magnitude(json_input* in) {
     bool any = false;
     for (;;) {
         int32_t c = json_get_char(in);
-        if (!is_digit(c)) {
+        if (!is_digit_char(c)) {
             if (c >= 0)
                 json_unget_char(in);
             break;
@@ -268,7 +268,7 @@ void json_read_number_text(json_input* in) {
     if (c == '0') {
         put(c);
         c = json_get_char(in);
-        if (is_digit(c))
+        if (is_digit_char(c))
             json_raise_text(in->world, 316, "REAL");
     }
     while (c >= 0 && is_number_octet(c)) {
@@ -307,7 +307,7 @@ void json_check_number(json_input* in) {
             }
             continue;
         case INTEGER:
-            if (is_digit(c)) {
+            if (is_digit_char(c)) {
                 if (integer_digits == 0 && c == '0')
                     leading_zero = true;
                 ++integer_digits;
@@ -327,7 +327,7 @@ void json_check_number(json_input* in) {
             state = EXPONENT_START;
             continue;
         case FRACTION:
-            if (is_digit(c)) {
+            if (is_digit_char(c)) {
                 ++p;
                 continue;
             }
@@ -346,7 +346,7 @@ void json_check_number(json_input* in) {
                 ++p;
             continue;
         case EXPONENT_DIGITS:
-            if (!is_digit(c))
+            if (!is_digit_char(c))
                 fail();
             ++exponent_digits;
             ++p;
@@ -878,7 +878,7 @@ void json_read_oid_node(json_input* in) {
 uint64_t json_read_arc_digits(json_input* in, uint32_t* index) {
     uint64_t value = 0;
     uint32_t i = *index;
-    while (i < in->nameLength && is_digit(in->name[i])) {
+    while (i < in->nameLength && is_digit_char(in->name[i])) {
         uint32_t d = uint32_t(in->name[i] - '0');
         if (value > 1844674407370955161ull || (value == 1844674407370955161ull && d > 5))
             json_raise(in->world, 11, int64_t(value));
@@ -933,18 +933,18 @@ uint64_t json_read_oid_arc(json_input* in, int32_t position) {
     uint64_t value = 0;
     const char* bad_node = "OBJECT IDENTIFIER node";
     int32_t first = in->nameLength > 0 ? in->name[0] : -1;
-    if (is_digit(first)) {
+    if (is_digit_char(first)) {
         value = json_read_arc_digits(in, &i);
     } else if (is_lower(first)) {
         uint32_t start = i;
         while (i < in->nameLength &&
                (is_lower(in->name[i]) || in->name[i] == '-' ||
-                (position == 4 && (is_letter(in->name[i]) || is_digit(in->name[i])))))
+                (position == 4 && (is_letter(in->name[i]) || is_digit_char(in->name[i])))))
             ++i;
         if (i < in->nameLength && in->name[i] == '(') {
             // name(number): the number counts, whatever the name.
             ++i;
-            if (i >= in->nameLength || !is_digit(in->name[i]))
+            if (i >= in->nameLength || !is_digit_char(in->name[i]))
                 json_raise_text(world, 316, bad_node);
             value = json_read_arc_digits(in, &i);
             if (i >= in->nameLength || in->name[i] != ')')
@@ -985,7 +985,7 @@ bool json_text_is_one_value(const unsigned char* text, size_t length) {
     };
     auto digits = [&] {
         size_t from = i;
-        while (i < length && is_digit(text[i]))
+        while (i < length && is_digit_char(text[i]))
             ++i;
         return i > from;
     };
