@@ -28,9 +28,6 @@ void end_encode_trace(VyrGlobal* world) {
     world->internalFlags &= ~IF_TRACING;
 }
 
-// The call flag that prints the diagnostics of a call.
-constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
-
 // Whether the encode may run before the check: an outermost call of the world's own memory
 // manager that the check would check, traces nothing, prints no diagnostic, tells no handler,
 // tracer or position context, and encodes no open type from its value.

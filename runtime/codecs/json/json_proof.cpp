@@ -19,9 +19,6 @@ constexpr int PROOF_DEPTH = 32;
 
 constexpr uint16_t RELATION_FLAGS = TF_RELATION_SCOPE | TF_RELATION_LEVEL;
 
-// The call flag that prints the diagnostics of a call.
-constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
-
 // `json_type_proof::state`.
 enum : uint8_t {
     PROOF_UNKNOWN = 0,

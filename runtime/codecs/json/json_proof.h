@@ -14,6 +14,9 @@
 #include "runtime/core/type_facts.h"
 #include "runtime/core/world.h"
 
+// The call flag that prints the diagnostics of a call.
+constexpr uint32_t PRINT_DIAGNOSTICS_FLAG = 0x4000;
+
 // Whether every constraint that the built-in checker tests on a value of the type of index
 // `index` is one that the JSON decoder tests as it reads the value, and so for each of its
 // components, alternatives and elements: worked out once per type into the world's records
