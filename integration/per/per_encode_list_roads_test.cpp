@@ -43,14 +43,7 @@ const char* const LISTS_MODULE =
     "Wide ::= SEQUENCE (SIZE (0..300)) OF Pick\n"
     "END\n";
 
-struct list_row {
-    const char* type;
-    const char* value;
-    int32_t rules;
-    const char* hex;
-};
-
-const list_row LIST_ROWS[] = {
+const per_encoding_row LIST_ROWS[] = {
     {"Items", "{}", U, "00"},
     {"Items", "{}", A, "00"},
     {"Items", "{ { a 5, b TRUE }, { a 2 } }", U, "5B 20"},
@@ -69,18 +62,7 @@ const list_row LIST_ROWS[] = {
 
 TEST(PerEncodeListRoads, EncodingsAreTheSameOnEveryRound) {
     per_world w(LISTS_MODULE);
-    for (int round = 0; round < 3; ++round)
-        for (const list_row& row : LIST_ROWS) {
-            per_result e = w.encode(row.type, row.value, row.rules);
-            EXPECT_EQ(e.rc, 0) << row.type << " " << row.value << ": " << e.message;
-            EXPECT_EQ(e.hex, row.hex) << "round " << round << ": " << row.type << " " << row.value << " rules "
-                                      << row.rules;
-            per_result d = w.decode(row.type, row.hex, row.rules);
-            EXPECT_EQ(d.rc, 0) << row.type << " " << row.hex << ": " << d.message;
-            if (d.rc == 0) {
-                EXPECT_EQ(w.encode(row.type, d.value.c_str(), row.rules).hex, row.hex) << d.value;
-            }
-        }
+    expect_rows_on_every_round(w, LIST_ROWS);
 }
 
 // A count below a fixed size, and an element outside its range: refused with the same message on the round that works the bounds out and on the

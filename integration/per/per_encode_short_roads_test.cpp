@@ -69,14 +69,7 @@ const char* const ROADS_MODULE =
     "After64 ::= SEQUENCE { f BOOLEAN, b BIT STRING (SIZE (64)) }\n"
     "END\n";
 
-struct road_row {
-    const char* type;
-    const char* value;
-    int32_t rules;
-    const char* hex;
-};
-
-const road_row ROAD_ROWS[] = {
+const per_encoding_row ROAD_ROWS[] = {
     {"Big", "0", U, "00 00 00 00"},
     {"Big", "33554431", U, "FF FF FF 80"},
     {"Big", "19088743", U, "91 A2 B3 80"},
@@ -106,7 +99,7 @@ const road_row ROAD_ROWS[] = {
 // FE DC BA 98 76 54 32 and a 1 bit.
 #define BITS57 "'111111101101110010111010100110000111011001010100001100101'B"
 
-const road_row BIT_ROWS[] = {
+const per_encoding_row BIT_ROWS[] = {
     {"Bit1", "'1'B", U, "80"},
     {"Bit1", "'1'B", A, "80"},
     {"Bits64", "'FEDCBA9876543210'H", U, "FE DC BA 98 76 54 32 10"},
@@ -126,25 +119,13 @@ const road_row BIT_ROWS[] = {
 
 TEST(PerEncodeShortRoads, FixedSizeBitStringsAreTheSameOnEveryRound) {
     per_world w(ROADS_MODULE);
-    for (int round = 0; round < 3; ++round)
-        for (const road_row& row : BIT_ROWS) {
-            per_result e = w.encode(row.type, row.value, row.rules);
-            EXPECT_EQ(e.rc, 0) << row.type << " " << row.value << ": " << e.message;
-            EXPECT_EQ(e.hex, row.hex) << "round " << round << ": " << row.type << " " << row.value << " rules "
-                                      << row.rules;
-            per_result d = w.decode(row.type, row.hex, row.rules);
-            EXPECT_EQ(d.rc, 0) << row.type << " " << row.hex << ": " << d.message;
-            // The decoded value encodes to the same octets.
-            if (d.rc == 0) {
-                EXPECT_EQ(w.encode(row.type, d.value.c_str(), row.rules).hex, row.hex) << d.value;
-            }
-        }
+    expect_rows_on_every_round(w, BIT_ROWS);
 }
 
 TEST(PerEncodeShortRoads, EncodingsAreTheSameOnEveryRound) {
     per_world w(ROADS_MODULE);
     for (int round = 0; round < 3; ++round)
-        for (const road_row& row : ROAD_ROWS) {
+        for (const per_encoding_row& row : ROAD_ROWS) {
             per_result e = w.encode(row.type, row.value, row.rules);
             EXPECT_EQ(e.rc, 0) << row.type << " " << row.value << ": " << e.message;
             EXPECT_EQ(e.hex, row.hex) << "round " << round << ": " << row.type << " " << row.value << " rules "

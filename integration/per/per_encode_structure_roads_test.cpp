@@ -42,14 +42,7 @@ const char* const STRUCTURES_MODULE =
     "Wrap ::= SEQUENCE { inner SEQUENCE { flag BOOLEAN, ... } }\n"
     "END\n";
 
-struct structure_row {
-    const char* type;
-    const char* value;
-    int32_t rules;
-    const char* hex;
-};
-
-const structure_row STRUCTURE_ROWS[] = {
+const per_encoding_row STRUCTURE_ROWS[] = {
     {"Outer", "{ head TRUE, body one : { only 9 } }", U, "92"},
     {"Outer", "{ head TRUE, body one : { only 9 } }", A, "92"},
     {"Outer", "{ head FALSE, body two : { tag c } }", U, "28"},
@@ -64,18 +57,7 @@ const structure_row STRUCTURE_ROWS[] = {
 
 TEST(PerEncodeStructureRoads, EncodingsAreTheSameOnEveryRound) {
     per_world w(STRUCTURES_MODULE);
-    for (int round = 0; round < 3; ++round)
-        for (const structure_row& row : STRUCTURE_ROWS) {
-            per_result e = w.encode(row.type, row.value, row.rules);
-            EXPECT_EQ(e.rc, 0) << row.type << " " << row.value << ": " << e.message;
-            EXPECT_EQ(e.hex, row.hex) << "round " << round << ": " << row.type << " " << row.value << " rules "
-                                      << row.rules;
-            per_result d = w.decode(row.type, row.hex, row.rules);
-            EXPECT_EQ(d.rc, 0) << row.type << " " << row.hex << ": " << d.message;
-            if (d.rc == 0) {
-                EXPECT_EQ(w.encode(row.type, d.value.c_str(), row.rules).hex, row.hex) << d.value;
-            }
-        }
+    expect_rows_on_every_round(w, STRUCTURE_ROWS);
 }
 
 // A component out of range inside an alternative: refused, nothing written, with the message

@@ -216,3 +216,30 @@ inline per_world::type_patch naming_contained_pdus(const std::string& module,
 
 // The five-digit number and severity of message row `row` ("0062S"), which opens its text.
 inline std::string message_number(int32_t row) { return std::string(runtime_message_table[row].text, 5); }
+
+// A value, the PER variant it is encoded in and its octets, worked out by hand.
+struct per_encoding_row {
+    const char* type;
+    const char* value;
+    int32_t rules;
+    const char* hex;
+};
+
+// Encodes every row three times over (the first round works the types' records out, the later
+// ones take the short roads those records open), each to its octets, decodes the octets back and
+// encodes the decoded value to the same octets again.
+template <size_t N>
+inline void expect_rows_on_every_round(per_world& w, const per_encoding_row (&rows)[N]) {
+    for (int round = 0; round < 3; ++round)
+        for (const per_encoding_row& row : rows) {
+            per_result e = w.encode(row.type, row.value, row.rules);
+            EXPECT_EQ(e.rc, 0) << row.type << " " << row.value << ": " << e.message;
+            EXPECT_EQ(e.hex, row.hex) << "round " << round << ": " << row.type << " " << row.value << " rules "
+                                      << row.rules;
+            per_result d = w.decode(row.type, row.hex, row.rules);
+            EXPECT_EQ(d.rc, 0) << row.type << " " << row.hex << ": " << d.message;
+            if (d.rc == 0) {
+                EXPECT_EQ(w.encode(row.type, d.value.c_str(), row.rules).hex, row.hex) << d.value;
+            }
+        }
+}
