@@ -29,6 +29,7 @@
 #include "ide/valueeditor/value_editor.h"
 #include "ide/valueeditor/value_tree_model.h"
 #include "ide/valueeditor/value_tree_view.h"
+#include "ide/valueeditor/tests/project_fixture.h"
 
 namespace cellEditorTest {
 
@@ -78,20 +79,9 @@ protected:
         if (application == nullptr)
             return;
         folder = quilletTest::testFolder() + "/valueeditor_strings";
-        QDir().mkpath(folder);
-        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor_strings"));
-        for (const QString& file : source.entryList(QDir::Files)) {
-            QFile::copy(source.filePath(file), folder + "/" + file);
-            QFile(folder + "/" + file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-        project = std::make_unique<Asn1Project>(nullptr, QString(), 0);
-        const QString path = folder + "/S.qlproj";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QString message;
-        bool needsSave = false;
-        ASSERT_TRUE(project->readXml(file, path, message, needsSave)) << message.toStdString();
-        ASSERT_TRUE(project->compile(false, false));
+        QString failure;
+        project = compiledFixtureProject(QStringLiteral("valueeditor_strings"), folder, QStringLiteral("S.qlproj"), false, &failure);
+        ASSERT_TRUE(project) << failure.toStdString();
     }
     void TearDown() override {
         editor.reset();

@@ -37,6 +37,7 @@
 #include "ide/valueeditor/value_tree_model.h"
 #include "ide/valueeditor/value_tree_node.h"
 #include "ide/valueeditor/value_tree_view.h"
+#include "ide/valueeditor/tests/project_fixture.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
@@ -70,21 +71,9 @@ protected:
         PromptService::clear();
         application = std::make_unique<QuilletApplication>(argc, argv);
         folder = quilletTest::testFolder() + "/contents";
-        QDir().mkpath(folder);
-        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor_contents"));
-        for (const QString& name : source.entryList(QDir::Files)) {
-            QFile::copy(source.filePath(name), folder + "/" + name);
-            QFile(folder + "/" + name).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        }
-        project = std::make_unique<Asn1Project>(nullptr, QString(), 0);
-        const QString path = folder + "/C.qlproj";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QString message;
-        bool needsSave = false;
-        ASSERT_TRUE(project->readXml(file, path, message, needsSave)) << message.toStdString();
-        project->settings().append(new FlagSetting(QStringLiteral("DEFINITE"), 0x10, 10, true));
-        ASSERT_TRUE(project->compile(false, false));
+        QString failure;
+        project = compiledFixtureProject(QStringLiteral("valueeditor_contents"), folder, QStringLiteral("C.qlproj"), true, &failure);
+        ASSERT_TRUE(project) << failure.toStdString();
     }
     void TearDown() override {
         editor.reset();

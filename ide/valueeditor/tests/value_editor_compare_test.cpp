@@ -41,6 +41,7 @@
 #include "ide/valueeditor/value_tree_model.h"
 #include "ide/valueeditor/value_tree_node.h"
 #include "ide/valueeditor/value_tree_view.h"
+#include "ide/valueeditor/tests/project_fixture.h"
 
 namespace {
 
@@ -79,18 +80,9 @@ protected:
         PromptService::clear();
         application = std::make_unique<QuilletApplication>(argc, argv);
         folder = quilletTest::testFolder() + "/compare";
-        QDir().mkpath(folder);
-        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor_compare"));
-        for (const QString& name : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(name), folder + "/" + name);
-        project = std::make_unique<Asn1Project>(nullptr, QString(), 0);
-        const QString path = folder + "/C.qlproj";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QString message;
-        bool needsSave = false;
-        ASSERT_TRUE(project->readXml(file, path, message, needsSave)) << message.toStdString();
-        ASSERT_TRUE(project->compile(false, false));
+        QString failure;
+        project = compiledFixtureProject(QStringLiteral("valueeditor_compare"), folder, QStringLiteral("C.qlproj"), false, &failure);
+        ASSERT_TRUE(project) << failure.toStdString();
     }
     void TearDown() override {
         editors.clear();

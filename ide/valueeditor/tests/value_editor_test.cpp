@@ -43,6 +43,7 @@
 #include "ide/valueeditor/value_tree_model.h"
 #include "ide/valueeditor/value_tree_node.h"
 #include "ide/valueeditor/value_tree_view.h"
+#include "ide/valueeditor/tests/project_fixture.h"
 
 namespace {
 
@@ -84,21 +85,9 @@ protected:
         PromptService::clear();
         application = std::make_unique<QuilletApplication>(argc, argv);
         folder = quilletTest::testFolder() + "/valueeditor";
-        QDir().mkpath(folder);
-        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/valueeditor"));
-        for (const QString& name : source.entryList(QDir::Files))
-            QFile::copy(source.filePath(name), folder + "/" + name);
-        project = std::make_unique<Asn1Project>(nullptr, QString(), 0);
-        const QString path = folder + "/V.qlproj";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QString message;
-        bool needsSave = false;
-        ASSERT_TRUE(project->readXml(file, path, message, needsSave)) << message.toStdString();
-        // Definite lengths (run-time flag 0x10) when BER is written: a setting of the project's,
-        // so every configuration of its session (the constraint switch of a save makes one) keeps it.
-        project->settings().append(new FlagSetting(QStringLiteral("DEFINITE"), 0x10, 10, true));
-        ASSERT_TRUE(project->compile(false, false));
+        QString failure;
+        project = compiledFixtureProject(QStringLiteral("valueeditor"), folder, QStringLiteral("V.qlproj"), true, &failure);
+        ASSERT_TRUE(project) << failure.toStdString();
     }
     void TearDown() override {
         editor.reset();
