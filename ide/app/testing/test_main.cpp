@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,10 +34,14 @@ public:
         const QString root = folder_->path();
         for (const char* name : {"config", "data", "cache", "tmp", "runtime"})
             QDir(root).mkpath(name);
+        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setenv("XDG_CONFIG_HOME", QString(root + "/config").toLocal8Bit().constData(), 1);
         setenv("XDG_DATA_HOME", QString(root + "/data").toLocal8Bit().constData(), 1);
         setenv("XDG_CACHE_HOME", QString(root + "/cache").toLocal8Bit().constData(), 1);
         setenv("XDG_RUNTIME_DIR", QString(root + "/runtime").toLocal8Bit().constData(), 1);
+        // Files the environment names after a project in the temporary directory (the error and
+        // trace logs) would otherwise be shared with every test program running beside this one.
+        setenv("TMPDIR", QString(root + "/tmp").toLocal8Bit().constData(), 1);
         quilletTest::setTestFolder(root);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {

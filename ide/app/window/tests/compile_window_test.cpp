@@ -27,16 +27,9 @@
 #include "ide/project/asn1_project.h"
 #include "ide/settings/project_settings_dialog.h"
 #include "ide/settings/setting.h"
+#include "ide/app/window/tests/diagnostic_lines.h"
 
 namespace {
-
-QStringList messageLines(const DiagnosticView* view) {
-    QStringList lines = view->lines();
-    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-    for (QString& line : lines)
-        line.remove(stamp);
-    return lines;
-}
 
 class CompileWindowTest : public ::testing::Test {
 protected:
@@ -119,7 +112,7 @@ TEST_F(CompileWindowTest, F7CompilesTheActiveProjectAndSumsItUp) {
     EXPECT_EQ(w.diagnosticStack()->currentWidget(), view);
     EXPECT_EQ(view->windowTitle(), QString("Diagnostic - P"));
     EXPECT_FALSE(view->isInUse());  // the error file was let go after the compile
-    EXPECT_EQ(messageLines(view).last(),
+    EXPECT_EQ(lastMessageLine(view),
               QString("P: Compilation summary: The project P includes 2 PDUs and 1 ASN.1 values."));
     // The compiler's own lines come first.
     EXPECT_GT(messageLines(view).size(), 1);
@@ -347,7 +340,7 @@ TEST_F(CompileWindowTest, TheSettingsDialogsRequestDispatchesToTheCommands) {
 TEST_F(CompileWindowTest, CompilingWithoutAnActiveProjectSaysSo) {
     MainWindow& w = start();
     w.action(Compile)->trigger();
-    EXPECT_EQ(messageLines(w.commonDiagnosticView()).last(), QString("WARNING: Failed to find the project to compile!"));
+    EXPECT_EQ(lastMessageLine(w.commonDiagnosticView()), QString("WARNING: Failed to find the project to compile!"));
     EXPECT_TRUE(titles.isEmpty());
 }
 

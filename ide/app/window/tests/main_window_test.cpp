@@ -41,17 +41,9 @@
 #include "ide/app/window/tests/menu_script.h"
 #include "ide/dialogs/application_settings_dialog.h"
 #include "ide/toolchains/update/update_manager.h"
+#include "ide/app/window/tests/diagnostic_lines.h"
 
 namespace {
-
-// The lines of a diagnostic view without the time stamps of its warnings and errors.
-QStringList messageLines(const DiagnosticView* view) {
-    QStringList lines = view->lines();
-    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-    for (QString& line : lines)
-        line.remove(stamp);
-    return lines;
-}
 
 // A main window that notes each end of an edit and how many diagnostic lines there were then,
 // so that a test sees whether an action ended the edit before its command ran.
@@ -609,7 +601,7 @@ TEST_F(MainWindowTest, ThePopupMenuAndTheCommonDiagnosticTextKeptAcrossAReset) {
     w.move(w.pos() + QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return moves.count() > 0; }, 3000));
     w.notImplemented();
-    EXPECT_EQ(messageLines(w.commonDiagnosticView()).last(), QString("WARNING: The feature is not yet implemented!"));
+    EXPECT_EQ(lastMessageLine(w.commonDiagnosticView()), QString("WARNING: The feature is not yet implemented!"));
 }
 
 TEST_F(MainWindowTest, ATemporaryViewIsNotSavedAndItsDockIsGoneAfterSaving) {

@@ -29,16 +29,9 @@
 #include "ide/wizards/folder_tree_item.h"
 #include "ide/wizards/project_tree_item.h"
 #include "ide/wizards/project_tree_model.h"
+#include "ide/app/window/tests/diagnostic_lines.h"
 
 namespace {
-
-QStringList messageLines(const DiagnosticView* view) {
-    QStringList lines = view->lines();
-    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-    for (QString& line : lines)
-        line.remove(stamp);
-    return lines;
-}
 
 int anchorCount(const DiagnosticView* view) {
     int count = 0;
@@ -105,13 +98,13 @@ TEST_F(PanesWindowTest, AProjectsMessageLandsInItsPageEvenWhenAnotherIsOnTop) {
     ASSERT_EQ(window->currentDiagnosticView(), window->diagnosticView(second));
     const int secondLines = messageLines(window->diagnosticView(second)).size();
     postWarning("careful", first);
-    EXPECT_EQ(messageLines(window->diagnosticView(first)).last(), QString("WARNING: first: careful"));
+    EXPECT_EQ(lastMessageLine(window->diagnosticView(first)), QString("WARNING: first: careful"));
     EXPECT_EQ(messageLines(window->diagnosticView(second)).size(), secondLines);
     // Without a project the bare text goes to the page on top.
     postWarning("bare");
-    EXPECT_EQ(messageLines(window->diagnosticView(second)).last(), QString("WARNING: bare"));
+    EXPECT_EQ(lastMessageLine(window->diagnosticView(second)), QString("WARNING: bare"));
     postInfo("fine", second);
-    EXPECT_EQ(messageLines(window->diagnosticView(second)).last(), QString("second: fine"));
+    EXPECT_EQ(lastMessageLine(window->diagnosticView(second)), QString("second: fine"));
     // A warning brings the pane up.
     SpecialView* pane = window->specialViewOf(window->diagnosticStack());
     window->showSpecialViewOf(window->diagnosticStack(), false);
@@ -141,7 +134,7 @@ TEST_F(PanesWindowTest, TheErrorFileIsAttachedOnceAtATime) {
     EXPECT_EQ(view->errorFile(), project->compilerErrorFile());
     EXPECT_TRUE(messageLines(view).isEmpty());  // the view starts afresh for the compile
     EXPECT_FALSE(window->openDiagnosticFile(project));
-    EXPECT_EQ(messageLines(view).last(),
+    EXPECT_EQ(lastMessageLine(view),
               QString("WARNING: first: Diagnostic Window is currently in use.  Please try later."));
     window->closeDiagnosticFile(project);
     EXPECT_FALSE(view->isInUse());
@@ -157,7 +150,7 @@ TEST_F(PanesWindowTest, AnErrorFileThatCannotBeWrittenIsReported) {
     const QString path = project->compilerErrorFile();
     QDir().mkpath(path);  // a folder where the file should be
     EXPECT_FALSE(window->openDiagnosticFile(project));
-    EXPECT_EQ(messageLines(window->diagnosticView(project)).last(),
+    EXPECT_EQ(lastMessageLine(window->diagnosticView(project)),
               "ERROR: first: Failed to open the error file '" + path + "' for modification.");
     EXPECT_FALSE(window->diagnosticView(project)->isInUse());
     QDir().rmdir(path);
@@ -172,7 +165,7 @@ TEST_F(PanesWindowTest, TheTraceFileIsOpenedOnceAtATime) {
     EXPECT_TRUE(view->isInUse());
     EXPECT_EQ(view->traceFile(), project->traceFilePath());
     EXPECT_FALSE(window->openTraceFile(project));
-    EXPECT_EQ(messageLines(window->diagnosticView(project)).last(),
+    EXPECT_EQ(lastMessageLine(window->diagnosticView(project)),
               QString("WARNING: first: Trace Window is currently in use.  Please try later."));
     window->closeTraceFile(project);
     EXPECT_FALSE(view->isInUse());
@@ -195,7 +188,7 @@ TEST_F(PanesWindowTest, OnlyTheProgramsOwnLinksAct) {
     // "view: " opens the document of a project (a file of none is reported).
     window->on_diagnosticPane_anchorClicked(QUrl(keys.at(0)));
     ASSERT_EQ(messageLines(view).size(), before + 1);
-    EXPECT_EQ(messageLines(view).last(), "ERROR: Failed to open the file '" + folder + "/a.txt'.");
+    EXPECT_EQ(lastMessageLine(view), "ERROR: Failed to open the file '" + folder + "/a.txt'.");
     // "View: " is no link prefix: nothing happens, nor for a link nobody wrote.
     window->on_diagnosticPane_anchorClicked(QUrl(keys.at(1)));
     window->on_diagnosticPane_anchorClicked(QUrl("view: " + folder + "/a.txt"));
