@@ -114,6 +114,7 @@ private:
 // are given back together when the registry is emptied.
 struct registry_arena {
     std::vector<void*> blocks;
+    size_t bytes = 0; // the bytes of all blocks
     char* next = nullptr;
     char* end = nullptr;
 };
