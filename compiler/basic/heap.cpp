@@ -13,6 +13,8 @@
 #include <cstring>
 #include <utility>
 
+#include <sys/mman.h>
+
 #include "compiler/basic/compile_state.h"
 #include "compiler/basic/files.h"
 #include "compiler/basic/message_catalogue.h"
@@ -302,6 +304,18 @@ void* getmem_unzeroed(uint32_t size) {
     if (size / 8 + (size % 8 != 0) <= uint32_t(HEAP_SIZE_CLASSES)) return getmem(size);
     ensure_heap_ready();
     return get_large_block(size, false);
+}
+
+void* getmem_arena_block(uint32_t size) {
+    void* block = getmem_unzeroed(size);
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t STRETCH = uintptr_t(2) << 20;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + STRETCH - 1) & ~(STRETCH - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(STRETCH - 1);
+    // Advice only: a refusal leaves the block as it is.
+    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_HUGEPAGE);
+#endif
+    return block;
 }
 
 void freemem(void* block) {

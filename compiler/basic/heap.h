@@ -47,6 +47,11 @@ void* getmem(uint32_t size);
 // getmem for a block that the caller fills itself: a large request's bytes are left as
 // they come from the system (not zeroed). Never null.
 void* getmem_unzeroed(uint32_t size);
+// getmem_unzeroed for a big block that is filled from its start over a long run (an
+// arena): the system is asked to back the block's whole 2 MiB stretches with huge pages,
+// so that its first use takes one page fault per stretch instead of one per 4 KiB page.
+// Nothing changes where the system does not offer that. Never null.
+void* getmem_arena_block(uint32_t size);
 // Gives back a block from getmem, reallocmem or dupstr; null and the shared empty block
 // are ignored.
 void freemem(void* block);

@@ -79,15 +79,9 @@ void give_context_name(const char** slot, const char* prefix, const char* name, 
     if (slot == nullptr || *slot == nullptr || prefix == nullptr || name == nullptr) return;
     name_node* old = find_registered_name(slot);
     if (old != nullptr && (old->flags & NAME_BY_DIRECTIVE) != 0) return;
-    std::string text;
-    if (old != nullptr && old->base_text != nullptr) {
-        text = std::string(prefix) + "_" + old->base_text;
-        if (text.size() <= std::strlen(old->text)) return;
-    } else {
-        text = std::string(prefix) + "_" + name;
-    }
+    std::string text = std::string(prefix) + "_" + name;
     char* identifier = c_identifier_dup(text.c_str());
-    name_node* node = name_node_new(identifier, slot, kind, old != nullptr ? old->scope : nullptr, false);
+    name_node* node = name_node_new(identifier, slot, kind, old != nullptr ? node_scope(old) : nullptr, false);
     freemem(identifier);
     if (old != nullptr) {
         node->scope_serial = old->scope_serial;
@@ -103,7 +97,7 @@ void give_context_name(const char** slot, const char* prefix, const char* name, 
         if (m == old) continue;
         size_t own = std::strlen(m->text);
         if (own > old_length && std::strncmp(m->text, old->text, old_length) == 0)
-            add_derived_name(m->text + old_length, m->kind, m->scope, node);
+            add_derived_name(m->text + old_length, m->kind, node_scope(m), node);
     }
 }
 

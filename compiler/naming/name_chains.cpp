@@ -128,12 +128,20 @@ char* registry_text_in_new_block(size_t size) {
 }
 
 void* registry_record_in_new_block(size_t size) {
+    // Small blocks for the usual registry; past the first few MiB (a large specification,
+    // whose qualifications leave many nodes behind) big blocks backed by huge pages where
+    // the system offers them, so that the many pages the nodes fill fault in by the stretch.
     constexpr size_t BLOCK = 65536 - 64;
+    constexpr size_t BIG_BLOCK = (size_t(8) << 20) - 64;
+    constexpr size_t BIG_FROM = size_t(4) << 20;
     registry_arena& arena = registry.arena;
-    size_t bytes = size > BLOCK ? size : BLOCK;
+    bool big = arena.bytes >= BIG_FROM;
+    size_t wanted = big ? BIG_BLOCK : BLOCK;
+    size_t bytes = size > wanted ? size : wanted;
     // Not zeroed as a whole: most records are copies of others (every renamed node),
     // and the others are zeroed one by one.
-    char* block = static_cast<char*>(getmem_unzeroed(uint32_t(bytes)));
+    char* block = static_cast<char*>(big ? getmem_arena_block(uint32_t(bytes)) : getmem_unzeroed(uint32_t(bytes)));
+    arena.bytes += bytes;
     arena.blocks.push_back(block);
     arena.next = block + size;
     arena.end = block + bytes;

@@ -155,6 +155,13 @@ naming_scope* naming_list_advance() {
     return restored;
 }
 
+naming_scope* node_scope(const name_node* node) {
+    // The scopes of the phase are kept in the order of their serials, from 1.
+    int32_t serial = node->scope_serial;
+    if (serial <= 0 || size_t(serial) > registry.all_scopes.size()) return nullptr;
+    return registry.all_scopes[size_t(serial) - 1];
+}
+
 naming_scope* naming_scope_top() {
     return registry.scope_top;
 }
@@ -177,7 +184,6 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
     if (slot != nullptr) *slot = node->text;
     node->scope_serial = scope != nullptr ? scope->serial : 0;
     node->qualifier = scope;
-    node->scope = scope;
     node->family_next = node;
     node->index = -1;
     node->kind = kind;

@@ -81,7 +81,7 @@ struct name_node {
     // as two lists (fields, other kinds) and walked without the rest of the bucket.
     name_chain* chain;       // the node's chain, or none before insertion
     uint32_t serial;         // insertion order: a larger serial is nearer the bucket's head
-    int32_t scope_serial;    // of the scope open at registration (0 without one)
+    int32_t scope_serial;    // of the scope open at registration (0 without one): node_scope
     name_node* same_next;    // next older node of the chain of the same class (field or not)
     name_node* live_next;    // along same_next; the nodes passed over are all inactive
     name_node* cross_next;   // newest node of the other class older than this one
@@ -93,9 +93,7 @@ struct name_node {
     int32_t index;           // component index within the owner
     int32_t secondary;       // non-zero: lives in the secondary table
     char* text;              // owned heap copy
-    char* base_text;         // unqualified text kept for context names, or none
     naming_scope* qualifier; // innermost scope still usable to qualify the name
-    naming_scope* scope;     // registration scope (never advanced)
     int32_t longest_suffix;  // longest derived suffix of the family
     int32_t number_suffix;   // characters that numbering appended, 0 when never numbered
     int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
@@ -119,6 +117,9 @@ inline uint32_t name_hash_joined(uint32_t head_hash, uint32_t tail_hash, size_t 
     uint32_t turned = turn == 0 ? head_hash : ((head_hash << turn) | (head_hash >> (25 - turn))) & 0x1FFFFFFu;
     return turned ^ tail_hash;
 }
+// The registration scope of a node (never advanced), found by its scope serial among the
+// scopes of the phase; none for a node registered without one.
+naming_scope* node_scope(const name_node* node);
 // The name_hash of the node's text: the one kept since insertion, worked out for a node
 // not inserted.
 inline uint32_t node_text_hash(const name_node* node) {

@@ -54,8 +54,10 @@ struct probe_set {
         if (2 * (taken + 1) > places.size()) {
             std::vector<place> old;
             old.swap(places);
-            size_t size = 64;
-            while (size < 4 * (taken + 1))
+            // Doubled (at least 64 places): a set of many records lies beyond the caches
+            // whatever its size, and every probe of a larger one is likelier a miss.
+            size_t size = old.empty() ? 64 : old.size() * 2;
+            while (size < 2 * (taken + 1))
                 size *= 2;
             places.assign(size, place{nullptr, 0});
             taken = 0;
@@ -112,6 +114,7 @@ private:
 // are given back together when the registry is emptied.
 struct registry_arena {
     std::vector<void*> blocks;
+    size_t bytes = 0; // the bytes of all blocks
     char* next = nullptr;
     char* end = nullptr;
 };

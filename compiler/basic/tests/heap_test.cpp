@@ -173,6 +173,45 @@ TEST_F(Heap, UnzeroedBlocksAreCountedAndGivenBackAsOtherBlocks) {
     EXPECT_EQ(heap_system_bytes(), baseline_);
 }
 
+// An arena block is a large block like any other: counted, 16-byte aligned, usable from
+// its first to its last byte whether or not the system backs it with huge pages, given
+// back alone or with the heap; beyond the limit it is the fatal out-of-memory message.
+TEST_F(Heap, ArenaBlocksAreLargeBlocksUsableWholeAndGivenBack) {
+    const uint32_t sizes[] = {81, 70000, (uint32_t(8) << 20) - 64, (uint32_t(5) << 20) + 12345};
+    std::vector<unsigned char*> blocks;
+    size_t bytes = 0;
+    for (uint32_t size : sizes) {
+        SCOPED_TRACE(size);
+        auto* block = static_cast<unsigned char*>(getmem_arena_block(size));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+        bytes += size + 32;
+        EXPECT_EQ(heap_system_bytes() - baseline_, bytes);
+        fill_pattern(block, size);
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(heap_large_block_count(), 4u);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_TRUE(has_pattern(blocks[i], sizes[i])) << sizes[i];
+    freemem(blocks[2]);
+    EXPECT_EQ(heap_large_block_count(), 3u);
+    EXPECT_EQ(heap_system_bytes() - baseline_, bytes - sizes[2] - 32);
+    free_all_memory();
+    EXPECT_EQ(heap_system_bytes(), baseline_);
+
+    captured_messages messages;
+    heap_set_system_limit(heap_system_bytes() + (size_t(1) << 20));
+    bool fatal = false;
+    try {
+        getmem_arena_block(uint32_t(8) << 20);
+    } catch (const fatal_exit_jump&) {
+        fatal = true;
+    }
+    heap_set_system_limit(0);
+    EXPECT_TRUE(fatal);
+    EXPECT_NE(messages.text().find("C0122S: Out Of Memory."), std::string::npos);
+}
+
 // The peak keeps the most held at once through frees and growth; a reset starts it again
 // from what is held now.
 TEST_F(Heap, ThePeakOfSystemBytesOutlivesTheBlocksThatMadeIt) {

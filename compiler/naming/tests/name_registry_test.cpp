@@ -15,6 +15,7 @@
 #include "compiler/basic/string_arena.h"
 #include "compiler/check/generated_model_allocators.h"
 #include "compiler/naming/name_registry.h"
+#include "compiler/naming/name_registry_state.h"
 #include "compiler/naming/naming_state.h"
 
 namespace {
@@ -173,6 +174,76 @@ TEST_F(NameRegistryTest, EveryTextOfALineOfQualificationsKeepsItsCharacters) {
         "Leaf",     "Leaf",     "Leaf",       "c_Leaf",     "c_Leaf",        "c_Leaf",
         "b_c_Leaf", "b_c_Leaf", "a_b_c_Leaf", "a_b_c_Leaf", "S0_a_b_c_Leaf", structures[1] + "_a_b_c_Leaf"};
     EXPECT_EQ(texts, made);
+}
+
+// A registry far larger than the usual one: 12,000 structures that each nest a "Leaf"
+// three scopes deep. The bucket of "Leaf" is walked from its newest node, whose clash
+// qualifies the older ones first, so each scope's texts clash while all are in use and
+// every line of qualifications goes up to its structure's name: 60,000 nodes, which take
+// the registry past its first few MiB of records into its big blocks. Every node, old
+// ones included, keeps its text, its slot's text and the bucket of its hash across the
+// blocks.
+TEST_F(NameRegistryTest, ARegistryOfManyMebibytesKeepsEveryNodeWhole) {
+    const int structures = 12000;
+    std::vector<const char**> leaves;
+    for (int i = 0; i < structures; ++i) {
+        naming_scope_push(("Structure" + std::to_string(i)).c_str());
+        naming_scope_push("a");
+        naming_scope_push("b");
+        leaves.push_back(named("Leaf", NAME_TYPE, naming_scope_push("c")));
+        for (int k = 0; k < 4; ++k)
+            naming_list_advance();
+    }
+    resolve();
+    ASSERT_GT(registry.arena.bytes, size_t(8) << 20); // the big blocks were reached
+    for (int i = 0; i < structures; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(std::string(*leaves[size_t(i)]), "Structure" + std::to_string(i) + "_a_b_c_Leaf");
+        name_node* node = find_registered_name(leaves[size_t(i)]);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->text, *leaves[size_t(i)]);
+    }
+    size_t nodes = 0, full = 0;
+    for (int32_t b = 0; b < NAME_BUCKETS; ++b)
+        for (name_node* node = registry_bucket(b); node != nullptr; node = node->bucket_next) {
+            ++nodes;
+            ASSERT_EQ(node->bucket, int32_t(name_hash(node->text) % NAME_BUCKETS)) << node->text;
+            std::string text = node->text;
+            ASSERT_EQ(text.size(), node->text_length);
+            ASSERT_TRUE(text == "Leaf" || text == "c_Leaf" || text == "b_c_Leaf" || text == "a_b_c_Leaf" ||
+                        (text.rfind("Structure", 0) == 0 && text.size() > 20 &&
+                         text.compare(text.size() - 11, 11, "_a_b_c_Leaf") == 0))
+                << text;
+            if (text.rfind("Structure", 0) == 0) ++full;
+        }
+    EXPECT_EQ(full, size_t(structures));
+    EXPECT_EQ(nodes, size_t(5 * structures)); // Leaf, c_Leaf, b_c_Leaf, a_b_c_Leaf and the full text
+}
+
+// A node's registration scope is the scope open when it was registered, found again by
+// the scope's serial; it stays with the node through qualification, which advances only
+// the qualifier; a node registered without a scope has none.
+TEST_F(NameRegistryTest, TheRegistrationScopeStaysThroughQualification) {
+    naming_scope* outer = naming_scope_push("Outer");
+    naming_scope* inner = naming_scope_push("inner");
+    const char** first = named("Same", NAME_TYPE, inner);
+    naming_list_advance();
+    const char** second = named("Same", NAME_TYPE, outer);
+    naming_list_advance();
+    const char** plain = named("Plain", NAME_TYPE, nullptr);
+    EXPECT_EQ(node_scope(find_registered_name(first)), inner);
+    EXPECT_EQ(node_scope(find_registered_name(second)), outer);
+    EXPECT_EQ(node_scope(find_registered_name(plain)), nullptr);
+    resolve();
+    EXPECT_STREQ(*first, "inner_Same");
+    name_node* qualified = find_registered_name(first);
+    ASSERT_NE(qualified, nullptr);
+    EXPECT_EQ(node_scope(qualified), inner);
+    EXPECT_EQ(qualified->qualifier, outer);
+    // A new phase numbers its scopes from 1 again: the old serials find the new scopes.
+    naming_reset();
+    naming_scope* again = naming_scope_push("Again");
+    EXPECT_EQ(node_scope(find_registered_name(named("Later", NAME_TYPE, again))), again);
 }
 
 TEST_F(NameRegistryTest, UnqualifiableClashesAreNumberedOldestFirst) {
