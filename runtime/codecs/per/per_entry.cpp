@@ -211,10 +211,11 @@ void end_trace(VyrGlobal* world) {
         v.top = v.base = nullptr;
         return;
     }
-    void* block = mm->mm_alloc_value(world, per_value_size(type), 0);
+    // The run-time's own manager is called directly, and hands out blocks at their addresses.
+    const bool own = mm_is_own(world);
+    void* block = own ? mm_own_alloc_value(world, per_value_size(type)) : mm->mm_alloc_value(world, per_value_size(type), 0);
     v.top = block;
-    // The run-time's own manager hands out blocks at their addresses.
-    v.base = mm_is_own(world) ? block : mm->mm_block_address(world, block);
+    v.base = own ? block : mm->mm_block_address(world, block);
     *value = block;
 }
 
@@ -389,9 +390,9 @@ const codec_call_steps per_encode_steps{encode_body, encode_failed};
 // The decode of one call. `Plain` is the first attempt without frames (frameless_decode):
 // an outermost call without trace, positions, caller buffer, relations or strict rules, reading
 // octets in memory under the run-time's own manager, for which the tests of those cases are
-// left out.
+// left out. Inline in the frame of the call that runs it directly (the attempt without frames).
 template <bool Plain>
-int32_t decode_body(VyrGlobal* world, codec_call& call) {
+[[gnu::always_inline]] inline int32_t decode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
     uint32_t flags = call.flags;
     const bool nested = !Plain && call.nested;
