@@ -437,12 +437,17 @@ template <bool Plain>
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
-    // On the lean road the PDU's value goes to its kind's decoder with its record at hand.
+    // On the lean road the PDU's value goes to its kind's decoder with its record at hand
+    // (without frames in the first attempt, which has none).
     const uint32_t index = type_index(table, type);
-    if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world))
-        per_dec_value_known_lean(world, type, facts + index);
-    else
+    if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world)) {
+        if constexpr (Plain)
+            per_dec_value_known_bare(world, type, facts + index);
+        else
+            per_dec_value_known_lean(world, type, facts + index);
+    } else {
         per_dec_value(world, type);
+    }
 
     // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
     // under strict rules.

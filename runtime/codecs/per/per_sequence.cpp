@@ -2057,6 +2057,11 @@ void per_dec_value_known_lean(VyrGlobal* world, const ct_type_entry* type, const
     decode_known_part(world, parts, type, facts);
 }
 
+void per_dec_value_known_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    per_dec_bare_parts parts(world);
+    decode_known_part(world, parts, type, facts);
+}
+
 // A decode that finds per_dec_lean_possible (nothing traced, no positions, no relations, no
 // strict rules) goes on as per_dec_sequence_lean; any other, the full decoder.
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
