@@ -213,7 +213,8 @@ void end_trace(VyrGlobal* world) {
     }
     // The run-time's own manager is called directly, and hands out blocks at their addresses.
     const bool own = mm_is_own(world);
-    void* block = own ? mm_own_alloc_value(world, per_value_size(type)) : mm->mm_alloc_value(world, per_value_size(type), 0);
+    const size_t size = per_value_size(type);
+    void* block = own ? mm_own_alloc_value(world, size) : mm->mm_alloc_value(world, size, 0);
     v.top = block;
     v.base = own ? block : mm->mm_block_address(world, block);
     *value = block;

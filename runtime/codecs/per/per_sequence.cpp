@@ -1880,7 +1880,8 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
     for (uint32_t i = 0; plain_defaults && i < type->count; ++i) {
         const ct_field_entry* f = &fields[i];
         if ((f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) != (FF_OPTIONAL | FF_DEFAULT)) continue;
-        plain_defaults = i < l.rootEnd && f->presence_bit >= 0 && default_copied_plain(&table->type_table[f->type_index]) &&
+        plain_defaults = i < l.rootEnd && f->presence_bit >= 0 &&
+                         default_copied_plain(&table->type_table[f->type_index]) &&
                          table->aux_table[f->aux_index + ((f->field_flags & FF_NAME_FIRST) ? 1 : 0)] != 0;
     }
     if (plain_defaults) l.bits |= TYS_PLAIN_DEFAULTS;
