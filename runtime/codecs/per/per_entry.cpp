@@ -211,10 +211,12 @@ void end_trace(VyrGlobal* world) {
         v.top = v.base = nullptr;
         return;
     }
-    // The run-time's own manager is called directly, and hands out blocks at their addresses.
+    // A caller that knows it decodes calls the run-time's own manager directly (the other
+    // callers keep the short body of the manager's slot); that manager hands out blocks at
+    // their addresses.
     const bool own = mm_is_own(world);
     const size_t size = per_value_size(type);
-    void* block = own ? mm_own_alloc_value(world, size) : mm->mm_alloc_value(world, size, 0);
+    void* block = decoding && own ? mm_own_alloc_value(world, size) : mm->mm_alloc_value(world, size, 0);
     v.top = block;
     v.base = own ? block : mm->mm_block_address(world, block);
     *value = block;
