@@ -147,17 +147,24 @@ void release_tracked(VyrGlobal* w, unsigned char* start) {
     w->blockFree(w, start);
 }
 
-// Forgets the allocation list, freeing it when it is a block of its own, and ends the decode's
-// hold on its slabs.
-void release_alloc_list(VyrGlobal* w) {
-    VyrMmAllocList* list = w->mm.allocList;
-    w->mm.allocList = nullptr;
-    w->mm.plainPieces = 0;
-    w->mm.slabPieces = 0;
+// The part of release_alloc_list that a decode of few small pieces does not reach: the slabs
+// closed, then the list `list` freed when it is a block of its own.
+[[gnu::noinline]] void release_slabs_and_list(VyrGlobal* w, VyrMmAllocList* list) {
     if (w->mm.slabs)
         mm_close_slabs(w);
     if (list && !list->embedded)
         w->blockFree(w, list);
+}
+
+// Forgets the allocation list, freeing it when it is a block of its own, and ends the decode's
+// hold on its slabs. Inline, as it runs at both ends of every decode.
+inline void release_alloc_list(VyrGlobal* w) {
+    VyrMmAllocList* list = w->mm.allocList;
+    w->mm.allocList = nullptr;
+    w->mm.plainPieces = 0;
+    w->mm.slabPieces = 0;
+    if (w->mm.slabs || (list && !list->embedded))
+        release_slabs_and_list(w, list);
 }
 
 } // namespace

@@ -191,6 +191,9 @@ void per_dec_value_lean(VyrGlobal* world, const ct_type_entry* type);
 // without the dispatcher and without looking its record up.
 struct type_facts;
 void per_dec_value_known_lean(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
+// per_dec_value_known_lean in a decode without frames (IF_PER_DEC_NO_FRAMES), which so is not
+// asked again: the structure goes to its decoder without frames straight away.
+void per_dec_value_known_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts);
 
 // The kinds that count towards the nesting limit, by kind.
 struct per_structured_rows {

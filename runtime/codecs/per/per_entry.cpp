@@ -211,10 +211,14 @@ void end_trace(VyrGlobal* world) {
         v.top = v.base = nullptr;
         return;
     }
-    void* block = mm->mm_alloc_value(world, per_value_size(type), 0);
+    // A caller that knows it decodes calls the run-time's own manager directly (the other
+    // callers keep the short body of the manager's slot); that manager hands out blocks at
+    // their addresses.
+    const bool own = mm_is_own(world);
+    const size_t size = per_value_size(type);
+    void* block = decoding && own ? mm_own_alloc_value(world, size) : mm->mm_alloc_value(world, size, 0);
     v.top = block;
-    // The run-time's own manager hands out blocks at their addresses.
-    v.base = mm_is_own(world) ? block : mm->mm_block_address(world, block);
+    v.base = own ? block : mm->mm_block_address(world, block);
     *value = block;
 }
 
@@ -389,9 +393,9 @@ const codec_call_steps per_encode_steps{encode_body, encode_failed};
 // The decode of one call. `Plain` is the first attempt without frames (frameless_decode):
 // an outermost call without trace, positions, caller buffer, relations or strict rules, reading
 // octets in memory under the run-time's own manager, for which the tests of those cases are
-// left out.
+// left out. Inline in the frame of the call that runs it directly (the attempt without frames).
 template <bool Plain>
-int32_t decode_body(VyrGlobal* world, codec_call& call) {
+[[gnu::always_inline]] inline int32_t decode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
     uint32_t flags = call.flags;
     const bool nested = !Plain && call.nested;
@@ -436,12 +440,17 @@ int32_t decode_body(VyrGlobal* world, codec_call& call) {
         trace_set_item(world, nullptr, *call.pdu, 0);
     }
 
-    // On the lean road the PDU's value goes to its kind's decoder with its record at hand.
+    // On the lean road the PDU's value goes to its kind's decoder with its record at hand
+    // (without frames in the first attempt, which has none).
     const uint32_t index = type_index(table, type);
-    if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world))
-        per_dec_value_known_lean(world, type, facts + index);
-    else
+    if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world)) {
+        if constexpr (Plain)
+            per_dec_value_known_bare(world, type, facts + index);
+        else
+            per_dec_value_known_lean(world, type, facts + index);
+    } else {
         per_dec_value(world, type);
+    }
 
     // The bits after the last field up to the octet boundary: zero in the ALIGNED variant
     // under strict rules.

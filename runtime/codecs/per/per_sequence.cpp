@@ -299,6 +299,41 @@ constexpr uint8_t TYS_PRESENCE_IN_ORDER = 0x80;
 // holder or descriptor before them, and is no EMBEDDED PDV or CHARACTER STRING of a fixed
 // identification: the planned road reads it as a plain root run of none.
 constexpr uint8_t TYS_EMPTY_ROOT = 0x40;
+// Another: every component with a DEFAULT value is a root component before rootEnd of a
+// TYS_PLAIN_ROOT layout, with a presence bit, a default value in the table and a type whose
+// default fill_default_values copies as c_size octets, c_size being 1, 2, 4 or 8: the plain
+// root loop fills an absent one in place (put_plain_default) and the fill after it is not
+// needed.
+constexpr uint8_t TYS_PLAIN_DEFAULTS = 0x20;
+
+// Whether fill_default_values copies the default value of a component of `part` as the c_size
+// octets at the default's address, c_size being one of 1, 2, 4 or 8 octets.
+bool default_copied_plain(const ct_type_entry* part) {
+    switch (part->kind) {
+    case K_CHAR_STRING_NULLTERM: case K_BIT_STRING_INLINE: case K_ANY_INLINE: case K_OCTET_STRING_INLINE:
+    case K_CHAR_STRING_INLINE: case K_SET_OF_INLINE: case K_SEQUENCE_OF_INLINE: case K_OID_ARCS:
+    case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: case K_OID_LINKED: case K_SET_OF_DLINKED:
+    case K_SEQUENCE_OF_DLINKED:
+        return false;
+    default:
+        return part->c_size == 1 || part->c_size == 2 || part->c_size == 4 || part->c_size == 8;
+    }
+}
+
+// The default value of the absent component `f` (of a type of TYS_PLAIN_DEFAULTS) put into its
+// slot at `slot`, as fill_default_values puts it: its c_size octets (`part` the component's
+// type) copied from the default's address in the aux table `aux`; its presence bit stays clear.
+inline __attribute__((always_inline)) void put_plain_default(const ct_aux_word* aux, const ct_field_entry* f,
+                                                             const ct_type_entry* part, unsigned char* slot) {
+    const auto* src = reinterpret_cast<const unsigned char*>(
+        aux[f->aux_index + ((f->field_flags & FF_NAME_FIRST) ? 1 : 0)]);
+    switch (part->c_size) {
+    case 1: *slot = *src; break;
+    case 2: std::memcpy(slot, src, 2); break;
+    case 4: std::memcpy(slot, src, 4); break;
+    default: std::memcpy(slot, src, 8); break;
+    }
+}
 
 // The bits of a root preamble in order: held in one word (first bit on top), or in a map.
 struct preamble_word {
@@ -606,7 +641,11 @@ inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const 
 // between).
 // With `in_order` (TYS_PRESENCE_IN_ORDER: a mask of 1, 2 or 4 octets) the presence bits are the
 // preamble's, `root` a preamble_word.
-template <bool named = false, bool recorded = false, bool framed = true, bool in_order = false, typename Preamble>
+// With `defaults` (a layout of TYS_PLAIN_DEFAULTS over the world's table) each absent component
+// with a DEFAULT value whose presence bit the value does not hold gets the default in place, as
+// fill_default_values would give it after the loop.
+template <bool named = false, bool recorded = false, bool framed = true, bool in_order = false,
+          bool defaults = false, typename Preamble>
 inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* world, const ct_type_entry* type,
                                                                      const ct_field_entry* fields, Preamble root,
                                                                      uint32_t root_end, unsigned char* value) {
@@ -640,7 +679,13 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
     std::conditional_t<framed, per_dec_parts, per_dec_bare_parts> parts(world);
     for (uint32_t i = 0; i < root_end; ++i) {
         const ct_field_entry* f = &fields[i];
-        if (has_preamble_bit(f) && !root.next()) continue;
+        if (has_preamble_bit(f) && !root.next()) {
+            if constexpr (defaults) {
+                if ((f->field_flags & FF_DEFAULT) && !test_bit_sized(value, uint32_t(f->presence_bit), width))
+                    put_plain_default(aux, f, &types[f->type_index], value + f->offset);
+            }
+            continue;
+        }
         if (framed && node) {
             node->number = intptr_t(i + 1);
             if (named)
@@ -1786,7 +1831,9 @@ struct sequence_layout {
 };
 
 sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
-    static_assert(((TYS_PRESENCE_IN_ORDER | TYS_EMPTY_ROOT) & (TYS_DEFAULTS | TYS_PLAIN_ROOT | TYS_NAMED_ROOT)) == 0);
+    static_assert(((TYS_PRESENCE_IN_ORDER | TYS_EMPTY_ROOT | TYS_PLAIN_DEFAULTS) &
+                   (TYS_DEFAULTS | TYS_PLAIN_ROOT | TYS_NAMED_ROOT)) == 0);
+    static_assert((TYS_PLAIN_DEFAULTS & (TYS_PRESENCE_IN_ORDER | TYS_EMPTY_ROOT)) == 0);
     sequence_layout l{unknown_holder(world, type), left_out_descriptor(world, type), 0, 0, 0};
     const ct_field_entry* fields = fields_of(world, type);
     for (uint32_t i = 0; i < type->count; ++i) {
@@ -1828,6 +1875,16 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
     for (uint32_t i = 0; named && i < l.rootEnd; ++i)
         named = (fields[i].field_flags & FF_NAME_FIRST) != 0;
     if (named) l.bits |= TYS_NAMED_ROOT;
+    // The DEFAULT components that the plain root loop fills in place (TYS_PLAIN_DEFAULTS).
+    bool plain_defaults = plain && (l.bits & TYS_DEFAULTS) && table->aux_table;
+    for (uint32_t i = 0; plain_defaults && i < type->count; ++i) {
+        const ct_field_entry* f = &fields[i];
+        if ((f->field_flags & (FF_OPTIONAL | FF_DEFAULT)) != (FF_OPTIONAL | FF_DEFAULT)) continue;
+        plain_defaults = i < l.rootEnd && f->presence_bit >= 0 &&
+                         default_copied_plain(&table->type_table[f->type_index]) &&
+                         table->aux_table[f->aux_index + ((f->field_flags & FF_NAME_FIRST) ? 1 : 0)] != 0;
+    }
+    if (plain_defaults) l.bits |= TYS_PLAIN_DEFAULTS;
     return l;
 }
 
@@ -2001,6 +2058,11 @@ void per_dec_value_known_lean(VyrGlobal* world, const ct_type_entry* type, const
     decode_known_part(world, parts, type, facts);
 }
 
+void per_dec_value_known_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    per_dec_bare_parts parts(world);
+    decode_known_part(world, parts, type, facts);
+}
+
 // A decode that finds per_dec_lean_possible (nothing traced, no positions, no relations, no
 // strict rules) goes on as per_dec_sequence_lean; any other, the full decoder.
 void per_dec_sequence(VyrGlobal* world, const ct_type_entry* type) {
@@ -2049,7 +2111,14 @@ inline __attribute__((always_inline)) void dec_sequence_road(VyrGlobal* world, c
     }
     // The layout was worked out over the world's table, which holds this type's fields.
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    if (!framed && (facts->sequenceBits & TYS_PRESENCE_IN_ORDER))
+    // Without frames the loop fills the defaults itself where fill_default_values would read the
+    // same table.
+    const bool defaults = !framed && (facts->sequenceBits & TYS_PLAIN_DEFAULTS) &&
+                          (!world->typeTable || world->typeTable == world->controlTable);
+    if (defaults)
+        dec_plain_root_components<false, true, false, false, true>(world, type, fields, preamble_word{preamble},
+                                                                   facts->rootEnd, value);
+    else if (!framed && (facts->sequenceBits & TYS_PRESENCE_IN_ORDER))
         dec_plain_root_components<false, true, false, true>(world, type, fields, preamble_word{preamble},
                                                             facts->rootEnd, value);
     else if (!framed)
@@ -2059,7 +2128,7 @@ inline __attribute__((always_inline)) void dec_sequence_road(VyrGlobal* world, c
         dec_plain_root_components<true, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
     else
         dec_plain_root_components<false, true>(world, type, fields, preamble_word{preamble}, facts->rootEnd, value);
-    if (facts->sequenceBits & TYS_DEFAULTS)
+    if ((facts->sequenceBits & TYS_DEFAULTS) && !defaults)
         fill_default_values(world, type, value, 0);
 }
 
