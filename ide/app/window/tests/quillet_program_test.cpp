@@ -229,13 +229,21 @@ TEST(QuilletProgramTest, TheRealProgramUnderAnXServer) {
     const QString quillet = quilletTest::programPath("quillet");
     const QString settings = root + "/quillet.ini";
     // As a user would: the X platform, no prompt script.
-    const Outcome exitAtOnce = runProgram("xvfb-run", {"-a", quillet, "--init-file", settings, "--exit"}, {},
+    QList<QPair<QString, QString>> platform;
+#ifdef SANITIZED_BUILD
+    // The X platform's GL integration loads the software GL driver of the X server stand-in,
+    // which keeps a block to the end of the process and is unloaded before the leak check runs,
+    // so that no suppression can name it; the widgets draw without GL.
+    platform.append(qMakePair(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none")));
+#endif
+    const Outcome exitAtOnce = runProgram("xvfb-run", {"-a", quillet, "--init-file", settings, "--exit"}, platform,
                                           {"QT_QPA_PLATFORM", "QUILLET_PROMPT_SCRIPT"});
     ASSERT_TRUE(exitAtOnce.finished);
     EXPECT_EQ(exitAtOnce.exitCode, 0) << exitAtOnce.errors.toStdString();
     // The window opens and closes itself (the screen grab of the window is the main window's test).
     const Outcome window = runProgram("xvfb-run", {"-a", quillet, "--init-file", settings, "a.qlproj"},
-                                      {{"QUILLET_CLOSE_AFTER_MS", "500"}}, {"QT_QPA_PLATFORM"});
+                                      platform + QList<QPair<QString, QString>>{{"QUILLET_CLOSE_AFTER_MS", "500"}},
+                                      {"QT_QPA_PLATFORM"});
     ASSERT_TRUE(window.finished);
     EXPECT_EQ(window.exitCode, 0) << window.errors.toStdString();
     EXPECT_EQ(quilletFolders(root + "/tmp"), QStringList());
