@@ -439,13 +439,12 @@ unsigned char* mm_append_output_at(VyrGlobal* w, const void* source, uint32_t of
     return list->entries[list->count - 1].block;
 }
 
-namespace mmops {
+namespace {
 
-// Finishes an encoding whose current block holds `used` octets. Memory output: `*buffer` and
-// `*length` receive the encoding (one block of the blocks' total, or the used part of the
-// caller's buffer). File output: the last blocks are written, a spool file is copied into the
-// target in order, and `*length` receives the octets written.
-int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer, int32_t* length, uintptr_t) {
+// mm_end_encode_output by its full rules: lists of several blocks or a caller's buffer, files and
+// spool files. Out of line, so that the common case in front of it stays short.
+[[gnu::noinline]] int32_t end_encode_output_general(VyrGlobal* w, uint32_t used, unsigned char** buffer,
+                                                    int32_t* length) {
     VyrMemoryState& mm = w->mm;
     VyrMmOutputList* list = mm.outputList;
     if (!list || list->count == 0)
@@ -454,26 +453,6 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
         list = list->enclosing;
     if (list == mm.outputList)
         list->entries[list->count - 1].used = used;
-    // The common case, an encoding in one block of the manager's in memory: copied out whole,
-    // and the block released, without the walks over lists and entries below.
-    if (list == mm.outputList && list->count == 1 && (list->flags & OL_OWNS_BLOCKS) && !streaming(w) &&
-        !mm.spoolStream && !mm.spoolName && list->entries[0].used <= 0x7FFFFFFF) {
-        const VyrMmOutputEntry e = list->entries[0];
-        unsigned char* out = result_block(w, e.used ? e.used : 1);
-        std::memcpy(out, used_part(list, e), e.used);
-        mm.outputList = nullptr;
-        mm.targetOwned = 0;
-        // The embedded list holds nothing else to free: its block alone is released.
-        if (list->flags & OL_EMBEDDED)
-            release_output_block(w, e.block, e.size);
-        else
-            mm_free_output_list(w, list);
-        if (buffer)
-            *buffer = out;
-        if (length)
-            *length = int32_t(e.used);
-        return 0;
-    }
     uint64_t total = used_total(list);
     if (streaming(w)) {
         for (uint32_t i = 0; i < list->count; ++i)
@@ -531,6 +510,42 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
     if (length)
         *length = int32_t(total);
     return 0;
+}
+
+} // namespace
+
+namespace mmops {
+
+// Finishes an encoding whose current block holds `used` octets. Memory output: `*buffer` and
+// `*length` receive the encoding (one block of the blocks' total, or the used part of the
+// caller's buffer). File output: the last blocks are written, a spool file is copied into the
+// target in order, and `*length` receives the octets written.
+int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer, int32_t* length, uintptr_t) {
+    VyrMemoryState& mm = w->mm;
+    VyrMmOutputList* list = mm.outputList;
+    // The common case, an encoding in one block of the manager's in memory (the outermost list
+    // alone): copied out whole, and the block released, without the walks over lists and
+    // entries of the full rules.
+    if (list && list->count == 1 && !list->enclosing && (list->flags & OL_OWNS_BLOCKS) && !streaming(w) &&
+        !mm.spoolStream && !mm.spoolName && used <= 0x7FFFFFFF) {
+        list->entries[0].used = used;
+        const VyrMmOutputEntry e = list->entries[0];
+        unsigned char* out = result_block(w, e.used ? e.used : 1);
+        std::memcpy(out, used_part(list, e), e.used);
+        mm.outputList = nullptr;
+        mm.targetOwned = 0;
+        // The embedded list holds nothing else to free: its block alone is released.
+        if (list->flags & OL_EMBEDDED)
+            release_output_block(w, e.block, e.size);
+        else
+            mm_free_output_list(w, list);
+        if (buffer)
+            *buffer = out;
+        if (length)
+            *length = int32_t(e.used);
+        return 0;
+    }
+    return end_encode_output_general(w, used, buffer, length);
 }
 
 // Frees the output lists; closes and removes the spool file.
