@@ -695,7 +695,8 @@ void mm_free_buffer(VyrGlobal* w, void* pointer) {
     }
 #ifdef __GLIBC__
     if (plain_process_free(w) && uintptr_t(pointer) > w->mm.markCapacity && !mm_is_slab_piece(pointer)) {
-        mm_free_plain_pointer(w, pointer);
+        if (!mm_keep_plain_piece(w, pointer))
+            mm_free_plain_pointer(w, pointer);
         return;
     }
 #endif
