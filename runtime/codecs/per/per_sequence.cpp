@@ -1272,12 +1272,13 @@ inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
 // An OCTET STRING held behind a pointer (K_OCTET_STRING_POINTER), the part held in place at
 // `value` (offset `at` from the cursor's base), whose record `facts` holds its size bounds and
 // whether they are extensible: when they are not, and the value's count lies within them, the
-// octets (with their length determinant) go out after the run's bits as per_enc_octet_string
-// writes them outside a trace: the octets alone for a fixed size below 64K (aligned past two
-// octets, X.691 17.6-17.7), a constrained length and the octets for bounds below 64K (17.8), the
-// unconstrained length and the octets for fewer than 16K octets without such a bound. False,
-// nothing written, for every other value, which that encoder then encodes or refuses.
-// (Out of line: the part loops that meet it seldom keep their registers for their leaves.)
+// octets and their length determinant join the run, or go out after its bits, as
+// per_enc_octet_string writes them outside a trace: the octets alone for a fixed size below 64K
+// (aligned past two octets, X.691 17.6-17.7), a constrained length and the octets for bounds
+// below 64K (17.8), the unconstrained length and the octets for fewer than 16K octets without
+// such a bound. False, nothing written, for every other value, which that encoder then encodes
+// or refuses. (Out of line: the part loops that meet it seldom keep their registers for their
+// leaves.)
 [[gnu::noinline]] bool enc_octets_part(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts,
                                        const unsigned char* value, uint32_t at, per_bit_run& run) {
     // Sizes from 64K on take lengths; from 16K octets on an unbounded value is fragmented.
@@ -1301,14 +1302,34 @@ inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
         return false;
     if (ub >= large_bound && n >= fragment_threshold)
         return false;
-    run.flush(world);
     world->perValue.offset = at;
-    if (ub < large_bound && lb == ub) {
-        per_put_bits(world, data, 8 * n, ub > 2 ? 1 : 0);
+    const bool aligned = per_is_aligned(world);
+    const bool fixed = ub < large_bound && lb == ub;
+    if (!fixed) {
+        // The length determinant: a bit-field for bounds of 2-255 sizes (in both variants), the
+        // one octet of a count below 128 without bounds below 64K (unaligned only), else
+        // per_enc_length after the run's bits.
+        const uint64_t range = ub < large_bound ? ub - lb + 1 : 0;
+        if (range - 2 < 254) {
+            run.add(world, n - lb, 64 - uint32_t(__builtin_clzll(range - 1)));
+        } else if (!range && !aligned && n < 128) {
+            run.add(world, n, 8);
+        } else {
+            run.flush(world);
+            per_enc_length(world, int32_t(n), int64_t(lb), ub >= PER_NO_UPPER_BOUND ? -1 : int64_t(ub));
+        }
+    }
+    // The octets join the run when they need no alignment and fit in it.
+    const int align = fixed && ub <= 2 ? 0 : 1;
+    if (n <= 7 && (!aligned || !align)) {
+        uint64_t word = 0;
+        for (uint64_t i = 0; i < n; ++i)
+            word = (word << 8) | data[i];
+        run.add(world, word, uint32_t(8 * n));
         return true;
     }
-    per_enc_length(world, int32_t(n), int64_t(lb), ub >= PER_NO_UPPER_BOUND ? -1 : int64_t(ub));
-    per_put_bits(world, data, 8 * n, 1);
+    run.flush(world);
+    per_put_bits(world, data, 8 * n, align);
     return true;
 }
 
