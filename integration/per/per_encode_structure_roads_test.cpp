@@ -26,6 +26,9 @@
 //     12 bits, 10 -> 1101 0101 0101 010 -> D5 54 in both variants.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "integration/per/per_fixture.h"
 
 namespace {
@@ -100,6 +103,109 @@ TEST(PerEncodeStructureRoads, PartsHeldByPointerGiveTheirOwnBits) {
             per_result e = w.encode("Pointed", "{ flag TRUE, bits '101010101010'B, tag 2 }", rules);
             EXPECT_EQ(e.rc, 0) << e.message;
             EXPECT_EQ(e.hex, "D5 54") << "round " << round << " rules " << rules;
+        }
+}
+
+// OCTET STRINGs held behind a pointer as parts of a SEQUENCE: from the second round on they go
+// out on the part loop's own road, with the octets worked out from X.691 (17.6: a fixed size of
+// at most two octets, never aligned; 17.7: a larger fixed size, octet-aligned in the ALIGNED
+// variant; 17.8 and 11.9.4.1: bounds below 64K, the count less the lower bound in the bits of the
+// range, a bit-field in both variants, then the octets, octet-aligned in the ALIGNED variant;
+// 11.9.3.6: without bounds, a length octet, octet-aligned in the ALIGNED variant; an extensible
+// size constraint, which the road leaves to the string's encoder: the extension bit 0 first):
+//   Holder { flag TRUE, two 'ABCD'H, three '010203'H, some 'FF'H, any '1234'H, more '55'H,
+//     last TRUE }: 1, AB CD, 01 02 03, 000000 (1 - 1 in 6 bits), FF, 00000010, 12 34, 0, 00 (1 - 1
+//     in 2 bits), 55, 1: 91 bits -> D5 E6 80 81 01 81 FE 04 24 68 15 60. ALIGNED: 1, AB CD, pad,
+//     01 02 03, 000000, pad, FF, (aligned) 02 12 34, 0 00, pad, 55, 1 -> D5 E6 80 01 02 03 00 FF
+//     02 12 34 00 55 80.
+//   Holder { flag FALSE, two '0000'H, three 'FFFFFF'H, some 'A1A2A3'H, any ''H, more '01020304'H,
+//     last FALSE }: 0, 00 00, FF FF FF, 000010, A1 A2 A3, 00000000, 0, 11, 01 02 03 04, 0: 115
+//     bits -> 00 00 7F FF FF 85 43 45 46 00 C0 40 80 C1 00. ALIGNED: 0, 00 00, pad, FF FF FF,
+//     000010, pad, A1 A2 A3, 00, 0 11, pad, 01 02 03 04, 0 -> 00 00 00 FF FF FF 08 A1 A2 A3 00 60
+//     01 02 03 04 00.
+//   Long { flag TRUE, wide '0A'H, some '0102030405060708'H, any 200 octets AB }: 1, 000000000
+//     (1 - 1 in the 9 bits of 300 sizes), 0A, 000111, the 8 octets, then the length of 200 in two
+//     octets 80 C8 and the octets: 80 02 87 01 02 03 04 05 06 07 08 80 C8 AB ... AB. ALIGNED: 1,
+//     pad, 00 00 (300 sizes: two octets, octet-aligned, 11.5.7.3), 0A, 000111, pad, the 8 octets,
+//     80 C8 and the octets: 80 00 00 0A 1C 01 02 03 04 05 06 07 08 80 C8 AB ... AB.
+// A count outside the bounds (two of 1 octet, three of 2, some of none) is refused, nothing
+// written, with the message of the first round on every later one.
+TEST(PerEncodeStructureRoads, OctetStringPartsAreTheSameOnEveryRound) {
+    per_world w("Octets DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                "Holder ::= SEQUENCE { flag BOOLEAN, two OCTET STRING (SIZE (2)), three OCTET STRING (SIZE (3)),\n"
+                "  some OCTET STRING (SIZE (1..48)), any OCTET STRING, more OCTET STRING (SIZE (1..4, ...)),\n"
+                "  last BOOLEAN }\n"
+                "Long ::= SEQUENCE { flag BOOLEAN, wide OCTET STRING (SIZE (1..300)), some OCTET STRING (SIZE (1..48)),\n"
+                "  any OCTET STRING }\n"
+                "END\n");
+    const control_table* table = w.world()->controlTable;
+    const ct_type_entry* holder = w.type_named("Holder");
+    const ct_type_entry* long_holder = w.type_named("Long");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(long_holder, nullptr);
+    // The strings are parts held in place, their octets behind a pointer: the road's kind.
+    for (const ct_type_entry* type : {holder, long_holder})
+        for (uint32_t i = 1; i < type->count - (type == holder ? 1 : 0); ++i) {
+            const ct_type_entry& part = table->type_table[table->field_table[type->first_index + i].type_index];
+            ASSERT_EQ(part.kind, uint32_t(K_OCTET_STRING_POINTER)) << "field " << i;
+            ASSERT_FALSE(part.type_flags & TF_POINTER) << "field " << i;
+        }
+    const char* const first = "{ flag TRUE, two 'ABCD'H, three '010203'H, some 'FF'H, any '1234'H, more '55'H, last TRUE }";
+    const char* const second =
+        "{ flag FALSE, two '0000'H, three 'FFFFFF'H, some 'A1A2A3'H, any ''H, more '01020304'H, last FALSE }";
+    // The 200 octets AB of the third value, as notation and as octets.
+    std::string hex_200, octets_200;
+    for (int i = 0; i < 200; ++i) {
+        hex_200 += "AB";
+        octets_200 += " AB";
+    }
+    const std::string third = "{ flag TRUE, wide '0A'H, some '0102030405060708'H, any '" + hex_200 + "'H }";
+    const std::string third_unaligned = "80 02 87 01 02 03 04 05 06 07 08 80 C8" + octets_200;
+    const std::string third_aligned = "80 00 00 0A 1C 01 02 03 04 05 06 07 08 80 C8" + octets_200;
+    const per_encoding_row rows[] = {
+        {"Holder", first, U, "D5 E6 80 81 01 81 FE 04 24 68 15 60"},
+        {"Holder", first, A, "D5 E6 80 01 02 03 00 FF 02 12 34 00 55 80"},
+        {"Holder", second, U, "00 00 7F FF FF 85 43 45 46 00 C0 40 80 C1 00"},
+        {"Holder", second, A, "00 00 00 FF FF FF 08 A1 A2 A3 00 60 01 02 03 04 00"},
+        {"Long", third.c_str(), U, third_unaligned.c_str()},
+        {"Long", third.c_str(), A, third_aligned.c_str()},
+    };
+    expect_rows_on_every_round(w, rows);
+    // Counts that the value notation refuses are set in the value itself: the field's count word
+    // (of its type's width) is changed in a value read from the first notation.
+    struct count_row {
+        uint32_t field;
+        uint64_t count;
+    };
+    const count_row counts[] = {{1, 1}, {2, 2}, {3, 0}};
+    for (const count_row& row : counts)
+        for (int32_t rules : {U, A}) {
+            std::string message;
+            for (int round = 0; round < 3; ++round) {
+                auto* value = static_cast<unsigned char*>(w.load("Holder", first));
+                ASSERT_NE(value, nullptr);
+                const ct_field_entry& f = table->field_table[holder->first_index + row.field];
+                const uint32_t width = table->type_table[f.type_index].aux_word;
+                unsigned char* word = value + f.offset;
+                if (width < 2) {
+                    *word = uint8_t(row.count);
+                } else if (width < 4) {
+                    const uint16_t n = uint16_t(row.count);
+                    std::memcpy(word, &n, sizeof n);
+                } else {
+                    const uint32_t n = uint32_t(row.count);
+                    std::memcpy(word, &n, sizeof n);
+                }
+                per_result e = w.encode_value(w.pdu_of("Holder"), value, rules, CONSTRAIN);
+                w.release("Holder", value);
+                EXPECT_EQ(e.rc, 17) << "field " << row.field << " round " << round;
+                EXPECT_NE(e.message.find("E0063S: Size constraint violated"), std::string::npos) << e.message;
+                EXPECT_EQ(e.hex, "");
+                if (round == 0)
+                    message = e.message;
+                else
+                    EXPECT_EQ(e.message, message) << "field " << row.field << " round " << round;
+            }
         }
 }
 

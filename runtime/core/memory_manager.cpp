@@ -689,7 +689,9 @@ void* mm_map_address(VyrGlobal*, uintptr_t, void* address, size_t) {
 
 void mm_release_mapping(VyrGlobal*, void*) {}
 
-// Frees an encoder output buffer; a marked object is unmarked instead.
+// Frees an encoder output buffer; a marked object is unmarked instead. Under the manager's own
+// block release over free itself, a block of malloc (no slab piece) is kept in the world's record
+// of kept pieces for a later encoding or piece of a value, as the free of a value keeps its pieces.
 void mm_free_buffer(VyrGlobal* w, void* pointer) {
     if (!pointer)
         return;
@@ -698,6 +700,13 @@ void mm_free_buffer(VyrGlobal* w, void* pointer) {
         mm_unmark(w, handle);
         return;
     }
+#ifdef __GLIBC__
+    if (plain_process_free(w) && uintptr_t(pointer) > w->mm.markCapacity && !mm_is_slab_piece(pointer)) {
+        if (!mm_keep_plain_piece(w, pointer))
+            mm_free_plain_pointer(w, pointer);
+        return;
+    }
+#endif
     w->blockFree(w, pointer);
 }
 

@@ -134,6 +134,16 @@ void release_output_block(VyrGlobal* w, unsigned char* block, uint32_t size) {
     w->blockFree(w, block);
 }
 
+// The block that receives a finished encoding of `size` octets (at least 1): while the world
+// allocates with malloc itself, a block that a freed value or encoding left in the world's record
+// of kept pieces when one fits (vyrFreeBuf keeps them there), else a new block.
+unsigned char* result_block(VyrGlobal* w, size_t size) {
+    if (mm_plain_process_allocator(w))
+        if (void* kept = mm_take_kept_piece(w, size))
+            return static_cast<unsigned char*>(kept);
+    return mm_get_block(w, size);
+}
+
 } // namespace
 
 VyrMmOutputList* mm_new_output_list(VyrGlobal* w, uint32_t cap_exp, uint32_t flags) {
@@ -223,13 +233,12 @@ void mm_sort_output_entries(VyrMmOutputList* list, uint8_t mask, uint32_t* order
     }
 }
 
-namespace mmops {
+namespace {
 
-// Starts an encoding. `*buffer` null: blocks of the output block size; a caller's buffer of
-// `*length` octets: the only block; a marked file: the encoding goes to the file (from the
-// offset `*length`). Returns the first block and puts its size in `*length`; null for a file
-// (the encoder then takes blocks with mm_next_output_block) or when only the length is wanted.
-unsigned char* mm_begin_encode_output(VyrGlobal* w, unsigned char** buffer, int32_t* length, int32_t fwd) {
+// mm_begin_encode_output by its full rules: files, a caller's buffer, the length alone, lists
+// left by an earlier encode. Out of line, so that the common case in front of it needs no frame.
+[[gnu::noinline]] unsigned char* begin_encode_output_general(VyrGlobal* w, unsigned char** buffer, int32_t* length,
+                                                            int32_t fwd) {
     VyrMemoryState& mm = w->mm;
     mm_set_block_sizes(w);
     if (w->encodingFlags & DETERMINE_ENC_LENGTH)
@@ -286,6 +295,40 @@ unsigned char* mm_begin_encode_output(VyrGlobal* w, unsigned char** buffer, int3
     if (length)
         *length = size;
     return mm.outputList->entries[0].block;
+}
+
+} // namespace
+
+namespace mmops {
+
+// Starts an encoding. `*buffer` null: blocks of the output block size; a caller's buffer of
+// `*length` octets: the only block; a marked file: the encoding goes to the file (from the
+// offset `*length`). Returns the first block and puts its size in `*length`; null for a file
+// (the encoder then takes blocks with mm_next_output_block) or when only the length is wanted.
+unsigned char* mm_begin_encode_output(VyrGlobal* w, unsigned char** buffer, int32_t* length, int32_t fwd) {
+    VyrMemoryState& mm = w->mm;
+    // The common case, a forward encoding in memory into blocks of the manager when nothing of an
+    // earlier encode is left to release and the block that encode kept has the output block
+    // size: that block is the first, without the tests of files and lists below.
+    const uint32_t block_size = w->vyrblock ? w->vyrblock : MM_DEFAULT_BLOCK;
+    if (fwd && buffer && !*buffer && length && *length == 0 && !(w->encodingFlags & DETERMINE_ENC_LENGTH) &&
+        !mm.outputList && !mm.spoolStream && !mm.spoolName && !mm.targetStream && mm.spareBlock &&
+        mm.spareSize == block_size && mm_own_block_functions(w)) {
+        mm_set_block_sizes(w);
+        mm.targetOwned = 0;
+        mm.streamedOctets = 0;
+        unsigned char* block = mm.spareBlock;
+        mm.spareBlock = nullptr;
+        mm.spareSize = 0;
+        VyrMmOutputList* list = outermost_list(w, OL_FORWARD | OL_OWNS_BLOCKS);
+        list->entries[0] = VyrMmOutputEntry{block, block_size, 0};
+        list->front = &mm.outputList;
+        list->count = 1;
+        mm.outputList = list;
+        *length = int32_t(block_size);
+        return block;
+    }
+    return begin_encode_output_general(w, buffer, length, fwd);
 }
 
 // Hands the encoder its next block after it wrote `used` octets into the current one. With a
@@ -396,13 +439,12 @@ unsigned char* mm_append_output_at(VyrGlobal* w, const void* source, uint32_t of
     return list->entries[list->count - 1].block;
 }
 
-namespace mmops {
+namespace {
 
-// Finishes an encoding whose current block holds `used` octets. Memory output: `*buffer` and
-// `*length` receive the encoding (one block of the blocks' total, or the used part of the
-// caller's buffer). File output: the last blocks are written, a spool file is copied into the
-// target in order, and `*length` receives the octets written.
-int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer, int32_t* length, uintptr_t) {
+// mm_end_encode_output by its full rules: lists of several blocks or a caller's buffer, files and
+// spool files. Out of line, so that the common case in front of it stays short.
+[[gnu::noinline]] int32_t end_encode_output_general(VyrGlobal* w, uint32_t used, unsigned char** buffer,
+                                                    int32_t* length) {
     VyrMemoryState& mm = w->mm;
     VyrMmOutputList* list = mm.outputList;
     if (!list || list->count == 0)
@@ -411,26 +453,6 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
         list = list->enclosing;
     if (list == mm.outputList)
         list->entries[list->count - 1].used = used;
-    // The common case, an encoding in one block of the manager's in memory: copied out whole,
-    // and the block released, without the walks over lists and entries below.
-    if (list == mm.outputList && list->count == 1 && (list->flags & OL_OWNS_BLOCKS) && !streaming(w) &&
-        !mm.spoolStream && !mm.spoolName && list->entries[0].used <= 0x7FFFFFFF) {
-        const VyrMmOutputEntry e = list->entries[0];
-        unsigned char* out = mm_get_block(w, e.used ? e.used : 1);
-        std::memcpy(out, used_part(list, e), e.used);
-        mm.outputList = nullptr;
-        mm.targetOwned = 0;
-        // The embedded list holds nothing else to free: its block alone is released.
-        if (list->flags & OL_EMBEDDED)
-            release_output_block(w, e.block, e.size);
-        else
-            mm_free_output_list(w, list);
-        if (buffer)
-            *buffer = out;
-        if (length)
-            *length = int32_t(e.used);
-        return 0;
-    }
     uint64_t total = used_total(list);
     if (streaming(w)) {
         for (uint32_t i = 0; i < list->count; ++i)
@@ -480,7 +502,7 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
     }
     if (total > 0x7FFFFFFF)
         mm_raise(w, MMK_ABOVE_VYRBLOCK, uintptr_t(total));
-    unsigned char* out = mm_get_block(w, total ? size_t(total) : 1);
+    unsigned char* out = result_block(w, total ? size_t(total) : 1);
     copy_in_order(list, out);
     mm_release_output(w);
     if (buffer)
@@ -488,6 +510,42 @@ int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer
     if (length)
         *length = int32_t(total);
     return 0;
+}
+
+} // namespace
+
+namespace mmops {
+
+// Finishes an encoding whose current block holds `used` octets. Memory output: `*buffer` and
+// `*length` receive the encoding (one block of the blocks' total, or the used part of the
+// caller's buffer). File output: the last blocks are written, a spool file is copied into the
+// target in order, and `*length` receives the octets written.
+int32_t mm_end_encode_output(VyrGlobal* w, uint32_t used, unsigned char** buffer, int32_t* length, uintptr_t) {
+    VyrMemoryState& mm = w->mm;
+    VyrMmOutputList* list = mm.outputList;
+    // The common case, an encoding in one block of the manager's in memory (the outermost list
+    // alone): copied out whole, and the block released, without the walks over lists and
+    // entries of the full rules.
+    if (list && list->count == 1 && !list->enclosing && (list->flags & OL_OWNS_BLOCKS) && !streaming(w) &&
+        !mm.spoolStream && !mm.spoolName && used <= 0x7FFFFFFF) {
+        list->entries[0].used = used;
+        const VyrMmOutputEntry e = list->entries[0];
+        unsigned char* out = result_block(w, e.used ? e.used : 1);
+        std::memcpy(out, used_part(list, e), e.used);
+        mm.outputList = nullptr;
+        mm.targetOwned = 0;
+        // The embedded list holds nothing else to free: its block alone is released.
+        if (list->flags & OL_EMBEDDED)
+            release_output_block(w, e.block, e.size);
+        else
+            mm_free_output_list(w, list);
+        if (buffer)
+            *buffer = out;
+        if (length)
+            *length = int32_t(e.used);
+        return 0;
+    }
+    return end_encode_output_general(w, used, buffer, length);
 }
 
 // Frees the output lists; closes and removes the spool file.

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/codecs/common/codec_marked.h"
 #include "runtime/codecs/common/structure_readings.h"
 #include "runtime/codecs/per/fixed_identification.h"
 #include "runtime/codecs/per/per_codec.h"
@@ -1313,6 +1314,70 @@ inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
     per_encoder_direct[kind](world, part);
 }
 
+// An OCTET STRING held behind a pointer (K_OCTET_STRING_POINTER), the part held in place at
+// `value` (offset `at` from the cursor's base), whose record `facts` holds its size bounds and
+// whether they are extensible: when they are not, and the value's count lies within them, the
+// octets and their length determinant join the run, or go out after its bits, as
+// per_enc_octet_string writes them outside a trace: the octets alone for a fixed size below 64K
+// (aligned past two octets, X.691 17.6-17.7), a constrained length and the octets for bounds
+// below 64K (17.8), the unconstrained length and the octets for fewer than 16K octets without
+// such a bound. False, nothing written, for every other value, which that encoder then encodes
+// or refuses. (Out of line: the part loops that meet it seldom keep their registers for their
+// leaves.)
+[[gnu::noinline]] bool enc_octets_part(VyrGlobal* world, const ct_type_entry* type, const type_facts& facts,
+                                       const unsigned char* value, uint32_t at, per_bit_run& run) {
+    // Sizes from 64K on take lengths; from 16K octets on an unbounded value is fragmented.
+    constexpr uint64_t large_bound = 65536;
+    constexpr uint64_t fragment_threshold = PER_FRAGMENT_UNIT;
+    uint64_t lb = 0, ub = PER_NO_UPPER_BOUND;
+    if (type->type_flags & TF_BOUND_ENTRY) {
+        if (!(facts.known & TYF_PER_SIZE_BOUNDS))
+            return false;
+        lb = facts.sizeLower;
+        ub = facts.sizeUpper;
+    }
+    if ((type->type_flags & (TF_CONSTRAINT_RUN | TF_BOUND_ENTRY)) &&
+        (!(facts.known & TYF_SIZE_MARKER) || facts.sizeExtensible))
+        return false;
+    if (ub == 0 || per_tracing(world))
+        return false;
+    const uint64_t n = get_uint_sized(value, type->aux_word);
+    const unsigned char* data = codec_memory_data(world, type, load_pointer(value + type->optional_count));
+    if ((!data && n) || n < lb || n > ub || ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound))
+        return false;
+    if (ub >= large_bound && n >= fragment_threshold)
+        return false;
+    world->perValue.offset = at;
+    const bool aligned = per_is_aligned(world);
+    const bool fixed = ub < large_bound && lb == ub;
+    if (!fixed) {
+        // The length determinant: a bit-field for bounds of 2-255 sizes (in both variants), the
+        // one octet of a count below 128 without bounds below 64K (unaligned only), else
+        // per_enc_length after the run's bits.
+        const uint64_t range = ub < large_bound ? ub - lb + 1 : 0;
+        if (range - 2 < 254) {
+            run.add(world, n - lb, 64 - uint32_t(__builtin_clzll(range - 1)));
+        } else if (!range && !aligned && n < 128) {
+            run.add(world, n, 8);
+        } else {
+            run.flush(world);
+            per_enc_length(world, int32_t(n), int64_t(lb), ub >= PER_NO_UPPER_BOUND ? -1 : int64_t(ub));
+        }
+    }
+    // The octets join the run when they need no alignment and fit in it.
+    const int align = fixed && ub <= 2 ? 0 : 1;
+    if (n <= 7 && (!aligned || !align)) {
+        uint64_t word = 0;
+        for (uint64_t i = 0; i < n; ++i)
+            word = (word << 8) | data[i];
+        run.add(world, word, uint32_t(8 * n));
+        return true;
+    }
+    run.flush(world);
+    per_put_bits(world, data, 8 * n, align);
+    return true;
+}
+
 // The field of a leaf whose road is a field, of number `number`: one unsigned comparison is the
 // range test (a number below the lower bound wraps round past the top); a number outside goes to
 // the kind's encoder.
@@ -1420,6 +1485,9 @@ template <uint32_t form>
         } else if (kind == K_SEQUENCE_OF_LINKED || kind == K_SET_OF_LINKED || kind == K_SEQUENCE_OF_DLINKED ||
                    kind == K_SET_OF_DLINKED) {
             if (!(part->type_flags & TF_POINTER) && enc_list_run(world, part, records[index], value, run))
+                return;
+        } else if (kind == K_OCTET_STRING_POINTER && !(part->type_flags & TF_POINTER)) {
+            if (enc_octets_part(world, part, records[index], value, at, run))
                 return;
         }
         if (!(part->type_flags & TF_POINTER)) {

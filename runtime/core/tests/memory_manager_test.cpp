@@ -841,6 +841,54 @@ TEST(EncoderOutput, TheNextEncodeTakesTheKeptBlock) {
     EXPECT_EQ(live_blocks, 0);
 }
 
+// An encoding of `n` octets 0, 1, 2, ... made in `world` through the manager's output
+// operations; the encoding handed out, checked octet by octet.
+unsigned char* encode_counting(TestWorld& world, uint32_t n) {
+    const VyrMemoryManager& mm = world.mm();
+    unsigned char* buffer = nullptr;
+    int32_t length = 0;
+    unsigned char* block = mm.mm_begin_encode_output(world.get(), &buffer, &length, 1);
+    write_forward(world, block, uint32_t(length), n);
+    uint32_t used = world->mm.outputList->entries[world->mm.outputList->count - 1].used;
+    EXPECT_EQ(mm.mm_end_encode_output(world.get(), used, &buffer, &length, 0), 0);
+    EXPECT_EQ(length, int32_t(n));
+    for (uint32_t i = 0; i < n; ++i)
+        EXPECT_EQ(buffer[i], uint8_t(i)) << n << " " << i;
+    return buffer;
+}
+
+#ifdef __GLIBC__
+// Under the manager's own release over free itself, an encoding given back with vyrFreeBuf is
+// kept with the world's kept pieces and receives the next encoding of its class (a first
+// encoding of 16 k + 8 octets is a block of that usable size); a longer one, of the next class or
+// past the classes, is a block of its own. Under the caller's release every encoding given back
+// reaches that release.
+TEST(EncoderOutput, AnEncodingGivenBackReceivesTheNextOfItsClass) {
+    struct Row {
+        uint32_t first, next;
+        bool same;
+    };
+    const Row rows[] = {{24, 1, true},     {24, 24, true},    {24, 25, false},  {104, 89, true},
+                        {104, 104, true},  {104, 105, false}, {104, 2000, false}, {0, 24, true}};
+    for (const Row& row : rows) {
+        TestWorld world;
+        unsigned char* first = encode_counting(world, row.first);
+        vyrFreeBuf(world.get(), first);
+        ASSERT_NE(world->mm.pieceCache, nullptr) << row.first;
+        unsigned char* next = encode_counting(world, row.next);
+        EXPECT_EQ(next == first, row.same) << row.first << " " << row.next;
+        vyrFreeBuf(world.get(), next);
+    }
+    TestWorld world;
+    vyrSetMemoryFunctions(world.get(), world->blockAllocate, counted_release, world->blockReallocate);
+    unsigned char* encoding = encode_counting(world, 10);
+    released_blocks = 0;
+    vyrFreeBuf(world.get(), encoding);
+    EXPECT_EQ(released_blocks, 1);
+    EXPECT_EQ(world->mm.pieceCache, nullptr);
+}
+#endif
+
 TEST(EncoderOutput, ForwardBlocksJoinInOrder) {
     TestWorld world;
     world->vyrblock = 1000;
@@ -1127,6 +1175,27 @@ TEST(SlabPieces, SmallPiecesAreCarvedInTurnAndTheSlabGoesWithItsLastPieceAfterTh
     mm.mm_free_pointer(world.get(), large);
     for (void* block : blocks)
         mm.mm_free_pointer(world.get(), block);
+}
+
+// A slab piece given to vyrFreeBuf goes to its slab, which then goes with the end of its decode,
+// and is not kept for an encoding.
+TEST(SlabPieces, APieceGivenToTheBufferReleaseGoesToItsSlab) {
+    TestWorld world;
+    const VyrMemoryManager& mm = world.mm();
+    uint64_t slabs = mm_live_slabs();
+    std::vector<void*> blocks = begin_past_slab_threshold(world);
+    void* piece = mm_own_alloc_value(world.get(), 16);
+    ASSERT_TRUE(mm_is_slab_piece(piece));
+    EXPECT_EQ(mm_live_slabs(), slabs + 1);
+    vyrFreeBuf(world.get(), piece);
+    mm.mm_end_decode_output(world.get(), nullptr);
+    EXPECT_EQ(mm_live_slabs(), slabs);
+    EXPECT_FALSE(mm_is_slab_piece(piece));
+    for (void* block : blocks)
+        mm.mm_free_pointer(world.get(), block);
+    unsigned char* encoding = encode_counting(world, 16);
+    EXPECT_NE(encoding, piece);
+    vyrFreeBuf(world.get(), encoding);
 }
 
 TEST(SlabPieces, TheValueListsOfAFailedDecodeFreeItsSlabsAndTheNextDecodeStartsAfresh) {
