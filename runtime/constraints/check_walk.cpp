@@ -1230,6 +1230,11 @@ struct back_walker {
     int64_t number = 0;
 };
 
+// The walks from the end come in two forms: under the run-time's own manager (`own`), which
+// maps every block to itself, the blocks are read at their own addresses and the handle and
+// size of the block that holds a part are not carried; under another manager each node is
+// mapped as the full walk maps it.
+template <bool own>
 bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
 
 // The number that the in-place test of a range or an enumeration of record `fact` and type
@@ -1339,16 +1344,17 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
 }
 
 // quiet_part from the end.
+template <bool own>
 [[gnu::always_inline]] inline bool back_part(back_walker& w, uint32_t index, uint8_t action,
                                              const unsigned char* slot, void* handle, uintptr_t size) {
     switch (action) {
     case ACTION_NONE: return true;
     case ACTION_NONE_UNLESS_STRICT: return !w.strict;
-    case ACTION_PLAIN: case ACTION_LIST: return back_walk(w, index, slot, handle, size);
+    case ACTION_PLAIN: case ACTION_LIST: return back_walk<own>(w, index, slot, handle, size);
     case ACTION_WALK:
         if (text_leaf(w.table, index, action))
             return back_text(w, index, slot);
-        return back_walk(w, index, slot, handle, size);
+        return back_walk<own>(w, index, slot, handle, size);
     default: return back_leaf(w, index, action, slot);
     }
 }
@@ -1356,7 +1362,8 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
 // quiet_list from the end: the nodes mapped in turn as quiet_list maps them, the count the list
 // leaves last, then the last element's trail. When that element leaves no row the earlier
 // elements would have to be walked: false then, unless the elements' action never leaves one.
-// Under the run-time's own manager the nodes are read at their own addresses.
+// Under the run-time's own manager (`own`) the nodes are read at their own addresses.
+template <bool own>
 [[gnu::always_inline]] inline bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* slot,
                                              void* handle, uintptr_t size) {
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
@@ -1366,7 +1373,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     int64_t count = 0;
     unsigned char* last = nullptr;
     bool passed;
-    if (mm_is_own(world)) {
+    if (own) {
         // Two nodes a turn.
         for (void* pointer = load_pointer(slot); pointer;) {
             void* next = load_pointer(pointer);
@@ -1385,7 +1392,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
         }
         if (!last)
             return true;
-        passed = back_part(w, element, action, last + type->optional_count, last, node_size);
+        passed = back_part<own>(w, element, action, last + type->optional_count, last, node_size);
     } else {
         mapped_again back{world, handle, size, handle};
         for (void* pointer = load_pointer(slot); pointer;) {
@@ -1403,7 +1410,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
         }
         if (!last)
             return true;
-        passed = back_part(w, element, action, last + type->optional_count, back.node, node_size);
+        passed = back_part<own>(w, element, action, last + type->optional_count, back.node, node_size);
     }
     if (!passed)
         return false;
@@ -1423,7 +1430,7 @@ enum class back_end {
 // `handle` of `size` bytes, taken from the last to the first until the row is found. With
 // `nest`, a structure at a step is taken here too (one level down), and a structure or walk
 // that is the last part to read ends the steps with its step in `into`.
-template <bool nest>
+template <bool nest, bool own>
 [[gnu::always_inline]] inline back_end back_steps(back_walker& w, const ct_type_entry* type, const type_facts& plan,
                                                   const unsigned char* record, void* handle, uintptr_t size,
                                                   const check_step*& into) {
@@ -1445,10 +1452,10 @@ template <bool nest>
             }
             if (nest && quiet == QSTEP_STRUCTURE) {
                 uint32_t part = step->typeIndex;
-                if (back_steps<false>(w, &w.table->type_table[part], w.facts[part], slot, handle, size, into) ==
+                if (back_steps<false, own>(w, &w.table->type_table[part], w.facts[part], slot, handle, size, into) ==
                     back_end::failed)
                     return back_end::failed;
-            } else if (!back_walk(w, step->typeIndex, slot, handle, size)) {
+            } else if (!back_walk<own>(w, step->typeIndex, slot, handle, size)) {
                 return back_end::failed;
             }
         } else if (quiet == QSTEP_OID) {
@@ -1489,6 +1496,7 @@ uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t i
 // it out). A structure's steps are taken from the end (back_steps); a structure or walk that
 // is the last part of the value still to be read is taken in this call in its stead. (Inline
 // in the check's entry, which takes the value's outermost parts so; back_walk takes the rest.)
+template <bool own>
 [[gnu::always_inline]] inline bool back_walk_here(back_walker& w, uint32_t index, const unsigned char* record,
                                                   void* handle, uintptr_t size) {
     const control_table* table = w.table;
@@ -1505,10 +1513,10 @@ uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t i
                 continue;
             uint8_t action = type_action(table, facts, index);
             if (action != ACTION_PLAIN)
-                return back_part(w, index, action, record, handle, size);
+                return back_part<own>(w, index, action, record, handle, size);
         }
         if (how == QUIET_LIST)
-            return back_list(w, type, record, handle, size);
+            return back_list<own>(w, type, record, handle, size);
         if (how == QUIET_UNKNOWN) {
             if (!type_quiet(table, facts, index, 0))
                 return false;
@@ -1529,7 +1537,7 @@ uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t i
             continue;
         }
         const check_step* into = nullptr;
-        back_end end = back_steps<true>(w, type, fact, record, handle, size, into);
+        back_end end = back_steps<true, own>(w, type, fact, record, handle, size, into);
         if (end != back_end::into)
             return end == back_end::done;
         index = into->typeIndex;
@@ -1537,8 +1545,9 @@ uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t i
     }
 }
 
+template <bool own>
 bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
-    return back_walk_here(w, index, record, handle, size);
+    return back_walk_here<own>(w, index, record, handle, size);
 }
 
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
@@ -2651,7 +2660,7 @@ bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t i
         if (__builtin_expect((entry & TRAIL_FIXED) != 0, 0))
             found = take_fixed_trail(w, entry);
         else
-            found = back_walk_here(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), value, 0);
+            found = back_walk_here<true>(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), nullptr, 0);
     } else {
         // Another manager sees the world as constraint_check_pdu leaves it while it maps.
         uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
@@ -2665,7 +2674,7 @@ bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t i
         uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
         auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
         found = block && ((entry & TRAIL_FIXED) ? take_fixed_trail(w, entry)
-                                                             : back_walk(w, uint32_t(entry), block + (entry >> 32), value, size));
+                                                             : back_walk<false>(w, uint32_t(entry), block + (entry >> 32), value, size));
         world->memoryManager->mm_release_mapping(world, value);
         world->contextChain = innermost;
         if (!running)
