@@ -634,6 +634,12 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
         own.checkForm = !every_alternative      ? FORM_SIZED
                         : type->aux_word == 2 ? FORM_EVERY_ALTERNATIVE_S16
                                               : FORM_EVERY_ALTERNATIVE;
+        // With every alternative the table's, the walk from the end reads the alternatives from
+        // the record alone (back_alternative).
+        if (every_alternative) {
+            own.checkData = &table->field_table[type->first_index];
+            own.checkSteps = type->count;
+        }
     } else {
         if (!own.checkPlan)
             return false;
@@ -1487,6 +1493,27 @@ constexpr uint64_t TRAIL_FOUND = uint64_t(1) << 40;
     return true;
 }
 
+// into_alternative for the walks from the end, from the CHOICE's record alone where it says that
+// every alternative is the table's (FORM_EVERY_ALTERNATIVE and FORM_EVERY_ALTERNATIVE_S16: its
+// fields at checkData, their count in checkSteps, as type_quiet keeps them): `index` (a CHOICE
+// walked without frames) and `record` move to the alternative's type and value; false (both
+// unchanged) when the selector names none.
+[[gnu::always_inline]] inline bool back_alternative(const control_table* table, const type_facts* facts,
+                                                    uint32_t& index, const unsigned char*& record) {
+    const type_facts& choice = facts[index];
+    uint8_t form = choice.checkForm;
+    if (form < FORM_EVERY_ALTERNATIVE)
+        return into_alternative(table, facts, &table->type_table[index], index, record);
+    int64_t selector = form == FORM_EVERY_ALTERNATIVE_S16 ? int64_t(read_as<int16_t>(record))
+                                                          : get_int_sized(record, table->type_table[index].aux_word);
+    if (uint64_t(selector) - 1 >= choice.checkSteps)
+        return false;
+    const ct_field_entry* field = static_cast<const ct_field_entry*>(choice.checkData) + (selector - 1);
+    index = field->type_index;
+    record += field->offset;
+    return true;
+}
+
 // Where the walk from the end of a value of type index `index` begins, or its fixed trail
 // (below; worked out once per type into the type's record).
 uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t index);
@@ -1502,12 +1529,10 @@ template <bool own>
     const control_table* table = w.table;
     type_facts* facts = w.facts;
     for (;;) {
-        const ct_type_entry* type = &table->type_table[index];
         uint8_t how = facts[index].checkQuiet;
         while (how == QUIET_CHOICE) {
-            if (!into_alternative(table, facts, type, index, record))
+            if (!back_alternative(table, facts, index, record))
                 return true;
-            type = &table->type_table[index];
             how = facts[index].checkQuiet;
             if (how != QUIET_UNKNOWN && how != QUIET_NO)
                 continue;
@@ -1515,6 +1540,7 @@ template <bool own>
             if (action != ACTION_PLAIN)
                 return back_part<own>(w, index, action, record, handle, size);
         }
+        const ct_type_entry* type = &table->type_table[index];
         if (how == QUIET_LIST)
             return back_list<own>(w, type, record, handle, size);
         if (how == QUIET_UNKNOWN) {
