@@ -2759,7 +2759,10 @@ bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value)
     return proved_from_end(world, table, facts, index, value);
 }
 
-bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t index, void* value) {
+// Kept whole (its first tests are not split off into the callers: the codecs' calls stay one
+// plain call).
+[[gnu::noinline]] bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t index,
+                                                     void* value) {
     if (!value || !world->memoryManager)
         return false;
     return proved_from_end(world, world->controlTable, facts, index, value);
