@@ -634,6 +634,12 @@ bool type_quiet(const control_table* table, type_facts* facts, uint32_t index, i
         own.checkForm = !every_alternative      ? FORM_SIZED
                         : type->aux_word == 2 ? FORM_EVERY_ALTERNATIVE_S16
                                               : FORM_EVERY_ALTERNATIVE;
+        // With every alternative the table's, the walk from the end reads the alternatives from
+        // the record alone (back_alternative).
+        if (every_alternative) {
+            own.checkData = &table->field_table[type->first_index];
+            own.checkSteps = type->count;
+        }
     } else {
         if (!own.checkPlan)
             return false;
@@ -1230,6 +1236,11 @@ struct back_walker {
     int64_t number = 0;
 };
 
+// The walks from the end come in two forms: under the run-time's own manager (`own`), which
+// maps every block to itself, the blocks are read at their own addresses and the handle and
+// size of the block that holds a part are not carried; under another manager each node is
+// mapped as the full walk maps it.
+template <bool own>
 bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size);
 
 // The number that the in-place test of a range or an enumeration of record `fact` and type
@@ -1339,16 +1350,17 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
 }
 
 // quiet_part from the end.
+template <bool own>
 [[gnu::always_inline]] inline bool back_part(back_walker& w, uint32_t index, uint8_t action,
                                              const unsigned char* slot, void* handle, uintptr_t size) {
     switch (action) {
     case ACTION_NONE: return true;
     case ACTION_NONE_UNLESS_STRICT: return !w.strict;
-    case ACTION_PLAIN: case ACTION_LIST: return back_walk(w, index, slot, handle, size);
+    case ACTION_PLAIN: case ACTION_LIST: return back_walk<own>(w, index, slot, handle, size);
     case ACTION_WALK:
         if (text_leaf(w.table, index, action))
             return back_text(w, index, slot);
-        return back_walk(w, index, slot, handle, size);
+        return back_walk<own>(w, index, slot, handle, size);
     default: return back_leaf(w, index, action, slot);
     }
 }
@@ -1356,7 +1368,8 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
 // quiet_list from the end: the nodes mapped in turn as quiet_list maps them, the count the list
 // leaves last, then the last element's trail. When that element leaves no row the earlier
 // elements would have to be walked: false then, unless the elements' action never leaves one.
-// Under the run-time's own manager the nodes are read at their own addresses.
+// Under the run-time's own manager (`own`) the nodes are read at their own addresses.
+template <bool own>
 [[gnu::always_inline]] inline bool back_list(back_walker& w, const ct_type_entry* type, const unsigned char* slot,
                                              void* handle, uintptr_t size) {
     uint32_t node_size = uint32_t(type->optional_count) + type->count;
@@ -1366,7 +1379,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
     int64_t count = 0;
     unsigned char* last = nullptr;
     bool passed;
-    if (mm_is_own(world)) {
+    if (own) {
         // Two nodes a turn.
         for (void* pointer = load_pointer(slot); pointer;) {
             void* next = load_pointer(pointer);
@@ -1385,7 +1398,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
         }
         if (!last)
             return true;
-        passed = back_part(w, element, action, last + type->optional_count, last, node_size);
+        passed = back_part<own>(w, element, action, last + type->optional_count, last, node_size);
     } else {
         mapped_again back{world, handle, size, handle};
         for (void* pointer = load_pointer(slot); pointer;) {
@@ -1403,7 +1416,7 @@ bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void
         }
         if (!last)
             return true;
-        passed = back_part(w, element, action, last + type->optional_count, back.node, node_size);
+        passed = back_part<own>(w, element, action, last + type->optional_count, back.node, node_size);
     }
     if (!passed)
         return false;
@@ -1423,7 +1436,7 @@ enum class back_end {
 // `handle` of `size` bytes, taken from the last to the first until the row is found. With
 // `nest`, a structure at a step is taken here too (one level down), and a structure or walk
 // that is the last part to read ends the steps with its step in `into`.
-template <bool nest>
+template <bool nest, bool own>
 [[gnu::always_inline]] inline back_end back_steps(back_walker& w, const ct_type_entry* type, const type_facts& plan,
                                                   const unsigned char* record, void* handle, uintptr_t size,
                                                   const check_step*& into) {
@@ -1445,10 +1458,10 @@ template <bool nest>
             }
             if (nest && quiet == QSTEP_STRUCTURE) {
                 uint32_t part = step->typeIndex;
-                if (back_steps<false>(w, &w.table->type_table[part], w.facts[part], slot, handle, size, into) ==
+                if (back_steps<false, own>(w, &w.table->type_table[part], w.facts[part], slot, handle, size, into) ==
                     back_end::failed)
                     return back_end::failed;
-            } else if (!back_walk(w, step->typeIndex, slot, handle, size)) {
+            } else if (!back_walk<own>(w, step->typeIndex, slot, handle, size)) {
                 return back_end::failed;
             }
         } else if (quiet == QSTEP_OID) {
@@ -1480,6 +1493,27 @@ constexpr uint64_t TRAIL_FOUND = uint64_t(1) << 40;
     return true;
 }
 
+// into_alternative for the walks from the end, from the CHOICE's record alone where it says that
+// every alternative is the table's (FORM_EVERY_ALTERNATIVE and FORM_EVERY_ALTERNATIVE_S16: its
+// fields at checkData, their count in checkSteps, as type_quiet keeps them): `index` (a CHOICE
+// walked without frames) and `record` move to the alternative's type and value; false (both
+// unchanged) when the selector names none.
+[[gnu::always_inline]] inline bool back_alternative(const control_table* table, const type_facts* facts,
+                                                    uint32_t& index, const unsigned char*& record) {
+    const type_facts& choice = facts[index];
+    uint8_t form = choice.checkForm;
+    if (form < FORM_EVERY_ALTERNATIVE)
+        return into_alternative(table, facts, &table->type_table[index], index, record);
+    int64_t selector = form == FORM_EVERY_ALTERNATIVE_S16 ? int64_t(read_as<int16_t>(record))
+                                                          : get_int_sized(record, table->type_table[index].aux_word);
+    if (uint64_t(selector) - 1 >= choice.checkSteps)
+        return false;
+    const ct_field_entry* field = static_cast<const ct_field_entry*>(choice.checkData) + (selector - 1);
+    index = field->type_index;
+    record += field->offset;
+    return true;
+}
+
 // Where the walk from the end of a value of type index `index` begins, or its fixed trail
 // (below; worked out once per type into the type's record).
 uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t index);
@@ -1489,26 +1523,26 @@ uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t i
 // it out). A structure's steps are taken from the end (back_steps); a structure or walk that
 // is the last part of the value still to be read is taken in this call in its stead. (Inline
 // in the check's entry, which takes the value's outermost parts so; back_walk takes the rest.)
+template <bool own>
 [[gnu::always_inline]] inline bool back_walk_here(back_walker& w, uint32_t index, const unsigned char* record,
                                                   void* handle, uintptr_t size) {
     const control_table* table = w.table;
     type_facts* facts = w.facts;
     for (;;) {
-        const ct_type_entry* type = &table->type_table[index];
         uint8_t how = facts[index].checkQuiet;
         while (how == QUIET_CHOICE) {
-            if (!into_alternative(table, facts, type, index, record))
+            if (!back_alternative(table, facts, index, record))
                 return true;
-            type = &table->type_table[index];
             how = facts[index].checkQuiet;
             if (how != QUIET_UNKNOWN && how != QUIET_NO)
                 continue;
             uint8_t action = type_action(table, facts, index);
             if (action != ACTION_PLAIN)
-                return back_part(w, index, action, record, handle, size);
+                return back_part<own>(w, index, action, record, handle, size);
         }
+        const ct_type_entry* type = &table->type_table[index];
         if (how == QUIET_LIST)
-            return back_list(w, type, record, handle, size);
+            return back_list<own>(w, type, record, handle, size);
         if (how == QUIET_UNKNOWN) {
             if (!type_quiet(table, facts, index, 0))
                 return false;
@@ -1529,7 +1563,7 @@ uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t i
             continue;
         }
         const check_step* into = nullptr;
-        back_end end = back_steps<true>(w, type, fact, record, handle, size, into);
+        back_end end = back_steps<true, own>(w, type, fact, record, handle, size, into);
         if (end != back_end::into)
             return end == back_end::done;
         index = into->typeIndex;
@@ -1537,8 +1571,9 @@ uint64_t back_entry_of(const control_table* table, type_facts* facts, uint32_t i
     }
 }
 
+template <bool own>
 bool back_walk(back_walker& w, uint32_t index, const unsigned char* record, void* handle, uintptr_t size) {
-    return back_walk_here(w, index, record, handle, size);
+    return back_walk_here<own>(w, index, record, handle, size);
 }
 
 // The walk of a plain SET, SEQUENCE or CHOICE (ACTION_PLAIN) of type index `type_index` at the
@@ -2651,7 +2686,7 @@ bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t i
         if (__builtin_expect((entry & TRAIL_FIXED) != 0, 0))
             found = take_fixed_trail(w, entry);
         else
-            found = back_walk_here(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), value, 0);
+            found = back_walk_here<true>(w, uint32_t(entry), static_cast<unsigned char*>(value) + (entry >> 32), nullptr, 0);
     } else {
         // Another manager sees the world as constraint_check_pdu leaves it while it maps.
         uint32_t running = world->internalFlags & IF_CHECKER_RUNNING;
@@ -2665,7 +2700,7 @@ bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t i
         uint32_t size = (type->type_flags & TF_POINTER) ? uint32_t(sizeof(void*)) : type->c_size;
         auto* block = static_cast<unsigned char*>(world->memoryManager->mm_map_value(world, value, size));
         found = block && ((entry & TRAIL_FIXED) ? take_fixed_trail(w, entry)
-                                                             : back_walk(w, uint32_t(entry), block + (entry >> 32), value, size));
+                                                             : back_walk<false>(w, uint32_t(entry), block + (entry >> 32), value, size));
         world->memoryManager->mm_release_mapping(world, value);
         world->contextChain = innermost;
         if (!running)
@@ -2724,7 +2759,10 @@ bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value)
     return proved_from_end(world, table, facts, index, value);
 }
 
-bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t index, void* value) {
+// Kept whole (its first tests are not split off into the callers: the codecs' calls stay one
+// plain call).
+[[gnu::noinline]] bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t index,
+                                                     void* value) {
     if (!value || !world->memoryManager)
         return false;
     return proved_from_end(world, world->controlTable, facts, index, value);
