@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -176,21 +177,23 @@ TEST_F(NameRegistryTest, EveryTextOfALineOfQualificationsKeepsItsCharacters) {
     EXPECT_EQ(texts, made);
 }
 
-// A registry far larger than the usual one: 12,000 structures that each nest a "Leaf"
-// three scopes deep. The bucket of "Leaf" is walked from its newest node, whose clash
-// qualifies the older ones first, so each scope's texts clash while all are in use and
-// every line of qualifications goes up to its structure's name: 60,000 nodes, which take
-// the registry past its first few MiB of records into its big blocks. Every node, old
-// ones included, keeps its text, its slot's text and the bucket of its hash across the
-// blocks.
+// A registry far larger than the usual one: 12,000 structures that each nest a leaf three
+// scopes deep, the leaves named after 120 groups ("Leaf0" to "Leaf119": a clash qualifies
+// the older nodes of its text in turn, one level of qualification per clashing node, and a
+// group of 100 keeps that depth small). Each scope's texts clash while all are in use and
+// every line of qualifications goes up to its structure's name: 60,000 nodes, which take the
+// registry past its first few MiB of records into its big blocks. Every node, old ones
+// included, keeps its text, its slot's text and the bucket of its hash across the blocks.
 TEST_F(NameRegistryTest, ARegistryOfManyMebibytesKeepsEveryNodeWhole) {
     const int structures = 12000;
+    const int groups = 120;
     std::vector<const char**> leaves;
     for (int i = 0; i < structures; ++i) {
         naming_scope_push(("Structure" + std::to_string(i)).c_str());
         naming_scope_push("a");
         naming_scope_push("b");
-        leaves.push_back(named("Leaf", NAME_TYPE, naming_scope_push("c")));
+        const std::string leaf = "Leaf" + std::to_string(i % groups);
+        leaves.push_back(named(leaf.c_str(), NAME_TYPE, naming_scope_push("c")));
         for (int k = 0; k < 4; ++k)
             naming_list_advance();
     }
@@ -198,11 +201,13 @@ TEST_F(NameRegistryTest, ARegistryOfManyMebibytesKeepsEveryNodeWhole) {
     ASSERT_GT(registry.arena.bytes, size_t(8) << 20); // the big blocks were reached
     for (int i = 0; i < structures; ++i) {
         SCOPED_TRACE(i);
-        ASSERT_EQ(std::string(*leaves[size_t(i)]), "Structure" + std::to_string(i) + "_a_b_c_Leaf");
+        ASSERT_EQ(std::string(*leaves[size_t(i)]),
+                  "Structure" + std::to_string(i) + "_a_b_c_Leaf" + std::to_string(i % groups));
         name_node* node = find_registered_name(leaves[size_t(i)]);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->text, *leaves[size_t(i)]);
     }
+    const std::regex forms("(|c_|b_c_|a_b_c_|Structure[0-9]+_a_b_c_)Leaf[0-9]+");
     size_t nodes = 0, full = 0;
     for (int32_t b = 0; b < NAME_BUCKETS; ++b)
         for (name_node* node = registry_bucket(b); node != nullptr; node = node->bucket_next) {
@@ -210,14 +215,11 @@ TEST_F(NameRegistryTest, ARegistryOfManyMebibytesKeepsEveryNodeWhole) {
             ASSERT_EQ(node->bucket, int32_t(name_hash(node->text) % NAME_BUCKETS)) << node->text;
             std::string text = node->text;
             ASSERT_EQ(text.size(), node->text_length);
-            ASSERT_TRUE(text == "Leaf" || text == "c_Leaf" || text == "b_c_Leaf" || text == "a_b_c_Leaf" ||
-                        (text.rfind("Structure", 0) == 0 && text.size() > 20 &&
-                         text.compare(text.size() - 11, 11, "_a_b_c_Leaf") == 0))
-                << text;
+            ASSERT_TRUE(std::regex_match(text, forms)) << text;
             if (text.rfind("Structure", 0) == 0) ++full;
         }
     EXPECT_EQ(full, size_t(structures));
-    EXPECT_EQ(nodes, size_t(5 * structures)); // Leaf, c_Leaf, b_c_Leaf, a_b_c_Leaf and the full text
+    EXPECT_EQ(nodes, size_t(5 * structures)); // the leaf, c_, b_c_, a_b_c_ and the full text
 }
 
 // A node's registration scope is the scope open when it was registered, found again by

@@ -871,6 +871,11 @@ TEST(EncoderOutput, AnEncodingGivenBackReceivesTheNextOfItsClass) {
     const Row rows[] = {{24, 1, true},     {24, 24, true},    {24, 25, false},  {104, 89, true},
                         {104, 104, true},  {104, 105, false}, {104, 2000, false}, {0, 24, true}};
     for (const Row& row : rows) {
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer's malloc gives a block the usable size asked for, not the least of
+        // malloc's own classes, so an empty encoding's block falls in another class than 24 octets.
+        if (row.first == 0) continue;
+#endif
         TestWorld world;
         unsigned char* first = encode_counting(world, row.first);
         vyrFreeBuf(world.get(), first);
