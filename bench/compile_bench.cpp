@@ -170,11 +170,6 @@ void compile(benchmark::State& state, int copies, bool components_too) {
         return;
     }
     std::string command = "-root -per -uper " + specs().path(copies, components_too);
-    // One untimed compilation first, so that every size is timed with the process's heap grown
-    // to it: a large specification compiles only once or twice in the benchmark's time and would
-    // otherwise carry the first touch of all its pages, which a small one's many iterations
-    // spread thin, and the ratio of the sizes would measure page faults instead of compilation.
-    { ctable_compilation warm_up(ctable_compilation::command_text_tag{}, command); }
     size_t peak = 0;
     int64_t types = 0;
     for (auto _ : state) {

@@ -815,8 +815,7 @@ oer_vs_uper
 # No peer either: one whole compilation of the RRC module set made 10 times over (modules, types and
 # values renamed, the component names shared) set beside the compilation of the set made once
 # (bench_compile_bench); a specification 10 times larger should take at most 11 times as long.
-# Each size's fastest of COMPILE_RUNS runs (wall time per compilation, each size timed after one
-# untimed compilation of its own) is kept.
+# Each size's fastest of COMPILE_RUNS runs (wall time per compilation) is kept.
 compile_10x_vs_1x() {
   local compile_bench=$build/bin/bench_compile_bench runs=${COMPILE_RUNS:-3} i
   echo
