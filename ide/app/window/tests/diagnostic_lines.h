@@ -1,5 +1,5 @@
-// The lines a window test reads off a diagnostic view, without the time stamps of its warnings
-// and errors.
+// The lines a window test reads off a diagnostic view (none without a view), without the time
+// stamps of its warnings and errors.
 #pragma once
 
 #include <QRegularExpression>
@@ -9,7 +9,7 @@
 #include "ide/editors/diagnostic_view.h"
 
 inline QStringList messageLines(const DiagnosticView* view) {
-    QStringList lines = view->lines();
+    QStringList lines = view != nullptr ? view->lines() : QStringList();
     static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
     for (QString& line : lines)
         line.remove(stamp);

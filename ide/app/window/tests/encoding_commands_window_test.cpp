@@ -33,6 +33,7 @@
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/wizards/project_pane.h"
+#include "ide/app/window/tests/diagnostic_lines.h"
 
 namespace {
 
@@ -89,11 +90,7 @@ protected:
         Asn1Project* project = window->openProjects().isEmpty() ? nullptr : window->openProjects().first();
         const DiagnosticView* view =
             project != nullptr ? window->diagnosticView(project) : window->currentDiagnosticView();
-        QStringList lines = view != nullptr ? view->lines() : QStringList();
-        static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-        for (QString& line : lines)
-            line.remove(stamp);
-        return lines;
+        return messageLines(view);
     }
     QString trace() const {
         auto* view = qobject_cast<QPlainTextEdit*>(window->traceStack()->currentWidget());

@@ -32,6 +32,7 @@
 #include "ide/project/document.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/valueeditor/value_editor.h"
+#include "ide/app/window/tests/diagnostic_lines.h"
 
 namespace {
 
@@ -115,12 +116,7 @@ protected:
         QTest::mouseDClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     }
     QStringList diagnostics() const {
-        const DiagnosticView* view = window->diagnosticView(project);
-        QStringList lines = view != nullptr ? view->lines() : QStringList();
-        static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-        for (QString& line : lines)
-            line.remove(stamp);
-        return lines;
+        return messageLines(window->diagnosticView(project));
     }
     QString trace() const {
         auto* view = qobject_cast<QPlainTextEdit*>(window->traceStack()->currentWidget());

@@ -24,17 +24,9 @@
 #include "ide/project/asn1_project.h"
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_model.h"
+#include "ide/app/window/tests/diagnostic_lines.h"
 
 namespace {
-
-// The lines of a diagnostic view without the time stamps of its warnings and errors.
-QStringList messageLines(const DiagnosticView* view) {
-    QStringList lines = view->lines();
-    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-    for (QString& line : lines)
-        line.remove(stamp);
-    return lines;
-}
 
 class ProjectWindowTest : public ::testing::Test {
 protected:

@@ -39,6 +39,7 @@
 #include "ide/wizards/project_pane.h"
 #include "ide/wizards/project_tree_item.h"
 #include "ide/wizards/project_tree_model.h"
+#include "ide/app/window/tests/diagnostic_lines.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -118,20 +119,10 @@ protected:
 
     // The lines of the diagnostic page on top, without the time stamps.
     QStringList currentLines() const {
-        auto* view = qobject_cast<DiagnosticView*>(window->diagnosticStack()->currentWidget());
-        QStringList lines = view != nullptr ? view->lines() : QStringList();
-        static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-        for (QString& line : lines)
-            line.remove(stamp);
-        return lines;
+        return messageLines(qobject_cast<DiagnosticView*>(window->diagnosticStack()->currentWidget()));
     }
     QStringList projectLines(Asn1Project* project) const {
-        QStringList lines = window->diagnosticView(project) != nullptr ? window->diagnosticView(project)->lines()
-                                                                      : QStringList();
-        static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
-        for (QString& line : lines)
-            line.remove(stamp);
-        return lines;
+        return messageLines(window->diagnosticView(project));
     }
     QStringList promptTexts() const {
         QStringList texts;
