@@ -355,29 +355,29 @@ static bool inactive_compared(const name_node* n) {
     return compat_flag_on(compat::badnameconflicts) || kind_in(n->kind, {NAME_GLOBAL, NAME_CONSTANT});
 }
 
-bool check_name_conflicts(name_node* node, name_resolver resolver) {
-    if (!node_active(node)) return true;
+bool name_conflict_found(name_node* node) {
+    if (!node_active(node)) return false;
     if (node->chain != nullptr) {
         // The inactive nodes are passed over when none of them can be compared: after
         // many qualifications most nodes of a chain are inactive.
         chain_walk older(node, inactive_compared(node) ? chain_walk::CANDIDATES : chain_walk::LIVE_CANDIDATES);
-        for (name_node* x = older.next(); x != nullptr; x = older.next()) {
-            if (!compared(node, x) || !names_conflict(node, x)) continue;
-            resolver(node);
-            return false;
-        }
+        for (name_node* x = older.next(); x != nullptr; x = older.next())
+            if (compared(node, x) && names_conflict(node, x)) return true;
     }
     if (registry.current == registry.secondary && registry.main != nullptr && node->bucket >= 0) {
         const name_chain* main_chain = chain_find(false, node->bucket, node->text);
-        if (main_chain == nullptr) return true;
+        if (main_chain == nullptr) return false;
         chain_walk main_nodes(main_chain, node);
-        for (name_node* x = main_nodes.next(); x != nullptr; x = main_nodes.next()) {
-            if (x == node || !compared(node, x) || !names_conflict(node, x)) continue;
-            resolver(node);
-            return false;
-        }
+        for (name_node* x = main_nodes.next(); x != nullptr; x = main_nodes.next())
+            if (x != node && compared(node, x) && names_conflict(node, x)) return true;
     }
-    return true;
+    return false;
+}
+
+bool check_name_conflicts(name_node* node, name_resolver resolver) {
+    if (!name_conflict_found(node)) return true;
+    resolver(node);
+    return false;
 }
 
 void registry_file_reset() {

@@ -221,6 +221,9 @@ using name_resolver = void (*)(name_node* node);
 // current, with the main table's bucket of the same index); calls the resolver on the
 // node at the first conflict. Returns true when no conflict was found.
 bool check_name_conflicts(name_node* node, name_resolver resolver);
+// Whether check_name_conflicts would find a conflict for the node (an inactive node has
+// none); calls no resolver.
+bool name_conflict_found(name_node* node);
 // The resolver of numbering: the family gets "_<counter>" appended to its base.
 void rename_with_number(name_node* node);
 // The resolver of qualification: the family gets the next qualifier scope's name in front.

@@ -135,6 +135,8 @@ public:
     // when `inclusive`). For QUALIFY, `directive_origin` says that the origin is the node
     // being qualified and carries NAME_BY_DIRECTIVE (its marks reach every field).
     chain_walk(name_node* origin, cover what, bool inclusive = false, bool directive_origin = false);
+    // A walk of no nodes (a place for one that begins later).
+    chain_walk() = default;
     // The nodes of another table's chain that can conflict with the origin.
     chain_walk(const name_chain* chain, const name_node* origin);
     // The next node, or none at the end.

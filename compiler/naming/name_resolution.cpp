@@ -308,116 +308,202 @@ void reduce_same_slot(name_node* n, name_node* x) {
 
 } // namespace
 
-void qualify_name(name_node* n) {
-    if (!node_active(n)) return;
-    bool decoupled = compat_flag_on(compat::nodecouplednames);
+namespace {
+
+// One qualification under way: the node, and where its work stands. Qualifying a node
+// first qualifies the older clashing nodes it meets and then each of its new nodes that
+// still clashes, every one of them completely before the work goes on: the order decides
+// the names. The work of those that wait lies on a stack in the heap, so that a long line
+// of clashing nodes of one text does not grow the call stack.
+struct qualify_frame {
+    enum step_kind : uint8_t {
+        START,   // nothing done yet
+        WALK,    // comparing the members of n's ring with their older nodes
+        RENAME,  // giving the family its qualified texts
+        RECHECK, // checking the new nodes for conflicts
+    };
+    name_node* n = nullptr;
+    name_node* f = nullptr; // the member of n's ring whose older nodes are walked
+    chain_walk older;       // f's older nodes
+    family_nodes renamed;   // the new nodes of n's family
+    size_t checked = 0;     // the new nodes checked so far
+    step_kind step = START;
+    bool decoupled = false;
     bool give_way = false;
-    if (!decoupled) {
-        // The ring of n keeps its links while its members are compared: new nodes form
-        // rings of their own.
-        for (name_node* f = n; f != nullptr; f = family_after(f, n)) {
-            chain_walk older(f, chain_walk::QUALIFY, false, f == n && (n->flags & NAME_BY_DIRECTIVE) != 0);
-            for (name_node* x = older.next(); x != nullptr; x = older.next()) {
-                // The walk stays in f's chain, whose nodes all hold one text.
-                if (!node_active(x) || !node_active(f)) continue;
-                if (f == n) {
-                    if (must_give_way(n, x)) give_way = true;
-                    if ((kind_is(n, NAME_VALUE) && kind_is(x, NAME_VALUE)) ||
-                        (kind_is(n, NAME_FIELD) && kind_is(x, NAME_CONSTANT)) ||
-                        (kind_is(x, NAME_FIELD) && (n->flags & NAME_BY_DIRECTIVE) != 0)) {
-                        x->flags |= NAME_MARKED;
-                        if (kind_is(x, NAME_FIELD)) registry.marked_fields = true;
-                    }
-                }
-                if (!compat_flag_on(compat::nosharedtypes) && f->slot != nullptr && x->slot == f->slot) {
-                    reduce_same_slot(f, x);
-                    if (!node_active(n)) return;
-                    continue;
-                }
-                if ((names_conflict(f, x) || (x->flags & NAME_MARKED) != 0) && pending(x) &&
-                    ((x->flags & NAME_BUILTIN) == 0 || kind_is(n, NAME_RESERVED)))
-                    qualify_name(x);
+};
+
+// The stack of the qualifications under way; empty between the calls of qualify_name.
+std::vector<qualify_frame>& qualify_stack() {
+    static std::vector<qualify_frame> stack;
+    return stack;
+}
+
+// The walk over the older nodes of f, a member of n's ring.
+chain_walk qualify_walk(name_node* f, const name_node* n) {
+    return chain_walk(f, chain_walk::QUALIFY, false, f == n && (n->flags & NAME_BY_DIRECTIVE) != 0);
+}
+
+// Goes on with the qualification of the frame's node until another node has to be
+// qualified first, which is returned (the work resumes after it); none when the
+// qualification is done.
+name_node* qualify_steps(qualify_frame& fr) {
+    name_node* const n = fr.n;
+    switch (fr.step) {
+    case qualify_frame::START:
+        if (!node_active(n)) return nullptr;
+        fr.decoupled = compat_flag_on(compat::nodecouplednames);
+        fr.step = qualify_frame::RENAME;
+        if (!fr.decoupled) {
+            // The ring of n keeps its links while its members are compared: new nodes form
+            // rings of their own.
+            fr.f = n;
+            fr.older = qualify_walk(n, n);
+            fr.step = qualify_frame::WALK;
+        }
+        return qualify_steps(fr);
+
+    case qualify_frame::WALK:
+        for (;;) {
+            name_node* x = fr.older.next();
+            if (x == nullptr) {
+                fr.f = family_after(fr.f, n);
+                if (fr.f == nullptr) break;
+                fr.older = qualify_walk(fr.f, n);
+                continue;
             }
-        }
-    }
-    if (!node_active(n)) return;
-
-    bool value_or_field = kind_is(n, NAME_VALUE) || kind_is(n, NAME_FIELD);
-    bool stays = false;
-    if (!give_way) {
-        if (compat_flag_on(compat::ignoreNicknamesInConflictResolution))
-            stays = !decoupled && value_or_field && (n->flags & NAME_MARKED) == 0;
-        else
-            stays = ((n->flags & NAME_BY_DIRECTIVE) != 0 || !decoupled) && (n->flags & NAME_MARKED) == 0 &&
-                    value_or_field;
-    }
-    if (stays) {
-        n->flags &= ~NAME_PENDING;
-        return;
-    }
-    n->flags &= ~NAME_MARKED;
-
-    // Leading qualifier scopes with an empty name are skipped for the whole family (the
-    // kept length spares reading the name, which lies apart from the scope record).
-    for (name_node* m = n; m != nullptr; m = family_after(m, n))
-        while (m->qualifier != nullptr && m->qualifier->name_length == 0)
-            m->qualifier = m->qualifier->outer;
-    if (n->qualifier == nullptr) {
-        n->flags &= ~NAME_PENDING;
-        return;
-    }
-
-    family_nodes renamed;
-    for (name_node* m = n; m != nullptr; m = family_after(m, n)) {
-        if (!node_active(m)) continue;
-        naming_scope* q = m->qualifier != nullptr ? m->qualifier : n->qualifier;
-        naming_scope* next = q->outer;
-        bool pass_through = false;
-        if (flag_on(flag::helperNames))
-            pass_through = (q->flags & SCOPE_PASS_THROUGH) != 0 && q->outer != nullptr;
-        // The common case takes the scope's name as it stands; pass-through scopes put the
-        // names of their outer scopes in front.
-        std::string joined;
-        const char* qualifier = q->name;
-        size_t qualifier_length = q->name_length;
-        uint32_t qualifier_hash = q->qualifier_hash; // of the qualifier and '_'
-        if (pass_through) {
-            joined = q->name;
-            for (naming_scope* s = q; (s->flags & SCOPE_PASS_THROUGH) != 0 && s->outer != nullptr; s = s->outer) {
-                if (s->outer->name[0] != '\0') joined = std::string(s->outer->name) + "_" + joined;
-                next = s->outer->outer;
+            name_node* f = fr.f;
+            // The walk stays in f's chain, whose nodes all hold one text.
+            if (!node_active(x) || !node_active(f)) continue;
+            if (f == n) {
+                if (must_give_way(n, x)) fr.give_way = true;
+                if ((kind_is(n, NAME_VALUE) && kind_is(x, NAME_VALUE)) ||
+                    (kind_is(n, NAME_FIELD) && kind_is(x, NAME_CONSTANT)) ||
+                    (kind_is(x, NAME_FIELD) && (n->flags & NAME_BY_DIRECTIVE) != 0)) {
+                    x->flags |= NAME_MARKED;
+                    if (kind_is(x, NAME_FIELD)) registry.marked_fields = true;
+                }
             }
-            qualifier = joined.c_str();
-            qualifier_length = joined.size();
-            qualifier_hash = name_hash_joined(name_hash(qualifier), uint32_t('_'), 1);
+            if (!compat_flag_on(compat::nosharedtypes) && f->slot != nullptr && x->slot == f->slot) {
+                reduce_same_slot(f, x);
+                if (!node_active(n)) return nullptr;
+                continue;
+            }
+            if ((names_conflict(f, x) || (x->flags & NAME_MARKED) != 0) && pending(x) &&
+                ((x->flags & NAME_BUILTIN) == 0 || kind_is(n, NAME_RESERVED)))
+                return x;
         }
-        char* text;
-        uint32_t hash;
-        uint32_t room = 0;
-        size_t old_length = node_text_length(m);
-        const char* prefix = node_prefix(m);
-        size_t p = prefix != nullptr ? std::strlen(prefix) : 0;
-        if (prefix != nullptr && std::strncmp(m->text, prefix, p) == 0) {
-            text = joined_text({{prefix, p}, {qualifier, qualifier_length}, {"_", 1},
-                                {m->text + p, old_length - p}});
-            hash = name_hash(text);
-        } else {
-            // The new text ends with the old one, whose hash is known: only the
-            // qualifier is hashed.
-            hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
-            size_t room_wanted = m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next, 4096);
-            text = qualified_text(qualifier, qualifier_length, m, old_length, room_wanted, &room);
+        fr.step = qualify_frame::RENAME;
+        return qualify_steps(fr);
+
+    case qualify_frame::RENAME: {
+        if (!node_active(n)) return nullptr;
+
+        bool value_or_field = kind_is(n, NAME_VALUE) || kind_is(n, NAME_FIELD);
+        bool stays = false;
+        if (!fr.give_way) {
+            if (compat_flag_on(compat::ignoreNicknamesInConflictResolution))
+                stays = !fr.decoupled && value_or_field && (n->flags & NAME_MARKED) == 0;
+            else
+                stays = ((n->flags & NAME_BY_DIRECTIVE) != 0 || !fr.decoupled) && (n->flags & NAME_MARKED) == 0 &&
+                        value_or_field;
         }
-        name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
-        node->text_room = room;
-        if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
-        if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
-        renamed.push_back(node);
+        if (stays) {
+            n->flags &= ~NAME_PENDING;
+            return nullptr;
+        }
+        n->flags &= ~NAME_MARKED;
+
+        // Leading qualifier scopes with an empty name are skipped for the whole family (the
+        // kept length spares reading the name, which lies apart from the scope record).
+        for (name_node* m = n; m != nullptr; m = family_after(m, n))
+            while (m->qualifier != nullptr && m->qualifier->name_length == 0)
+                m->qualifier = m->qualifier->outer;
+        if (n->qualifier == nullptr) {
+            n->flags &= ~NAME_PENDING;
+            return nullptr;
+        }
+
+        family_nodes& renamed = fr.renamed;
+        for (name_node* m = n; m != nullptr; m = family_after(m, n)) {
+            if (!node_active(m)) continue;
+            naming_scope* q = m->qualifier != nullptr ? m->qualifier : n->qualifier;
+            naming_scope* next = q->outer;
+            bool pass_through = false;
+            if (flag_on(flag::helperNames))
+                pass_through = (q->flags & SCOPE_PASS_THROUGH) != 0 && q->outer != nullptr;
+            // The common case takes the scope's name as it stands; pass-through scopes put the
+            // names of their outer scopes in front.
+            std::string joined;
+            const char* qualifier = q->name;
+            size_t qualifier_length = q->name_length;
+            uint32_t qualifier_hash = q->qualifier_hash; // of the qualifier and '_'
+            if (pass_through) {
+                joined = q->name;
+                for (naming_scope* s = q; (s->flags & SCOPE_PASS_THROUGH) != 0 && s->outer != nullptr; s = s->outer) {
+                    if (s->outer->name[0] != '\0') joined = std::string(s->outer->name) + "_" + joined;
+                    next = s->outer->outer;
+                }
+                qualifier = joined.c_str();
+                qualifier_length = joined.size();
+                qualifier_hash = name_hash_joined(name_hash(qualifier), uint32_t('_'), 1);
+            }
+            char* text;
+            uint32_t hash;
+            uint32_t room = 0;
+            size_t old_length = node_text_length(m);
+            const char* prefix = node_prefix(m);
+            size_t p = prefix != nullptr ? std::strlen(prefix) : 0;
+            if (prefix != nullptr && std::strncmp(m->text, prefix, p) == 0) {
+                text = joined_text({{prefix, p}, {qualifier, qualifier_length}, {"_", 1},
+                                    {m->text + p, old_length - p}});
+                hash = name_hash(text);
+            } else {
+                // The new text ends with the old one, whose hash is known: only the
+                // qualifier is hashed.
+                hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
+                size_t room_wanted = m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next, 4096);
+                text = qualified_text(qualifier, qualifier_length, m, old_length, room_wanted, &room);
+            }
+            name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
+            node->text_room = room;
+            if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
+            if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
+            renamed.push_back(node);
+        }
+        if (renamed.size() == 0) return nullptr;
+        link_family(renamed);
+        fr.step = qualify_frame::RECHECK;
+        return qualify_steps(fr);
     }
-    if (renamed.size() == 0) return;
-    link_family(renamed);
-    for (size_t i = 0; i < renamed.size(); ++i)
-        if (pending(renamed[i])) check_name_conflicts(renamed[i], qualify_name);
+
+    case qualify_frame::RECHECK:
+        // Each new node that still clashes is qualified in turn (check_name_conflicts
+        // with qualify_name as the resolver).
+        while (fr.checked < fr.renamed.size()) {
+            name_node* node = fr.renamed[fr.checked++];
+            if (pending(node) && name_conflict_found(node)) return node;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void qualify_name(name_node* node) {
+    std::vector<qualify_frame>& stack = qualify_stack();
+    const size_t base = stack.size();
+    stack.emplace_back();
+    stack.back().n = node;
+    while (stack.size() > base) {
+        name_node* first = qualify_steps(stack.back());
+        if (first == nullptr) {
+            stack.pop_back();
+            continue;
+        }
+        stack.emplace_back(); // moves the frames: no reference to one is held across it
+        stack.back().n = first;
+    }
 }
 
 namespace {

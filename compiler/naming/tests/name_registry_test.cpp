@@ -2,6 +2,7 @@
 // name kinds, qualification with scope names, numbering oldest first, shortening,
 // reserved words, built-in field names and the C identifier helpers.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <deque>
 #include <regex>
@@ -20,6 +21,27 @@
 #include "compiler/naming/naming_state.h"
 
 namespace {
+
+// Runs the work on a thread of its own with a stack of 256 KiB, far below the usual
+// 8 MiB, so that work whose depth of calls grows with its input overflows it in every
+// build; returns whether the thread ran.
+bool on_small_stack(void (*work)()) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    bool ran = pthread_attr_setstacksize(&attributes, size_t(256) << 10) == 0;
+    struct job {
+        void (*work)();
+    } the_job{work};
+    pthread_t thread;
+    auto start = [](void* argument) -> void* {
+        static_cast<job*>(argument)->work();
+        return nullptr;
+    };
+    ran = ran && pthread_create(&thread, &attributes, start, &the_job) == 0;
+    ran = ran && pthread_join(thread, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    return ran;
+}
 
 class NameRegistryTest : public TypesTest {
 protected:
@@ -177,37 +199,36 @@ TEST_F(NameRegistryTest, EveryTextOfALineOfQualificationsKeepsItsCharacters) {
     EXPECT_EQ(texts, made);
 }
 
-// A registry far larger than the usual one: 12,000 structures that each nest a leaf three
-// scopes deep, the leaves named after 120 groups ("Leaf0" to "Leaf119": a clash qualifies
-// the older nodes of its text in turn, one level of qualification per clashing node, and a
-// group of 100 keeps that depth small). Each scope's texts clash while all are in use and
-// every line of qualifications goes up to its structure's name: 60,000 nodes, which take the
-// registry past its first few MiB of records into its big blocks. Every node, old ones
-// included, keeps its text, its slot's text and the bucket of its hash across the blocks.
+// A registry far larger than the usual one: 12,000 structures that each nest a "Leaf"
+// three scopes deep. The bucket of "Leaf" is walked from its newest node, whose clash
+// qualifies the older ones first, one after the other, so each scope's texts clash while
+// all are in use and every line of qualifications goes up to its structure's name: 60,000
+// nodes, which take the registry past its first few MiB of records into its big blocks.
+// The qualifications run on a thread with a small stack: the line of 12,000 clashing nodes
+// that wait for each other lies in the heap. Every node, old ones included, keeps its text,
+// its slot's text and the bucket of its hash across the blocks.
 TEST_F(NameRegistryTest, ARegistryOfManyMebibytesKeepsEveryNodeWhole) {
     const int structures = 12000;
-    const int groups = 120;
     std::vector<const char**> leaves;
     for (int i = 0; i < structures; ++i) {
         naming_scope_push(("Structure" + std::to_string(i)).c_str());
         naming_scope_push("a");
         naming_scope_push("b");
-        const std::string leaf = "Leaf" + std::to_string(i % groups);
-        leaves.push_back(named(leaf.c_str(), NAME_TYPE, naming_scope_push("c")));
+        leaves.push_back(named("Leaf", NAME_TYPE, naming_scope_push("c")));
         for (int k = 0; k < 4; ++k)
             naming_list_advance();
     }
-    resolve();
+    ASSERT_TRUE(on_small_stack(resolve));
     ASSERT_GT(registry.arena.bytes, size_t(8) << 20); // the big blocks were reached
     for (int i = 0; i < structures; ++i) {
         SCOPED_TRACE(i);
         ASSERT_EQ(std::string(*leaves[size_t(i)]),
-                  "Structure" + std::to_string(i) + "_a_b_c_Leaf" + std::to_string(i % groups));
+                  "Structure" + std::to_string(i) + "_a_b_c_Leaf");
         name_node* node = find_registered_name(leaves[size_t(i)]);
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->text, *leaves[size_t(i)]);
     }
-    const std::regex forms("(|c_|b_c_|a_b_c_|Structure[0-9]+_a_b_c_)Leaf[0-9]+");
+    const std::regex forms("(|c_|b_c_|a_b_c_|Structure[0-9]+_a_b_c_)Leaf");
     size_t nodes = 0, full = 0;
     for (int32_t b = 0; b < NAME_BUCKETS; ++b)
         for (name_node* node = registry_bucket(b); node != nullptr; node = node->bucket_next) {
