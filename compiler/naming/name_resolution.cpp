@@ -39,32 +39,6 @@ name_node* replace_node(name_node* old, const std::string& text, naming_scope* q
     return replace_node_taking(old, dupstr(text.c_str()), name_hash(text.c_str()), text.size(), qualifier);
 }
 
-// The nodes of a family in ring order, held in place for the usual small families.
-class family_nodes {
-public:
-    void push_back(name_node* node) {
-        if (count_ < INLINE)
-            inline_[count_] = node;
-        else
-            more_.push_back(node);
-        ++count_;
-    }
-    size_t size() const { return count_; }
-    name_node* operator[](size_t i) const { return i < INLINE ? inline_[i] : more_[i - INLINE]; }
-
-private:
-    static constexpr size_t INLINE = 8;
-    name_node* inline_[INLINE];
-    std::vector<name_node*> more_;
-    size_t count_ = 0;
-};
-
-// Links the new nodes into one family ring, in the order given.
-void link_family(const family_nodes& nodes) {
-    for (size_t i = 0; i < nodes.size(); ++i)
-        nodes[i]->family_next = nodes[(i + 1) % nodes.size()];
-}
-
 // The member of the family ring after `m`, or none when the ring ends at `start` (or is
 // open).
 name_node* family_after(name_node* m, const name_node* start) {
@@ -322,20 +296,31 @@ struct qualify_frame {
         RENAME,  // giving the family its qualified texts
         RECHECK, // checking the new nodes for conflicts
     };
-    name_node* n = nullptr;
-    name_node* f = nullptr; // the member of n's ring whose older nodes are walked
-    chain_walk older;       // f's older nodes
-    family_nodes renamed;   // the new nodes of n's family
-    size_t checked = 0;     // the new nodes checked so far
-    step_kind step = START;
-    bool decoupled = false;
-    bool give_way = false;
+    name_node* n;
+    name_node* f;          // the member of n's ring whose older nodes are walked
+    chain_walk older;      // f's older nodes
+    name_node* first_new;  // the first of the new nodes, which form a ring of their own
+    name_node* next_check; // the next new node to check; none when all were
+    step_kind step;
+    bool decoupled;
+    bool give_way;
 };
 
-// The stack of the qualifications under way; empty between the calls of qualify_name.
-std::vector<qualify_frame>& qualify_stack() {
-    static std::vector<qualify_frame> stack;
-    return stack;
+// The stack of the qualifications under way: frames 0 .. depth - 1 (the places above are
+// kept for reuse). Empty between the calls of qualify_name.
+struct qualify_work {
+    std::vector<qualify_frame> frames;
+    size_t depth = 0;
+};
+qualify_work qualify_state;
+
+// Puts the qualification of the node on top of the stack.
+[[gnu::always_inline]] inline void qualify_push(qualify_work& w, name_node* node) {
+    if (w.depth == w.frames.size()) w.frames.emplace_back();
+    qualify_frame& fr = w.frames[w.depth++];
+    fr.n = node;
+    fr.step = qualify_frame::START;
+    fr.give_way = false;
 }
 
 // The walk over the older nodes of f, a member of n's ring.
@@ -346,24 +331,23 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
 // Goes on with the qualification of the frame's node until another node has to be
 // qualified first, which is returned (the work resumes after it); none when the
 // qualification is done.
-name_node* qualify_steps(qualify_frame& fr) {
+[[gnu::always_inline]] inline name_node* qualify_steps(qualify_frame& fr) {
     name_node* const n = fr.n;
     switch (fr.step) {
     case qualify_frame::START:
         if (!node_active(n)) return nullptr;
         fr.decoupled = compat_flag_on(compat::nodecouplednames);
-        fr.step = qualify_frame::RENAME;
         if (!fr.decoupled) {
             // The ring of n keeps its links while its members are compared: new nodes form
             // rings of their own.
             fr.f = n;
             fr.older = qualify_walk(n, n);
-            fr.step = qualify_frame::WALK;
         }
-        return qualify_steps(fr);
+        fr.step = qualify_frame::WALK;
+        [[fallthrough]];
 
     case qualify_frame::WALK:
-        for (;;) {
+        while (!fr.decoupled) {
             name_node* x = fr.older.next();
             if (x == nullptr) {
                 fr.f = family_after(fr.f, n);
@@ -393,7 +377,7 @@ name_node* qualify_steps(qualify_frame& fr) {
                 return x;
         }
         fr.step = qualify_frame::RENAME;
-        return qualify_steps(fr);
+        [[fallthrough]];
 
     case qualify_frame::RENAME: {
         if (!node_active(n)) return nullptr;
@@ -423,7 +407,7 @@ name_node* qualify_steps(qualify_frame& fr) {
             return nullptr;
         }
 
-        family_nodes& renamed = fr.renamed;
+        name_node* last_new = nullptr;
         for (name_node* m = n; m != nullptr; m = family_after(m, n)) {
             if (!node_active(m)) continue;
             naming_scope* q = m->qualifier != nullptr ? m->qualifier : n->qualifier;
@@ -468,19 +452,28 @@ name_node* qualify_steps(qualify_frame& fr) {
             node->text_room = room;
             if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
             if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
-            renamed.push_back(node);
+            // The new nodes are linked into their ring in the order made.
+            if (last_new != nullptr) {
+                last_new->family_next = node;
+                node->family_next = fr.first_new;
+            } else {
+                fr.first_new = node;
+            }
+            last_new = node;
         }
-        if (renamed.size() == 0) return nullptr;
-        link_family(renamed);
+        if (last_new == nullptr) return nullptr;
+        fr.next_check = fr.first_new;
         fr.step = qualify_frame::RECHECK;
-        return qualify_steps(fr);
     }
+        [[fallthrough]];
 
     case qualify_frame::RECHECK:
         // Each new node that still clashes is qualified in turn (check_name_conflicts
         // with qualify_name as the resolver).
-        while (fr.checked < fr.renamed.size()) {
-            name_node* node = fr.renamed[fr.checked++];
+        // The ring of the new nodes keeps its links meanwhile (new nodes form rings of
+        // their own).
+        while (name_node* node = fr.next_check) {
+            fr.next_check = node->family_next != fr.first_new ? node->family_next : nullptr;
             if (pending(node) && name_conflict_found(node)) return node;
         }
         return nullptr;
@@ -491,18 +484,21 @@ name_node* qualify_steps(qualify_frame& fr) {
 } // namespace
 
 void qualify_name(name_node* node) {
-    std::vector<qualify_frame>& stack = qualify_stack();
-    const size_t base = stack.size();
-    stack.emplace_back();
-    stack.back().n = node;
-    while (stack.size() > base) {
-        name_node* first = qualify_steps(stack.back());
-        if (first == nullptr) {
-            stack.pop_back();
-            continue;
-        }
-        stack.emplace_back(); // moves the frames: no reference to one is held across it
-        stack.back().n = first;
+    qualify_work& w = qualify_state;
+    const size_t base = w.depth;
+    // An error that ends the compilation on the way leaves the stack as it was.
+    struct restore {
+        qualify_work& w;
+        size_t depth;
+        ~restore() { w.depth = depth; }
+    } restore_on_exit{w, base};
+    qualify_push(w, node);
+    while (w.depth > base) {
+        name_node* first = qualify_steps(w.frames[w.depth - 1]);
+        if (first != nullptr)
+            qualify_push(w, first); // may move the frames: no reference to one is held across it
+        else
+            --w.depth;
     }
 }
 
