@@ -154,64 +154,191 @@ void deactivate_family(name_node* n) {
         node_leaves_use(m);
 }
 
+
+// A stack in the heap for resolution work that would otherwise call itself once for every
+// node of a line of clashing nodes (each waiting for the older one), which a large
+// specification makes longer than any call stack holds. Frames 0 .. depth - 1 are in
+// use; the places above are kept for reuse.
+template <typename Frame>
+struct frame_stack {
+    std::vector<Frame> frames;
+    size_t depth = 0;
+};
+
+// Runs the work of `node` and of every node that it has to wait for, depth first, as the
+// calls would: `begin` starts a frame for a node, `steps` goes on with the frame on top
+// and returns the node whose work comes first (its frame is pushed), or none when the
+// frame's work is done (it is popped). An error that ends the compilation on the way
+// leaves the stack as it was.
+template <typename Frame, typename Begin, typename Steps>
+[[gnu::always_inline]] inline void run_frames(frame_stack<Frame>& stack, name_node* node, Begin begin, Steps steps) {
+    struct restore {
+        frame_stack<Frame>& stack;
+        size_t depth;
+        ~restore() { stack.depth = depth; }
+    } restore_on_exit{stack, stack.depth};
+    const size_t base = stack.depth;
+    for (name_node* next = node;;) {
+        if (next != nullptr) {
+            if (stack.depth == stack.frames.size()) stack.frames.emplace_back();
+            begin(stack.frames[stack.depth++], next); // may move the frames
+        } else if (--stack.depth == base) {
+            return;
+        }
+        next = steps(stack.frames[stack.depth - 1]);
+    }
+}
+
+// Links the node, just made, into the ring of the new nodes whose first and last are
+// given (both none before the first), in the order made.
+void link_new_node(name_node* node, name_node*& first, name_node*& last) {
+    if (last != nullptr) {
+        last->family_next = node;
+        node->family_next = first;
+    } else {
+        first = node;
+    }
+    last = node;
+}
+
+// The node after `node` in the ring that starts at `first`; none at the end.
+name_node* ring_after(const name_node* node, const name_node* first) {
+    name_node* next = node->family_next;
+    return next != first ? next : nullptr;
+}
+
 } // namespace
 
 // --- Numbering ----------------------------------------------------------------------------------
 
-void rename_with_number(name_node* n) {
-    if (!node_active(n) || pure_reservation(n)) return;
-    name_node* base = shortest_member(n);
-    size_t old_length = std::strlen(base->text);
-    bool numbered_before = base->number_suffix > 0;
-    if (!registry.member_pass && (!numbered_before || pending(base) || base->qualifier == nullptr)) {
+namespace {
+
+// One numbering under way: the node, and where its work stands. Numbering a node first
+// numbers the older clashing nodes it meets (so that a set of clashing names is numbered
+// oldest first) and then each of its new nodes that still clashes, every one of them
+// completely before the work goes on.
+struct number_frame {
+    enum step_kind : uint8_t {
+        START,   // nothing done yet
+        WALK,    // comparing the members of the base's ring with their older nodes
+        RENAME,  // giving the family its numbered texts
+        RECHECK, // checking the new nodes for conflicts
+    };
+    name_node* n;
+    name_node* base;       // the family member with the shortest text
+    name_node* m;          // the member of the base's ring whose older nodes are walked
+    chain_walk older;      // m's older nodes
+    name_node* first_new;  // the first of the new nodes, which form a ring of their own
+    name_node* next_check; // the next new node to check; none when all were
+    step_kind step;
+};
+
+// The numberings under way; empty between the calls of rename_with_number.
+frame_stack<number_frame> number_stack;
+
+// Begins the frame of the node's numbering.
+void number_begin(number_frame& fr, name_node* node) {
+    fr.n = node;
+    fr.step = number_frame::START;
+}
+
+// Goes on with the numbering of the frame's node until another node has to be numbered
+// first, which is returned (the work resumes after it); none when the numbering is done.
+name_node* number_steps(number_frame& fr) {
+    name_node* const n = fr.n;
+    switch (fr.step) {
+    case number_frame::START: {
+        if (!node_active(n) || pure_reservation(n)) return nullptr;
+        fr.base = shortest_member(n);
+        name_node* base = fr.base;
+        bool numbered_before = base->number_suffix > 0;
+        if (registry.member_pass || !(!numbered_before || pending(base) || base->qualifier == nullptr)) {
+            fr.step = number_frame::RENAME;
+            return number_steps(fr);
+        }
         // Older clashing names are numbered first, so a set of clashing names is numbered
         // oldest first.
-        for (name_node* m : name_family(base)) {
-            chain_walk older(m, chain_walk::LIVE_CANDIDATES);
-            for (name_node* x = older.next(); x != nullptr; x = older.next()) {
-                if (!node_active(x) || (x->flags & NAME_SUPERSEDED) != 0 || pure_reservation(x)) continue;
-                if (!(x->number_suffix == 0 || pending(x) || x->qualifier == nullptr)) continue;
-                if (names_conflict(m, x)) rename_with_number(x);
+        fr.m = base;
+        fr.older = chain_walk(base, chain_walk::LIVE_CANDIDATES);
+        fr.step = number_frame::WALK;
+    }
+        [[fallthrough]];
+
+    case number_frame::WALK:
+        for (;;) {
+            name_node* x = fr.older.next();
+            if (x == nullptr) {
+                // The rings of older nodes keep their links: new nodes form rings of their own.
+                fr.m = ring_after(fr.m, fr.base);
+                if (fr.m == nullptr) break;
+                fr.older = chain_walk(fr.m, chain_walk::LIVE_CANDIDATES);
+                continue;
+            }
+            if (!node_active(x) || (x->flags & NAME_SUPERSEDED) != 0 || pure_reservation(x)) continue;
+            if (!(x->number_suffix == 0 || pending(x) || x->qualifier == nullptr)) continue;
+            if (names_conflict(fr.m, x)) return x;
+        }
+        if (!node_active(n)) return nullptr; // renamed meanwhile through a family member
+        fr.base = shortest_member(n);
+        fr.step = number_frame::RENAME;
+        [[fallthrough]];
+
+    case number_frame::RENAME: {
+        name_node* base = fr.base;
+        size_t old_length = std::strlen(base->text);
+        char digits[16];
+        auto converted = std::to_chars(digits, digits + sizeof digits, registry.rename_counter);
+        std::string number(digits, converted.ptr);
+        int32_t d = int32_t(1 + number.size());
+        size_t kept_length = old_length - size_t(base->number_suffix);
+        if (kept_length > old_length) kept_length = 0;
+        std::string kept(base->text, kept_length);
+        if (flag_on(flag::shortenNames)) {
+            int32_t max = registry_max_identifier_length();
+            int32_t longest = base->longest_suffix;
+            if (int32_t(kept.size()) + d + longest > max) {
+                int32_t room = max - longest - d;
+                if (room < 0) room = 0;
+                if (int32_t(kept.size()) > room) kept.resize(size_t(room));
             }
         }
-        if (!node_active(n)) return; // renamed meanwhile through a family member
-        base = shortest_member(n);
-        old_length = std::strlen(base->text);
-    }
-    char digits[16];
-    auto converted = std::to_chars(digits, digits + sizeof digits, registry.rename_counter);
-    std::string number(digits, converted.ptr);
-    int32_t d = int32_t(1 + number.size());
-    size_t kept_length = old_length - size_t(base->number_suffix);
-    if (kept_length > old_length) kept_length = 0;
-    std::string kept(base->text, kept_length);
-    if (flag_on(flag::shortenNames)) {
-        int32_t max = registry_max_identifier_length();
-        int32_t longest = base->longest_suffix;
-        if (int32_t(kept.size()) + d + longest > max) {
-            int32_t room = max - longest - d;
-            if (room < 0) room = 0;
-            if (int32_t(kept.size()) > room) kept.resize(size_t(room));
-        }
-    }
-    std::string appended = (!kept.empty() && kept.back() == '_') ? number : "_" + number;
-    std::string new_base = kept + appended;
-    ++registry.rename_counter;
-    int32_t suffix_length = int32_t(appended.size());
+        std::string appended = (!kept.empty() && kept.back() == '_') ? number : "_" + number;
+        std::string new_base = kept + appended;
+        ++registry.rename_counter;
+        int32_t suffix_length = int32_t(appended.size());
 
-    std::vector<name_node*> renamed;
-    for (name_node* m : name_family(base)) {
-        if (!node_active(m)) continue;
-        size_t own = std::strlen(m->text);
-        std::string suffix = own > old_length ? std::string(m->text + old_length) : std::string();
-        name_node* node = replace_node(m, new_base + suffix, m->qualifier);
-        if (m == base) node->number_suffix = suffix_length;
-        renamed.push_back(node);
+        name_node* last_new = nullptr;
+        for (name_node* m = base; m != nullptr; m = ring_after(m, base)) {
+            if (!node_active(m)) continue;
+            size_t own = std::strlen(m->text);
+            std::string suffix = own > old_length ? std::string(m->text + old_length) : std::string();
+            name_node* node = replace_node(m, new_base + suffix, m->qualifier);
+            if (m == base) node->number_suffix = suffix_length;
+            link_new_node(node, fr.first_new, last_new);
+        }
+        if (last_new == nullptr) return nullptr;
+        fr.next_check = fr.first_new;
+        fr.step = number_frame::RECHECK;
     }
-    if (renamed.empty()) return;
-    link_family(renamed);
-    for (name_node* node : renamed)
-        check_name_conflicts(node, rename_with_number);
+        [[fallthrough]];
+
+    case number_frame::RECHECK:
+        // Each new node that still clashes is numbered in turn (check_name_conflicts with
+        // rename_with_number as the resolver); the ring of the new nodes keeps its links
+        // meanwhile.
+        while (name_node* node = fr.next_check) {
+            fr.next_check = ring_after(node, fr.first_new);
+            if (name_conflict_found(node)) return node;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void rename_with_number(name_node* n) {
+    run_frames(number_stack, n, number_begin, number_steps);
 }
 
 void number_all_conflicts() {
@@ -306,18 +433,11 @@ struct qualify_frame {
     bool give_way;
 };
 
-// The stack of the qualifications under way: frames 0 .. depth - 1 (the places above are
-// kept for reuse). Empty between the calls of qualify_name.
-struct qualify_work {
-    std::vector<qualify_frame> frames;
-    size_t depth = 0;
-};
-qualify_work qualify_state;
+// The qualifications under way; empty between the calls of qualify_name.
+frame_stack<qualify_frame> qualify_stack;
 
-// Puts the qualification of the node on top of the stack.
-[[gnu::always_inline]] inline void qualify_push(qualify_work& w, name_node* node) {
-    if (w.depth == w.frames.size()) w.frames.emplace_back();
-    qualify_frame& fr = w.frames[w.depth++];
+// Begins the frame of the node's qualification.
+void qualify_begin(qualify_frame& fr, name_node* node) {
     fr.n = node;
     fr.step = qualify_frame::START;
     fr.give_way = false;
@@ -452,14 +572,7 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
             node->text_room = room;
             if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
             if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
-            // The new nodes are linked into their ring in the order made.
-            if (last_new != nullptr) {
-                last_new->family_next = node;
-                node->family_next = fr.first_new;
-            } else {
-                fr.first_new = node;
-            }
-            last_new = node;
+            link_new_node(node, fr.first_new, last_new);
         }
         if (last_new == nullptr) return nullptr;
         fr.next_check = fr.first_new;
@@ -473,7 +586,7 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
         // The ring of the new nodes keeps its links meanwhile (new nodes form rings of
         // their own).
         while (name_node* node = fr.next_check) {
-            fr.next_check = node->family_next != fr.first_new ? node->family_next : nullptr;
+            fr.next_check = ring_after(node, fr.first_new);
             if (pending(node) && name_conflict_found(node)) return node;
         }
         return nullptr;
@@ -484,22 +597,7 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
 } // namespace
 
 void qualify_name(name_node* node) {
-    qualify_work& w = qualify_state;
-    const size_t base = w.depth;
-    // An error that ends the compilation on the way leaves the stack as it was.
-    struct restore {
-        qualify_work& w;
-        size_t depth;
-        ~restore() { w.depth = depth; }
-    } restore_on_exit{w, base};
-    qualify_push(w, node);
-    while (w.depth > base) {
-        name_node* first = qualify_steps(w.frames[w.depth - 1]);
-        if (first != nullptr)
-            qualify_push(w, first); // may move the frames: no reference to one is held across it
-        else
-            --w.depth;
-    }
+    run_frames(qualify_stack, node, qualify_begin, qualify_steps);
 }
 
 namespace {

@@ -281,6 +281,19 @@ TEST_F(NameRegistryTest, UnqualifiableClashesAreNumberedOldestFirst) {
     EXPECT_STREQ(*third, "Foo_3");
 }
 
+// Unqualifiable clashes in their thousands: numbering passes to the older clashing names
+// first, one after the other, and does so on a thread with a small stack.
+TEST_F(NameRegistryTest, ThousandsOfUnqualifiableClashesAreNumberedOldestFirst) {
+    const int names = 3000;
+    std::vector<const char**> foo;
+    for (int i = 0; i < names; ++i)
+        foo.push_back(named("Foo", NAME_TYPE, nullptr));
+    naming_list_advance();
+    ASSERT_TRUE(on_small_stack(resolve));
+    for (int i = 0; i < names; ++i)
+        ASSERT_EQ(std::string(*foo[size_t(i)]), "Foo_" + std::to_string(i + 1));
+}
+
 // Two modules of one name, each with types Foo and Bar: qualification leaves the first
 // texts out of use and still clashing "M_Foo" and "M_Bar" pairs, which numbering passes
 // to oldest first, the counter starting again at each clash.
