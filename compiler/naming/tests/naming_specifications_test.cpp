@@ -4,8 +4,10 @@
 // and the fix-name phase names the resulting model. Two specifications compiled one
 // after the other in the process name alike.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,28 @@ void add_with_nested(gen_type* g, std::vector<gen_type*>& all, int depth) {
 // include the library's "nosharedtypes".
 bool generating_defaults = false;
 
+// The generated types of the type assignments.
+std::set<const gen_type*> assigned;
+
+// Records the names of the structure's fields under "<key>.<field>" (with "/type" and
+// "/member"), and those of the fields of its nested structures (of no type assignment)
+// under their paths.
+void record_fields(const std::string& key, gen_type* g, int depth) {
+    if (depth > 100 || !(g->kind == GK_SEQUENCE || g->kind == GK_SET || g->kind == GK_CHOICE) || g->detail == nullptr)
+        return;
+    structure_info* s = static_cast<structure_info*>(g->detail);
+    for (int32_t i = 0; i < s->field_count; ++i) {
+        if (s->fields[i].name == nullptr) continue;
+        const std::string path = key + "." + s->fields[i].name;
+        named[path] = text(s->fields[i].c_name);
+        named[path + "/member"] = text(s->fields[i].c_name2);
+        gen_type* type = s->fields[i].type;
+        if (type == nullptr) continue;
+        if (type->info != nullptr) named[path + "/type"] = text(type->info->c_name);
+        if (assigned.count(type) == 0) record_fields(path, type, depth + 1);
+    }
+}
+
 void name_model(module_list_cell* modules) {
     named.clear();
     if (generating_defaults)
@@ -68,8 +92,11 @@ void name_model(module_list_cell* modules) {
             types.emplace_back(std::string(module_name_text(cell->module)) + "." + a->name->text, g);
         }
     std::vector<gen_type*> all;
-    for (const auto& entry : types)
+    assigned.clear();
+    for (const auto& entry : types) {
         add_with_nested(entry.second, all, 0);
+        assigned.insert(entry.second);
+    }
     slot_vector* vector = slot_vector_new(int32_t(all.size()));
     for (size_t i = 0; i < all.size(); ++i)
         vector->slots[i] = all[i];
@@ -80,16 +107,7 @@ void name_model(module_list_cell* modules) {
         gen_type* representative = naming_of(g)->representative;
         for (const auto& [other_key, other] : types)
             if (other == representative) named[key + "/shares"] = other_key;
-        if ((g->kind == GK_SEQUENCE || g->kind == GK_SET || g->kind == GK_CHOICE) && g->detail != nullptr) {
-            structure_info* s = static_cast<structure_info*>(g->detail);
-            for (int32_t i = 0; i < s->field_count; ++i)
-                if (s->fields[i].name != nullptr) {
-                    named[key + "." + s->fields[i].name] = text(s->fields[i].c_name);
-                    if (s->fields[i].type != nullptr && s->fields[i].type->info != nullptr)
-                        named[key + "." + s->fields[i].name + "/type"] = text(s->fields[i].type->info->c_name);
-                    named[key + "." + s->fields[i].name + "/member"] = text(s->fields[i].c_name2);
-                }
-        }
+        record_fields(key, g, 0);
         if ((g->kind == GK_ENUMERATED || g->kind == GK_ENUMERATED_UNSIGNED) && g->detail != nullptr) {
             named_item_table* t = static_cast<named_item_table*>(g->detail);
             for (uint16_t i = 0; i < t->count; ++i)
@@ -205,6 +223,48 @@ TEST(NamingSpecifications, TwoUnnamedEqualSequencesShareOneTypedef) {
         "END\n");
     EXPECT_EQ(names["M.A.p/type"], "_seq1");
     EXPECT_EQ(names["M.B.q/type"], "_seq2");
+}
+
+// A specification of thousands of types that each name a CHOICE alternative alike: every
+// "leaf_chosen" constant clashes with all the others, and qualifying the newest one first
+// qualifies the older ones one after the other. The compilation runs on a thread with a
+// small stack, which a line of thousands of clashing nodes waiting for each other would
+// overflow if their work lay on it.
+TEST(NamingSpecifications, ThousandsOfLikeNamedAlternativesAreNamedOnASmallStack) {
+    const int types = 3000;
+    std::string specification = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n";
+    for (int i = 0; i < types; ++i)
+        specification += "T" + std::to_string(i) +
+                          " ::= SEQUENCE { a SEQUENCE { b CHOICE { leaf INTEGER, other BOOLEAN }, c INTEGER OPTIONAL } }\n";
+    specification += "END\n";
+    struct job {
+        const std::string& specification;
+        std::map<std::string, std::string> names;
+    } the_job{specification, {}};
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, size_t(256) << 10), 0);
+    pthread_t thread;
+    auto start = [](void* argument) -> void* {
+        job* j = static_cast<job*>(argument);
+        j->names = name_text(j->specification);
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, &the_job), 0);
+    ASSERT_EQ(pthread_join(thread, nullptr), 0);
+    pthread_attr_destroy(&attributes);
+    // Every member name goes up to its type's name, the only scope the types do not share;
+    // the field names stay.
+    for (int i = 0; i < types; ++i) {
+        const std::string type = "T" + std::to_string(i);
+        const std::string key = "M." + type;
+        SCOPED_TRACE(key);
+        ASSERT_EQ(the_job.names[key], type);
+        ASSERT_EQ(the_job.names[key + ".a.b.leaf"], "leaf");
+        ASSERT_EQ(the_job.names[key + ".a.b.leaf/member"], type + "_a_b_leaf");
+        ASSERT_EQ(the_job.names[key + ".a.b.other/member"], type + "_a_b_other");
+        ASSERT_EQ(the_job.names[key + ".a.c/member"], type + "_a_c");
+    }
 }
 
 } // namespace
