@@ -154,7 +154,6 @@ void deactivate_family(name_node* n) {
         node_leaves_use(m);
 }
 
-
 // A stack in the heap for resolution work that would otherwise call itself once for every
 // node of a line of clashing nodes (each waiting for the older one), which a large
 // specification makes longer than any call stack holds. Frames 0 .. depth - 1 are in
@@ -199,12 +198,6 @@ void link_new_node(name_node* node, name_node*& first, name_node*& last) {
         first = node;
     }
     last = node;
-}
-
-// The node after `node` in the ring that starts at `first`; none at the end.
-name_node* ring_after(const name_node* node, const name_node* first) {
-    name_node* next = node->family_next;
-    return next != first ? next : nullptr;
 }
 
 } // namespace
@@ -269,7 +262,7 @@ name_node* number_steps(number_frame& fr) {
             name_node* x = fr.older.next();
             if (x == nullptr) {
                 // The rings of older nodes keep their links: new nodes form rings of their own.
-                fr.m = ring_after(fr.m, fr.base);
+                fr.m = family_after(fr.m, fr.base);
                 if (fr.m == nullptr) break;
                 fr.older = chain_walk(fr.m, chain_walk::LIVE_CANDIDATES);
                 continue;
@@ -308,7 +301,7 @@ name_node* number_steps(number_frame& fr) {
         int32_t suffix_length = int32_t(appended.size());
 
         name_node* last_new = nullptr;
-        for (name_node* m = base; m != nullptr; m = ring_after(m, base)) {
+        for (name_node* m = base; m != nullptr; m = family_after(m, base)) {
             if (!node_active(m)) continue;
             size_t own = std::strlen(m->text);
             std::string suffix = own > old_length ? std::string(m->text + old_length) : std::string();
@@ -327,7 +320,7 @@ name_node* number_steps(number_frame& fr) {
         // rename_with_number as the resolver); the ring of the new nodes keeps its links
         // meanwhile.
         while (name_node* node = fr.next_check) {
-            fr.next_check = ring_after(node, fr.first_new);
+            fr.next_check = family_after(node, fr.first_new);
             if (name_conflict_found(node)) return node;
         }
         return nullptr;
@@ -586,7 +579,7 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
         // The ring of the new nodes keeps its links meanwhile (new nodes form rings of
         // their own).
         while (name_node* node = fr.next_check) {
-            fr.next_check = ring_after(node, fr.first_new);
+            fr.next_check = family_after(node, fr.first_new);
             if (pending(node) && name_conflict_found(node)) return node;
         }
         return nullptr;
