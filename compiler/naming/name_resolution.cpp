@@ -188,6 +188,12 @@ template <typename Frame, typename Begin, typename Steps>
     }
 }
 
+// Gives the room of the frames back to the heap once a pass is over.
+template <typename Frame>
+void release_frames(frame_stack<Frame>& stack) {
+    if (stack.depth == 0) std::vector<Frame>().swap(stack.frames);
+}
+
 // Links the node, just made, into the ring of the new nodes whose first and last are
 // given (both none before the first), in the order made.
 void link_new_node(name_node* node, name_node*& first, name_node*& last) {
@@ -344,6 +350,7 @@ void number_all_conflicts() {
             check_name_conflicts(node, rename_with_number);
         },
         [] { registry.rename_counter = 1; });
+    release_frames(number_stack);
 }
 
 // --- Qualification ------------------------------------------------------------------------------
@@ -640,6 +647,7 @@ void qualify_all_names() {
         // Nothing is done for a node out of use: it is passed over unread.
         for_each_bucket_in_use([ignore_nick](name_node* node) { qualify_visit(node, ignore_nick); }, [] {});
     }
+    release_frames(qualify_stack);
 }
 
 // --- Built-in field names -----------------------------------------------------------------------
