@@ -91,13 +91,13 @@ void relink_chain(name_chain* chain) {
         link_newest(chain, *it);
 }
 
-// The chain of a bucket and a text (whose name_hash is `text_hash`), made when `add` is
-// set (else none when absent).
-name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_t text_hash, bool add) {
+// The chain of a bucket and a text (of `length` characters, whose name_hash is
+// `text_hash`), made when `add` is set (else none when absent).
+name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, size_t length, uint32_t text_hash, bool add) {
     size_t hash = chain_hash(secondary, bucket, text_hash);
     auto same = [&](const name_chain* c) {
         return c->bucket == bucket && c->secondary == secondary && c->text_hash == text_hash &&
-               std::strcmp(c->text, text) == 0;
+               c->text_length == length && std::memcmp(c->text, text, length) == 0;
     };
     if (!add) {
         name_chain** place = registry.chains.find(hash, same);
@@ -109,6 +109,7 @@ name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, uint32_
     auto* chain = static_cast<name_chain*>(registry_record(sizeof(name_chain)));
     chain->text = text;
     chain->text_hash = text_hash;
+    chain->text_length = uint32_t(length);
     chain->bucket = bucket;
     chain->secondary = secondary;
     *place = chain;
@@ -161,7 +162,7 @@ void chain_insert(name_node* node, uint32_t text_hash) {
     registry.in_use.push_back(node_active(node) ? 1 : 0);
     ++registry.table_nodes[node->secondary != 0 ? 1 : 0];
     head = node->serial;
-    link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, text_hash, true), node);
+    link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, node->text_length, text_hash, true), node);
     node->slot_next = nullptr;
     if (node->slot == nullptr) return;
     bool found = false;
@@ -192,13 +193,14 @@ void chains_clear() {
 void chain_text_changed(name_node* node) {
     if (node->chain == nullptr) return;
     name_chain* old_chain = node->chain;
-    name_chain* new_chain = chain_slot(old_chain->secondary, old_chain->bucket, node->text, name_hash(node->text), true);
+    name_chain* new_chain = chain_slot(old_chain->secondary, old_chain->bucket, node->text, std::strlen(node->text),
+                                       name_hash(node->text), true);
     relink_chain(old_chain);
     relink_chain(new_chain);
 }
 
 const name_chain* chain_find(bool secondary, int32_t bucket, const char* text) {
-    return chain_slot(secondary, bucket, text, name_hash(text), false);
+    return chain_slot(secondary, bucket, text, std::strlen(text), name_hash(text), false);
 }
 
 name_node* chain_owner_newest(const name_chain* chain, const gen_type* owner) {

@@ -15,6 +15,7 @@
 struct name_chain {
     const char* text;
     uint32_t text_hash;    // name_hash of the text
+    uint32_t text_length;  // its characters
     int32_t bucket;
     bool secondary;        // a chain of the secondary table
     bool directive_names;  // a node of the chain carries NAME_BY_DIRECTIVE
@@ -349,7 +350,7 @@ inline name_node* chain_walk::next() {
 }
 
 // Enters an inserted node (bucket set) in its chain and in the owner and slot lists;
-// `text_hash` is name_hash of its text.
+// `text_hash` is name_hash of its text, whose length the node holds.
 void chain_insert(name_node* node, uint32_t text_hash);
 // A zeroed record of `size` bytes for the registry (nodes, chains), released with the
 // registry.
