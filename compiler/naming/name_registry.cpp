@@ -355,7 +355,8 @@ static bool inactive_compared(const name_node* n) {
     return compat_flag_on(compat::badnameconflicts) || kind_in(n->kind, {NAME_GLOBAL, NAME_CONSTANT});
 }
 
-bool name_conflict_found(name_node* node) {
+// name_conflict_found, in place in both of its entry points.
+[[gnu::always_inline]] static inline bool conflict_found(name_node* node) {
     if (!node_active(node)) return false;
     if (node->chain != nullptr) {
         // The inactive nodes are passed over when none of them can be compared: after
@@ -374,8 +375,12 @@ bool name_conflict_found(name_node* node) {
     return false;
 }
 
+bool name_conflict_found(name_node* node) {
+    return conflict_found(node);
+}
+
 bool check_name_conflicts(name_node* node, name_resolver resolver) {
-    if (!name_conflict_found(node)) return true;
+    if (!conflict_found(node)) return true;
     resolver(node);
     return false;
 }
