@@ -562,6 +562,13 @@ TEST_F(Heap, SwapResultHeapActsOnlyForAResultHeapContext) {
     free_all_memory();
 }
 
+// Under the address sanitizer every page and block comes from the system allocator.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool CHUNKS_IN_USE = false;
+#else
+constexpr bool CHUNKS_IN_USE = true;
+#endif
+
 // Blocks of every kind that a chunk can hold: small blocks of every class, large blocks
 // of several capacity classes, up to the largest that a chunk holds.
 const uint32_t MIXED_SIZES[] = {8, 24, 48, 80, 81, 100, 200, 1000, 4000, 20000, HEAP_LARGEST_CHUNK_BLOCK};
@@ -583,6 +590,7 @@ std::vector<std::pair<unsigned char*, uint32_t>> fill_heap(size_t bytes, unsigne
 // A small heap holds one chunk; a big one about one per 2 MiB that it holds; the release
 // gives every chunk back, keeping at most 32 mapped for the next heaps.
 TEST_F(Heap, ChunksGrowWithTheHeapAndGoWithItsRelease) {
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no chunks under the address sanitizer";
     EXPECT_EQ(heap_chunk_count(), 0u);
     getmem(16);
     getmem(500);
@@ -607,6 +615,7 @@ TEST_F(Heap, ChunksGrowWithTheHeapAndGoWithItsRelease) {
 // Pieces given back are taken again: rounds of allocating and giving back the same
 // blocks keep the heap at the chunks of its first round.
 TEST_F(Heap, GivenBackPiecesAreReusedSoRepeatedRoundsDoNotGrowTheHeap) {
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no chunks under the address sanitizer";
     getmem(8); // keeps a chunk alive between the rounds
     size_t chunks = 0;
     for (int round = 0; round < 20; ++round) {
@@ -622,6 +631,7 @@ TEST_F(Heap, GivenBackPiecesAreReusedSoRepeatedRoundsDoNotGrowTheHeap) {
 // Blocks of a chunk that held other data before (a spare chunk of an earlier heap, a
 // piece given back) come zero-filled like fresh ones.
 TEST_F(Heap, BlocksFromReusedChunksAndPiecesAreZeroed) {
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no chunks under the address sanitizer";
     fill_heap(size_t(8) << 20, 0xAA);
     free_all_memory();
     ASSERT_GT(heap_spare_chunk_count(), 0u);
@@ -660,7 +670,9 @@ TEST_F(Heap, KeptHeapChunksSurviveTheWorkHeapAndAreNotSharedWithIt) {
     freemem(given_back); // a kept block, given back while the work heap is active
     for (int i = 0; i < 50; ++i) {
         auto* block = static_cast<unsigned char*>(getmem(1000));
-        EXPECT_NE(block, given_back);
+        if (CHUNKS_IN_USE) {
+            EXPECT_NE(block, given_back);
+        }
         std::memset(block, 0x3A, 1000);
         work.push_back({block, 1000});
     }
