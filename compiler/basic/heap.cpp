@@ -77,8 +77,10 @@ constexpr bool CHUNKS_IN_USE = true;
 constexpr size_t CHUNK_BYTES = size_t(2) << 20;
 // A heap's first chunks keep ordinary pages: a small compilation touches only what it uses.
 constexpr uintptr_t PLAIN_CHUNKS = 2;
-// Released chunks kept mapped for the next heaps (64 MiB); further ones are unmapped.
-constexpr size_t SPARE_CHUNK_LIMIT = 32;
+// Released chunks and arena mappings are kept mapped for the next heaps, up to this many
+// bytes in all (as the system allocator keeps freed memory), so that a compilation that
+// follows another does not fault its memory in again; further ones are unmapped.
+constexpr size_t SPARE_BYTES_LIMIT = size_t(128) << 20;
 constexpr size_t LARGEST_PIECE = size_t(HEAP_LARGEST_CHUNK_BLOCK) + 32;
 // The piece word of a large block with a mapping of its own.
 constexpr uint64_t MAPPED_PIECE = 0xFFFF;
@@ -243,6 +245,13 @@ constexpr size_t page_piece_bytes(size_t page) {
 
 heap_chunk* spare_chunks = nullptr; // released chunks kept mapped, for any heap
 size_t spare_count = 0;
+// A released arena mapping kept for reuse: its size, then the next one.
+struct spare_mapping {
+    spare_mapping* next;
+    size_t bytes;
+};
+spare_mapping* spare_mappings = nullptr;
+size_t spare_bytes = 0; // of the spare chunks and mappings
 uintptr_t last_owner = 0;           // the number given to the newest heap with chunks
 
 heap_chunk* chunk_of(const void* piece) {
@@ -286,14 +295,44 @@ constexpr size_t mapping_bytes(size_t size) {
 
 // Gives a chunk back: kept as a spare while there is room, unmapped otherwise.
 void release_chunk(heap_chunk* chunk) {
-    if (spare_count < SPARE_CHUNK_LIMIT) {
+    if (spare_bytes + CHUNK_BYTES <= SPARE_BYTES_LIMIT) {
         chunk->next = spare_chunks;
         chunk->owner = 0;
         spare_chunks = chunk;
         ++spare_count;
+        spare_bytes += CHUNK_BYTES;
         return;
     }
     munmap(chunk, CHUNK_BYTES);
+}
+
+// Gives an arena mapping of `bytes` back: kept as a spare while there is room, unmapped
+// otherwise.
+void release_mapping(void* mapping, size_t bytes) {
+    if (spare_bytes + bytes <= SPARE_BYTES_LIMIT) {
+        auto* spare = static_cast<spare_mapping*>(mapping);
+        spare->next = spare_mappings;
+        spare->bytes = bytes;
+        spare_mappings = spare;
+        spare_bytes += bytes;
+        return;
+    }
+    munmap(mapping, bytes);
+}
+
+// An arena mapping of `bytes`: a spare one of that size, or a fresh one advised to huge
+// pages before its first touch; null when the system has none.
+void* take_mapping(size_t bytes) {
+    for (spare_mapping** link = &spare_mappings; *link != nullptr; link = &(*link)->next) {
+        if ((*link)->bytes != bytes) continue;
+        spare_mapping* spare = *link;
+        *link = spare->next;
+        spare_bytes -= bytes;
+        return spare;
+    }
+    void* mapping = map_aligned(bytes);
+    if (mapping != nullptr) advise_huge_pages(mapping, bytes);
+    return mapping;
 }
 
 // Puts the untouched rest of the newest chunk on the piece lists, biggest pieces first,
@@ -321,6 +360,7 @@ void add_chunk(heap_chunk_supply& supply) {
     } else {
         spare_chunks = chunk->next;
         --spare_count;
+        spare_bytes -= CHUNK_BYTES;
     }
     if (supply.owner == 0) supply.owner = ++last_owner;
     // A spare chunk that kept ordinary pages gets the advice too: its pages that are
@@ -517,7 +557,7 @@ void free_large_block(large_block_header* header, bool reuse) {
     }
     system_bytes -= bytes;
     if (header->piece == MAPPED_PIECE) {
-        munmap(header, mapping_bytes(header->size));
+        release_mapping(header, mapping_bytes(header->size));
         return;
     }
     if (!reuse || chunk_of(header)->owner != active_heap.supply.owner) return;
@@ -556,14 +596,13 @@ void* getmem_unzeroed(uint32_t size) {
 
 void* getmem_arena_block(uint32_t size) {
     if (!CHUNKS_IN_USE || size < SMALLEST_MAPPED_ARENA) return getmem_unzeroed(size);
-    // A mapping of its own, advised before its first touch, so that every stretch of it
-    // (the header's too) can be a huge page.
+    // A mapping of its own, so that every stretch of it (the header's too) can be a huge
+    // page.
     ensure_heap_ready();
     size_t bytes = sizeof(large_block_header) + size_t(size);
     if (!within_limit(0, bytes)) out_of_memory();
-    void* mapping = map_aligned(mapping_bytes(size));
+    void* mapping = take_mapping(mapping_bytes(size));
     if (mapping == nullptr) out_of_memory();
-    advise_huge_pages(mapping, mapping_bytes(size));
     count_system_bytes(bytes);
     auto* header = static_cast<large_block_header*>(mapping);
     header->piece = MAPPED_PIECE;

@@ -12,8 +12,8 @@
 // ordinary pages, its later ones are advised to be backed by huge pages (where the system
 // offers that), so that a big compilation takes few page faults and TLB misses while a
 // small one stays small. Each heap owns its chunks: a piece given back is reused by the
-// same heap only, and the chunks go with the release of the heap (a few are kept mapped
-// for the next heap).
+// same heap only, and the chunks go with the release of the heap (up to 128 MiB of them
+// and of arena mappings are kept mapped for the next heaps).
 //
 // The heap is process-global and unlocked: the compiler runs single-threaded and the
 // library entry points hold the process lock around every compilation and heap switch.
@@ -123,7 +123,8 @@ int heap_hint_page_index(int size_class);
 size_t heap_large_block_count();
 // Number of chunks that the active heap owns.
 size_t heap_chunk_count();
-// Number of released chunks kept mapped for the next heaps (at most 32).
+// Number of released chunks kept mapped for the next heaps (with the released arena
+// mappings kept, at most 128 MiB).
 size_t heap_spare_chunk_count();
 // Bytes that all heaps of the process hold in pages and large blocks (headers included),
 // whether they come from chunks or from the system allocator.

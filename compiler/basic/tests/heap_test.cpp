@@ -588,7 +588,7 @@ std::vector<std::pair<unsigned char*, uint32_t>> fill_heap(size_t bytes, unsigne
 }
 
 // A small heap holds one chunk; a big one about one per 2 MiB that it holds; the release
-// gives every chunk back, keeping at most 32 mapped for the next heaps.
+// gives every chunk back, keeping at most 128 MiB mapped for the next heaps.
 TEST_F(Heap, ChunksGrowWithTheHeapAndGoWithItsRelease) {
     if (!CHUNKS_IN_USE) GTEST_SKIP() << "no chunks under the address sanitizer";
     EXPECT_EQ(heap_chunk_count(), 0u);
@@ -608,7 +608,7 @@ TEST_F(Heap, ChunksGrowWithTheHeapAndGoWithItsRelease) {
     EXPECT_LE(heap_chunk_count(), held / (2 * MB) * 9 / 8 + 2);
     free_all_memory();
     EXPECT_EQ(heap_chunk_count(), 0u);
-    EXPECT_LE(heap_spare_chunk_count(), 32u);
+    EXPECT_LE(heap_spare_chunk_count(), 64u);
     EXPECT_GT(heap_spare_chunk_count(), 0u);
 }
 
@@ -716,6 +716,27 @@ TEST_F(Heap, MappedArenaBlocksKeepTheirContentsThroughReallocation) {
         freemem(moved);
         EXPECT_EQ(heap_system_bytes(), baseline_);
     }
+}
+
+// An arena mapping given back is kept for the next arena block of its size, which a later
+// compilation takes without faulting its memory in again; one of another size is new.
+TEST_F(Heap, AGivenBackArenaMappingServesTheNextBlockOfItsSize) {
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no mappings of their own under the address sanitizer";
+    const uint32_t size = (uint32_t(8) << 20) - 64;
+    auto* first = static_cast<unsigned char*>(getmem_arena_block(size));
+    fill_pattern(first, size);
+    free_all_memory();
+    auto* again = static_cast<unsigned char*>(getmem_arena_block(size));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(heap_system_bytes() - baseline_, size_t(size) + 32);
+    std::memset(again, 0x42, size); // usable whole
+    auto* other = static_cast<unsigned char*>(getmem_arena_block(size / 2));
+    EXPECT_NE(other, first);
+    fill_pattern(other, size / 2);
+    EXPECT_TRUE(all_bytes(again, size, 0x42));
+    freemem(again);
+    freemem(other);
+    EXPECT_EQ(heap_large_block_count(), 0u);
 }
 
 TEST_F(Heap, ExhaustionIsTheFatalOutOfMemoryMessage) {
