@@ -1,10 +1,21 @@
 // Pooled heap: size classes of small blocks kept in pages, large blocks of their own on
-// one list, heap switching between the active heap and a context's kept heap.
+// one list, heap switching between the active heap and a context's kept heap, and the
+// chunks that pages and most large blocks are carved from.
 //
 // Every block handed out has two pointer-sized header words in front of it. For a small
 // block the second word is the class mark -(class + 1) (-1 for the shared empty block);
 // for a large block it is the prev link of the large-block list, a user-space address,
 // which is never negative. The whole word is tested, so no address can pass for a mark.
+//
+// A chunk is 2 MiB of anonymous memory mapped on a 2 MiB boundary, so that the system
+// can back it with one huge page and the chunk of any piece is found by masking the
+// piece's address. Pieces are carved from the newest chunk of the heap in address order;
+// a piece given back goes on the heap's free list of its exact kind (a page of one size
+// class, or a large block's piece of one capacity class) and is taken again before
+// anything new is carved. Chunks are never split between heaps: the chunk header names
+// the heap that owns it, and a large block freed while another heap is active is not
+// reused until its own heap is released. Under the address sanitizer every page and
+// block comes from the system allocator, so that the sanitizer sees each one.
 #include "compiler/basic/heap.h"
 #include "compiler/basic/heap_peak.h"
 
@@ -40,14 +51,51 @@ struct heap_page {
 };
 static_assert(sizeof(heap_page) == 4 * sizeof(void*));
 
+// Header of a chunk, at its start: the next chunk of the same list (the owner's chunks,
+// or the spare chunks), the number of the heap that owns it, and whether the system was
+// asked for huge pages. The pieces follow it.
+struct heap_chunk {
+    heap_chunk* next;
+    uintptr_t owner;
+    uintptr_t advised;
+    uintptr_t reserved[5];
+};
+static_assert(sizeof(heap_chunk) == 64);
+
+// A free piece of a chunk: the next free piece of the same kind.
+struct heap_piece {
+    heap_piece* next;
+};
+
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool CHUNKS_IN_USE = false;
+#else
+constexpr bool CHUNKS_IN_USE = true;
+#endif
+constexpr size_t CHUNK_BYTES = size_t(2) << 20;
+// A heap's first chunks keep ordinary pages: a small compilation touches only what it uses.
+constexpr uintptr_t PLAIN_CHUNKS = 2;
+// Released chunks and arena mappings are kept mapped for the next heaps, up to this many
+// bytes in all (as the system allocator keeps freed memory), so that a compilation that
+// follows another does not fault its memory in again; further ones are unmapped.
+constexpr size_t SPARE_BYTES_LIMIT = size_t(128) << 20;
+constexpr size_t LARGEST_PIECE = size_t(HEAP_LARGEST_CHUNK_BLOCK) + 32;
+// The piece word of a large block with a mapping of its own.
+constexpr uint64_t MAPPED_PIECE = 0xFFFF;
+// Arena blocks of at least this many bytes get a mapping of their own.
+constexpr uint32_t SMALLEST_MAPPED_ARENA = uint32_t(1) << 20;
+constexpr size_t SMALLEST_PIECE = 128;
+
 // Header of a large block. The list links are the two words in front of the block, as
-// for a small block; the size (the last request, header excluded) and a spare word in
-// front of them keep the block 16-byte aligned and let a grown block zero its new tail.
+// for a small block; the size (the last request, header excluded) lets a grown block zero
+// its new tail, and the piece word is the capacity class + 1 of a block carved from a
+// chunk, MAPPED_PIECE for a block with a mapping of its own, 0 for a block of the system
+// allocator.
 struct large_block_header {
     uint64_t size;
-    uint64_t spare;
+    uint64_t piece;
     heap_links links;
 };
 static_assert(sizeof(large_block_header) == 4 * sizeof(void*));
@@ -112,6 +160,11 @@ void system_free(void* p, size_t bytes) {
     std::free(p);
     system_bytes -= bytes;
 }
+// Counts `bytes` more held (a piece carved or taken again) and keeps the peak.
+void count_system_bytes(size_t bytes) {
+    system_bytes += bytes;
+    if (system_bytes > system_peak) system_peak = system_bytes;
+}
 
 // Reports C0122S, which leaves through the fatal recovery point. Should the reporter
 // itself run out of memory, the second failure leaves without a message.
@@ -167,6 +220,190 @@ small_block_header* small_header_of(void* block) {
     return static_cast<small_block_header*>(block) - 1;
 }
 
+// Capacity (bytes, header included) of a large block's piece class: 128 for class 0,
+// then eight steps per doubling up to 65536.
+size_t piece_class_bytes(int c) {
+    if (c == 0) return SMALLEST_PIECE;
+    int e = 7 + (c - 1) / 8;
+    return (size_t(1) << e) + (size_t((c - 1) % 8 + 1) << (e - 3));
+}
+// The smallest piece class whose capacity holds `bytes` (at most LARGEST_PIECE).
+int piece_class_of(size_t bytes) {
+    if (bytes <= SMALLEST_PIECE) return 0;
+    size_t b = bytes - 1;
+    int e = 63 - __builtin_clzll(b); // 2^e <= b < 2^(e+1), e >= 7
+    return (e - 7) * 8 + int((b - (size_t(1) << e)) >> (e - 3)) + 1;
+}
+// The biggest piece class whose capacity fits in `bytes` (at least SMALLEST_PIECE).
+int piece_class_within(size_t bytes) {
+    int c = piece_class_of(std::min(bytes, LARGEST_PIECE));
+    return piece_class_bytes(c) > bytes ? c - 1 : c;
+}
+constexpr size_t page_piece_bytes(size_t page) {
+    return (page + 15) & ~size_t(15);
+}
+
+heap_chunk* spare_chunks = nullptr; // released chunks kept mapped, for any heap
+size_t spare_count = 0;
+// A released arena mapping kept for reuse: its size, then the next one.
+struct spare_mapping {
+    spare_mapping* next;
+    size_t bytes;
+};
+spare_mapping* spare_mappings = nullptr;
+size_t spare_bytes = 0; // of the spare chunks and mappings
+uintptr_t last_owner = 0;           // the number given to the newest heap with chunks
+
+heap_chunk* chunk_of(const void* piece) {
+    return reinterpret_cast<heap_chunk*>(reinterpret_cast<uintptr_t>(piece) & ~(uintptr_t(CHUNK_BYTES) - 1));
+}
+
+// Maps `bytes` (a multiple of 2 MiB) of fresh memory, all zero, on a 2 MiB boundary, or
+// returns null.
+void* map_aligned(size_t bytes) {
+    void* p = mmap(nullptr, bytes + CHUNK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    uintptr_t aligned = (start + CHUNK_BYTES - 1) & ~(uintptr_t(CHUNK_BYTES) - 1);
+    if (aligned > start) munmap(p, aligned - start);
+    uintptr_t tail = aligned + bytes;
+    uintptr_t end = start + bytes + CHUNK_BYTES;
+    if (end > tail) munmap(reinterpret_cast<void*>(tail), end - tail);
+    return reinterpret_cast<void*>(aligned);
+}
+heap_chunk* map_chunk() {
+    return static_cast<heap_chunk*>(map_aligned(CHUNK_BYTES));
+}
+
+// Asks the system to back a mapping with huge pages. Advice only: a refusal leaves it on
+// ordinary pages. Nothing in the mapping may have been read or written before: a page
+// touched first keeps its whole 2 MiB stretch on ordinary pages.
+void advise_huge_pages(void* start, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    (void)madvise(start, bytes, MADV_HUGEPAGE);
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
+// The mapping of a large block that has one of its own (an arena block): the header and
+// the block rounded up to whole 2 MiB stretches.
+constexpr size_t mapping_bytes(size_t size) {
+    return (32 + size + CHUNK_BYTES - 1) & ~(CHUNK_BYTES - 1);
+}
+
+// Gives a chunk back: kept as a spare while there is room, unmapped otherwise.
+void release_chunk(heap_chunk* chunk) {
+    if (spare_bytes + CHUNK_BYTES <= SPARE_BYTES_LIMIT) {
+        chunk->next = spare_chunks;
+        chunk->owner = 0;
+        spare_chunks = chunk;
+        ++spare_count;
+        spare_bytes += CHUNK_BYTES;
+        return;
+    }
+    munmap(chunk, CHUNK_BYTES);
+}
+
+// Gives an arena mapping of `bytes` back: kept as a spare while there is room, unmapped
+// otherwise.
+void release_mapping(void* mapping, size_t bytes) {
+    if (spare_bytes + bytes <= SPARE_BYTES_LIMIT) {
+        auto* spare = static_cast<spare_mapping*>(mapping);
+        spare->next = spare_mappings;
+        spare->bytes = bytes;
+        spare_mappings = spare;
+        spare_bytes += bytes;
+        return;
+    }
+    munmap(mapping, bytes);
+}
+
+// An arena mapping of `bytes`: a spare one of that size, or a fresh one advised to huge
+// pages before its first touch; null when the system has none.
+void* take_mapping(size_t bytes) {
+    for (spare_mapping** link = &spare_mappings; *link != nullptr; link = &(*link)->next) {
+        if ((*link)->bytes != bytes) continue;
+        spare_mapping* spare = *link;
+        *link = spare->next;
+        spare_bytes -= bytes;
+        return spare;
+    }
+    void* mapping = map_aligned(bytes);
+    if (mapping != nullptr) advise_huge_pages(mapping, bytes);
+    return mapping;
+}
+
+// Puts the untouched rest of the newest chunk on the piece lists, biggest pieces first,
+// so that starting a new chunk wastes none of it beyond a piece's rounding.
+void keep_carve_rest(heap_chunk_supply& supply) {
+    while (size_t(supply.carve_end - supply.carve_next) >= SMALLEST_PIECE) {
+        int c = piece_class_within(size_t(supply.carve_end - supply.carve_next));
+        auto* piece = reinterpret_cast<heap_piece*>(supply.carve_next);
+        piece->next = supply.free_blocks[c];
+        supply.free_blocks[c] = piece;
+        supply.carve_next += piece_class_bytes(c);
+    }
+    supply.carve_next = supply.carve_end = nullptr;
+}
+
+// Makes a new chunk (a spare one, or a fresh mapping) the active heap's newest chunk.
+void add_chunk(heap_chunk_supply& supply) {
+    heap_chunk* chunk = spare_chunks;
+    bool fresh = chunk == nullptr;
+    if (fresh) {
+        // Nothing in a fresh chunk is read or written before the advice; its header is
+        // all zero.
+        chunk = map_chunk();
+        if (chunk == nullptr) out_of_memory();
+    } else {
+        spare_chunks = chunk->next;
+        --spare_count;
+        spare_bytes -= CHUNK_BYTES;
+    }
+    if (supply.owner == 0) supply.owner = ++last_owner;
+    // A spare chunk that kept ordinary pages gets the advice too: its pages that are
+    // already there stay as they are, the system may gather them later.
+    if (supply.chunk_count >= PLAIN_CHUNKS && (fresh || chunk->advised == 0)) {
+        advise_huge_pages(chunk, CHUNK_BYTES);
+        chunk->advised = 1;
+    }
+    keep_carve_rest(supply);
+    chunk->owner = supply.owner;
+    chunk->next = supply.chunks;
+    supply.chunks = chunk;
+    ++supply.chunk_count;
+    supply.carve_next = reinterpret_cast<char*>(chunk + 1);
+    supply.carve_end = reinterpret_cast<char*>(chunk) + CHUNK_BYTES;
+    supply.carve_zeroed = fresh;
+}
+
+// A piece of `bytes` (a multiple of 16) from the free list `list` or else carved from the
+// active heap's newest chunk; `zeroed` tells whether its bytes are all zero.
+void* take_piece(heap_piece*& list, size_t bytes, bool& zeroed) {
+    if (heap_piece* piece = list) {
+        list = piece->next;
+        zeroed = false;
+        return piece;
+    }
+    heap_chunk_supply& supply = active_heap.supply;
+    if (size_t(supply.carve_end - supply.carve_next) < bytes) add_chunk(supply);
+    char* piece = supply.carve_next;
+    supply.carve_next += bytes;
+    zeroed = supply.carve_zeroed != 0;
+    return piece;
+}
+
+// Gives every chunk of the active heap back.
+void release_chunks() {
+    for (heap_chunk* chunk = active_heap.supply.chunks; chunk != nullptr;) {
+        heap_chunk* next = chunk->next;
+        release_chunk(chunk);
+        chunk = next;
+    }
+}
+
 // The second header word of a block: a class mark or a list link.
 intptr_t second_word(const void* block) {
     intptr_t word;
@@ -193,8 +430,17 @@ bool page_holds(const heap_page* page, int n, const small_block_header* header) 
 // Makes a page of class n with all its blocks on its free list in address order and
 // appends it at the tail of the class list.
 heap_page* new_page(int n) {
-    heap_page* page = static_cast<heap_page*>(system_alloc(page_bytes(n), false));
-    if (page == nullptr) out_of_memory();
+    heap_page* page;
+    if (CHUNKS_IN_USE) {
+        if (!within_limit(0, page_bytes(n))) out_of_memory();
+        bool zeroed;
+        page = static_cast<heap_page*>(
+            take_piece(active_heap.supply.free_pages[n - 1], page_piece_bytes(page_bytes(n)), zeroed));
+        count_system_bytes(page_bytes(n));
+    } else {
+        page = static_cast<heap_page*>(system_alloc(page_bytes(n), false));
+        if (page == nullptr) out_of_memory();
+    }
     char* first = reinterpret_cast<char*>(page + 1);
     small_block_header* next = nullptr;
     for (uint32_t i = blocks_per_page[n]; i-- > 0;) {
@@ -229,8 +475,21 @@ void* get_small_block(int n) {
 
 void* get_large_block(uint32_t size, bool zeroed = true) {
     size_t bytes = sizeof(large_block_header) + size_t(size);
-    auto* header = static_cast<large_block_header*>(system_alloc(bytes, zeroed));
-    if (header == nullptr) out_of_memory();
+    large_block_header* header;
+    if (CHUNKS_IN_USE && size <= HEAP_LARGEST_CHUNK_BLOCK) {
+        if (!within_limit(0, bytes)) out_of_memory();
+        int c = piece_class_of(bytes);
+        bool fresh;
+        header = static_cast<large_block_header*>(
+            take_piece(active_heap.supply.free_blocks[c], piece_class_bytes(c), fresh));
+        count_system_bytes(bytes);
+        if (zeroed && !fresh) std::memset(header + 1, 0, size);
+        header->piece = uint64_t(c) + 1;
+    } else {
+        header = static_cast<large_block_header*>(system_alloc(bytes, zeroed));
+        if (header == nullptr) out_of_memory();
+        header->piece = 0;
+    }
     header->size = size;
     list_insert_before(&header->links, &active_heap.large_blocks);
     return header + 1;
@@ -268,7 +527,14 @@ void free_small_block(small_block_header* header, int n) {
     --page->used;
     if (page->used == 0) {
         list_unlink(&page->links);
-        system_free(page, page_bytes(n));
+        if (CHUNKS_IN_USE) {
+            auto* piece = reinterpret_cast<heap_piece*>(page);
+            piece->next = active_heap.supply.free_pages[n - 1];
+            active_heap.supply.free_pages[n - 1] = piece;
+            system_bytes -= page_bytes(n);
+        } else {
+            system_free(page, page_bytes(n));
+        }
         cls.hint = nullptr;
         return;
     }
@@ -277,6 +543,28 @@ void free_small_block(small_block_header* header, int n) {
         list_unlink(&page->links);
         list_insert_before(&page->links, insertion_point);
     }
+}
+
+// Gives back a large block that is off its list: a block of the system allocator goes
+// back to it, a mapping of its own is unmapped; a piece of one of the active heap's
+// chunks goes on its free list when `reuse` is set, while a piece of another heap's
+// chunk waits for the release of that heap.
+void free_large_block(large_block_header* header, bool reuse) {
+    size_t bytes = sizeof(large_block_header) + header->size;
+    if (header->piece == 0) {
+        system_free(header, bytes);
+        return;
+    }
+    system_bytes -= bytes;
+    if (header->piece == MAPPED_PIECE) {
+        release_mapping(header, mapping_bytes(header->size));
+        return;
+    }
+    if (!reuse || chunk_of(header)->owner != active_heap.supply.owner) return;
+    int c = int(header->piece - 1);
+    auto* piece = reinterpret_cast<heap_piece*>(header);
+    piece->next = active_heap.supply.free_blocks[c];
+    active_heap.supply.free_blocks[c] = piece;
 }
 
 // The header of size class 1..10 in the active heap, or null for a class out of range.
@@ -307,15 +595,20 @@ void* getmem_unzeroed(uint32_t size) {
 }
 
 void* getmem_arena_block(uint32_t size) {
-    void* block = getmem_unzeroed(size);
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t STRETCH = uintptr_t(2) << 20;
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + STRETCH - 1) & ~(STRETCH - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(STRETCH - 1);
-    // Advice only: a refusal leaves the block as it is.
-    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), size_t(end - begin), MADV_HUGEPAGE);
-#endif
-    return block;
+    if (!CHUNKS_IN_USE || size < SMALLEST_MAPPED_ARENA) return getmem_unzeroed(size);
+    // A mapping of its own, so that every stretch of it (the header's too) can be a huge
+    // page.
+    ensure_heap_ready();
+    size_t bytes = sizeof(large_block_header) + size_t(size);
+    if (!within_limit(0, bytes)) out_of_memory();
+    void* mapping = take_mapping(mapping_bytes(size));
+    if (mapping == nullptr) out_of_memory();
+    count_system_bytes(bytes);
+    auto* header = static_cast<large_block_header*>(mapping);
+    header->piece = MAPPED_PIECE;
+    header->size = size;
+    list_insert_before(&header->links, &active_heap.large_blocks);
+    return header + 1;
 }
 
 void freemem(void* block) {
@@ -325,7 +618,7 @@ void freemem(void* block) {
     if (!is_small_mark(word)) {
         large_block_header* header = large_header_of(block);
         list_unlink(&header->links);
-        system_free(header, sizeof(large_block_header) + header->size);
+        free_large_block(header, true);
         return;
     }
     if (word == EMPTY_BLOCK_MARK) return;
@@ -348,6 +641,38 @@ void* reallocmem(void* block, uint32_t size) {
     if (size <= HEAP_LARGEST_SMALL_REQUEST) {
         void* moved = getmem(size);
         std::memcpy(moved, block, std::min<size_t>(size, old_size));
+        freemem(block);
+        return moved;
+    }
+    if (header->piece != 0) {
+        // A chunk's piece or a mapping of its own: within its capacity the block stays
+        // where it is; beyond it the contents move to a new block.
+        bool stays = header->piece == MAPPED_PIECE
+                         ? mapping_bytes(size) == mapping_bytes(old_size)
+                         : size + sizeof(large_block_header) <= piece_class_bytes(int(header->piece - 1));
+        if (stays) {
+            if (!within_limit(old_size, size)) out_of_memory();
+            system_bytes = system_bytes - old_size + size;
+            count_system_bytes(0);
+            if (size > old_size) std::memset(static_cast<char*>(block) + old_size, 0, size - old_size);
+            header->size = size;
+            return block;
+        }
+        // Counted as one move, as a reallocation by the system allocator is: the old
+        // bytes leave the count before the new ones enter it.
+        if (!within_limit(sizeof(large_block_header) + old_size, sizeof(large_block_header) + size_t(size)))
+            out_of_memory();
+        system_bytes -= sizeof(large_block_header) + old_size;
+        char* moved;
+        try {
+            moved = static_cast<char*>(get_large_block(size, false));
+        } catch (...) {
+            system_bytes += sizeof(large_block_header) + old_size;
+            throw;
+        }
+        std::memcpy(moved, block, std::min<size_t>(size, old_size));
+        if (size > old_size) std::memset(moved + old_size, 0, size - old_size);
+        system_bytes += sizeof(large_block_header) + old_size; // freemem takes them off
         freemem(block);
         return moved;
     }
@@ -378,18 +703,21 @@ void free_all_memory() {
     heap_links* large = &active_heap.large_blocks;
     for (heap_links* l = large->prev; l != large;) {
         heap_links* prev = l->prev;
-        large_block_header* header = as_large(l);
-        system_free(header, sizeof(large_block_header) + header->size);
+        free_large_block(as_large(l), false);
         l = prev;
     }
     for (int n = 1; n <= HEAP_SIZE_CLASSES; ++n) {
         heap_links* head = &active_heap.classes[n - 1].pages;
         for (heap_links* l = head->prev; l != head;) {
             heap_links* prev = l->prev;
-            system_free(as_page(l), page_bytes(n));
+            if (CHUNKS_IN_USE)
+                system_bytes -= page_bytes(n);
+            else
+                system_free(as_page(l), page_bytes(n));
             l = prev;
         }
     }
+    release_chunks();
     reset_heap();
     forget_printed_messages();
 }
@@ -400,6 +728,7 @@ void reset_heap() {
         list_reset(&cls.pages);
         cls.hint = nullptr;
     }
+    active_heap.supply = heap_chunk_supply{};
 }
 
 void save_heap(heap_state* kept) {
@@ -446,6 +775,14 @@ size_t heap_large_block_count() {
     for (heap_links* l = active_heap.large_blocks.next; l != &active_heap.large_blocks; l = l->next)
         ++count;
     return count;
+}
+
+size_t heap_chunk_count() {
+    return active_heap.supply.chunk_count;
+}
+
+size_t heap_spare_chunk_count() {
+    return spare_count;
 }
 
 size_t heap_system_bytes() {

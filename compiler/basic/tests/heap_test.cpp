@@ -1,13 +1,16 @@
 // Tests of the pooled heap: size classes and page geometry, zero fill, page order and
-// release, reallocation, heap switching, the notice lines and exhaustion.
+// release, reallocation, heap switching, the chunks that pages and blocks are carved
+// from, the notice lines and exhaustion.
 #include "compiler/basic/heap.h"
 #include "compiler/basic/heap_peak.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -559,6 +562,183 @@ TEST_F(Heap, SwapResultHeapActsOnlyForAResultHeapContext) {
     free_all_memory();
 }
 
+// Under the address sanitizer every page and block comes from the system allocator.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool CHUNKS_IN_USE = false;
+#else
+constexpr bool CHUNKS_IN_USE = true;
+#endif
+
+// Blocks of every kind that a chunk can hold: small blocks of every class, large blocks
+// of several capacity classes, up to the largest that a chunk holds.
+const uint32_t MIXED_SIZES[] = {8, 24, 48, 80, 81, 100, 200, 1000, 4000, 20000, HEAP_LARGEST_CHUNK_BLOCK};
+
+// Allocates about `bytes` in blocks of MIXED_SIZES, each filled with `fill`.
+std::vector<std::pair<unsigned char*, uint32_t>> fill_heap(size_t bytes, unsigned char fill) {
+    std::vector<std::pair<unsigned char*, uint32_t>> blocks;
+    size_t total = 0;
+    for (size_t i = 0; total < bytes; ++i) {
+        uint32_t size = MIXED_SIZES[i % (sizeof MIXED_SIZES / sizeof MIXED_SIZES[0])];
+        auto* block = static_cast<unsigned char*>(getmem(size));
+        std::memset(block, fill, size);
+        blocks.push_back({block, size});
+        total += size;
+    }
+    return blocks;
+}
+
+// A small heap holds one chunk; a big one about one per 2 MiB that it holds; the release
+// gives every chunk back, keeping at most 128 MiB mapped for the next heaps.
+TEST_F(Heap, ChunksGrowWithTheHeapAndGoWithItsRelease) {
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no chunks under the address sanitizer";
+    EXPECT_EQ(heap_chunk_count(), 0u);
+    getmem(16);
+    getmem(500);
+    getmem(HEAP_LARGEST_CHUNK_BLOCK);
+    EXPECT_EQ(heap_chunk_count(), 1u);
+    free_all_memory();
+    EXPECT_EQ(heap_chunk_count(), 0u);
+
+    const size_t MB = size_t(1) << 20;
+    fill_heap(20 * MB, 0x11);
+    size_t held = heap_system_bytes() - baseline_;
+    EXPECT_GE(held, 20 * MB);
+    // Capacity rounding (at most an eighth) and chunk headers are the only overhead.
+    EXPECT_GE(heap_chunk_count(), held / (2 * MB));
+    EXPECT_LE(heap_chunk_count(), held / (2 * MB) * 9 / 8 + 2);
+    free_all_memory();
+    EXPECT_EQ(heap_chunk_count(), 0u);
+    EXPECT_LE(heap_spare_chunk_count(), 64u);
+    EXPECT_GT(heap_spare_chunk_count(), 0u);
+}
+
+// Pieces given back are taken again: rounds of allocating and giving back the same
+// blocks keep the heap at the chunks of its first round.
+TEST_F(Heap, GivenBackPiecesAreReusedSoRepeatedRoundsDoNotGrowTheHeap) {
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no chunks under the address sanitizer";
+    getmem(8); // keeps a chunk alive between the rounds
+    size_t chunks = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        auto blocks = fill_heap(size_t(3) << 20, 0x22);
+        if (round == 0) chunks = heap_chunk_count();
+        EXPECT_EQ(heap_chunk_count(), chunks);
+        for (size_t i = blocks.size(); i-- > 0;)
+            freemem(blocks[i].first);
+    }
+}
+
+// Blocks of a chunk that held other data before (a spare chunk of an earlier heap, a
+// piece given back) come zero-filled like fresh ones.
+TEST_F(Heap, BlocksFromReusedChunksAndPiecesAreZeroed) {
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no chunks under the address sanitizer";
+    fill_heap(size_t(8) << 20, 0xAA);
+    free_all_memory();
+    ASSERT_GT(heap_spare_chunk_count(), 0u);
+    auto blocks = fill_heap(size_t(8) << 20, 0);
+    for (auto& b : blocks)
+        std::memset(b.first, 0xBB, b.second);
+    free_all_memory();
+    // Taken the other way round, so that block boundaries fall elsewhere in the chunks.
+    for (size_t i = 0, total = 0; total < (size_t(8) << 20); ++i) {
+        const size_t n = sizeof MIXED_SIZES / sizeof MIXED_SIZES[0];
+        uint32_t size = MIXED_SIZES[n - 1 - i % n];
+        auto* block = static_cast<unsigned char*>(i % 2 ? getmem(size) : reallocmem(nullptr, size));
+        ASSERT_TRUE(all_bytes(block, size, 0)) << "block " << i << " of " << size << " bytes";
+        total += size;
+    }
+}
+
+// The kept heap owns its chunks: the work heap's release, the reuse of its chunks by the
+// next work heap and a kept block given back while the work heap is active leave every
+// other kept block as it was; a given-back kept block is not reused by the work heap.
+TEST_F(Heap, KeptHeapChunksSurviveTheWorkHeapAndAreNotSharedWithIt) {
+    compiler_context context{};
+    auto kept = fill_heap(size_t(6) << 20, 0x5C);
+    // Between two other large blocks, so that giving it back while another heap is
+    // active touches no list head.
+    auto* given_back = static_cast<unsigned char*>(getmem(1000));
+    kept.push_back({static_cast<unsigned char*>(getmem(1000)), 1000});
+    std::memset(kept.back().first, 0x5C, 1000);
+    save_heap(&context.kept_heap);
+
+    for (int round = 0; round < 3; ++round) {
+        fill_heap(size_t(6) << 20, 0xE7);
+        free_all_memory(); // the work heap's chunks become spares for the next round
+    }
+    auto work = fill_heap(size_t(6) << 20, 0x3A);
+    freemem(given_back); // a kept block, given back while the work heap is active
+    for (int i = 0; i < 50; ++i) {
+        auto* block = static_cast<unsigned char*>(getmem(1000));
+        if (CHUNKS_IN_USE) {
+            EXPECT_NE(block, given_back);
+        }
+        std::memset(block, 0x3A, 1000);
+        work.push_back({block, 1000});
+    }
+    for (auto& b : kept)
+        ASSERT_TRUE(all_bytes(b.first, b.second, 0x5C)) << b.second;
+
+    // The kept heap's release leaves the work heap's blocks alone.
+    swap_in_heap(&context.kept_heap);
+    free_all_memory();
+    swap_in_heap(&context.kept_heap);
+    fill_heap(size_t(6) << 20, 0x99); // reuses the kept heap's chunks
+    for (auto& b : work)
+        ASSERT_TRUE(all_bytes(b.first, b.second, 0x3A)) << b.second;
+}
+
+// An arena block with a mapping of its own grows and shrinks like any large block: the
+// contents kept, the grown tail zero, counted as a large block of its size.
+TEST_F(Heap, MappedArenaBlocksKeepTheirContentsThroughReallocation) {
+    const uint32_t MB = uint32_t(1) << 20;
+    struct row {
+        uint32_t from, to;
+    } rows[] = {
+        {3 * MB, 3 * MB + MB / 2}, // within its mapping
+        {3 * MB, 5 * MB},          // beyond it
+        {5 * MB, 3 * MB},          // into a smaller mapping
+        {3 * MB, 200000},          // down to a block of the system allocator
+        {3 * MB, 1000},            // down to a chunk's piece
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.from) + " -> " + std::to_string(r.to));
+        free_all_memory();
+        auto* block = static_cast<unsigned char*>(getmem_arena_block(r.from));
+        fill_pattern(block, r.from);
+        EXPECT_EQ(heap_system_bytes() - baseline_, size_t(r.from) + 32);
+        auto* moved = static_cast<unsigned char*>(reallocmem(block, r.to));
+        uint32_t kept = std::min(r.from, r.to);
+        EXPECT_TRUE(has_pattern(moved, kept));
+        EXPECT_TRUE(all_bytes(moved + kept, r.to - kept, 0));
+        EXPECT_EQ(heap_system_bytes() - baseline_, size_t(r.to) + 32);
+        EXPECT_EQ(heap_large_block_count(), 1u);
+        freemem(moved);
+        EXPECT_EQ(heap_system_bytes(), baseline_);
+    }
+}
+
+// An arena mapping given back is kept for the next arena block of its size, which a later
+// compilation takes without faulting its memory in again; one of another size is new.
+TEST_F(Heap, AGivenBackArenaMappingServesTheNextBlockOfItsSize) {
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no mappings of their own under the address sanitizer";
+    const uint32_t size = (uint32_t(8) << 20) - 64;
+    auto* first = static_cast<unsigned char*>(getmem_arena_block(size));
+    fill_pattern(first, size);
+    free_all_memory();
+    auto* again = static_cast<unsigned char*>(getmem_arena_block(size));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(heap_system_bytes() - baseline_, size_t(size) + 32);
+    std::memset(again, 0x42, size); // usable whole
+    auto* other = static_cast<unsigned char*>(getmem_arena_block(size / 2));
+    EXPECT_NE(other, first);
+    fill_pattern(other, size / 2);
+    EXPECT_TRUE(all_bytes(again, size, 0x42));
+    freemem(again);
+    freemem(other);
+    EXPECT_EQ(heap_large_block_count(), 0u);
+}
+
 TEST_F(Heap, ExhaustionIsTheFatalOutOfMemoryMessage) {
     void* large = getmem(100);
     fill_pattern(large, 100);
@@ -576,6 +756,7 @@ TEST_F(Heap, ExhaustionIsTheFatalOutOfMemoryMessage) {
         {"new page", nullptr, 8, 0},
         {"large block", nullptr, 81, 0},
         {"large block grown", large, 100000, 0},
+        {"large block grown within its piece", large, 110, 0},
         {"grown to the largest size", large, UINT32_MAX, MB},
     };
     for (const row& r : rows) {
