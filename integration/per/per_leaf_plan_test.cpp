@@ -3,10 +3,12 @@
 // the first value of its type has put the type's facts into the world's records.
 // Whatever the encoding, a decode by that road must end as a decode without it (records just
 // made, so every component goes the general way): the same code, message, printed value and
-// octets consumed. The fixture's components are the kinds the road takes, the near misses it
-// leaves to the general decoder (an extension marker; 256 and 1024 values, which the ALIGNED
-// variant reads as octets) and a field whose number may lie past the last value (index 3 of
-// three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets of 0..1023); BIT
+// octets consumed. The fixture's components are the kinds the road takes (INTEGERs of 256 and
+// 1024 values among them, which the ALIGNED variant reads as octets), the near misses it leaves
+// to the general decoder (an extension marker) and a field whose number may lie past the last
+// value (index 3 of three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets
+// of 0..1023); INTEGERs of 256, 257 and 65536 values after a BOOLEAN, so that their fields
+// begin off an octet boundary; BIT
 // STRINGs of 5 bits, of 42 (on an octet boundary in the ALIGNED variant) and of 3 or 4 bits
 // (with a length: the general road); OCTET STRINGs of 2 octets (never aligned), of 1 to 48 and of
 // 0 to 3 (a length, then the octets on an octet boundary in the ALIGNED variant unless there are
@@ -49,6 +51,8 @@ const char* const LEAF_MODULE =
     "Counted ::= SEQUENCE { u OCTET STRING, d BOOLEAN, v OCTET STRING (SIZE (2..70000)) }\n"
     "Bits ::= SEQUENCE { a BIT STRING (SIZE (50)), b BIT STRING (SIZE (20)), c BIT STRING (SIZE (9)),\n"
     "  d BIT STRING (SIZE (36)) }\n"
+    "Edges ::= SEQUENCE { f BOOLEAN, a INTEGER (0..255), b INTEGER (-1..255), c INTEGER (-32768..32767),\n"
+    "  d BOOLEAN }\n"
     "END\n";
 
 struct outcome {
@@ -76,6 +80,7 @@ const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "Counted") return rules == U ? "02010281D55DE600" : "0201028003AABBCC";
     if (std::string(type) == "Bits")
         return rules == U ? "AAAAAAAAAAAAB33332CFE1E1E1E1E0" : "AAAAAAAAAAAA80CCCCCB38F0F0F0F0F0";
+    if (std::string(type) == "Edges") return rules == U ? "FFC03FFFE0" : "80FF0100FFFF80";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
 
@@ -114,11 +119,11 @@ public:
             ++*passed;
     }
 
-    // Whether the component `name` of Leaves has a short road in the world's records.
-    bool planned(const char* name) {
+    // Whether the component `name` of `owner` has a short road in the world's records.
+    bool planned(const char* name, const char* owner = "Leaves") {
         VyrGlobal* world = w.world();
         const control_table* table = world->controlTable;
-        const ct_type_entry* leaves = w.type_named("Leaves");
+        const ct_type_entry* leaves = w.type_named(owner);
         for (uint32_t i = 0; i < leaves->count; ++i) {
             const ct_field_entry& f = table->field_table[leaves->first_index + i];
             const char* field = f.field_flags & FF_NAME_FIRST ? reinterpret_cast<const char*>(table->aux_table[f.aux_index])
@@ -157,9 +162,9 @@ TEST(PerLeafPlan, KnownValueReadsAlikeColdAndWarm) {
         EXPECT_EQ(cold, warm);
     }
     // The kinds the road takes have it; the near misses do not.
-    for (const char* name : {"b", "c", "six", "small", "wide", "e", "last"})
+    for (const char* name : {"b", "c", "six", "small", "wide", "e", "full", "big", "last"})
         EXPECT_TRUE(lw.planned(name)) << name;
-    for (const char* name : {"full", "big", "grow", "later"})
+    for (const char* name : {"grow", "later"})
         EXPECT_FALSE(lw.planned(name)) << name;
 }
 
@@ -223,12 +228,14 @@ int same_over_short_encodings(leaf_worlds& lw, int32_t rules, uint8_t mask) {
 
 TEST(PerLeafPlan, EveryShortEncodingEndsAlike) {
     leaf_worlds lw;
-    for (const char* type : {"Leaves", "Strings", "Octets"})
+    for (const char* type : {"Leaves", "Strings", "Octets", "Edges"})
     for (int32_t rules : {U, A}) {
         lw.type = type;
         // Every encoding of one and two octets (all cut short inside some field), then
-        // random ones of three to fourteen octets.
-        const int passed = same_over_short_encodings(lw, rules, 0xFF);
+        // random ones of three to fourteen octets; for Edges with each octet masked to 0x81,
+        // so that the two ALIGNED octets of b (-1..255) often hold an offset below 257.
+        const uint8_t mask = std::string(type) == "Edges" ? 0x81 : 0xFF;
+        const int passed = same_over_short_encodings(lw, rules, mask);
         // Some of the random ones are values: the comparison covers decodes that pass too.
         EXPECT_GT(passed, 20) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
     }
@@ -434,6 +441,73 @@ TEST(PerLeafPlan, WideRangesReadAlikeColdAndWarm) {
             EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
             for (const char* text : r.texts)
                 EXPECT_NE(cold.value.find(text), std::string::npos) << cold.value;
+        } else {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+        }
+    }
+}
+
+// Edges { f BOOLEAN, a (0..255), b (-1..255), c (-32768..32767), d BOOLEAN }: ranges of 256, 257
+// and 65536 values, each field read as its offset from the lower bound. UNALIGNED (X.691 13.2.6):
+// f 1 bit, a 8 bits, b 9, c 16, d 1, 35 bits in all, the last 5 of 40 padding. ALIGNED (13.2.5 b,
+// d): f, then 7 padding bits and a's one octet (256 values), b's and c's two octets each (257 to
+// 64K values), d and 7 padding bits, 7 octets.
+//   upper { f TRUE, a 255, b 255 (offset 256), c 32767 (offset 65535), d TRUE }:
+//     UNALIGNED 1 11111111 100000000 1111111111111111 1 00000 = FF C0 3F FF E0,
+//     ALIGNED 1 0000000, FF, 01 00, FF FF, 1 0000000 = 80 FF 01 00 FF FF 80;
+//   lower { f FALSE, a 0, b -1, c -32768, d FALSE }: every bit 0 in both variants;
+//   middle { f TRUE, a 128, b 0 (offset 1), c 0 (offset 32768), d FALSE }:
+//     UNALIGNED 1 10000000 000000001 1000000000000000 0 = C0 00 60 00 00, ALIGNED 80 80 00 01 80 00 00;
+//   the ALIGNED upper value with every padding bit 1 (FF FF 01 00 FF FF FF) reads as the upper
+//   value (padding bits are passed unread outside strict rules).
+// Refused naming b: its offset 257 (UNALIGNED 0 00000000 100000001 ... = 00 40 40 00 00, ALIGNED
+// 00 00 01 01 00 00 00) and 511 or 0xFFFF (00 7F C0 00 00; 00 00 FF FF 00 00 00). Refused naming
+// c: the encoding cut inside it (UNALIGNED FF C0 3F FF, where c's field spans three octets of a
+// short block; ALIGNED 80 FF 01 00 FF). Refused naming a: ALIGNED 80, cut before a's octet. Each
+// reads alike whether the type's facts are known (the leaf road) or not (the general decoder).
+TEST(PerLeafPlan, EdgeRangesReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    lw.type = "Edges";
+    struct row {
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value
+        std::vector<const char*> texts;
+    };
+    const std::vector<const char*> upper = {"f TRUE", "a 255", "b 255", "c 32767", "d TRUE"};
+    const std::vector<const char*> lower = {"f FALSE", "a 0", "b -1", "c -32768", "d FALSE"};
+    const std::vector<const char*> middle = {"f TRUE", "a 128", "b 0", "c 0", "d FALSE"};
+    const row rows[] = {
+        {U, {0xFF, 0xC0, 0x3F, 0xFF, 0xE0}, nullptr, upper},
+        {U, {0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, lower},
+        {U, {0xC0, 0x00, 0x60, 0x00, 0x00}, nullptr, middle},
+        {U, {0x00, 0x40, 0x40, 0x00, 0x00}, "b", {}},
+        {U, {0x00, 0x7F, 0xC0, 0x00, 0x00}, "b", {}},
+        {U, {0xFF, 0xC0, 0x3F, 0xFF}, "c", {}},
+        {A, {0x80, 0xFF, 0x01, 0x00, 0xFF, 0xFF, 0x80}, nullptr, upper},
+        {A, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, lower},
+        {A, {0x80, 0x80, 0x00, 0x01, 0x80, 0x00, 0x00}, nullptr, middle},
+        {A, {0xFF, 0xFF, 0x01, 0x00, 0xFF, 0xFF, 0xFF}, nullptr, upper},
+        {A, {0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00}, "b", {}},
+        {A, {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00}, "b", {}},
+        {A, {0x80, 0xFF, 0x01, 0x00, 0xFF}, "c", {}},
+        {A, {0x80}, "a", {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.rules == U ? "UNALIGNED " : "ALIGNED ") + hex_of(r.octets));
+        outcome cold = lw.decode(r.octets, r.rules, true);
+        lw.warm(r.rules);
+        outcome warm = lw.decode(r.octets, r.rules, false);
+        EXPECT_EQ(cold, warm);
+        if (!r.component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
+            for (const char* text : r.texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+            // The warm decode of a value took the leaf road: every component has it.
+            for (const char* name : {"f", "a", "b", "c", "d"})
+                EXPECT_TRUE(lw.planned(name, "Edges")) << name;
         } else {
             EXPECT_NE(cold.rc, 0);
             EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;

@@ -398,10 +398,15 @@ enum : uint32_t {
     LEAF_INTEGER = 3,           // the offset from the lower bound of a fixed range
     LEAF_FORM_MASK = 0x3,
     LEAF_UNSIGNED = 0x4,        // an ENUMERATED of unsigned values
+    LEAF_OCTETS_ALIGNED = 0x4,  // an INTEGER of 256 to 64K values, whose field the ALIGNED variant
+                                // puts in one octet (256 values) or two from the next octet
+                                // boundary (the UNALIGNED one in a bit-field like the others)
     LEAF_STORE_SHIFT = 3,       // the value's field: 1 << code octets
-    LEAF_WIDTH_SHIFT = 5,       // the bits of the field (of range - 1), 1 to 8
-    LEAF_RANGE_SHIFT = 10,      // the values of the field, 2 to 255
+    LEAF_WIDTH_SHIFT = 5,       // the bits of the bit-field (of range - 1), 1 to 16
+    LEAF_WIDTH_MASK = 0x1F,
+    LEAF_RANGE_SHIFT = 10,      // the values of the field: 2 to 255, for an INTEGER 2 to 64K
     LEAF_MAX_RANGE = 255,
+    LEAF_MAX_INTEGER_RANGE = 65536,
 };
 
 // Whether `v` fits a signed or unsigned field of `width` octets.
@@ -423,10 +428,12 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
               K_INTEGER_UNSIGNED < LEAF_KIND_LIMIT && K_ENUMERATED_UNSIGNED < LEAF_KIND_LIMIT);
 
 // Works out the leaf plan of `type` into its record from the facts the general decoders keep
-// there: a BOOLEAN; an ENUMERATED without extension marker whose roots ascend; an INTEGER of a
-// fixed range without extension marker; held in place, of 2 to 255 values (a bit-field in
-// both variants) that all fit the value's field. Left unworked while the facts it reads are not
-// there yet (the first value of the type, read the general way, puts them there).
+// there: a BOOLEAN; an ENUMERATED without extension marker whose roots ascend, of 2 to 255
+// values (a bit-field in both variants); an INTEGER of a fixed range without extension marker
+// of 2 to 64K values (a bit-field, or in the ALIGNED variant from 256 values on one or two
+// octets); held in place, with values that all fit the value's field. Left unworked while the
+// facts it reads are not there yet (the first value of the type, read the general way, puts
+// them there).
 [[gnu::noinline]] void leaf_plan_worked_out(const ct_type_entry* type, type_facts* facts) {
     const uint32_t kind = type->kind;
     const uint32_t known = facts->known;
@@ -463,7 +470,9 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
                 if (fit) plan = LEAF_INTEGER;
             }
         }
-        if (range - 2 >= LEAF_MAX_RANGE - 1) plan = 0;
+        const uint64_t most = (plan & LEAF_FORM_MASK) == LEAF_INTEGER ? LEAF_MAX_INTEGER_RANGE : LEAF_MAX_RANGE;
+        if (range - 2 >= most - 1) plan = 0;
+        if (plan == LEAF_INTEGER && range >= 256) plan |= LEAF_OCTETS_ALIGNED;
         if (plan) {
             const uint32_t code = width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
             plan |= code << LEAF_STORE_SHIFT | uint32_t(range) << LEAF_RANGE_SHIFT |
@@ -596,16 +605,55 @@ inline __attribute__((always_inline)) void store_low(unsigned char* p, uint64_t 
 constexpr uint32_t LEAF_OP_MASK = LEAF_FORM_MASK | LEAF_UNSIGNED | (0x3u << LEAF_STORE_SHIFT);
 constexpr uint32_t leaf_op(uint32_t form, uint32_t code) { return form | code << LEAF_STORE_SHIFT; }
 
+// A component whose leaf plan is LEAF_OCTETS_ALIGNED (an INTEGER of 256 to 64K values) in the
+// ALIGNED variant, which dec_leaf_at has just read as a bit-field of its plan's width: read
+// again from where that field began as one octet (256 values) or two from the next octet
+// boundary, the padding bits before them passed unread (as the general decoder passes them
+// outside strict rules), and stored as dec_leaf_at stores an INTEGER. False, with the window
+// back where the field began, when an octet lies past the block or the number is not below the
+// range. Out of line: the other leaves keep their registers.
+[[gnu::noinline]] bool dec_octet_leaf_again(VyrCodecWindow& w, const type_facts* facts, unsigned char* p) {
+    const uint32_t plan = facts->leafPlan;
+    const uint32_t range = plan >> LEAF_RANGE_SHIFT;
+    const uint64_t begin = 8 * uint64_t(w.pos) + w.bitPos - ((plan >> LEAF_WIDTH_SHIFT) & LEAF_WIDTH_MASK);
+    const uint32_t at = uint32_t((begin + 7) >> 3);     // the boundary at or after the start
+    const uint32_t octets = range > 256 ? 2 : 1;
+    uint32_t field = 0;
+    if (uint64_t(at) + octets <= w.length) {
+        field = w.block[at];
+        if (octets == 2) field = field << 8 | w.block[at + 1];
+    }
+    if (uint64_t(at) + octets > w.length || field >= range) {
+        w.pos = uint32_t(begin >> 3);
+        w.bitPos = uint32_t(begin & 7);
+        return false;
+    }
+    w.pos = at + octets;
+    w.bitPos = 0;
+    const uint64_t v = facts->integerLower + field;
+    switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
+    case 0: store_low<1>(p, v); break;
+    case 1: store_low<2>(p, v); break;
+    case 2: store_low<4>(p, v); break;
+    default: store_low<8>(p, v); break;
+    }
+    return true;
+}
+
 // A component whose type has a leaf plan, held in place at `p`, read from window `w` (no
 // fragmented content open) and stored as per_dec_boolean, per_dec_enumerated and
 // per_dec_integer store it, with nothing else to do: false, with nothing taken, when the field
 // reaches past the block or its number lies outside the values (the general decoder then reads
-// it and says what is wrong with it). The state words that the leaf readers clear are left to
-// the caller, which clears them once after its run of leaves.
-inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const type_facts* facts, unsigned char* p) {
+// it and says what is wrong with it). The field is read as a bit-field first, which it is for
+// every plan but LEAF_OCTETS_ALIGNED in the ALIGNED variant; that one is read again where it
+// lies, so that the other leaves pay no test of the variant. The state words that the leaf
+// readers clear are left to the caller, which clears them once after its run of leaves.
+inline __attribute__((always_inline)) bool dec_leaf_at(const VyrGlobal* world, VyrCodecWindow& w,
+                                                       const type_facts* facts, unsigned char* p) {
     const uint32_t plan = facts->leafPlan;
     uint32_t field;
-    if (!per_take_short_below(w, (plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field)) return false;
+    if (!per_take_short_below(w, (plan >> LEAF_WIDTH_SHIFT) & LEAF_WIDTH_MASK, plan >> LEAF_RANGE_SHIFT, &field))
+        return false;
     // The plan was made only for values that fit the field: the low octets are the value.
     auto root = [&] {
         uint32_t word;
@@ -618,6 +666,22 @@ inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const 
     case leaf_op(LEAF_INTEGER, 1): store_low<2>(p, facts->integerLower + field); break;
     case leaf_op(LEAF_INTEGER, 2): store_low<4>(p, facts->integerLower + field); break;
     case leaf_op(LEAF_INTEGER, 3): store_low<8>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 0):
+        if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
+        store_low<1>(p, facts->integerLower + field);
+        break;
+    case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 1):
+        if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
+        store_low<2>(p, facts->integerLower + field);
+        break;
+    case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 2):
+        if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
+        store_low<4>(p, facts->integerLower + field);
+        break;
+    case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 3):
+        if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
+        store_low<8>(p, facts->integerLower + field);
+        break;
     case leaf_op(LEAF_ENUMERATED, 0): store_low<1>(p, root()); break;
     case leaf_op(LEAF_ENUMERATED, 1): store_low<2>(p, root()); break;
     case leaf_op(LEAF_ENUMERATED, 2): store_low<4>(p, root()); break;
@@ -705,7 +769,7 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                 // The leaf's own reader needs no type entry; a field it does not take (in a
                 // fragmented content, past the block, a number outside the values) goes to the
                 // general decoder, which says what is wrong with it.
-                if (cursor_road && dec_leaf_at(window, own, value + f->offset)) {
+                if (cursor_road && dec_leaf_at(world, window, own, value + f->offset)) {
                     leaves = true;
                     continue;
                 }
