@@ -7,8 +7,9 @@
 // 1024 values among them, which the ALIGNED variant reads as octets), the near misses it leaves
 // to the general decoder (an extension marker) and a field whose number may lie past the last
 // value (index 3 of three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets
-// of 0..1023); INTEGERs of 256, 257 and 65536 values after a BOOLEAN, so that their fields
-// begin off an octet boundary; BIT
+// of 0..1023); INTEGERs of 256, 257 and 65536 values and of 70002, 2^25 and 2^32 (which the
+// ALIGNED variant leaves to the general decoder) after a BOOLEAN, so that their fields begin
+// off an octet boundary; BIT
 // STRINGs of 5 bits, of 42 (on an octet boundary in the ALIGNED variant) and of 3 or 4 bits
 // (with a length: the general road); OCTET STRINGs of 2 octets (never aligned), of 1 to 48 and of
 // 0 to 3 (a length, then the octets on an octet boundary in the ALIGNED variant unless there are
@@ -53,6 +54,7 @@ const char* const LEAF_MODULE =
     "  d BIT STRING (SIZE (36)) }\n"
     "Edges ::= SEQUENCE { f BOOLEAN, a INTEGER (0..255), b INTEGER (-1..255), c INTEGER (-32768..32767),\n"
     "  d BOOLEAN }\n"
+    "Long ::= SEQUENCE { f BOOLEAN, g INTEGER (-1..70000), h INTEGER (0..33554431), k INTEGER (0..4294967295) }\n"
     "END\n";
 
 struct outcome {
@@ -81,6 +83,7 @@ const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "Bits")
         return rules == U ? "AAAAAAAAAAAAB33332CFE1E1E1E1E0" : "AAAAAAAAAAAA80CCCCCB38F0F0F0F0F0";
     if (std::string(type) == "Edges") return rules == U ? "FFC03FFFE0" : "80FF0100FFFF80";
+    if (std::string(type) == "Long") return rules == U ? "C45C7FFFFFFFFFFFFFE0" : "40011171C001FFFFFFC0FFFFFFFF";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
 
@@ -511,6 +514,73 @@ TEST(PerLeafPlan, EdgeRangesReadAlikeColdAndWarm) {
         } else {
             EXPECT_NE(cold.rc, 0);
             EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+        }
+    }
+}
+
+// Long { f BOOLEAN, g (-1..70000), h (0..33554431), k (0..4294967295) }: ranges of more than 64K
+// values. UNALIGNED (X.691 13.2.6): bit-fields of the offsets from the lower bounds, g 17 bits, h
+// 25, k 32, 75 bits in all, the last 5 of 80 padding. ALIGNED (13.2.6 and 11.5.7.4, the
+// indefinite-length case): each offset in the fewest octets from an octet boundary, after their
+// count less one as a bit-field of 2 bits (g 1 to 3 octets, h and k 1 to 4).
+//   upper UNALIGNED { f TRUE, g 70000 (offset 70001 = 1 0001 0001 0111 0001), h and k all 1s }:
+//     1 10001000101110001 then 57 1s, 00000 = C4 5C 7F FF FF FF FF FF FF E0;
+//   middle UNALIGNED { f TRUE, g 0 (offset 1), h 65536, k 65536 }: 80 00 40 20 00 00 00 20 00 00;
+//   lower { f FALSE, g -1, h 0, k 0 }: UNALIGNED ten 00 octets; ALIGNED { f TRUE, ... }
+//     1 00 (one octet) 00000, 00, 00 (one octet) 000000, 00, 00 000000, 00 = 80 00 00 00 00 00;
+//   upper ALIGNED { f FALSE, g 70000, h and k at their upper bounds }: 0 10 (three octets) 00000,
+//     01 11 71, 11 (four) 000000, 01 FF FF FF, 11 000000, FF FF FF FF.
+// Refused naming g: its offset 131071 or 70002 (UNALIGNED 7F FF C0 and 44 5C 80, then 0s), and an
+// encoding of two octets, which ends inside g's last bit. Refused naming k: the upper value cut
+// to nine octets. Each reads alike whether the type's facts are known (in the UNALIGNED variant
+// the leaf road, whose last 16 bits of k come from a short block's final three octets) or not,
+// and so do short and random encodings.
+TEST(PerLeafPlan, LongRangesReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    lw.type = "Long";
+    struct row {
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value
+        std::vector<const char*> texts;
+    };
+    const row rows[] = {
+        {U, {0xC4, 0x5C, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE0}, nullptr,
+         {"f TRUE", "g 70000", "h 33554431", "k 4294967295"}},
+        {U, {0x80, 0x00, 0x40, 0x20, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00}, nullptr, {"f TRUE", "g 0", "h 65536", "k 65536"}},
+        {U, std::vector<unsigned char>(10, 0x00), nullptr, {"f FALSE", "g -1", "h 0", "k 0"}},
+        {U, {0x7F, 0xFF, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "g", {}},
+        {U, {0x44, 0x5C, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "g", {}},
+        {U, {0xC4, 0x5C}, "g", {}},
+        {U, {0xC4, 0x5C, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "k", {}},
+        {A, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, {"f TRUE", "g -1", "h 0", "k 0"}},
+        {A, {0x40, 0x01, 0x11, 0x71, 0xC0, 0x01, 0xFF, 0xFF, 0xFF, 0xC0, 0xFF, 0xFF, 0xFF, 0xFF}, nullptr,
+         {"f FALSE", "g 70000", "h 33554431", "k 4294967295"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.rules == U ? "UNALIGNED " : "ALIGNED ") + hex_of(r.octets));
+        outcome cold = lw.decode(r.octets, r.rules, true);
+        lw.warm(r.rules);
+        outcome warm = lw.decode(r.octets, r.rules, false);
+        EXPECT_EQ(cold, warm);
+        if (!r.component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
+            for (const char* text : r.texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+            for (const char* name : {"g", "h", "k"})
+                EXPECT_TRUE(lw.planned(name, "Long")) << name;
+        } else {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+        }
+    }
+    for (int32_t rules : {U, A}) {
+        const int passed = same_over_short_encodings(lw, rules, 0xFF);
+        // A tenth of the random UNALIGNED encodings have the value's ten octets, about half of
+        // them an offset of g inside its range.
+        if (rules == U) {
+            EXPECT_GT(passed, 20);
         }
     }
 }

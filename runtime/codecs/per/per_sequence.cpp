@@ -393,6 +393,10 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
 // The short road of a BOOLEAN, ENUMERATED or INTEGER component (type_facts::leafPlan): how
 // many values its field has and what becomes of the field's number.
 enum : uint32_t {
+    LEAF_INTEGER_LONG = 0,      // the offset from the lower bound of a fixed range of 64K + 1 to
+                                // 2^32 values: in the UNALIGNED variant a bit-field of 17 to 32
+                                // bits, read as its first 16 bits and the rest; the ALIGNED one (a
+                                // length, then octets) leaves it to the general decoder
     LEAF_BOOLEAN = 1,           // one bit, stored as one octet
     LEAF_ENUMERATED = 2,        // the root index of an enumeration whose roots ascend
     LEAF_INTEGER = 3,           // the offset from the lower bound of a fixed range
@@ -402,12 +406,19 @@ enum : uint32_t {
                                 // puts in one octet (256 values) or two from the next octet
                                 // boundary (the UNALIGNED one in a bit-field like the others)
     LEAF_STORE_SHIFT = 3,       // the value's field: 1 << code octets
-    LEAF_WIDTH_SHIFT = 5,       // the bits of the bit-field (of range - 1), 1 to 16
+    LEAF_WIDTH_SHIFT = 5,       // the bits of the bit-field (of range - 1), 1 to 16 (with
+                                // LEAF_INTEGER_LONG its first 16)
     LEAF_WIDTH_MASK = 0x1F,
-    LEAF_RANGE_SHIFT = 10,      // the values of the field: 2 to 255, for an INTEGER 2 to 64K
+    LEAF_RANGE_SHIFT = 10,      // the values of the field: 2 to 255, for an INTEGER 2 to 64K; with
+                                // LEAF_INTEGER_LONG the values of its first 16 bits (64K)
+    LEAF_REST_SHIFT = 27,       // with LEAF_INTEGER_LONG: the bits of the field past its first 16
+                                // (1 to 16); read together with the range above they make a limit
+                                // above 64K, which any first 16 bits pass
     LEAF_MAX_RANGE = 255,
     LEAF_MAX_INTEGER_RANGE = 65536,
 };
+// The most values of an INTEGER of the form LEAF_INTEGER_LONG.
+constexpr uint64_t LEAF_MAX_LONG_RANGE = uint64_t(1) << 32;
 
 // Whether `v` fits a signed or unsigned field of `width` octets.
 bool fits_width(int64_t v, uint32_t width, bool is_unsigned) {
@@ -431,32 +442,35 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
 // there: a BOOLEAN; an ENUMERATED without extension marker whose roots ascend, of 2 to 255
 // values (a bit-field in both variants); an INTEGER of a fixed range without extension marker
 // of 2 to 64K values (a bit-field, or in the ALIGNED variant from 256 values on one or two
-// octets); held in place, with values that all fit the value's field. Left unworked while the
-// facts it reads are not there yet (the first value of the type, read the general way, puts
-// them there).
+// octets) or of 64K + 1 to 2^32 values (LEAF_INTEGER_LONG); held in place, with values that
+// all fit the value's field. Left unworked while the facts it reads are not there yet (the
+// first value of the type, read the general way, puts them there).
 [[gnu::noinline]] void leaf_plan_worked_out(const ct_type_entry* type, type_facts* facts) {
     const uint32_t kind = type->kind;
     const uint32_t known = facts->known;
     uint32_t plan = 0;
+    bool planned = false;
     if (kind >= LEAF_KIND_LIMIT || !((LEAF_KINDS >> kind) & 1) || (type->type_flags & TF_POINTER)) {
         // no plan
     } else if (kind == K_BOOLEAN) {
         plan = LEAF_BOOLEAN | (2u << LEAF_RANGE_SHIFT) | (1u << LEAF_WIDTH_SHIFT);
+        planned = true;
     } else {
         const bool is_unsigned = kind == K_ENUMERATED_UNSIGNED || kind == K_INTEGER_UNSIGNED;
         uint64_t range = 0;
-        bool fit = true;
         const uint32_t width = type->aux_word;
         if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
             if (!(known & TYF_ENUM_ORDER)) return;
             if (!(type->type_flags & TF_EXTENSIBLE) && facts->rootsAscending == 1) {
                 range = facts->enumRootCount;
-                for (uint64_t i = 0; fit && range - 2 < LEAF_MAX_RANGE - 1 && i < range; ++i) {
+                bool fit = range - 2 < LEAF_MAX_RANGE - 1;
+                for (uint64_t i = 0; fit && i < range; ++i) {
                     uint32_t word;
                     std::memcpy(&word, facts->enumRoots + i * 4, 4);
                     fit = fits_width(is_unsigned ? int64_t(word) : int64_t(int32_t(word)), width, is_unsigned);
                 }
-                if (fit) plan = LEAF_ENUMERATED | (is_unsigned ? uint32_t(LEAF_UNSIGNED) : 0u);
+                planned = fit;
+                plan = LEAF_ENUMERATED | (is_unsigned ? uint32_t(LEAF_UNSIGNED) : 0u);
             }
         } else if (type->type_flags & TF_BOUND_ENTRY) {
             if (!(known & TYF_PER_BOUNDS)) return;
@@ -465,22 +479,28 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
             if (facts->integerAnswer == PER_BOUNDS_BOTH &&
                 (!(type->type_flags & TF_LOWER_LIMIT) || !facts->perExtensible)) {
                 range = facts->integerUpper - facts->integerLower + 1;
-                fit = fits_width(int64_t(facts->integerLower), width, is_unsigned) &&
-                      fits_width(int64_t(facts->integerUpper), width, is_unsigned);
-                if (fit) plan = LEAF_INTEGER;
+                planned = fits_width(int64_t(facts->integerLower), width, is_unsigned) &&
+                          fits_width(int64_t(facts->integerUpper), width, is_unsigned) &&
+                          range - 2 < LEAF_MAX_LONG_RANGE - 1;
+                plan = range > LEAF_MAX_INTEGER_RANGE ? uint32_t(LEAF_INTEGER_LONG)
+                       : range >= 256                 ? uint32_t(LEAF_INTEGER | LEAF_OCTETS_ALIGNED)
+                                                      : uint32_t(LEAF_INTEGER);
             }
         }
-        const uint64_t most = (plan & LEAF_FORM_MASK) == LEAF_INTEGER ? LEAF_MAX_INTEGER_RANGE : LEAF_MAX_RANGE;
-        if (range - 2 >= most - 1) plan = 0;
-        if (plan == LEAF_INTEGER && range >= 256) plan |= LEAF_OCTETS_ALIGNED;
-        if (plan) {
+        if (planned) {
             const uint32_t code = width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
-            plan |= code << LEAF_STORE_SHIFT | uint32_t(range) << LEAF_RANGE_SHIFT |
-                    (64 - uint32_t(__builtin_clzll(range - 1))) << LEAF_WIDTH_SHIFT;
+            uint32_t bits = 64 - uint32_t(__builtin_clzll(range - 1));
+            if (range > LEAF_MAX_INTEGER_RANGE) {
+                // The first 16 bits as the plan's field (of 64K values), the rest read after them.
+                plan |= (bits - 16) << LEAF_REST_SHIFT;
+                bits = 16;
+                range = LEAF_MAX_INTEGER_RANGE;
+            }
+            plan |= code << LEAF_STORE_SHIFT | uint32_t(range) << LEAF_RANGE_SHIFT | bits << LEAF_WIDTH_SHIFT;
         }
     }
     facts->known |= TYF_LEAF_WORKED;
-    if (plan) {
+    if (planned) {
         facts->leafPlan = plan;
         facts->known |= TYF_LEAF_PLAN;
     }
@@ -640,14 +660,44 @@ constexpr uint32_t leaf_op(uint32_t form, uint32_t code) { return form | code <<
     return true;
 }
 
+// A component whose leaf plan is LEAF_INTEGER_LONG (an INTEGER of 64K + 1 to 2^32 values), of
+// which dec_leaf_at has just read the first 16 bits `high` from window `w`: in the UNALIGNED
+// variant the rest of the bit-field is read and the offset stored as dec_leaf_at stores an
+// INTEGER. False, with the window back where the field began, in the ALIGNED variant (whose
+// field is a length and octets, the general decoder's), when the rest lies past the block or
+// the offset is past the range. Out of line: the other leaves keep their registers.
+[[gnu::noinline]] bool dec_long_leaf_rest(const VyrGlobal* world, VyrCodecWindow& w, const type_facts* facts,
+                                          unsigned char* p, uint32_t high) {
+    const uint32_t plan = facts->leafPlan;
+    const uint32_t rest = plan >> LEAF_REST_SHIFT;
+    const uint64_t begin = 8 * uint64_t(w.pos) + w.bitPos - 16;     // where the field began
+    uint32_t low = 0;
+    if (!per_is_aligned(world) && per_take_short_below(w, rest, 1u << rest, &low) &&
+        ((uint64_t(high) << rest) | low) <= facts->integerUpper - facts->integerLower) {
+        const uint64_t v = facts->integerLower + ((uint64_t(high) << rest) | low);
+        switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
+        case 0: store_low<1>(p, v); break;
+        case 1: store_low<2>(p, v); break;
+        case 2: store_low<4>(p, v); break;
+        default: store_low<8>(p, v); break;
+        }
+        return true;
+    }
+    w.pos = uint32_t(begin >> 3);
+    w.bitPos = uint32_t(begin & 7);
+    return false;
+}
+
 // A component whose type has a leaf plan, held in place at `p`, read from window `w` (no
 // fragmented content open) and stored as per_dec_boolean, per_dec_enumerated and
 // per_dec_integer store it, with nothing else to do: false, with nothing taken, when the field
 // reaches past the block or its number lies outside the values (the general decoder then reads
-// it and says what is wrong with it). The field is read as a bit-field first, which it is for
-// every plan but LEAF_OCTETS_ALIGNED in the ALIGNED variant; that one is read again where it
-// lies, so that the other leaves pay no test of the variant. The state words that the leaf
-// readers clear are left to the caller, which clears them once after its run of leaves.
+// it and says what is wrong with it). The field is read as a bit-field of the plan's width
+// first, which it is for every plan but LEAF_OCTETS_ALIGNED in the ALIGNED variant (read again
+// where it lies) and LEAF_INTEGER_LONG (whose rest follows, or in the ALIGNED variant goes to
+// the general decoder), so that the other leaves pay no test of the variant or the width. The
+// state words that the leaf readers clear are left to the caller, which clears them once after
+// its run of leaves.
 inline __attribute__((always_inline)) bool dec_leaf_at(const VyrGlobal* world, VyrCodecWindow& w,
                                                        const type_facts* facts, unsigned char* p) {
     const uint32_t plan = facts->leafPlan;
@@ -666,6 +716,10 @@ inline __attribute__((always_inline)) bool dec_leaf_at(const VyrGlobal* world, V
     case leaf_op(LEAF_INTEGER, 1): store_low<2>(p, facts->integerLower + field); break;
     case leaf_op(LEAF_INTEGER, 2): store_low<4>(p, facts->integerLower + field); break;
     case leaf_op(LEAF_INTEGER, 3): store_low<8>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER_LONG, 0):
+    case leaf_op(LEAF_INTEGER_LONG, 1):
+    case leaf_op(LEAF_INTEGER_LONG, 2):
+    case leaf_op(LEAF_INTEGER_LONG, 3): return dec_long_leaf_rest(world, w, facts, p, field);
     case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 0):
         if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
         store_low<1>(p, facts->integerLower + field);
