@@ -9,7 +9,8 @@
 // value (index 3 of three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets
 // of 0..1023); INTEGERs of 256, 257 and 65536 values and of 70002, 2^25 and 2^32 (which the
 // ALIGNED variant leaves to the general decoder) after a BOOLEAN, so that their fields begin
-// off an octet boundary; BIT
+// off an octet boundary; SEQUENCEs of leaves alone (read as one run), an extensible one, empty
+// ones and a near miss with an INTEGER of 301 values, in a short message and a long one; BIT
 // STRINGs of 5 bits, of 42 (on an octet boundary in the ALIGNED variant) and of 3 or 4 bits
 // (with a length: the general road); OCTET STRINGs of 2 octets (never aligned), of 1 to 48 and of
 // 0 to 3 (a length, then the octets on an octet boundary in the ALIGNED variant unless there are
@@ -55,6 +56,17 @@ const char* const LEAF_MODULE =
     "Edges ::= SEQUENCE { f BOOLEAN, a INTEGER (0..255), b INTEGER (-1..255), c INTEGER (-32768..32767),\n"
     "  d BOOLEAN }\n"
     "Long ::= SEQUENCE { f BOOLEAN, g INTEGER (-1..70000), h INTEGER (0..33554431), k INTEGER (0..4294967295) }\n"
+    "Pair ::= SEQUENCE { colour ENUMERATED { red, green, blue }, count INTEGER (0..7) }\n"
+    "Flags ::= SEQUENCE { first BOOLEAN, second BOOLEAN, ... }\n"
+    "Wide ::= SEQUENCE { width INTEGER (0..300), last BOOLEAN }\n"
+    "Empty ::= SEQUENCE { }\n"
+    "Open ::= SEQUENCE { ... }\n"
+    "Records ::= SEQUENCE { pair Pair, flags Flags, wide Wide, empty Empty, open Open, done BOOLEAN }\n"
+    "RecordsLong ::= SEQUENCE { pair Pair, flags Flags, wide Wide, empty Empty, open Open, done BOOLEAN,\n"
+    "  tail OCTET STRING (SIZE (8)) }\n"
+    "Shift ::= SEQUENCE { pair SEQUENCE { a BOOLEAN, b ENUMERATED { x, y, z } }, x INTEGER (0..15),\n"
+    "  y INTEGER (0..15), ok BOOLEAN }\n"
+    "Sixes ::= SEQUENCE { pair SEQUENCE { n INTEGER (0..5), m INTEGER (0..5) }, tail OCTET STRING (SIZE (8)) }\n"
     "END\n";
 
 struct outcome {
@@ -83,6 +95,11 @@ const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "Bits")
         return rules == U ? "AAAAAAAAAAAAB33332CFE1E1E1E1E0" : "AAAAAAAAAAAA80CCCCCB38F0F0F0F0F0";
     if (std::string(type) == "Edges") return rules == U ? "FFC03FFFE0" : "80FF0100FFFF80";
+    if (std::string(type) == "Records") return rules == U ? "BA9650" : "BA012CA0";
+    if (std::string(type) == "Shift") return "CB50";
+    if (std::string(type) == "Sixes") return rules == U ? "B004080C1014181C20" : "B00102030405060708";
+    if (std::string(type) == "RecordsLong")
+        return rules == U ? "BA965010203040506070" "80" : "BA012CA00102030405060708";
     if (std::string(type) == "Long") return rules == U ? "C45C7FFFFFFFFFFFFFE0" : "40011171C001FFFFFFC0FFFFFFFF";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
@@ -93,6 +110,7 @@ public:
         : w{module, {}, "-per -uper -debug -root"}, type(type_name) {}
     per_world w;
     const char* type;
+    uint32_t flags = 0;     // the decoding flags of every decode (CONSTRAIN: without the check)
 
     outcome decode(const std::vector<unsigned char>& octets, int32_t rules, bool cold) {
         VyrGlobal* world = w.world();
@@ -101,14 +119,14 @@ public:
             type_facts_release(world);
             type_facts_prepare(world);
         }
-        per_result r = w.decode(type, hex_of(octets).c_str(), rules);
+        per_result r = w.decode(type, hex_of(octets).c_str(), rules, flags);
         return outcome{r.rc, r.message, r.value, r.consumed};
     }
 
     // The warm world decodes a valid value with every planned component first, so that every
     // type's facts are there.
     void warm(int32_t rules) {
-        per_result r = w.decode(type, known_value(type, rules), rules);
+        per_result r = w.decode(type, known_value(type, rules), rules, flags);
         ASSERT_EQ(r.rc, 0) << r.message;
     }
 
@@ -582,6 +600,103 @@ TEST(PerLeafPlan, LongRangesReadAlikeColdAndWarm) {
         if (rules == U) {
             EXPECT_GT(passed, 20);
         }
+    }
+}
+
+// Records { pair Pair { colour, count (0..7) }, flags Flags { first, second, ... }, wide Wide
+// { width (0..300), last }, empty Empty { }, open Open { ... }, done BOOLEAN }: Pair, Flags,
+// Empty and Open hold leaves alone (none at all for the last two) and are read as one run of
+// leaves once their types' facts are known; Wide, whose width the ALIGNED variant reads as two
+// octets, and Records are not. { pair { blue, 7 }, flags { TRUE, FALSE }, wide { 300, TRUE },
+// empty { }, open { }, done TRUE }: UNALIGNED colour 10, count 111, flags' extension bit 0 and
+// 1 0, width 100101100, last 1, open's extension bit 0, done 1, 4 padding bits = BA 96 50;
+// ALIGNED the same with width's two octets 01 2C after the first octet BA (X.691 13.2.5 d)
+// and 101 00000 = BA 01 2C A0. RecordsLong, the same components and tail '0102030405060708'H,
+// puts the same bits first, then the tail (UNALIGNED at once, ALIGNED from an octet boundary: 17.7), so that
+// the leaves lie among eight octets of block: UNALIGNED BA 96 50 10 20 30 40 50 60 70 80,
+// ALIGNED BA 01 2C A0 01 ... 08. Flags with its extension bit 1 and an extension bitmap of one
+// 0 bit (its length 0 000000, then 0): UNALIGNED BE 00 96 50, ALIGNED BE 00 01 2C A0. Refused:
+// colour index 3 (FA ...), naming colour; the encoding cut inside width (BA 96, BA 01). Shift
+// { pair { a TRUE, b z }, x 5, y 10, ok TRUE }: 1 10 0101 1010 1, 3 padding bits = CB 50 in both
+// variants; with b's index 3 (EB 50) it is refused naming b, where a leaf record that went back
+// to the general road from the wrong place (one bit on) would read a well-formed value. Sixes
+// { pair { n 5, m 4 }, tail '0102030405060708'H }: UNALIGNED 101 100 then the tail = B0 04 08 0C
+// 10 14 18 1C 20, ALIGNED 101100 00 then the tail's octets = B0 01 ... 08; with m 6 (B8 ...) it
+// is refused naming m, a number past the values among eight octets of block. Every
+// row is decoded with the constraint check and without it (CONSTRAIN), so that a value the
+// leaf road took wrongly is not refused by the check instead.
+TEST(PerLeafPlan, LeafRecordsReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    struct row {
+        const char* type;
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value, "": any outcome
+        std::vector<const char*> texts;
+    };
+    const std::vector<const char*> value = {"colour blue", "count 7", "first TRUE", "second FALSE", "width 300",
+                                            "last TRUE", "done TRUE"};
+    const row rows[] = {
+        {"Records", U, {0xBA, 0x96, 0x50}, nullptr, value},
+        {"Records", A, {0xBA, 0x01, 0x2C, 0xA0}, nullptr, value},
+        {"RecordsLong", U, {0xBA, 0x96, 0x50, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}, nullptr, value},
+        {"RecordsLong", A, {0xBA, 0x01, 0x2C, 0xA0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}, nullptr, value},
+        {"Records", U, {0xBE, 0x00, 0x96, 0x50}, "", {}},
+        {"Records", A, {0xBE, 0x00, 0x01, 0x2C, 0xA0}, "", {}},
+        {"Records", U, {0xFA, 0x96, 0x50}, "colour", {}},
+        {"Records", A, {0xFA, 0x01, 0x2C, 0xA0}, "colour", {}},
+        {"RecordsLong", U, {0xFA, 0x96, 0x50, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}, "colour", {}},
+        {"Records", U, {0xBA, 0x96}, "width", {}},
+        {"Records", A, {0xBA, 0x01}, "width", {}},
+        {"Shift", U, {0xCB, 0x50}, nullptr, {"a TRUE", "b z", "x 5", "y 10", "ok TRUE"}},
+        {"Shift", A, {0xCB, 0x50}, nullptr, {"a TRUE", "b z", "x 5", "y 10", "ok TRUE"}},
+        {"Shift", U, {0xEB, 0x50}, "b", {}},
+        {"Shift", A, {0xEB, 0x50}, "b", {}},
+        {"Sixes", U, {0xB0, 0x04, 0x08, 0x0C, 0x10, 0x14, 0x18, 0x1C, 0x20}, nullptr, {"n 5", "m 4", "'0102030405060708'H"}},
+        {"Sixes", A, {0xB0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}, nullptr, {"n 5", "m 4", "'0102030405060708'H"}},
+        {"Sixes", U, {0xB8, 0x04, 0x08, 0x0C, 0x10, 0x14, 0x18, 0x1C, 0x20}, "m", {}},
+        {"Sixes", A, {0xB8, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}, "m", {}},
+    };
+    for (const uint32_t flags : {0u, uint32_t(CONSTRAIN)})
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + (r.rules == U ? " UNALIGNED " : " ALIGNED ") + hex_of(r.octets) +
+                     (flags ? " unchecked" : " checked"));
+        lw.type = r.type;
+        lw.flags = flags;
+        outcome cold = lw.decode(r.octets, r.rules, true);
+        lw.warm(r.rules);
+        outcome warm = lw.decode(r.octets, r.rules, false);
+        EXPECT_EQ(cold, warm);
+        if (!r.component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
+            for (const char* text : r.texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+            // The warm decode read the records as runs of leaves: the types of the components
+            // pair, flags, empty and open are leaf records, those of wide and of the PDU not.
+            VyrGlobal* world = lw.w.world();
+            const control_table* table = world->controlTable;
+            const ct_type_entry* pdu = &table->type_table[table->pdu_table[lw.w.pdu_of(r.type) - 1]];
+            auto record = [&](uint32_t index) { return (world->inner->typeFacts[index].sequenceBits & TYS_LEAF_RECORD) != 0; };
+            EXPECT_FALSE(record(uint32_t(pdu - table->type_table)));
+            const bool one = std::string(r.type) == "Shift" || std::string(r.type) == "Sixes";
+            for (uint32_t i = 0; i < (one ? 1u : 5u); ++i) {
+                const ct_field_entry& f = table->field_table[pdu->first_index + i];
+                EXPECT_EQ(record(f.type_index), i != 2) << "component " << i + 1;
+            }
+        } else if (*r.component) {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+        }
+    }
+    // Short and random encodings, each octet masked to 0x81 so that width's two ALIGNED octets
+    // often hold a number of at most 300.
+    lw.flags = 0;
+    for (const char* type : {"Records", "RecordsLong"})
+    for (int32_t rules : {U, A}) {
+        lw.type = type;
+        const int passed = same_over_short_encodings(lw, rules, 0x81);
+        EXPECT_GT(passed, 20) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
     }
 }
 

@@ -2318,7 +2318,150 @@ inline __attribute__((always_inline)) void dec_sequence_road(VyrGlobal* world, c
         fill_default_values(world, type, value, 0);
 }
 
+// Whether the leaf plan `plan` reads its field as a bit-field of its width in both variants:
+// all but an INTEGER of 256 values or more (LEAF_OCTETS_ALIGNED, LEAF_INTEGER_LONG).
+inline bool leaf_bit_field(uint32_t plan) {
+    const uint32_t form = plan & LEAF_FORM_MASK;
+    return form != LEAF_INTEGER_LONG && !(form == LEAF_INTEGER && (plan & LEAF_OCTETS_ALIGNED));
+}
+
+// Works out TYS_LEAF_RECORD into the record `facts` of the SET or SEQUENCE `type`, whose layout
+// it holds (sequence_planned), from its components' leaf plans: a leaf record's components
+// all have a plan of a bit-field in both variants (leaf_bit_field). Left unworked while a
+// component's leaf plan is not worked out yet (the first values of the type work them out).
+[[gnu::noinline]] void leaf_record_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    const type_facts* all = world->inner->typeFacts;      // the layout was worked out with them
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    bool record = facts->rootBits == 0 && !(facts->sequenceBits & TYS_DEFAULTS) && all;
+    for (uint32_t i = 0; record && i < facts->rootEnd; ++i) {
+        const ct_field_entry* f = &fields[i];
+        const type_facts& part = all[f->type_index];
+        if (!(part.known & TYF_LEAF_WORKED)) return;
+        record = !has_preamble_bit(f) && f->presence_bit < 0 && (part.known & TYF_LEAF_PLAN) &&
+                 leaf_bit_field(part.leafPlan);
+    }
+    facts->sequenceBits |= TYS_LEAF_RECORD_WORKED | (record ? TYS_LEAF_RECORD : 0);
+}
+
+// dec_sequence_bare past its test of the leaf record.
+[[gnu::noinline]] void dec_sequence_unrecorded(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    dec_sequence_road<false>(world, type, facts);
+}
+
+// Stores the number `field` of a leaf whose plan `plan` (of a bit-field, leaf_bit_field) is
+// in the record `facts` at `p`, as dec_leaf_at stores it.
+inline __attribute__((always_inline)) void store_leaf_field(uint32_t plan, const type_facts* facts, uint32_t field,
+                                                            unsigned char* p) {
+    auto root = [&] {
+        uint32_t word;
+        std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
+        return word;
+    };
+    switch (plan & LEAF_OP_MASK) {
+    case LEAF_BOOLEAN: *p = uint8_t(field); break;
+    case leaf_op(LEAF_INTEGER, 0): store_low<1>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 1): store_low<2>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 2): store_low<4>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 3): store_low<8>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_ENUMERATED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 3): store_low<8>(p, uint64_t(int64_t(int32_t(root())))); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 3): store_low<8>(p, uint64_t(root())); break;
+    default: break;    // no leaf record holds another form
+    }
+}
+
+// dec_sequence_bare of a leaf record (TYS_LEAF_RECORD) outside fragmented contents: the
+// extension bit 0 of an extensible type, then each component's bit-field, stored as the plain
+// root loop stores it; the window's place is held in locals over the run (the fields read at
+// once from eight octets of the block where it has them, else as per_take_short_below reads
+// them). Any other case (an extension bit 1, a number past a leaf's values, the end of the
+// block, a fragmented content, no value) goes back to where the value began and to the plain
+// root loop, which reads the leaves before it again the same way and says what is wrong.
+[[gnu::noinline]] void dec_leaf_record(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    VyrCodecWindow& w = world->codecs.input;
+    const uint32_t start_pos = w.pos, start_bit = w.bitPos;
+    unsigned char* value = per_value_address(world);
+    const bool cursor_road = !((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack);
+    uint32_t extension = 0;
+    if (!value || !cursor_road || (structure_extensible(type) && !per_take_short_below(w, 1, 1, &extension))) {
+        dec_sequence_unrecorded(world, type, facts);
+        return;
+    }
+    const type_facts* all = world->inner->typeFacts;
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    const ct_field_entry* const end = fields + facts->rootEnd;
+    const unsigned char* const block = w.block;
+    const uint32_t length = w.length;
+    uint32_t pos = w.pos, used = w.bitPos;
+    for (const ct_field_entry* f = fields; f != end; ++f) {
+        const type_facts* own = all + f->type_index;
+        const uint32_t plan = own->leafPlan;
+        const uint32_t nbits = (plan >> LEAF_WIDTH_SHIFT) & LEAF_WIDTH_MASK;
+        uint32_t field;
+        if (uint64_t(pos) + 8 <= length) {
+            uint64_t acc;
+            std::memcpy(&acc, block + pos, 8);
+            if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+                acc = __builtin_bswap64(acc);
+            field = uint32_t((acc << used) >> (64 - nbits));
+            if (field >= plan >> LEAF_RANGE_SHIFT) break;
+            const uint32_t bits = used + nbits;
+            pos += bits >> 3;
+            used = bits & 7;
+        } else {
+            w.pos = pos;
+            w.bitPos = used;
+            if (!per_take_short_below(w, nbits, plan >> LEAF_RANGE_SHIFT, &field)) break;
+            pos = w.pos;
+            used = w.bitPos;
+        }
+        store_leaf_field(plan, own, field, value + f->offset);
+        if (f + 1 == end) {
+            w.pos = pos;
+            w.bitPos = used;
+            // What the leaf readers and the extension bit's reader leave behind (as the plain
+            // loop's sync clears it).
+            per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+            constexpr uint32_t POINTER_STATE =
+                PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+            world->inner->perMemory.codecState &= ~POINTER_STATE;
+            return;
+        }
+    }
+    if (fields == end) {
+        // No components: the extension bit alone (whose reader the plain road follows by the
+        // same clearing), or nothing.
+        if (structure_extensible(type)) per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+        return;
+    }
+    w.pos = start_pos;
+    w.bitPos = start_bit;
+    dec_sequence_unrecorded(world, type, facts);
+}
+
+// The side of dec_sequence_bare for a leaf record, or a type whose TYS_LEAF_RECORD is not yet
+// worked out (which a record of the world's own works out first).
+[[gnu::noinline]] void dec_sequence_bare_special(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (!(facts->sequenceBits & TYS_LEAF_RECORD_WORKED)) {
+        type_facts* own = type_facts_of(world, type);
+        if (own == facts) leaf_record_worked_out(world, type, own);
+    }
+    if ((facts->sequenceBits & (TYS_LEAF_RECORD_WORKED | TYS_LEAF_RECORD)) == (TYS_LEAF_RECORD_WORKED | TYS_LEAF_RECORD))
+        dec_leaf_record(world, type, facts);
+    else
+        dec_sequence_unrecorded(world, type, facts);
+}
+
 void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if ((facts->sequenceBits & (TYS_LEAF_RECORD_WORKED | TYS_LEAF_RECORD)) != TYS_LEAF_RECORD_WORKED) {
+        dec_sequence_bare_special(world, type, facts);
+        return;
+    }
     dec_sequence_road<false>(world, type, facts);
 }
 
