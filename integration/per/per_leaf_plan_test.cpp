@@ -604,10 +604,10 @@ TEST(PerLeafPlan, LongRangesReadAlikeColdAndWarm) {
 }
 
 // Records { pair Pair { colour, count (0..7) }, flags Flags { first, second, ... }, wide Wide
-// { width (0..300), last }, empty Empty { }, open Open { ... }, done BOOLEAN }: Pair, Flags,
-// Empty and Open hold leaves alone (none at all for the last two) and are read as one run of
-// leaves once their types' facts are known; Wide, whose width the ALIGNED variant reads as two
-// octets, and Records are not. { pair { blue, 7 }, flags { TRUE, FALSE }, wide { 300, TRUE },
+// { width (0..300), last }, empty Empty { }, open Open { ... }, done BOOLEAN }: Pair and Flags
+// hold leaves alone and are read as one run of leaves once their types' facts are known; Wide,
+// whose width the ALIGNED variant reads as two octets, Empty and Open (no components) and
+// Records are not. { pair { blue, 7 }, flags { TRUE, FALSE }, wide { 300, TRUE },
 // empty { }, open { }, done TRUE }: UNALIGNED colour 10, count 111, flags' extension bit 0 and
 // 1 0, width 100101100, last 1, open's extension bit 0, done 1, 4 padding bits = BA 96 50;
 // ALIGNED the same with width's two octets 01 2C after the first octet BA (X.691 13.2.5 d)
@@ -673,7 +673,7 @@ TEST(PerLeafPlan, LeafRecordsReadAlikeColdAndWarm) {
             for (const char* text : r.texts)
                 EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
             // The warm decode read the records as runs of leaves: the types of the components
-            // pair, flags, empty and open are leaf records, those of wide and of the PDU not.
+            // pair and flags are leaf records, those of wide, empty, open and of the PDU not.
             VyrGlobal* world = lw.w.world();
             const control_table* table = world->controlTable;
             const ct_type_entry* pdu = &table->type_table[table->pdu_table[lw.w.pdu_of(r.type) - 1]];
@@ -682,7 +682,7 @@ TEST(PerLeafPlan, LeafRecordsReadAlikeColdAndWarm) {
             const bool one = std::string(r.type) == "Shift" || std::string(r.type) == "Sixes";
             for (uint32_t i = 0; i < (one ? 1u : 5u); ++i) {
                 const ct_field_entry& f = table->field_table[pdu->first_index + i];
-                EXPECT_EQ(record(f.type_index), i != 2) << "component " << i + 1;
+                EXPECT_EQ(record(f.type_index), i < 2) << "component " << i + 1;
             }
         } else if (*r.component) {
             EXPECT_NE(cold.rc, 0);

@@ -2082,7 +2082,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
         facts->descriptor = l.descriptor;
         facts->rootBits = l.rootBits;
         facts->rootEnd = l.rootEnd;
-        facts->sequenceBits = l.bits;
+        facts->sequenceBits = l.bits | TYS_LEAF_RECORD_ASK;
         facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
     }
     return l;
@@ -2326,13 +2326,15 @@ inline bool leaf_bit_field(uint32_t plan) {
 }
 
 // Works out TYS_LEAF_RECORD into the record `facts` of the SET or SEQUENCE `type`, whose layout
-// it holds (sequence_planned), from its components' leaf plans: a leaf record's components
-// all have a plan of a bit-field in both variants (leaf_bit_field). Left unworked while a
-// component's leaf plan is not worked out yet (the first values of the type work them out).
+// it holds (sequence_planned), from its components' leaf plans: a leaf record has components,
+// all with a plan of a bit-field in both variants (leaf_bit_field). Left open (with
+// TYS_LEAF_RECORD_ASK) while a component's leaf plan is not worked out yet (the first values of
+// the type work them out); a type found no leaf record loses TYS_LEAF_RECORD_ASK.
 [[gnu::noinline]] void leaf_record_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
     const type_facts* all = world->inner->typeFacts;      // the layout was worked out with them
     const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
-    bool record = facts->rootBits == 0 && !(facts->sequenceBits & TYS_DEFAULTS) && all;
+    // A record of no components gains nothing on the run's road.
+    bool record = facts->rootBits == 0 && facts->rootEnd > 0 && !(facts->sequenceBits & TYS_DEFAULTS) && all;
     for (uint32_t i = 0; record && i < facts->rootEnd; ++i) {
         const ct_field_entry* f = &fields[i];
         const type_facts& part = all[f->type_index];
@@ -2340,7 +2342,10 @@ inline bool leaf_bit_field(uint32_t plan) {
         record = !has_preamble_bit(f) && f->presence_bit < 0 && (part.known & TYF_LEAF_PLAN) &&
                  leaf_bit_field(part.leafPlan);
     }
-    facts->sequenceBits |= TYS_LEAF_RECORD_WORKED | (record ? TYS_LEAF_RECORD : 0);
+    if (record)
+        facts->sequenceBits |= TYS_LEAF_RECORD;
+    else
+        facts->sequenceBits &= uint8_t(~TYS_LEAF_RECORD_ASK);
 }
 
 // dec_sequence_bare past its test of the leaf record.
@@ -2433,33 +2438,30 @@ inline __attribute__((always_inline)) void store_leaf_field(uint32_t plan, const
             return;
         }
     }
-    if (fields == end) {
-        // No components: the extension bit alone (whose reader the plain road follows by the
-        // same clearing), or nothing.
-        if (structure_extensible(type)) per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
-        return;
-    }
     w.pos = start_pos;
     w.bitPos = start_bit;
     dec_sequence_unrecorded(world, type, facts);
 }
 
-// The side of dec_sequence_bare for a leaf record, or a type whose TYS_LEAF_RECORD is not yet
-// worked out (which a record of the world's own works out first).
-[[gnu::noinline]] void dec_sequence_bare_special(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
-    if (!(facts->sequenceBits & TYS_LEAF_RECORD_WORKED)) {
-        type_facts* own = type_facts_of(world, type);
-        if (own == facts) leaf_record_worked_out(world, type, own);
-    }
-    if ((facts->sequenceBits & (TYS_LEAF_RECORD_WORKED | TYS_LEAF_RECORD)) == (TYS_LEAF_RECORD_WORKED | TYS_LEAF_RECORD))
+// dec_sequence_bare of a type whose TYS_LEAF_RECORD is not yet worked out, which a record of
+// the world's own works out first.
+[[gnu::noinline]] void dec_sequence_bare_first(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    type_facts* own = type_facts_of(world, type);
+    if (own == facts) leaf_record_worked_out(world, type, own);
+    if (facts->sequenceBits & TYS_LEAF_RECORD)
         dec_leaf_record(world, type, facts);
     else
         dec_sequence_unrecorded(world, type, facts);
 }
 
+// With TYS_LEAF_RECORD_ASK the type is a leaf record or not yet known to be none: the one test
+// that a SET or SEQUENCE known to be none pays.
 void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
-    if ((facts->sequenceBits & (TYS_LEAF_RECORD_WORKED | TYS_LEAF_RECORD)) != TYS_LEAF_RECORD_WORKED) {
-        dec_sequence_bare_special(world, type, facts);
+    if (facts->sequenceBits & TYS_LEAF_RECORD_ASK) {
+        if (facts->sequenceBits & TYS_LEAF_RECORD)
+            dec_leaf_record(world, type, facts);
+        else
+            dec_sequence_bare_first(world, type, facts);
         return;
     }
     dec_sequence_road<false>(world, type, facts);
