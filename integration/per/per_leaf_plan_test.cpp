@@ -3,10 +3,14 @@
 // the first value of its type has put the type's facts into the world's records.
 // Whatever the encoding, a decode by that road must end as a decode without it (records just
 // made, so every component goes the general way): the same code, message, printed value and
-// octets consumed. The fixture's components are the kinds the road takes, the near misses it
-// leaves to the general decoder (an extension marker; 256 and 1024 values, which the ALIGNED
-// variant reads as octets) and a field whose number may lie past the last value (index 3 of
-// three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets of 0..1023); BIT
+// octets consumed. The fixture's components are the kinds the road takes (INTEGERs of 256 and
+// 1024 values among them, which the ALIGNED variant reads as octets), the near misses it leaves
+// to the general decoder (an extension marker) and a field whose number may lie past the last
+// value (index 3 of three enumerators, 6 and 7 of 0..5, 1024 and up in the two ALIGNED octets
+// of 0..1023); INTEGERs of 256, 257 and 65536 values and of 70002, 2^25 and 2^32 (which the
+// ALIGNED variant leaves to the general decoder) after a BOOLEAN, so that their fields begin
+// off an octet boundary; SEQUENCEs of leaves alone (read as one run), an extensible one, empty
+// ones and a near miss with an INTEGER of 301 values, in a short message and a long one; BIT
 // STRINGs of 5 bits, of 42 (on an octet boundary in the ALIGNED variant) and of 3 or 4 bits
 // (with a length: the general road); OCTET STRINGs of 2 octets (never aligned), of 1 to 48 and of
 // 0 to 3 (a length, then the octets on an octet boundary in the ALIGNED variant unless there are
@@ -49,6 +53,20 @@ const char* const LEAF_MODULE =
     "Counted ::= SEQUENCE { u OCTET STRING, d BOOLEAN, v OCTET STRING (SIZE (2..70000)) }\n"
     "Bits ::= SEQUENCE { a BIT STRING (SIZE (50)), b BIT STRING (SIZE (20)), c BIT STRING (SIZE (9)),\n"
     "  d BIT STRING (SIZE (36)) }\n"
+    "Edges ::= SEQUENCE { f BOOLEAN, a INTEGER (0..255), b INTEGER (-1..255), c INTEGER (-32768..32767),\n"
+    "  d BOOLEAN }\n"
+    "Long ::= SEQUENCE { f BOOLEAN, g INTEGER (-1..70000), h INTEGER (0..33554431), k INTEGER (0..4294967295) }\n"
+    "Pair ::= SEQUENCE { colour ENUMERATED { red, green, blue }, count INTEGER (0..7) }\n"
+    "Flags ::= SEQUENCE { first BOOLEAN, second BOOLEAN, ... }\n"
+    "Wide ::= SEQUENCE { width INTEGER (0..300), last BOOLEAN }\n"
+    "Empty ::= SEQUENCE { }\n"
+    "Open ::= SEQUENCE { ... }\n"
+    "Records ::= SEQUENCE { pair Pair, flags Flags, wide Wide, empty Empty, open Open, done BOOLEAN }\n"
+    "RecordsLong ::= SEQUENCE { pair Pair, flags Flags, wide Wide, empty Empty, open Open, done BOOLEAN,\n"
+    "  tail OCTET STRING (SIZE (8)) }\n"
+    "Shift ::= SEQUENCE { pair SEQUENCE { a BOOLEAN, b ENUMERATED { x, y, z } }, x INTEGER (0..15),\n"
+    "  y INTEGER (0..15), ok BOOLEAN }\n"
+    "Sixes ::= SEQUENCE { pair SEQUENCE { n INTEGER (0..5), m INTEGER (0..5) }, tail OCTET STRING (SIZE (8)) }\n"
     "END\n";
 
 struct outcome {
@@ -76,6 +94,13 @@ const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "Counted") return rules == U ? "02010281D55DE600" : "0201028003AABBCC";
     if (std::string(type) == "Bits")
         return rules == U ? "AAAAAAAAAAAAB33332CFE1E1E1E1E0" : "AAAAAAAAAAAA80CCCCCB38F0F0F0F0F0";
+    if (std::string(type) == "Edges") return rules == U ? "FFC03FFFE0" : "80FF0100FFFF80";
+    if (std::string(type) == "Records") return rules == U ? "BA9650" : "BA012CA0";
+    if (std::string(type) == "Shift") return "CB50";
+    if (std::string(type) == "Sixes") return rules == U ? "B004080C1014181C20" : "B00102030405060708";
+    if (std::string(type) == "RecordsLong")
+        return rules == U ? "BA965010203040506070" "80" : "BA012CA00102030405060708";
+    if (std::string(type) == "Long") return rules == U ? "C45C7FFFFFFFFFFFFFE0" : "40011171C001FFFFFFC0FFFFFFFF";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
 
@@ -85,6 +110,7 @@ public:
         : w{module, {}, "-per -uper -debug -root"}, type(type_name) {}
     per_world w;
     const char* type;
+    uint32_t flags = 0;     // the decoding flags of every decode (CONSTRAIN: without the check)
 
     outcome decode(const std::vector<unsigned char>& octets, int32_t rules, bool cold) {
         VyrGlobal* world = w.world();
@@ -93,14 +119,14 @@ public:
             type_facts_release(world);
             type_facts_prepare(world);
         }
-        per_result r = w.decode(type, hex_of(octets).c_str(), rules);
+        per_result r = w.decode(type, hex_of(octets).c_str(), rules, flags);
         return outcome{r.rc, r.message, r.value, r.consumed};
     }
 
     // The warm world decodes a valid value with every planned component first, so that every
     // type's facts are there.
     void warm(int32_t rules) {
-        per_result r = w.decode(type, known_value(type, rules), rules);
+        per_result r = w.decode(type, known_value(type, rules), rules, flags);
         ASSERT_EQ(r.rc, 0) << r.message;
     }
 
@@ -114,11 +140,11 @@ public:
             ++*passed;
     }
 
-    // Whether the component `name` of Leaves has a short road in the world's records.
-    bool planned(const char* name) {
+    // Whether the component `name` of `owner` has a short road in the world's records.
+    bool planned(const char* name, const char* owner = "Leaves") {
         VyrGlobal* world = w.world();
         const control_table* table = world->controlTable;
-        const ct_type_entry* leaves = w.type_named("Leaves");
+        const ct_type_entry* leaves = w.type_named(owner);
         for (uint32_t i = 0; i < leaves->count; ++i) {
             const ct_field_entry& f = table->field_table[leaves->first_index + i];
             const char* field = f.field_flags & FF_NAME_FIRST ? reinterpret_cast<const char*>(table->aux_table[f.aux_index])
@@ -157,9 +183,9 @@ TEST(PerLeafPlan, KnownValueReadsAlikeColdAndWarm) {
         EXPECT_EQ(cold, warm);
     }
     // The kinds the road takes have it; the near misses do not.
-    for (const char* name : {"b", "c", "six", "small", "wide", "e", "last"})
+    for (const char* name : {"b", "c", "six", "small", "wide", "e", "full", "big", "last"})
         EXPECT_TRUE(lw.planned(name)) << name;
-    for (const char* name : {"full", "big", "grow", "later"})
+    for (const char* name : {"grow", "later"})
         EXPECT_FALSE(lw.planned(name)) << name;
 }
 
@@ -223,12 +249,14 @@ int same_over_short_encodings(leaf_worlds& lw, int32_t rules, uint8_t mask) {
 
 TEST(PerLeafPlan, EveryShortEncodingEndsAlike) {
     leaf_worlds lw;
-    for (const char* type : {"Leaves", "Strings", "Octets"})
+    for (const char* type : {"Leaves", "Strings", "Octets", "Edges"})
     for (int32_t rules : {U, A}) {
         lw.type = type;
         // Every encoding of one and two octets (all cut short inside some field), then
-        // random ones of three to fourteen octets.
-        const int passed = same_over_short_encodings(lw, rules, 0xFF);
+        // random ones of three to fourteen octets; for Edges with each octet masked to 0x81,
+        // so that the two ALIGNED octets of b (-1..255) often hold an offset below 257.
+        const uint8_t mask = std::string(type) == "Edges" ? 0x81 : 0xFF;
+        const int passed = same_over_short_encodings(lw, rules, mask);
         // Some of the random ones are values: the comparison covers decodes that pass too.
         EXPECT_GT(passed, 20) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
     }
@@ -438,6 +466,237 @@ TEST(PerLeafPlan, WideRangesReadAlikeColdAndWarm) {
             EXPECT_NE(cold.rc, 0);
             EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
         }
+    }
+}
+
+// Edges { f BOOLEAN, a (0..255), b (-1..255), c (-32768..32767), d BOOLEAN }: ranges of 256, 257
+// and 65536 values, each field read as its offset from the lower bound. UNALIGNED (X.691 13.2.6):
+// f 1 bit, a 8 bits, b 9, c 16, d 1, 35 bits in all, the last 5 of 40 padding. ALIGNED (13.2.5 b,
+// d): f, then 7 padding bits and a's one octet (256 values), b's and c's two octets each (257 to
+// 64K values), d and 7 padding bits, 7 octets.
+//   upper { f TRUE, a 255, b 255 (offset 256), c 32767 (offset 65535), d TRUE }:
+//     UNALIGNED 1 11111111 100000000 1111111111111111 1 00000 = FF C0 3F FF E0,
+//     ALIGNED 1 0000000, FF, 01 00, FF FF, 1 0000000 = 80 FF 01 00 FF FF 80;
+//   lower { f FALSE, a 0, b -1, c -32768, d FALSE }: every bit 0 in both variants;
+//   middle { f TRUE, a 128, b 0 (offset 1), c 0 (offset 32768), d FALSE }:
+//     UNALIGNED 1 10000000 000000001 1000000000000000 0 = C0 00 60 00 00, ALIGNED 80 80 00 01 80 00 00;
+//   the ALIGNED upper value with every padding bit 1 (FF FF 01 00 FF FF FF) reads as the upper
+//   value (padding bits are passed unread outside strict rules).
+// Refused naming b: its offset 257 (UNALIGNED 0 00000000 100000001 ... = 00 40 40 00 00, ALIGNED
+// 00 00 01 01 00 00 00) and 511 or 0xFFFF (00 7F C0 00 00; 00 00 FF FF 00 00 00). Refused naming
+// c: the encoding cut inside it (UNALIGNED FF C0 3F FF, where c's field spans three octets of a
+// short block; ALIGNED 80 FF 01 00 FF). Refused naming a: ALIGNED 80, cut before a's octet. Each
+// reads alike whether the type's facts are known (the leaf road) or not (the general decoder).
+TEST(PerLeafPlan, EdgeRangesReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    lw.type = "Edges";
+    struct row {
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value
+        std::vector<const char*> texts;
+    };
+    const std::vector<const char*> upper = {"f TRUE", "a 255", "b 255", "c 32767", "d TRUE"};
+    const std::vector<const char*> lower = {"f FALSE", "a 0", "b -1", "c -32768", "d FALSE"};
+    const std::vector<const char*> middle = {"f TRUE", "a 128", "b 0", "c 0", "d FALSE"};
+    const row rows[] = {
+        {U, {0xFF, 0xC0, 0x3F, 0xFF, 0xE0}, nullptr, upper},
+        {U, {0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, lower},
+        {U, {0xC0, 0x00, 0x60, 0x00, 0x00}, nullptr, middle},
+        {U, {0x00, 0x40, 0x40, 0x00, 0x00}, "b", {}},
+        {U, {0x00, 0x7F, 0xC0, 0x00, 0x00}, "b", {}},
+        {U, {0xFF, 0xC0, 0x3F, 0xFF}, "c", {}},
+        {A, {0x80, 0xFF, 0x01, 0x00, 0xFF, 0xFF, 0x80}, nullptr, upper},
+        {A, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, lower},
+        {A, {0x80, 0x80, 0x00, 0x01, 0x80, 0x00, 0x00}, nullptr, middle},
+        {A, {0xFF, 0xFF, 0x01, 0x00, 0xFF, 0xFF, 0xFF}, nullptr, upper},
+        {A, {0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00}, "b", {}},
+        {A, {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00}, "b", {}},
+        {A, {0x80, 0xFF, 0x01, 0x00, 0xFF}, "c", {}},
+        {A, {0x80}, "a", {}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.rules == U ? "UNALIGNED " : "ALIGNED ") + hex_of(r.octets));
+        outcome cold = lw.decode(r.octets, r.rules, true);
+        lw.warm(r.rules);
+        outcome warm = lw.decode(r.octets, r.rules, false);
+        EXPECT_EQ(cold, warm);
+        if (!r.component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
+            for (const char* text : r.texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+            // The warm decode of a value took the leaf road: every component has it.
+            for (const char* name : {"f", "a", "b", "c", "d"})
+                EXPECT_TRUE(lw.planned(name, "Edges")) << name;
+        } else {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+        }
+    }
+}
+
+// Long { f BOOLEAN, g (-1..70000), h (0..33554431), k (0..4294967295) }: ranges of more than 64K
+// values. UNALIGNED (X.691 13.2.6): bit-fields of the offsets from the lower bounds, g 17 bits, h
+// 25, k 32, 75 bits in all, the last 5 of 80 padding. ALIGNED (13.2.6 and 11.5.7.4, the
+// indefinite-length case): each offset in the fewest octets from an octet boundary, after their
+// count less one as a bit-field of 2 bits (g 1 to 3 octets, h and k 1 to 4).
+//   upper UNALIGNED { f TRUE, g 70000 (offset 70001 = 1 0001 0001 0111 0001), h and k all 1s }:
+//     1 10001000101110001 then 57 1s, 00000 = C4 5C 7F FF FF FF FF FF FF E0;
+//   middle UNALIGNED { f TRUE, g 0 (offset 1), h 65536, k 65536 }: 80 00 40 20 00 00 00 20 00 00;
+//   lower { f FALSE, g -1, h 0, k 0 }: UNALIGNED ten 00 octets; ALIGNED { f TRUE, ... }
+//     1 00 (one octet) 00000, 00, 00 (one octet) 000000, 00, 00 000000, 00 = 80 00 00 00 00 00;
+//   upper ALIGNED { f FALSE, g 70000, h and k at their upper bounds }: 0 10 (three octets) 00000,
+//     01 11 71, 11 (four) 000000, 01 FF FF FF, 11 000000, FF FF FF FF.
+// Refused naming g: its offset 131071 or 70002 (UNALIGNED 7F FF C0 and 44 5C 80, then 0s), and an
+// encoding of two octets, which ends inside g's last bit. Refused naming k: the upper value cut
+// to nine octets. Each reads alike whether the type's facts are known (in the UNALIGNED variant
+// the leaf road, whose last 16 bits of k come from a short block's final three octets) or not,
+// and so do short and random encodings.
+TEST(PerLeafPlan, LongRangesReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    lw.type = "Long";
+    struct row {
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value
+        std::vector<const char*> texts;
+    };
+    const row rows[] = {
+        {U, {0xC4, 0x5C, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE0}, nullptr,
+         {"f TRUE", "g 70000", "h 33554431", "k 4294967295"}},
+        {U, {0x80, 0x00, 0x40, 0x20, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00}, nullptr, {"f TRUE", "g 0", "h 65536", "k 65536"}},
+        {U, std::vector<unsigned char>(10, 0x00), nullptr, {"f FALSE", "g -1", "h 0", "k 0"}},
+        {U, {0x7F, 0xFF, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "g", {}},
+        {U, {0x44, 0x5C, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, "g", {}},
+        {U, {0xC4, 0x5C}, "g", {}},
+        {U, {0xC4, 0x5C, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "k", {}},
+        {A, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00}, nullptr, {"f TRUE", "g -1", "h 0", "k 0"}},
+        {A, {0x40, 0x01, 0x11, 0x71, 0xC0, 0x01, 0xFF, 0xFF, 0xFF, 0xC0, 0xFF, 0xFF, 0xFF, 0xFF}, nullptr,
+         {"f FALSE", "g 70000", "h 33554431", "k 4294967295"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.rules == U ? "UNALIGNED " : "ALIGNED ") + hex_of(r.octets));
+        outcome cold = lw.decode(r.octets, r.rules, true);
+        lw.warm(r.rules);
+        outcome warm = lw.decode(r.octets, r.rules, false);
+        EXPECT_EQ(cold, warm);
+        if (!r.component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
+            for (const char* text : r.texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+            for (const char* name : {"g", "h", "k"})
+                EXPECT_TRUE(lw.planned(name, "Long")) << name;
+        } else {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+        }
+    }
+    for (int32_t rules : {U, A}) {
+        const int passed = same_over_short_encodings(lw, rules, 0xFF);
+        // A tenth of the random UNALIGNED encodings have the value's ten octets, about half of
+        // them an offset of g inside its range.
+        if (rules == U) {
+            EXPECT_GT(passed, 20);
+        }
+    }
+}
+
+// Records { pair Pair { colour, count (0..7) }, flags Flags { first, second, ... }, wide Wide
+// { width (0..300), last }, empty Empty { }, open Open { ... }, done BOOLEAN }: Pair and Flags
+// hold leaves alone and are read as one run of leaves once their types' facts are known; Wide,
+// whose width the ALIGNED variant reads as two octets, Empty and Open (no components) and
+// Records are not. { pair { blue, 7 }, flags { TRUE, FALSE }, wide { 300, TRUE },
+// empty { }, open { }, done TRUE }: UNALIGNED colour 10, count 111, flags' extension bit 0 and
+// 1 0, width 100101100, last 1, open's extension bit 0, done 1, 4 padding bits = BA 96 50;
+// ALIGNED the same with width's two octets 01 2C after the first octet BA (X.691 13.2.5 d)
+// and 101 00000 = BA 01 2C A0. RecordsLong, the same components and tail '0102030405060708'H,
+// puts the same bits first, then the tail (UNALIGNED at once, ALIGNED from an octet boundary: 17.7), so that
+// the leaves lie among eight octets of block: UNALIGNED BA 96 50 10 20 30 40 50 60 70 80,
+// ALIGNED BA 01 2C A0 01 ... 08. Flags with its extension bit 1 and an extension bitmap of one
+// 0 bit (its length 0 000000, then 0): UNALIGNED BE 00 96 50, ALIGNED BE 00 01 2C A0. Refused:
+// colour index 3 (FA ...), naming colour; the encoding cut inside width (BA 96, BA 01). Shift
+// { pair { a TRUE, b z }, x 5, y 10, ok TRUE }: 1 10 0101 1010 1, 3 padding bits = CB 50 in both
+// variants; with b's index 3 (EB 50) it is refused naming b, where a leaf record that went back
+// to the general road from the wrong place (one bit on) would read a well-formed value. Sixes
+// { pair { n 5, m 4 }, tail '0102030405060708'H }: UNALIGNED 101 100 then the tail = B0 04 08 0C
+// 10 14 18 1C 20, ALIGNED 101100 00 then the tail's octets = B0 01 ... 08; with m 6 (B8 ...) it
+// is refused naming m, a number past the values among eight octets of block. Every
+// row is decoded with the constraint check and without it (CONSTRAIN), so that a value the
+// leaf road took wrongly is not refused by the check instead.
+TEST(PerLeafPlan, LeafRecordsReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    struct row {
+        const char* type;
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value, "": any outcome
+        std::vector<const char*> texts;
+    };
+    const std::vector<const char*> value = {"colour blue", "count 7", "first TRUE", "second FALSE", "width 300",
+                                            "last TRUE", "done TRUE"};
+    const row rows[] = {
+        {"Records", U, {0xBA, 0x96, 0x50}, nullptr, value},
+        {"Records", A, {0xBA, 0x01, 0x2C, 0xA0}, nullptr, value},
+        {"RecordsLong", U, {0xBA, 0x96, 0x50, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}, nullptr, value},
+        {"RecordsLong", A, {0xBA, 0x01, 0x2C, 0xA0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}, nullptr, value},
+        {"Records", U, {0xBE, 0x00, 0x96, 0x50}, "", {}},
+        {"Records", A, {0xBE, 0x00, 0x01, 0x2C, 0xA0}, "", {}},
+        {"Records", U, {0xFA, 0x96, 0x50}, "colour", {}},
+        {"Records", A, {0xFA, 0x01, 0x2C, 0xA0}, "colour", {}},
+        {"RecordsLong", U, {0xFA, 0x96, 0x50, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}, "colour", {}},
+        {"Records", U, {0xBA, 0x96}, "width", {}},
+        {"Records", A, {0xBA, 0x01}, "width", {}},
+        {"Shift", U, {0xCB, 0x50}, nullptr, {"a TRUE", "b z", "x 5", "y 10", "ok TRUE"}},
+        {"Shift", A, {0xCB, 0x50}, nullptr, {"a TRUE", "b z", "x 5", "y 10", "ok TRUE"}},
+        {"Shift", U, {0xEB, 0x50}, "b", {}},
+        {"Shift", A, {0xEB, 0x50}, "b", {}},
+        {"Sixes", U, {0xB0, 0x04, 0x08, 0x0C, 0x10, 0x14, 0x18, 0x1C, 0x20}, nullptr, {"n 5", "m 4", "'0102030405060708'H"}},
+        {"Sixes", A, {0xB0, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}, nullptr, {"n 5", "m 4", "'0102030405060708'H"}},
+        {"Sixes", U, {0xB8, 0x04, 0x08, 0x0C, 0x10, 0x14, 0x18, 0x1C, 0x20}, "m", {}},
+        {"Sixes", A, {0xB8, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08}, "m", {}},
+    };
+    for (const uint32_t flags : {0u, uint32_t(CONSTRAIN)})
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.type) + (r.rules == U ? " UNALIGNED " : " ALIGNED ") + hex_of(r.octets) +
+                     (flags ? " unchecked" : " checked"));
+        lw.type = r.type;
+        lw.flags = flags;
+        outcome cold = lw.decode(r.octets, r.rules, true);
+        lw.warm(r.rules);
+        outcome warm = lw.decode(r.octets, r.rules, false);
+        EXPECT_EQ(cold, warm);
+        if (!r.component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
+            for (const char* text : r.texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+            // The warm decode read the records as runs of leaves: the types of the components
+            // pair and flags are leaf records, those of wide, empty, open and of the PDU not.
+            VyrGlobal* world = lw.w.world();
+            const control_table* table = world->controlTable;
+            const ct_type_entry* pdu = &table->type_table[table->pdu_table[lw.w.pdu_of(r.type) - 1]];
+            auto record = [&](uint32_t index) { return (world->inner->typeFacts[index].sequenceBits & TYS_LEAF_RECORD) != 0; };
+            EXPECT_FALSE(record(uint32_t(pdu - table->type_table)));
+            const bool one = std::string(r.type) == "Shift" || std::string(r.type) == "Sixes";
+            for (uint32_t i = 0; i < (one ? 1u : 5u); ++i) {
+                const ct_field_entry& f = table->field_table[pdu->first_index + i];
+                EXPECT_EQ(record(f.type_index), i < 2) << "component " << i + 1;
+            }
+        } else if (*r.component) {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
+        }
+    }
+    // Short and random encodings, each octet masked to 0x81 so that width's two ALIGNED octets
+    // often hold a number of at most 300.
+    lw.flags = 0;
+    for (const char* type : {"Records", "RecordsLong"})
+    for (int32_t rules : {U, A}) {
+        lw.type = type;
+        const int passed = same_over_short_encodings(lw, rules, 0x81);
+        EXPECT_GT(passed, 20) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
     }
 }
 

@@ -393,16 +393,32 @@ void dec_root_components_untraced(VyrGlobal* world, const ct_type_entry* type, c
 // The short road of a BOOLEAN, ENUMERATED or INTEGER component (type_facts::leafPlan): how
 // many values its field has and what becomes of the field's number.
 enum : uint32_t {
+    LEAF_INTEGER_LONG = 0,      // the offset from the lower bound of a fixed range of 64K + 1 to
+                                // 2^32 values: in the UNALIGNED variant a bit-field of 17 to 32
+                                // bits, read as its first 16 bits and the rest; the ALIGNED one (a
+                                // length, then octets) leaves it to the general decoder
     LEAF_BOOLEAN = 1,           // one bit, stored as one octet
     LEAF_ENUMERATED = 2,        // the root index of an enumeration whose roots ascend
     LEAF_INTEGER = 3,           // the offset from the lower bound of a fixed range
     LEAF_FORM_MASK = 0x3,
     LEAF_UNSIGNED = 0x4,        // an ENUMERATED of unsigned values
+    LEAF_OCTETS_ALIGNED = 0x4,  // an INTEGER of 256 to 64K values, whose field the ALIGNED variant
+                                // puts in one octet (256 values) or two from the next octet
+                                // boundary (the UNALIGNED one in a bit-field like the others)
     LEAF_STORE_SHIFT = 3,       // the value's field: 1 << code octets
-    LEAF_WIDTH_SHIFT = 5,       // the bits of the field (of range - 1), 1 to 8
-    LEAF_RANGE_SHIFT = 10,      // the values of the field, 2 to 255
+    LEAF_WIDTH_SHIFT = 5,       // the bits of the bit-field (of range - 1), 1 to 16 (with
+                                // LEAF_INTEGER_LONG its first 16)
+    LEAF_WIDTH_MASK = 0x1F,
+    LEAF_RANGE_SHIFT = 10,      // the values of the field: 2 to 255, for an INTEGER 2 to 64K; with
+                                // LEAF_INTEGER_LONG the values of its first 16 bits (64K)
+    LEAF_REST_SHIFT = 27,       // with LEAF_INTEGER_LONG: the bits of the field past its first 16
+                                // (1 to 16); read together with the range above they make a limit
+                                // above 64K, which any first 16 bits pass
     LEAF_MAX_RANGE = 255,
+    LEAF_MAX_INTEGER_RANGE = 65536,
 };
+// The most values of an INTEGER of the form LEAF_INTEGER_LONG.
+constexpr uint64_t LEAF_MAX_LONG_RANGE = uint64_t(1) << 32;
 
 // Whether `v` fits a signed or unsigned field of `width` octets.
 bool fits_width(int64_t v, uint32_t width, bool is_unsigned) {
@@ -423,33 +439,38 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
               K_INTEGER_UNSIGNED < LEAF_KIND_LIMIT && K_ENUMERATED_UNSIGNED < LEAF_KIND_LIMIT);
 
 // Works out the leaf plan of `type` into its record from the facts the general decoders keep
-// there: a BOOLEAN; an ENUMERATED without extension marker whose roots ascend; an INTEGER of a
-// fixed range without extension marker; held in place, of 2 to 255 values (a bit-field in
-// both variants) that all fit the value's field. Left unworked while the facts it reads are not
-// there yet (the first value of the type, read the general way, puts them there).
+// there: a BOOLEAN; an ENUMERATED without extension marker whose roots ascend, of 2 to 255
+// values (a bit-field in both variants); an INTEGER of a fixed range without extension marker
+// of 2 to 64K values (a bit-field, or in the ALIGNED variant from 256 values on one or two
+// octets) or of 64K + 1 to 2^32 values (LEAF_INTEGER_LONG); held in place, with values that
+// all fit the value's field. Left unworked while the facts it reads are not there yet (the
+// first value of the type, read the general way, puts them there).
 [[gnu::noinline]] void leaf_plan_worked_out(const ct_type_entry* type, type_facts* facts) {
     const uint32_t kind = type->kind;
     const uint32_t known = facts->known;
     uint32_t plan = 0;
+    bool planned = false;
     if (kind >= LEAF_KIND_LIMIT || !((LEAF_KINDS >> kind) & 1) || (type->type_flags & TF_POINTER)) {
         // no plan
     } else if (kind == K_BOOLEAN) {
         plan = LEAF_BOOLEAN | (2u << LEAF_RANGE_SHIFT) | (1u << LEAF_WIDTH_SHIFT);
+        planned = true;
     } else {
         const bool is_unsigned = kind == K_ENUMERATED_UNSIGNED || kind == K_INTEGER_UNSIGNED;
         uint64_t range = 0;
-        bool fit = true;
         const uint32_t width = type->aux_word;
         if (kind == K_ENUMERATED || kind == K_ENUMERATED_UNSIGNED) {
             if (!(known & TYF_ENUM_ORDER)) return;
             if (!(type->type_flags & TF_EXTENSIBLE) && facts->rootsAscending == 1) {
                 range = facts->enumRootCount;
-                for (uint64_t i = 0; fit && range - 2 < LEAF_MAX_RANGE - 1 && i < range; ++i) {
+                bool fit = range - 2 < LEAF_MAX_RANGE - 1;
+                for (uint64_t i = 0; fit && i < range; ++i) {
                     uint32_t word;
                     std::memcpy(&word, facts->enumRoots + i * 4, 4);
                     fit = fits_width(is_unsigned ? int64_t(word) : int64_t(int32_t(word)), width, is_unsigned);
                 }
-                if (fit) plan = LEAF_ENUMERATED | (is_unsigned ? uint32_t(LEAF_UNSIGNED) : 0u);
+                planned = fit;
+                plan = LEAF_ENUMERATED | (is_unsigned ? uint32_t(LEAF_UNSIGNED) : 0u);
             }
         } else if (type->type_flags & TF_BOUND_ENTRY) {
             if (!(known & TYF_PER_BOUNDS)) return;
@@ -458,20 +479,28 @@ static_assert(K_INTEGER < LEAF_KIND_LIMIT && K_ENUMERATED < LEAF_KIND_LIMIT && K
             if (facts->integerAnswer == PER_BOUNDS_BOTH &&
                 (!(type->type_flags & TF_LOWER_LIMIT) || !facts->perExtensible)) {
                 range = facts->integerUpper - facts->integerLower + 1;
-                fit = fits_width(int64_t(facts->integerLower), width, is_unsigned) &&
-                      fits_width(int64_t(facts->integerUpper), width, is_unsigned);
-                if (fit) plan = LEAF_INTEGER;
+                planned = fits_width(int64_t(facts->integerLower), width, is_unsigned) &&
+                          fits_width(int64_t(facts->integerUpper), width, is_unsigned) &&
+                          range - 2 < LEAF_MAX_LONG_RANGE - 1;
+                plan = range > LEAF_MAX_INTEGER_RANGE ? uint32_t(LEAF_INTEGER_LONG)
+                       : range >= 256                 ? uint32_t(LEAF_INTEGER | LEAF_OCTETS_ALIGNED)
+                                                      : uint32_t(LEAF_INTEGER);
             }
         }
-        if (range - 2 >= LEAF_MAX_RANGE - 1) plan = 0;
-        if (plan) {
+        if (planned) {
             const uint32_t code = width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
-            plan |= code << LEAF_STORE_SHIFT | uint32_t(range) << LEAF_RANGE_SHIFT |
-                    (64 - uint32_t(__builtin_clzll(range - 1))) << LEAF_WIDTH_SHIFT;
+            uint32_t bits = 64 - uint32_t(__builtin_clzll(range - 1));
+            if (range > LEAF_MAX_INTEGER_RANGE) {
+                // The first 16 bits as the plan's field (of 64K values), the rest read after them.
+                plan |= (bits - 16) << LEAF_REST_SHIFT;
+                bits = 16;
+                range = LEAF_MAX_INTEGER_RANGE;
+            }
+            plan |= code << LEAF_STORE_SHIFT | uint32_t(range) << LEAF_RANGE_SHIFT | bits << LEAF_WIDTH_SHIFT;
         }
     }
     facts->known |= TYF_LEAF_WORKED;
-    if (plan) {
+    if (planned) {
         facts->leafPlan = plan;
         facts->known |= TYF_LEAF_PLAN;
     }
@@ -596,16 +625,85 @@ inline __attribute__((always_inline)) void store_low(unsigned char* p, uint64_t 
 constexpr uint32_t LEAF_OP_MASK = LEAF_FORM_MASK | LEAF_UNSIGNED | (0x3u << LEAF_STORE_SHIFT);
 constexpr uint32_t leaf_op(uint32_t form, uint32_t code) { return form | code << LEAF_STORE_SHIFT; }
 
+// A component whose leaf plan is LEAF_OCTETS_ALIGNED (an INTEGER of 256 to 64K values) in the
+// ALIGNED variant, which dec_leaf_at has just read as a bit-field of its plan's width: read
+// again from where that field began as one octet (256 values) or two from the next octet
+// boundary, the padding bits before them passed unread (as the general decoder passes them
+// outside strict rules), and stored as dec_leaf_at stores an INTEGER. False, with the window
+// back where the field began, when an octet lies past the block or the number is not below the
+// range. Out of line: the other leaves keep their registers.
+[[gnu::noinline]] bool dec_octet_leaf_again(VyrCodecWindow& w, const type_facts* facts, unsigned char* p) {
+    const uint32_t plan = facts->leafPlan;
+    const uint32_t range = plan >> LEAF_RANGE_SHIFT;
+    const uint64_t begin = 8 * uint64_t(w.pos) + w.bitPos - ((plan >> LEAF_WIDTH_SHIFT) & LEAF_WIDTH_MASK);
+    const uint32_t at = uint32_t((begin + 7) >> 3);     // the boundary at or after the start
+    const uint32_t octets = range > 256 ? 2 : 1;
+    uint32_t field = 0;
+    if (uint64_t(at) + octets <= w.length) {
+        field = w.block[at];
+        if (octets == 2) field = field << 8 | w.block[at + 1];
+    }
+    if (uint64_t(at) + octets > w.length || field >= range) {
+        w.pos = uint32_t(begin >> 3);
+        w.bitPos = uint32_t(begin & 7);
+        return false;
+    }
+    w.pos = at + octets;
+    w.bitPos = 0;
+    const uint64_t v = facts->integerLower + field;
+    switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
+    case 0: store_low<1>(p, v); break;
+    case 1: store_low<2>(p, v); break;
+    case 2: store_low<4>(p, v); break;
+    default: store_low<8>(p, v); break;
+    }
+    return true;
+}
+
+// A component whose leaf plan is LEAF_INTEGER_LONG (an INTEGER of 64K + 1 to 2^32 values), of
+// which dec_leaf_at has just read the first 16 bits `high` from window `w`: in the UNALIGNED
+// variant the rest of the bit-field is read and the offset stored as dec_leaf_at stores an
+// INTEGER. False, with the window back where the field began, in the ALIGNED variant (whose
+// field is a length and octets, the general decoder's), when the rest lies past the block or
+// the offset is past the range. Out of line: the other leaves keep their registers.
+[[gnu::noinline]] bool dec_long_leaf_rest(const VyrGlobal* world, VyrCodecWindow& w, const type_facts* facts,
+                                          unsigned char* p, uint32_t high) {
+    const uint32_t plan = facts->leafPlan;
+    const uint32_t rest = plan >> LEAF_REST_SHIFT;
+    const uint64_t begin = 8 * uint64_t(w.pos) + w.bitPos - 16;     // where the field began
+    uint32_t low = 0;
+    if (!per_is_aligned(world) && per_take_short_below(w, rest, 1u << rest, &low) &&
+        ((uint64_t(high) << rest) | low) <= facts->integerUpper - facts->integerLower) {
+        const uint64_t v = facts->integerLower + ((uint64_t(high) << rest) | low);
+        switch ((plan >> LEAF_STORE_SHIFT) & 0x3) {
+        case 0: store_low<1>(p, v); break;
+        case 1: store_low<2>(p, v); break;
+        case 2: store_low<4>(p, v); break;
+        default: store_low<8>(p, v); break;
+        }
+        return true;
+    }
+    w.pos = uint32_t(begin >> 3);
+    w.bitPos = uint32_t(begin & 7);
+    return false;
+}
+
 // A component whose type has a leaf plan, held in place at `p`, read from window `w` (no
 // fragmented content open) and stored as per_dec_boolean, per_dec_enumerated and
 // per_dec_integer store it, with nothing else to do: false, with nothing taken, when the field
 // reaches past the block or its number lies outside the values (the general decoder then reads
-// it and says what is wrong with it). The state words that the leaf readers clear are left to
-// the caller, which clears them once after its run of leaves.
-inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const type_facts* facts, unsigned char* p) {
+// it and says what is wrong with it). The field is read as a bit-field of the plan's width
+// first, which it is for every plan but LEAF_OCTETS_ALIGNED in the ALIGNED variant (read again
+// where it lies) and LEAF_INTEGER_LONG (whose rest follows, or in the ALIGNED variant goes to
+// the general decoder), so that the other leaves pay no test of the variant or the width. The
+// state words that the leaf readers clear are left to the caller, which clears them once after
+// its run of leaves.
+inline __attribute__((always_inline)) bool dec_leaf_at(const VyrGlobal* world, VyrCodecWindow& w,
+                                                       const type_facts* facts, unsigned char* p) {
     const uint32_t plan = facts->leafPlan;
     uint32_t field;
-    if (!per_take_short_below(w, (plan >> LEAF_WIDTH_SHIFT) & 0xF, plan >> LEAF_RANGE_SHIFT, &field)) return false;
+    if (!per_take_short_below(w, (plan >> LEAF_WIDTH_SHIFT) & LEAF_WIDTH_MASK, plan >> LEAF_RANGE_SHIFT, &field))
+        return false;
     // The plan was made only for values that fit the field: the low octets are the value.
     auto root = [&] {
         uint32_t word;
@@ -618,6 +716,26 @@ inline __attribute__((always_inline)) bool dec_leaf_at(VyrCodecWindow& w, const 
     case leaf_op(LEAF_INTEGER, 1): store_low<2>(p, facts->integerLower + field); break;
     case leaf_op(LEAF_INTEGER, 2): store_low<4>(p, facts->integerLower + field); break;
     case leaf_op(LEAF_INTEGER, 3): store_low<8>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER_LONG, 0):
+    case leaf_op(LEAF_INTEGER_LONG, 1):
+    case leaf_op(LEAF_INTEGER_LONG, 2):
+    case leaf_op(LEAF_INTEGER_LONG, 3): return dec_long_leaf_rest(world, w, facts, p, field);
+    case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 0):
+        if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
+        store_low<1>(p, facts->integerLower + field);
+        break;
+    case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 1):
+        if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
+        store_low<2>(p, facts->integerLower + field);
+        break;
+    case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 2):
+        if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
+        store_low<4>(p, facts->integerLower + field);
+        break;
+    case leaf_op(LEAF_INTEGER | LEAF_OCTETS_ALIGNED, 3):
+        if (per_is_aligned(world)) return dec_octet_leaf_again(w, facts, p);
+        store_low<8>(p, facts->integerLower + field);
+        break;
     case leaf_op(LEAF_ENUMERATED, 0): store_low<1>(p, root()); break;
     case leaf_op(LEAF_ENUMERATED, 1): store_low<2>(p, root()); break;
     case leaf_op(LEAF_ENUMERATED, 2): store_low<4>(p, root()); break;
@@ -705,7 +823,7 @@ inline __attribute__((always_inline)) void dec_plain_root_components(VyrGlobal* 
                 // The leaf's own reader needs no type entry; a field it does not take (in a
                 // fragmented content, past the block, a number outside the values) goes to the
                 // general decoder, which says what is wrong with it.
-                if (cursor_road && dec_leaf_at(window, own, value + f->offset)) {
+                if (cursor_road && dec_leaf_at(world, window, own, value + f->offset)) {
                     leaves = true;
                     continue;
                 }
@@ -1964,7 +2082,7 @@ sequence_layout count_layout(VyrGlobal* world, const ct_type_entry* type) {
         facts->descriptor = l.descriptor;
         facts->rootBits = l.rootBits;
         facts->rootEnd = l.rootEnd;
-        facts->sequenceBits = l.bits;
+        facts->sequenceBits = l.bits | TYS_LEAF_RECORD_ASK;
         facts->known |= TYF_SEQUENCE_LAYOUT | TYF_UNKNOWN_HOLDER;
     }
     return l;
@@ -2200,7 +2318,152 @@ inline __attribute__((always_inline)) void dec_sequence_road(VyrGlobal* world, c
         fill_default_values(world, type, value, 0);
 }
 
+// Whether the leaf plan `plan` reads its field as a bit-field of its width in both variants:
+// all but an INTEGER of 256 values or more (LEAF_OCTETS_ALIGNED, LEAF_INTEGER_LONG).
+inline bool leaf_bit_field(uint32_t plan) {
+    const uint32_t form = plan & LEAF_FORM_MASK;
+    return form != LEAF_INTEGER_LONG && !(form == LEAF_INTEGER && (plan & LEAF_OCTETS_ALIGNED));
+}
+
+// Works out TYS_LEAF_RECORD into the record `facts` of the SET or SEQUENCE `type`, whose layout
+// it holds (sequence_planned), from its components' leaf plans: a leaf record has components,
+// all with a plan of a bit-field in both variants (leaf_bit_field). Left open (with
+// TYS_LEAF_RECORD_ASK) while a component's leaf plan is not worked out yet (the first values of
+// the type work them out); a type found no leaf record loses TYS_LEAF_RECORD_ASK.
+[[gnu::noinline]] void leaf_record_worked_out(VyrGlobal* world, const ct_type_entry* type, type_facts* facts) {
+    const type_facts* all = world->inner->typeFacts;      // the layout was worked out with them
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    // A record of no components gains nothing on the run's road.
+    bool record = facts->rootBits == 0 && facts->rootEnd > 0 && !(facts->sequenceBits & TYS_DEFAULTS) && all;
+    for (uint32_t i = 0; record && i < facts->rootEnd; ++i) {
+        const ct_field_entry* f = &fields[i];
+        const type_facts& part = all[f->type_index];
+        if (!(part.known & TYF_LEAF_WORKED)) return;
+        record = !has_preamble_bit(f) && f->presence_bit < 0 && (part.known & TYF_LEAF_PLAN) &&
+                 leaf_bit_field(part.leafPlan);
+    }
+    if (record)
+        facts->sequenceBits |= TYS_LEAF_RECORD;
+    else
+        facts->sequenceBits &= uint8_t(~TYS_LEAF_RECORD_ASK);
+}
+
+// dec_sequence_bare past its test of the leaf record.
+[[gnu::noinline]] void dec_sequence_unrecorded(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    dec_sequence_road<false>(world, type, facts);
+}
+
+// Stores the number `field` of a leaf whose plan `plan` (of a bit-field, leaf_bit_field) is
+// in the record `facts` at `p`, as dec_leaf_at stores it.
+inline __attribute__((always_inline)) void store_leaf_field(uint32_t plan, const type_facts* facts, uint32_t field,
+                                                            unsigned char* p) {
+    auto root = [&] {
+        uint32_t word;
+        std::memcpy(&word, facts->enumRoots + size_t(field) * 4, 4);
+        return word;
+    };
+    switch (plan & LEAF_OP_MASK) {
+    case LEAF_BOOLEAN: *p = uint8_t(field); break;
+    case leaf_op(LEAF_INTEGER, 0): store_low<1>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 1): store_low<2>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 2): store_low<4>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_INTEGER, 3): store_low<8>(p, facts->integerLower + field); break;
+    case leaf_op(LEAF_ENUMERATED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED, 3): store_low<8>(p, uint64_t(int64_t(int32_t(root())))); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 0): store_low<1>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 1): store_low<2>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 2): store_low<4>(p, root()); break;
+    case leaf_op(LEAF_ENUMERATED | LEAF_UNSIGNED, 3): store_low<8>(p, uint64_t(root())); break;
+    default: break;    // no leaf record holds another form
+    }
+}
+
+// dec_sequence_bare of a leaf record (TYS_LEAF_RECORD) outside fragmented contents: the
+// extension bit 0 of an extensible type, then each component's bit-field, stored as the plain
+// root loop stores it; the window's place is held in locals over the run (the fields read at
+// once from eight octets of the block where it has them, else as per_take_short_below reads
+// them). Any other case (an extension bit 1, a number past a leaf's values, the end of the
+// block, a fragmented content, no value) goes back to where the value began and to the plain
+// root loop, which reads the leaves before it again the same way and says what is wrong.
+[[gnu::noinline]] void dec_leaf_record(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    VyrCodecWindow& w = world->codecs.input;
+    const uint32_t start_pos = w.pos, start_bit = w.bitPos;
+    unsigned char* value = per_value_address(world);
+    const bool cursor_road = !((world->internalFlags & IF_PER_FRAG_READING) && per_state(world).fragStack);
+    uint32_t extension = 0;
+    if (!value || !cursor_road || (structure_extensible(type) && !per_take_short_below(w, 1, 1, &extension))) {
+        dec_sequence_unrecorded(world, type, facts);
+        return;
+    }
+    const type_facts* all = world->inner->typeFacts;
+    const ct_field_entry* fields = &world->controlTable->field_table[type->first_index];
+    const ct_field_entry* const end = fields + facts->rootEnd;
+    const unsigned char* const block = w.block;
+    const uint32_t length = w.length;
+    uint32_t pos = w.pos, used = w.bitPos;
+    for (const ct_field_entry* f = fields; f != end; ++f) {
+        const type_facts* own = all + f->type_index;
+        const uint32_t plan = own->leafPlan;
+        const uint32_t nbits = (plan >> LEAF_WIDTH_SHIFT) & LEAF_WIDTH_MASK;
+        uint32_t field;
+        if (uint64_t(pos) + 8 <= length) {
+            uint64_t acc;
+            std::memcpy(&acc, block + pos, 8);
+            if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__)
+                acc = __builtin_bswap64(acc);
+            field = uint32_t((acc << used) >> (64 - nbits));
+            if (field >= plan >> LEAF_RANGE_SHIFT) break;
+            const uint32_t bits = used + nbits;
+            pos += bits >> 3;
+            used = bits & 7;
+        } else {
+            w.pos = pos;
+            w.bitPos = used;
+            if (!per_take_short_below(w, nbits, plan >> LEAF_RANGE_SHIFT, &field)) break;
+            pos = w.pos;
+            used = w.bitPos;
+        }
+        store_leaf_field(plan, own, field, value + f->offset);
+        if (f + 1 == end) {
+            w.pos = pos;
+            w.bitPos = used;
+            // What the leaf readers and the extension bit's reader leave behind (as the plain
+            // loop's sync clears it).
+            per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+            constexpr uint32_t POINTER_STATE =
+                PER_CS_POINTER_VALUE | PER_CS_POINTER_BLOCK | PER_CS_POINTER_KEY | PER_CS_KEY_IN_PLACE;
+            world->inner->perMemory.codecState &= ~POINTER_STATE;
+            return;
+        }
+    }
+    w.pos = start_pos;
+    w.bitPos = start_bit;
+    dec_sequence_unrecorded(world, type, facts);
+}
+
+// dec_sequence_bare of a type whose TYS_LEAF_RECORD is not yet worked out, which a record of
+// the world's own works out first.
+[[gnu::noinline]] void dec_sequence_bare_first(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    type_facts* own = type_facts_of(world, type);
+    if (own == facts) leaf_record_worked_out(world, type, own);
+    if (facts->sequenceBits & TYS_LEAF_RECORD)
+        dec_leaf_record(world, type, facts);
+    else
+        dec_sequence_unrecorded(world, type, facts);
+}
+
+// With TYS_LEAF_RECORD_ASK the type is a leaf record or not yet known to be none: the one test
+// that a SET or SEQUENCE known to be none pays.
 void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
+    if (facts->sequenceBits & TYS_LEAF_RECORD_ASK) {
+        if (facts->sequenceBits & TYS_LEAF_RECORD)
+            dec_leaf_record(world, type, facts);
+        else
+            dec_sequence_bare_first(world, type, facts);
+        return;
+    }
     dec_sequence_road<false>(world, type, facts);
 }
 
