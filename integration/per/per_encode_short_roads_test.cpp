@@ -41,6 +41,9 @@
 //     08 00; ALIGNED 80 FE DC BA 98 76 54 32 10.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "integration/per/per_fixture.h"
 
 namespace {
@@ -164,6 +167,45 @@ TEST(PerEncodeShortRoads, ValuesOutsideTheRangeAreRefusedOnEveryRound) {
                 EXPECT_EQ(e.message, row.message) << "round " << round << ": " << row.type << " " << row.value;
                 EXPECT_EQ(e.hex, "") << row.type << " " << row.value;
             }
+}
+
+// An ENUMERATED of one root inside a SEQUENCE (Flags' d) takes no bits on the part loop's road
+// (from the second round on) as on the first: a number in its place other than the root's 0
+// (1, or -1 as its octets read all ones) is refused by the encoder itself, the check left out,
+// with the message of the first round on every later one, nothing written; the value put back
+// gives 80 again (b's 1 and c's extension bit 0).
+TEST(PerEncodeShortRoads, AOneRootEnumeratedInAStructureRefusesEveryOtherNumber) {
+    per_world w(ROADS_MODULE);
+    const control_table* table = w.world()->controlTable;
+    const ct_type_entry* flags = w.type_named("Flags");
+    ASSERT_NE(flags, nullptr);
+    const ct_field_entry& d = table->field_table[flags->first_index + 3];
+    const uint32_t width = table->type_table[d.type_index].aux_word;
+    ASSERT_TRUE(width >= 1 && width <= 8) << width;
+    void* value = w.load("Flags", "{ a only, b TRUE, c only, d only }");
+    ASSERT_NE(value, nullptr);
+    unsigned char* at = static_cast<unsigned char*>(value) + d.offset;
+    for (int32_t rules : {U, A}) {
+        std::string first[2];
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < 2; ++k) {
+                std::memset(at, k ? 0xFF : 0, width);
+                at[0] = k ? 0xFF : 0x01;
+                per_result e = w.encode_value(w.pdu_of("Flags"), value, rules, CONSTRAIN);
+                EXPECT_NE(e.rc, 0) << "round " << round << " number " << k;
+                EXPECT_NE(e.message.find("'Flags'"), std::string::npos) << e.message;
+                EXPECT_EQ(e.hex, "") << "round " << round;
+                if (round == 0) {
+                    first[k] = e.message;
+                } else {
+                    EXPECT_EQ(e.message, first[k]) << "round " << round << " rules " << rules;
+                }
+                std::memset(at, 0, width);
+                EXPECT_EQ(w.encode_value(w.pdu_of("Flags"), value, rules, CONSTRAIN).hex, "80")
+                    << "round " << round << " rules " << rules;
+            }
+    }
+    w.release("Flags", value);
 }
 
 // A caller's buffer that ends inside the 25-bit field: refused, nothing written past it; the

@@ -233,18 +233,22 @@ struct per_bit_run {
     uint32_t count = 0;
 
     void flush(VyrGlobal* world) {
-        if (count) {
-            put(world, bits, count);
-            bits = 0;
-            count = 0;
-        }
+        if (count)
+            spill(world);
     }
-    // Appends the low `width` bits (0-57) of `field`.
+    // Writes the bits gathered, when there are some (count above 0), and empties the run.
+    void spill(VyrGlobal* world) {
+        put(world, bits, count);
+        bits = 0;
+        count = 0;
+    }
+    // Appends the low `width` bits (0-57) of `field`. (A run that the field overfills holds
+    // bits: the field alone fits.)
     void add(VyrGlobal* world, uint64_t field, uint32_t width) {
         if (!width)
             return;
         if (count + width > 57)
-            flush(world);
+            spill(world);
         count += width;
         bits |= field << (64 - count);
     }
@@ -292,6 +296,9 @@ enum : uint64_t {
     PER_ROAD_LEAF = 5,              // per_enc_leaf_field's tests of each value, then the kind's
                                     // encoder (a leaf whose facts are not all there yet, or whose
                                     // short road the value decides)
+    PER_ROAD_EMPTY = 6,             // an ENUMERATED of one root and no extension marker: no bits
+                                    // when the number at the value read by the form in bits 5-7
+                                    // is that root, 0 (else the kind's encoder)
     PER_ROAD_FIELD = 8,             // + the form, 0-7
     PER_ROAD_FIELD_UNALIGNED = 16,  // + the form: in the UNALIGNED variant only (a range of 256 to
                                     // 2^32 values)
@@ -407,9 +414,6 @@ inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts
         }
         const uint64_t width =
             (count > 1 ? 64 - uint32_t(__builtin_clzll(count - 1)) : 0) + ((type->type_flags & TF_EXTENSIBLE) ? 1 : 0);
-        // (A single root of a type without extension marker takes no bits.)
-        if (width == 0)
-            return PER_ROAD_LEAF;
         if (width > 8)
             return PER_ROAD_GENERAL;
         // The enumerator is compared by its low 32 bits (per_enc_enumerator_at): the first four
@@ -420,6 +424,9 @@ inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts
                 return PER_ROAD_GENERAL;
             octets = 4;
         }
+        // A single root of a type without extension marker takes no bits (X.691 14.2).
+        if (width == 0)
+            return PER_ROAD_EMPTY | per_road_form(octets, !is_unsigned) << PER_ROAD_FORM_SHIFT;
         return (PER_ROAD_FIELD + per_road_form(octets, !is_unsigned)) |
                width << PER_ROAD_WIDTH_SHIFT | (count - 1) << PER_ROAD_TOP_SHIFT;
     }
@@ -429,7 +436,7 @@ inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts
 // per_bit_run::add for a field of 1-57 bits.
 inline void per_run_add_field(VyrGlobal* world, per_bit_run& run, uint64_t field, uint32_t width) {
     if (run.count + width > 57)
-        run.flush(world);
+        run.spill(world);
     run.count += width;
     run.bits |= field << (64 - run.count);
 }

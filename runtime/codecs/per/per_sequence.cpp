@@ -1466,6 +1466,10 @@ template <uint32_t form>
             case PER_ROAD_FIELD + 5: enc_form_field<5>(world, part, at, run, record, road, value); return;
             case PER_ROAD_FIELD + 6: enc_form_field<6>(world, part, at, run, record, road, value); return;
             case PER_ROAD_FIELD + 7: enc_form_field<7>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_EMPTY:
+                if (per_road_number(value, road) != 0)
+                    enc_run_direct(world, part, kind, at, run);
+                return;
             case PER_ROAD_LEAF:
                 if (per_enc_leaf_field_later(part, record, value, per_is_aligned(world), &leaf)) {
                     run.add(world, leaf.bits, leaf.width);
