@@ -1555,9 +1555,14 @@ inline bool plan_planned_root(const VyrGlobal* world, const ct_type_entry* type,
         // The preamble is the mask's first bits; each of them tells one optional component.
         preamble = mask >> (32 - bits);
         const uint64_t all = root_end >= 64 ? ~uint64_t(0) : (uint64_t(1) << root_end) - 1;
-        uint32_t k = bits;
-        for (uint64_t optional = all & ~held; optional; optional &= optional - 1)
-            held |= ((preamble >> --k) & 1) << __builtin_ctzll(optional);
+        // The preamble's bits from the first, on top, each for the next optional component
+        // (the lowest left); the walk ends past the last bit set.
+        uint64_t optional = all & ~held;
+        for (uint32_t on = uint32_t(preamble << (32 - bits)); on; on <<= 1) {
+            const uint64_t next = optional & (0 - optional);
+            optional ^= next;
+            held |= next & (0 - uint64_t(on >> 31));
+        }
     } else if (bits) {
         const uint32_t width = type->aux_word;
         uint32_t mask = 0;
