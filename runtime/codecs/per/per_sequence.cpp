@@ -1276,8 +1276,8 @@ inline void put_plan_preamble(VyrGlobal* world, const plain_root_plan& plan, per
 
 bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
                       per_bit_run& run);
-bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
-                    per_bit_run& run);
+inline bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
+                           per_bit_run& run);
 
 // A SEQUENCE OF or SET OF of linked nodes held in place at `value`, whose record `facts` holds
 // its size bounds (below 64K, of at most 255 sizes in the ALIGNED variant) and whether they are
@@ -1616,9 +1616,9 @@ bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& f
 // alternatives, when the value selects a root alternative of 2-255 whose index (after the
 // extension bit 0 of an extensible type) is one field of up to eight bits: the index and the
 // alternative join `run`. False (nothing written) for anything else, which per_enc_choice
-// encodes or refuses with its message.
-bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
-                    per_bit_run& run) {
+// encodes or refuses with its message. (Inline in the list loops that call it for each element.)
+[[gnu::always_inline]] inline bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts,
+                                                  uint32_t at, per_bit_run& run) {
     uint64_t road = facts.perEncRoad;
     if (!road)
         road = enc_road_worked_out(world, type, facts);
