@@ -227,30 +227,39 @@ inline bool per_enc_leaf_field(const ct_type_entry* type, const type_facts& fact
 }
 
 // Bits gathered for the output, at most 57 of them, the first on top: the fields of a run of
-// leaves go out together when the run ends or the word is full.
+// leaves go out together when the run ends or the word is full. `room` counts the bits below
+// the gathered ones (64 less their number, 7-64): the next field goes in shifted by what is left
+// of it.
 struct per_bit_run {
     uint64_t bits = 0;
-    uint32_t count = 0;
+    uint32_t room = 64;
 
     void flush(VyrGlobal* world) {
-        if (count)
+        if (room != 64)
             spill(world);
     }
-    // Writes the bits gathered, when there are some (count above 0), and empties the run.
+    // Writes the bits gathered, when there are some (room below 64), and empties the run.
     void spill(VyrGlobal* world) {
-        put(world, bits, count);
+        put(world, bits, 64 - room);
         bits = 0;
-        count = 0;
+        room = 64;
     }
-    // Appends the low `width` bits (0-57) of `field`. (A run that the field overfills holds
-    // bits: the field alone fits.)
+    // Appends the low `width` bits (0-57) of `field`.
     void add(VyrGlobal* world, uint64_t field, uint32_t width) {
         if (!width)
             return;
-        if (count + width > 57)
+        append(world, field, width);
+    }
+    // The same for 1-57 bits. (A run that the field overfills holds bits: the field alone fits
+    // in the empty run.)
+    void append(VyrGlobal* world, uint64_t field, uint32_t width) {
+        int32_t left = int32_t(room) - int32_t(width);
+        if (left < 7) {
             spill(world);
-        count += width;
-        bits |= field << (64 - count);
+            left = 64 - int32_t(width);
+        }
+        room = uint32_t(left);
+        bits |= field << left;
     }
 
 private:
@@ -435,10 +444,7 @@ inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts
 
 // per_bit_run::add for a field of 1-57 bits.
 inline void per_run_add_field(VyrGlobal* world, per_bit_run& run, uint64_t field, uint32_t width) {
-    if (run.count + width > 57)
-        run.spill(world);
-    run.count += width;
-    run.bits |= field << (64 - run.count);
+    run.append(world, field, width);
 }
 
 // per_enc_leaf_field out of line, for a leaf whose road is not worked out (its first values).
