@@ -291,7 +291,8 @@ private:
 //     one never written, and the top 32 bits hold those bits as the mask read as a 32-bit
 //     word from its top holds them; PER_ROAD_ALIAS when the type has one field, a mandatory root
 //     component (written in the structure's place, after the extension bit 0 of an extensible
-//     type);
+//     type); PER_ROAD_FLAT when every field is a mandatory root component (no preamble, no
+//     field after the run: the value's components are the type's fields in order);
 //   PER_ROAD_CHOICE: PER_ROAD_PLANNED when the index of a root alternative is one field of up to
 //     eight bits (enc_choice_run's tests of the type), the selector's form in bits 5-7, the
 //     index's width (with the extension bit) in bits 8-13, the highest selector taken in the
@@ -319,6 +320,7 @@ enum : uint64_t {
     PER_ROAD_EXTENSIBLE = 1u << 18,
     PER_ROAD_MASKED = 1u << 19,
     PER_ROAD_ALIAS = 1u << 20,      // a SEQUENCE of one mandatory component and no other field
+    PER_ROAD_FLAT = 1u << 21,       // a planned SEQUENCE of mandatory root components alone
     PER_ROAD_END_SHIFT = 24,
     PER_ROAD_TOP_SHIFT = 32,
 };

@@ -1399,6 +1399,14 @@ template <uint32_t form>
     enc_road_field(world, part, at, run, record, road, per_form_number<form>(value));
 }
 
+// A SET or SEQUENCE at offset `at` from the cursor's base whose road `road` is PER_ROAD_FLAT,
+// outside the strict encoding of DEFAULT values: the extension bit 0 of an extensible type and
+// each of its fields join `run`, as enc_sequence_run writes them, without the plan of a preamble
+// and of additions that such a type has none of. (Out of line: a loop of its own, whose few
+// registers its parts keep.)
+[[gnu::noinline]] void enc_flat_run(VyrGlobal* world, const ct_type_entry* type, uint32_t at, per_bit_run& run,
+                                    uint64_t road);
+
 // One part held at offset `at` from the cursor's base `base`, of type index `index` (inside
 // `types`, the world's table), in an encode without frames: a leaf whose road is a field, or a
 // SET, SEQUENCE or CHOICE that its road lets be written on the short roads, joins `run`; any
@@ -1432,6 +1440,10 @@ template <uint32_t form>
                     index = f->type_index;
                     at += f->offset;
                     continue;
+                }
+                if ((road & PER_ROAD_FLAT) && !(world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES)) {
+                    enc_flat_run(world, part, at, run, road);
+                    return;
                 }
                 if (!enc_sequence_run(world, part, record, at, run))
                     enc_run_direct(world, part, kind, at, run);
@@ -1610,6 +1622,20 @@ bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& f
         enc_run_part(world, types, records, base, f->type_index, at + f->offset, run);
     }
     return true;
+}
+
+// Each field takes the road that it takes in enc_sequence_run's loop: the same part writer, over
+// every field in order (the components that plan_planned_root gives such a type for any value).
+void enc_flat_run(VyrGlobal* world, const ct_type_entry* type, uint32_t at, per_bit_run& run, uint64_t road) {
+    if (road & PER_ROAD_EXTENSIBLE)
+        run.append(world, 0, 1);
+    const ct_field_entry* f = &world->controlTable->field_table[type->first_index];
+    const ct_field_entry* const end = f + type->count;
+    type_facts* records = world->inner->typeFacts;
+    const ct_type_entry* types = world->controlTable->type_table;
+    const unsigned char* base = static_cast<const unsigned char*>(world->perValue.base);
+    for (; f != end; ++f)
+        enc_run_part(world, types, records, base, f->type_index, at + f->offset, run);
 }
 
 // A CHOICE at offset `at` from the cursor's base (not null) whose record `facts` holds its
@@ -2411,6 +2437,9 @@ uint64_t sequence_road(VyrGlobal* world, const ct_type_entry* type, type_facts& 
         road |= PER_ROAD_MASKED | uint64_t(additions) << PER_ROAD_TOP_SHIFT;
     if (type->count == 1 && root_end == 1 && !optional)
         road |= PER_ROAD_ALIAS;
+    // Every field a mandatory root component: the plan of each value holds them all.
+    if (!optional && type->count == root_end)
+        road |= PER_ROAD_FLAT;
     if (structure_extensible(type))
         road |= PER_ROAD_EXTENSIBLE;
     return road;
