@@ -1733,7 +1733,11 @@ inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const un
     const uint32_t saved = world->perValue.offset;
     per_bit_run run;
     if (!enc_names(world)) {
-        if (!enc_sequence_run(world, type, *facts, saved, run))
+        // (A road of mandatory components alone needs no plan.)
+        const uint64_t road = facts->perEncRoad;
+        if ((road & PER_ROAD_FLAT) && !(world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES))
+            enc_flat_run(world, type, saved, run, road);
+        else if (!enc_sequence_run(world, type, *facts, saved, run))
             return false;
         run.flush(world);
         world->perValue.offset = saved;
