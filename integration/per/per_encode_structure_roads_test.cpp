@@ -83,11 +83,11 @@ TEST(PerEncodeStructureRoads, AValueOutOfRangeIsRefusedAlikeOnEveryRound) {
     }
 }
 
-// SEQUENCEs of mandatory components alone inside a structure (Leaves, Mixed and the Leaves inside
-// it) are written by a loop over their fields without a plan of a preamble or of additions,
-// beside an extensible one (LeavesExt) and the structures that have a preamble: the octets of
-// X.691 on every round, in both variants, and under the strict encoding of DEFAULT values too
-// (which declines that loop as it declines the plan). Working
+// SEQUENCEs of mandatory components alone, as the PDU (Flat) and inside a structure (Leaves, Mixed
+// and the Leaves inside it), are written by a loop over their fields without a plan of a
+// preamble or of additions, beside an extensible one (LeavesExt): the octets of X.691 on every
+// round, in both variants, and under the strict encoding of DEFAULT values too (which declines
+// that loop as it declines the plan). Working
 // (X.691 19: no preamble without OPTIONAL or DEFAULT components, an extensible type's extension
 // bit 0; 12, 14, 11.5.7: BOOLEAN one bit, ENUMERATED and small INTEGER ranges a bit-field in
 // both variants; 16.9: a BIT STRING of a fixed size below 17 bits without length, not aligned;
