@@ -130,11 +130,13 @@ inline bool per_enc_numbered_root(VyrGlobal* world, const ct_type_entry* type, c
 
 // A BIT STRING at `p` (a native integer, a fixed array, counted bits behind a pointer or in
 // place) without named bits, whose type's record holds a fixed size of 1-64 bits without
-// extension marker that the value meets: its bits from the first, most significant first, into
-// `bits` (the unused bits of the last octet zero) and their number into *n. False for anything
-// else, which the BIT STRING encoder then encodes or refuses with its messages.
-inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
-                               unsigned char bits[8], uint64_t* n) {
+// extension marker that the value meets: where its octets lie, the first bit the most
+// significant of the first octet, into *at (the value's own octets, or those of a native integer
+// put into `bits`; the unused bits of the last octet as the value holds them) and the number of
+// bits into *n. False for anything else, which the BIT STRING encoder then encodes or refuses
+// with its messages.
+inline bool per_enc_fixed_bits_at(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
+                                  unsigned char bits[8], const unsigned char** at, uint64_t* n) {
     const uint32_t kind = type->kind;
     if (kind - K_BIT_STRING_WORD > K_BIT_STRING_INLINE - K_BIT_STRING_WORD || type->first_index != 0 ||
         !(type->type_flags & TF_BOUND_ENTRY))
@@ -173,12 +175,23 @@ inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& fact
     }
     if (count != size || count > capacity || ((type->type_flags & TF_UPPER_BOUND) && count > type->upper_bound))
         return false;
+    *at = data;
+    *n = count;
+    return true;
+}
+
+// The same with the octets copied into `bits`, the unused bits of the last octet zero.
+inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
+                               unsigned char bits[8], uint64_t* n) {
+    const unsigned char* data = nullptr;
+    if (!per_enc_fixed_bits_at(type, facts, p, bits, &data, n))
+        return false;
+    const uint64_t count = *n;
     if (data != bits)
         std::memcpy(bits, data, size_t((count + 7) / 8));
     // The unused bits of the last octet go out as zeros.
     if (count % 8)
         bits[count / 8] &= uint8_t(0xFF << (8 - count % 8));
-    *n = count;
     return true;
 }
 
@@ -190,12 +203,14 @@ inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& fact
 inline bool per_enc_bits_field(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
                                bool aligned, per_leaf_field* out) {
     unsigned char bits[8];
+    const unsigned char* data = nullptr;
     uint64_t n = 0;
-    if (!per_enc_fixed_bits(type, facts, p, bits, &n) || n > (aligned ? 16u : 57u))
+    if (!per_enc_fixed_bits_at(type, facts, p, bits, &data, &n) || n > (aligned ? 16u : 57u))
         return false;
+    // The octets read in place; the unused bits of the last one are shifted out below.
     uint64_t word = 0;
     for (uint64_t i = 0; i < (n + 7) / 8; ++i)
-        word |= uint64_t(bits[i]) << (56 - 8 * i);
+        word |= uint64_t(data[i]) << (56 - 8 * i);
     out->bits = word >> (64 - n);
     out->width = uint32_t(n);
     return true;
