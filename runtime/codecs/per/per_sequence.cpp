@@ -1342,7 +1342,10 @@ inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
     if (ub == 0 || per_tracing(world))
         return false;
     const uint64_t n = get_uint_sized(value, type->aux_word);
-    const unsigned char* data = codec_memory_data(world, type, load_pointer(value + type->optional_count));
+    // (Only a type with marked objects maps its pointer.)
+    const void* held = load_pointer(value + type->optional_count);
+    const unsigned char* data = (type->type_flags & TF_MARKED_OBJECTS) ? codec_memory_data(world, type, held)
+                                                                       : static_cast<const unsigned char*>(held);
     if ((!data && n) || n < lb || n > ub || ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound))
         return false;
     if (ub >= large_bound && n >= fragment_threshold)
