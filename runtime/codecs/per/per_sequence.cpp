@@ -1707,9 +1707,17 @@ bool enc_list_run(VyrGlobal* world, const ct_type_entry* type, const type_facts&
          node = static_cast<unsigned char*>(load_pointer(node))) {
         world->perValue.base = node + element_at;
         world->perValue.offset = 0;
-        if (element_kind == K_CHOICE ? enc_choice_run(world, element_type, record, 0, run)
-                                     : enc_sequence_run(world, element_type, record, 0, run))
+        if (element_kind == K_CHOICE) {
+            if (enc_choice_run(world, element_type, record, 0, run))
+                continue;
+        } else if ((record.perEncRoad & PER_ROAD_FLAT) &&
+                   !(world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES)) {
+            // (Elements of mandatory components alone need no plan.)
+            enc_flat_run(world, element_type, 0, run, record.perEncRoad);
             continue;
+        } else if (enc_sequence_run(world, element_type, record, 0, run)) {
+            continue;
+        }
         run.flush(world);
         world->perValue.offset = 0;
         per_encoder_direct[element_kind](world, element_type);
