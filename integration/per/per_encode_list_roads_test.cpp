@@ -23,6 +23,10 @@
 //   Three (SIZE (3)): no count. { y : TRUE, x : 2, y : FALSE } -> 1 1, 0 10, 1 0 -> D4.
 //   Wide (SIZE (0..300)): UNALIGNED count in 9 bits; { y : TRUE } -> 000000001, 1 1 -> 00 E0.
 //     ALIGNED: two octets 00 01, then 1 1 -> 00 01 C0.
+//   PairHolder { flag BOOLEAN, pairs SEQUENCE (SIZE (1..4)) OF Pair }, Pair { a BOOLEAN,
+//     b INTEGER (0..3) } (elements of mandatory components alone): { flag FALSE, pairs { { a TRUE,
+//     b 2 }, { a FALSE, b 3 }, { a TRUE, b 0 } } } -> 0, count - 1 in 2 bits 10, 1 10, 0 11,
+//     1 00 -> 0101 1001 1100 -> 59 C0 (both variants).
 #include <gtest/gtest.h>
 
 #include "integration/per/per_fixture.h"
@@ -41,6 +45,8 @@ const char* const LISTS_MODULE =
     "Three ::= SEQUENCE (SIZE (3)) OF Pick\n"
     "Holder ::= SEQUENCE { flag BOOLEAN, items SEQUENCE (SIZE (0..5)) OF Item }\n"
     "Wide ::= SEQUENCE (SIZE (0..300)) OF Pick\n"
+    "Pair ::= SEQUENCE { a BOOLEAN, b INTEGER (0..3) }\n"
+    "PairHolder ::= SEQUENCE { flag BOOLEAN, pairs SEQUENCE (SIZE (1..4)) OF Pair }\n"
     "END\n";
 
 const per_encoding_row LIST_ROWS[] = {
@@ -58,6 +64,8 @@ const per_encoding_row LIST_ROWS[] = {
     {"Three", "{ y : TRUE, x : 2, y : FALSE }", A, "D4"},
     {"Wide", "{ y : TRUE }", U, "00 E0"},
     {"Wide", "{ y : TRUE }", A, "00 01 C0"},
+    {"PairHolder", "{ flag FALSE, pairs { { a TRUE, b 2 }, { a FALSE, b 3 }, { a TRUE, b 0 } } }", U, "59 C0"},
+    {"PairHolder", "{ flag FALSE, pairs { { a TRUE, b 2 }, { a FALSE, b 3 }, { a TRUE, b 0 } } }", A, "59 C0"},
 };
 
 TEST(PerEncodeListRoads, EncodingsAreTheSameOnEveryRound) {

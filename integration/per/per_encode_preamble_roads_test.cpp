@@ -64,6 +64,13 @@
 //     bit and no index (23.4): { c only : TRUE, d FALSE } -> 0 1 0 -> 40.
 //   Empties ::= SEQUENCE { e SEQUENCE {}, f SEQUENCE { ... }, g BOOLEAN }: e has no bits, f its
 //     extension bit: { e {}, f {}, g TRUE } -> 0 1 -> 40.
+//   Mid ::= SEQUENCE { a BOOLEAN OPTIONAL, m INTEGER (0..3), b BOOLEAN OPTIONAL, n BOOLEAN,
+//     c BOOLEAN OPTIONAL }: the preamble a b c, then the components present in their order, m in
+//     2 bits (the same in both variants):
+//     { a TRUE, m 2, b FALSE, n TRUE, c TRUE }: 111 1 10 0 1 1 -> F9 80.
+//     { m 1, n FALSE }: 000 01 0 -> 08.   { m 3, b TRUE, n TRUE }: 010 11 1 1 -> 5E.
+//     { a FALSE, m 0, n TRUE, c FALSE }: 101 0 00 1 0 -> A2.   { m 0, n FALSE, c TRUE }: 001 00 0 1
+//     -> 22.
 //   Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }
 //     { a 2 }: 0 0 010 -> 10.
 //     { a 2, later TRUE }: 1 0 010, the bitmap's length 1 as a normally small length 0 000000
@@ -121,6 +128,8 @@ std::string module_text() {
             "OneAlt ::= SEQUENCE { c CHOICE { only BOOLEAN, ... }, d BOOLEAN }\n"
             "Empties ::= SEQUENCE { e SEQUENCE {}, f SEQUENCE { ... }, g BOOLEAN }\n"
             "Grows ::= SEQUENCE { a INTEGER (0..7), b BOOLEAN OPTIONAL, ..., later BOOLEAN }\n"
+            "Mid ::= SEQUENCE { a BOOLEAN OPTIONAL, m INTEGER (0..3), b BOOLEAN OPTIONAL, n BOOLEAN,\n"
+            "  c BOOLEAN OPTIONAL }\n"
             "END\n";
     return text;
 }
@@ -199,6 +208,14 @@ const preamble_row HAND_ROWS[] = {
     {"Grows", "{ a 2 }", A, "10"},
     {"Grows", "{ a 2, later TRUE }", U, "90 08 0C 00"},
     {"Grows", "{ a 2, later TRUE }", A, "90 08 01 80"},
+    {"Mid", "{ a TRUE, m 2, b FALSE, n TRUE, c TRUE }", U, "F9 80"},
+    {"Mid", "{ a TRUE, m 2, b FALSE, n TRUE, c TRUE }", A, "F9 80"},
+    {"Mid", "{ m 1, n FALSE }", U, "08"},
+    {"Mid", "{ m 3, b TRUE, n TRUE }", U, "5E"},
+    {"Mid", "{ m 3, b TRUE, n TRUE }", A, "5E"},
+    {"Mid", "{ a FALSE, m 0, n TRUE, c FALSE }", U, "A2"},
+    {"Mid", "{ m 0, n FALSE, c TRUE }", U, "22"},
+    {"Mid", "{ m 0, n FALSE, c TRUE }", A, "22"},
 };
 
 class preamble_roads : public ::testing::Test {

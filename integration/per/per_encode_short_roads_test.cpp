@@ -41,6 +41,9 @@
 //     08 00; ALIGNED 80 FE DC BA 98 76 54 32 10.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "integration/per/per_fixture.h"
 
 namespace {
@@ -122,6 +125,51 @@ TEST(PerEncodeShortRoads, FixedSizeBitStringsAreTheSameOnEveryRound) {
     expect_rows_on_every_round(w, BIT_ROWS);
 }
 
+// The unused bits of a BIT STRING's last octet in memory, whatever they hold, go out as the
+// zeros that complete the octet or not at all: the rows of After17 and After42 with those bits
+// set give the octets above on every round (the run of bits of the UNALIGNED variant and the
+// BIT STRING's encoder of the ALIGNED one, for more than 16 bits).
+TEST(PerEncodeShortRoads, UnusedBitsOfAFixedSizeBitStringAreLeftOut) {
+    struct unused_row {
+        const char* type;
+        const char* value;
+        uint32_t last;         // the last octet's index
+        unsigned char unused;  // its unused bits
+        const char* unaligned;
+        const char* aligned;
+    };
+    const unused_row rows[] = {
+        {"After17", "{ f TRUE, b '10100101110000111'B }", 2, 0x7F, "D2 E1 C0", "80 A5 C3 80"},
+        {"After42", "{ f TRUE, b " BITS42 " }", 5, 0x3F, "E6 66 66 66 66 60", "80 CC CC CC CC CC C0"},
+    };
+    per_world w(ROADS_MODULE);
+    const control_table* table = w.world()->controlTable;
+    for (const unused_row& row : rows) {
+        const ct_type_entry* holder = w.type_named(row.type);
+        ASSERT_NE(holder, nullptr) << row.type;
+        const ct_field_entry& f = table->field_table[holder->first_index + 1];
+        const ct_type_entry& bits = table->type_table[f.type_index];
+        void* value = w.load(row.type, row.value);
+        ASSERT_NE(value, nullptr);
+        unsigned char* at = static_cast<unsigned char*>(value) + f.offset;
+        unsigned char* data = nullptr;
+        if (bits.kind == K_BIT_STRING_POINTER)
+            std::memcpy(&data, at + bits.optional_count, sizeof data);
+        else if (bits.kind == K_BIT_STRING_INLINE)
+            data = at + bits.optional_count;
+        else if (bits.kind == K_BIT_STRING_ARRAY)
+            data = at;
+        ASSERT_NE(data, nullptr) << row.type << " kind " << bits.kind;
+        EXPECT_EQ(data[row.last] & row.unused, 0) << row.type;
+        data[row.last] |= row.unused;
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(w.encode_value(w.pdu_of(row.type), value, U).hex, row.unaligned) << row.type << " round " << round;
+            EXPECT_EQ(w.encode_value(w.pdu_of(row.type), value, A).hex, row.aligned) << row.type << " round " << round;
+        }
+        w.release(row.type, value);
+    }
+}
+
 TEST(PerEncodeShortRoads, EncodingsAreTheSameOnEveryRound) {
     per_world w(ROADS_MODULE);
     for (int round = 0; round < 3; ++round)
@@ -164,6 +212,45 @@ TEST(PerEncodeShortRoads, ValuesOutsideTheRangeAreRefusedOnEveryRound) {
                 EXPECT_EQ(e.message, row.message) << "round " << round << ": " << row.type << " " << row.value;
                 EXPECT_EQ(e.hex, "") << row.type << " " << row.value;
             }
+}
+
+// An ENUMERATED of one root inside a SEQUENCE (Flags' d) takes no bits on the part loop's road
+// (from the second round on) as on the first: a number in its place other than the root's 0
+// (1, or -1 as its octets read all ones) is refused by the encoder itself, the check left out,
+// with the message of the first round on every later one, nothing written; the value put back
+// gives 80 again (b's 1 and c's extension bit 0).
+TEST(PerEncodeShortRoads, AOneRootEnumeratedInAStructureRefusesEveryOtherNumber) {
+    per_world w(ROADS_MODULE);
+    const control_table* table = w.world()->controlTable;
+    const ct_type_entry* flags = w.type_named("Flags");
+    ASSERT_NE(flags, nullptr);
+    const ct_field_entry& d = table->field_table[flags->first_index + 3];
+    const uint32_t width = table->type_table[d.type_index].aux_word;
+    ASSERT_TRUE(width >= 1 && width <= 8) << width;
+    void* value = w.load("Flags", "{ a only, b TRUE, c only, d only }");
+    ASSERT_NE(value, nullptr);
+    unsigned char* at = static_cast<unsigned char*>(value) + d.offset;
+    for (int32_t rules : {U, A}) {
+        std::string first[2];
+        for (int round = 0; round < 3; ++round)
+            for (int k = 0; k < 2; ++k) {
+                std::memset(at, k ? 0xFF : 0, width);
+                at[0] = k ? 0xFF : 0x01;
+                per_result e = w.encode_value(w.pdu_of("Flags"), value, rules, CONSTRAIN);
+                EXPECT_NE(e.rc, 0) << "round " << round << " number " << k;
+                EXPECT_NE(e.message.find("'Flags'"), std::string::npos) << e.message;
+                EXPECT_EQ(e.hex, "") << "round " << round;
+                if (round == 0) {
+                    first[k] = e.message;
+                } else {
+                    EXPECT_EQ(e.message, first[k]) << "round " << round << " rules " << rules;
+                }
+                std::memset(at, 0, width);
+                EXPECT_EQ(w.encode_value(w.pdu_of("Flags"), value, rules, CONSTRAIN).hex, "80")
+                    << "round " << round << " rules " << rules;
+            }
+    }
+    w.release("Flags", value);
 }
 
 // A caller's buffer that ends inside the 25-bit field: refused, nothing written past it; the

@@ -83,6 +83,77 @@ TEST(PerEncodeStructureRoads, AValueOutOfRangeIsRefusedAlikeOnEveryRound) {
     }
 }
 
+// SEQUENCEs of mandatory components alone, as the PDU (Flat) and inside a structure (Leaves, Mixed
+// and the Leaves inside it), are written by a loop over their fields without a plan of a
+// preamble or of additions, beside an extensible one (LeavesExt): the octets of X.691 on every
+// round, in both variants, and under the strict encoding of DEFAULT values too (which declines
+// that loop as it declines the plan). Working
+// (X.691 19: no preamble without OPTIONAL or DEFAULT components, an extensible type's extension
+// bit 0; 12, 14, 11.5.7: BOOLEAN one bit, ENUMERATED and small INTEGER ranges a bit-field in
+// both variants; 16.9: a BIT STRING of a fixed size below 17 bits without length, not aligned;
+// 23: a CHOICE of two root alternatives, its index in one bit; 17.6: an OCTET STRING of one
+// fixed octet, not aligned; the last octet completed with zero bits):
+//   Flat { head TRUE, leaves { a FALSE, b 5, c z }, ext { a TRUE, b 2 }, mixed { bits '101'B,
+//     pick q : 3, inner { a TRUE, b 0, c y }, octets 'A5'H }, tail 2 }: 1, 0 101 10, 0 1 010, 101,
+//     1 11, 1 000 01, 10100101, 10 -> AC AB E1 A5 80.
+//   Flat { head FALSE, leaves { a TRUE, b 0, c x }, ext { a FALSE, b 7 }, mixed { bits '010'B,
+//     pick p : TRUE, inner { a FALSE, b 7, c z }, octets '0F'H }, tail 3 }: 0, 1 000 00, 0 0 111,
+//     010, 0 1, 0 111 10, 00001111, 11 -> 40 74 BC 1F 80.
+const char* const FLAT_MODULE =
+    "Flats DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Flat ::= SEQUENCE { head BOOLEAN, leaves Leaves, ext LeavesExt, mixed Mixed, tail INTEGER (0..3) }\n"
+    "Leaves ::= SEQUENCE { a BOOLEAN, b INTEGER (0..7), c ENUMERATED { x, y, z } }\n"
+    "LeavesExt ::= SEQUENCE { a BOOLEAN, b INTEGER (0..7), ... }\n"
+    "Mixed ::= SEQUENCE { bits BIT STRING (SIZE (3)), pick CHOICE { p BOOLEAN, q INTEGER (0..3) },\n"
+    "  inner Leaves, octets OCTET STRING (SIZE (1)) }\n"
+    "END\n";
+
+#define FLAT_ONE "{ head TRUE, leaves { a FALSE, b 5, c z }, ext { a TRUE, b 2 }, mixed { bits '101'B, " \
+                 "pick q : 3, inner { a TRUE, b 0, c y }, octets 'A5'H }, tail 2 }"
+#define FLAT_TWO "{ head FALSE, leaves { a TRUE, b 0, c x }, ext { a FALSE, b 7 }, mixed { bits '010'B, " \
+                 "pick p : TRUE, inner { a FALSE, b 7, c z }, octets '0F'H }, tail 3 }"
+
+const per_encoding_row FLAT_ROWS[] = {
+    {"Flat", FLAT_ONE, U, "AC AB E1 A5 80"},
+    {"Flat", FLAT_ONE, A, "AC AB E1 A5 80"},
+    {"Flat", FLAT_TWO, U, "40 74 BC 1F 80"},
+    {"Flat", FLAT_TWO, A, "40 74 BC 1F 80"},
+};
+
+TEST(PerEncodeStructureRoads, SequencesOfMandatoryComponentsAreTheSameOnEveryRound) {
+    per_world w(FLAT_MODULE);
+    expect_rows_on_every_round(w, FLAT_ROWS);
+    for (int round = 0; round < 2; ++round)
+        for (const per_encoding_row& row : FLAT_ROWS) {
+            per_result e = w.encode(row.type, row.value, row.rules, STRICT_PER_ENCODING_OF_DEFAULT_VALUES);
+            EXPECT_EQ(e.rc, 0) << e.message;
+            EXPECT_EQ(e.hex, row.hex) << "strict, round " << round << " rules " << row.rules;
+        }
+}
+
+// A leaf out of range in a SEQUENCE of mandatory components two levels down: refused, nothing
+// written, with the message of the first round (which names the component) on every later one.
+TEST(PerEncodeStructureRoads, AValueOutOfRangeInASequenceOfMandatoryComponentsIsRefusedAlike) {
+    per_world w(FLAT_MODULE);
+    const char* value = "{ head TRUE, leaves { a FALSE, b 5, c z }, ext { a TRUE, b 2 }, mixed { bits '101'B, "
+                        "pick q : 3, inner { a TRUE, b 8, c y }, octets 'A5'H }, tail 2 }";
+    for (int32_t rules : {U, A}) {
+        std::string first;
+        for (int round = 0; round < 3; ++round) {
+            per_result e = w.encode("Flat", value, rules, CONSTRAIN);
+            EXPECT_EQ(e.rc, 17) << "round " << round;
+            EXPECT_NE(e.message.find("E0062S: Value range constraint violated, value = 8"), std::string::npos)
+                << e.message;
+            EXPECT_NE(e.message.find("'b'"), std::string::npos) << e.message;
+            EXPECT_EQ(e.hex, "");
+            if (round == 0)
+                first = e.message;
+            else
+                EXPECT_EQ(e.message, first) << "round " << round;
+        }
+    }
+}
+
 // Parts held by pointer take no short road of a part held in place: their octets are those of
 // the same value held in place.
 TEST(PerEncodeStructureRoads, PartsHeldByPointerGiveTheirOwnBits) {
@@ -90,6 +161,8 @@ TEST(PerEncodeStructureRoads, PartsHeldByPointerGiveTheirOwnBits) {
     per_world w("Pointers DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                 "Pointed ::= SEQUENCE { flag BOOLEAN, bits BIT STRING (SIZE (12)) --<POINTER>--,\n"
                 "  tag INTEGER (0..3) --<POINTER>-- }\n"
+                "Holder ::= SEQUENCE { f BOOLEAN, p SEQUENCE { flag BOOLEAN, bits BIT STRING (SIZE (12))\n"
+                "  --<POINTER>--, tag INTEGER (0..3) --<POINTER>-- } }\n"
                 "END\n",
                 {}, "-per -uper -debug -zemulatecompiler");
     const control_table* table = w.world()->controlTable;
@@ -103,6 +176,10 @@ TEST(PerEncodeStructureRoads, PartsHeldByPointerGiveTheirOwnBits) {
             per_result e = w.encode("Pointed", "{ flag TRUE, bits '101010101010'B, tag 2 }", rules);
             EXPECT_EQ(e.rc, 0) << e.message;
             EXPECT_EQ(e.hex, "D5 54") << "round " << round << " rules " << rules;
+            // The same as a part of Holder, after f's 0: 0 1 101010101010 10 -> 6A AA.
+            per_result held = w.encode("Holder", "{ f FALSE, p { flag TRUE, bits '101010101010'B, tag 2 } }", rules);
+            EXPECT_EQ(held.rc, 0) << held.message;
+            EXPECT_EQ(held.hex, "6A AA") << "round " << round << " rules " << rules;
         }
 }
 

@@ -130,11 +130,13 @@ inline bool per_enc_numbered_root(VyrGlobal* world, const ct_type_entry* type, c
 
 // A BIT STRING at `p` (a native integer, a fixed array, counted bits behind a pointer or in
 // place) without named bits, whose type's record holds a fixed size of 1-64 bits without
-// extension marker that the value meets: its bits from the first, most significant first, into
-// `bits` (the unused bits of the last octet zero) and their number into *n. False for anything
-// else, which the BIT STRING encoder then encodes or refuses with its messages.
-inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
-                               unsigned char bits[8], uint64_t* n) {
+// extension marker that the value meets: where its octets lie, the first bit the most
+// significant of the first octet, into *at (the value's own octets, or those of a native integer
+// put into `bits`; the unused bits of the last octet as the value holds them) and the number of
+// bits into *n. False for anything else, which the BIT STRING encoder then encodes or refuses
+// with its messages.
+inline bool per_enc_fixed_bits_at(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
+                                  unsigned char bits[8], const unsigned char** at, uint64_t* n) {
     const uint32_t kind = type->kind;
     if (kind - K_BIT_STRING_WORD > K_BIT_STRING_INLINE - K_BIT_STRING_WORD || type->first_index != 0 ||
         !(type->type_flags & TF_BOUND_ENTRY))
@@ -173,12 +175,23 @@ inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& fact
     }
     if (count != size || count > capacity || ((type->type_flags & TF_UPPER_BOUND) && count > type->upper_bound))
         return false;
+    *at = data;
+    *n = count;
+    return true;
+}
+
+// The same with the octets copied into `bits`, the unused bits of the last octet zero.
+inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
+                               unsigned char bits[8], uint64_t* n) {
+    const unsigned char* data = nullptr;
+    if (!per_enc_fixed_bits_at(type, facts, p, bits, &data, n))
+        return false;
+    const uint64_t count = *n;
     if (data != bits)
         std::memcpy(bits, data, size_t((count + 7) / 8));
     // The unused bits of the last octet go out as zeros.
     if (count % 8)
         bits[count / 8] &= uint8_t(0xFF << (8 - count % 8));
-    *n = count;
     return true;
 }
 
@@ -190,12 +203,14 @@ inline bool per_enc_fixed_bits(const ct_type_entry* type, const type_facts& fact
 inline bool per_enc_bits_field(const ct_type_entry* type, const type_facts& facts, const unsigned char* p,
                                bool aligned, per_leaf_field* out) {
     unsigned char bits[8];
+    const unsigned char* data = nullptr;
     uint64_t n = 0;
-    if (!per_enc_fixed_bits(type, facts, p, bits, &n) || n > (aligned ? 16u : 57u))
+    if (!per_enc_fixed_bits_at(type, facts, p, bits, &data, &n) || n > (aligned ? 16u : 57u))
         return false;
+    // The octets read in place; the unused bits of the last one are shifted out below.
     uint64_t word = 0;
     for (uint64_t i = 0; i < (n + 7) / 8; ++i)
-        word |= uint64_t(bits[i]) << (56 - 8 * i);
+        word |= uint64_t(data[i]) << (56 - 8 * i);
     out->bits = word >> (64 - n);
     out->width = uint32_t(n);
     return true;
@@ -227,26 +242,39 @@ inline bool per_enc_leaf_field(const ct_type_entry* type, const type_facts& fact
 }
 
 // Bits gathered for the output, at most 57 of them, the first on top: the fields of a run of
-// leaves go out together when the run ends or the word is full.
+// leaves go out together when the run ends or the word is full. `room` counts the bits below
+// the gathered ones (64 less their number, 7-64): the next field goes in shifted by what is left
+// of it.
 struct per_bit_run {
     uint64_t bits = 0;
-    uint32_t count = 0;
+    uint32_t room = 64;
 
     void flush(VyrGlobal* world) {
-        if (count) {
-            put(world, bits, count);
-            bits = 0;
-            count = 0;
-        }
+        if (room != 64)
+            spill(world);
+    }
+    // Writes the bits gathered, when there are some (room below 64), and empties the run.
+    void spill(VyrGlobal* world) {
+        put(world, bits, 64 - room);
+        bits = 0;
+        room = 64;
     }
     // Appends the low `width` bits (0-57) of `field`.
     void add(VyrGlobal* world, uint64_t field, uint32_t width) {
         if (!width)
             return;
-        if (count + width > 57)
-            flush(world);
-        count += width;
-        bits |= field << (64 - count);
+        append(world, field, width);
+    }
+    // The same for 1-57 bits. (A run that the field overfills holds bits: the field alone fits
+    // in the empty run.)
+    void append(VyrGlobal* world, uint64_t field, uint32_t width) {
+        int32_t left = int32_t(room) - int32_t(width);
+        if (left < 7) {
+            spill(world);
+            left = 64 - int32_t(width);
+        }
+        room = uint32_t(left);
+        bits |= field << left;
     }
 
 private:
@@ -278,7 +306,8 @@ private:
 //     one never written, and the top 32 bits hold those bits as the mask read as a 32-bit
 //     word from its top holds them; PER_ROAD_ALIAS when the type has one field, a mandatory root
 //     component (written in the structure's place, after the extension bit 0 of an extensible
-//     type);
+//     type); PER_ROAD_FLAT when every field is a mandatory root component (no preamble, no
+//     field after the run: the value's components are the type's fields in order);
 //   PER_ROAD_CHOICE: PER_ROAD_PLANNED when the index of a root alternative is one field of up to
 //     eight bits (enc_choice_run's tests of the type), the selector's form in bits 5-7, the
 //     index's width (with the extension bit) in bits 8-13, the highest selector taken in the
@@ -292,6 +321,9 @@ enum : uint64_t {
     PER_ROAD_LEAF = 5,              // per_enc_leaf_field's tests of each value, then the kind's
                                     // encoder (a leaf whose facts are not all there yet, or whose
                                     // short road the value decides)
+    PER_ROAD_EMPTY = 6,             // an ENUMERATED of one root and no extension marker: no bits
+                                    // when the number at the value read by the form in bits 5-7
+                                    // is that root, 0 (else the kind's encoder)
     PER_ROAD_FIELD = 8,             // + the form, 0-7
     PER_ROAD_FIELD_UNALIGNED = 16,  // + the form: in the UNALIGNED variant only (a range of 256 to
                                     // 2^32 values)
@@ -303,6 +335,7 @@ enum : uint64_t {
     PER_ROAD_EXTENSIBLE = 1u << 18,
     PER_ROAD_MASKED = 1u << 19,
     PER_ROAD_ALIAS = 1u << 20,      // a SEQUENCE of one mandatory component and no other field
+    PER_ROAD_FLAT = 1u << 21,       // a planned SEQUENCE of mandatory root components alone
     PER_ROAD_END_SHIFT = 24,
     PER_ROAD_TOP_SHIFT = 32,
 };
@@ -407,9 +440,6 @@ inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts
         }
         const uint64_t width =
             (count > 1 ? 64 - uint32_t(__builtin_clzll(count - 1)) : 0) + ((type->type_flags & TF_EXTENSIBLE) ? 1 : 0);
-        // (A single root of a type without extension marker takes no bits.)
-        if (width == 0)
-            return PER_ROAD_LEAF;
         if (width > 8)
             return PER_ROAD_GENERAL;
         // The enumerator is compared by its low 32 bits (per_enc_enumerator_at): the first four
@@ -420,6 +450,9 @@ inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts
                 return PER_ROAD_GENERAL;
             octets = 4;
         }
+        // A single root of a type without extension marker takes no bits (X.691 14.2).
+        if (width == 0)
+            return PER_ROAD_EMPTY | per_road_form(octets, !is_unsigned) << PER_ROAD_FORM_SHIFT;
         return (PER_ROAD_FIELD + per_road_form(octets, !is_unsigned)) |
                width << PER_ROAD_WIDTH_SHIFT | (count - 1) << PER_ROAD_TOP_SHIFT;
     }
@@ -428,10 +461,7 @@ inline uint64_t per_leaf_road(const ct_type_entry* type, const type_facts& facts
 
 // per_bit_run::add for a field of 1-57 bits.
 inline void per_run_add_field(VyrGlobal* world, per_bit_run& run, uint64_t field, uint32_t width) {
-    if (run.count + width > 57)
-        run.flush(world);
-    run.count += width;
-    run.bits |= field << (64 - run.count);
+    run.append(world, field, width);
 }
 
 // per_enc_leaf_field out of line, for a leaf whose road is not worked out (its first values).

@@ -1394,8 +1394,8 @@ inline void put_plan_preamble(VyrGlobal* world, const plain_root_plan& plan, per
 
 bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
                       per_bit_run& run);
-bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
-                    per_bit_run& run);
+inline bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
+                           per_bit_run& run);
 
 // A SEQUENCE OF or SET OF of linked nodes held in place at `value`, whose record `facts` holds
 // its size bounds (below 64K, of at most 255 sizes in the ALIGNED variant) and whether they are
@@ -1460,7 +1460,10 @@ inline uint64_t per_road_selector(const unsigned char* value, uint64_t road) {
     if (ub == 0 || per_tracing(world))
         return false;
     const uint64_t n = get_uint_sized(value, type->aux_word);
-    const unsigned char* data = codec_memory_data(world, type, load_pointer(value + type->optional_count));
+    // (Only a type with marked objects maps its pointer.)
+    const void* held = load_pointer(value + type->optional_count);
+    const unsigned char* data = (type->type_flags & TF_MARKED_OBJECTS) ? codec_memory_data(world, type, held)
+                                                                       : static_cast<const unsigned char*>(held);
     if ((!data && n) || n < lb || n > ub || ((type->type_flags & TF_UPPER_BOUND) && n > type->upper_bound))
         return false;
     if (ub >= large_bound && n >= fragment_threshold)
@@ -1517,6 +1520,14 @@ template <uint32_t form>
     enc_road_field(world, part, at, run, record, road, per_form_number<form>(value));
 }
 
+// A SET or SEQUENCE at offset `at` from the cursor's base whose road `road` is PER_ROAD_FLAT,
+// outside the strict encoding of DEFAULT values: the extension bit 0 of an extensible type and
+// each of its fields join `run`, as enc_sequence_run writes them, without the plan of a preamble
+// and of additions that such a type has none of. (Out of line: a loop of its own, whose few
+// registers its parts keep.)
+[[gnu::noinline]] void enc_flat_run(VyrGlobal* world, const ct_type_entry* type, uint32_t at, per_bit_run& run,
+                                    uint64_t road);
+
 // One part held at offset `at` from the cursor's base `base`, of type index `index` (inside
 // `types`, the world's table), in an encode without frames: a leaf whose road is a field, or a
 // SET, SEQUENCE or CHOICE that its road lets be written on the short roads, joins `run`; any
@@ -1551,6 +1562,10 @@ template <uint32_t form>
                     at += f->offset;
                     continue;
                 }
+                if ((road & PER_ROAD_FLAT) && !(world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES)) {
+                    enc_flat_run(world, part, at, run, road);
+                    return;
+                }
                 if (!enc_sequence_run(world, part, record, at, run))
                     enc_run_direct(world, part, kind, at, run);
                 return;
@@ -1584,6 +1599,10 @@ template <uint32_t form>
             case PER_ROAD_FIELD + 5: enc_form_field<5>(world, part, at, run, record, road, value); return;
             case PER_ROAD_FIELD + 6: enc_form_field<6>(world, part, at, run, record, road, value); return;
             case PER_ROAD_FIELD + 7: enc_form_field<7>(world, part, at, run, record, road, value); return;
+            case PER_ROAD_EMPTY:
+                if (per_road_number(value, road) != 0)
+                    enc_run_direct(world, part, kind, at, run);
+                return;
             case PER_ROAD_LEAF:
                 if (per_enc_leaf_field_later(part, record, value, per_is_aligned(world), &leaf)) {
                     run.add(world, leaf.bits, leaf.width);
@@ -1669,9 +1688,14 @@ inline bool plan_planned_root(const VyrGlobal* world, const ct_type_entry* type,
         // The preamble is the mask's first bits; each of them tells one optional component.
         preamble = mask >> (32 - bits);
         const uint64_t all = root_end >= 64 ? ~uint64_t(0) : (uint64_t(1) << root_end) - 1;
-        uint32_t k = bits;
-        for (uint64_t optional = all & ~held; optional; optional &= optional - 1)
-            held |= ((preamble >> --k) & 1) << __builtin_ctzll(optional);
+        // The preamble's bits from the first, on top, each for the next optional component
+        // (the lowest left); the walk ends past the last bit set.
+        uint64_t optional = all & ~held;
+        for (uint32_t on = uint32_t(preamble << (32 - bits)); on; on <<= 1) {
+            const uint64_t next = optional & (0 - optional);
+            optional ^= next;
+            held |= next & (0 - uint64_t(on >> 31));
+        }
     } else if (bits) {
         const uint32_t width = type->aux_word;
         uint32_t mask = 0;
@@ -1721,13 +1745,27 @@ bool enc_sequence_run(VyrGlobal* world, const ct_type_entry* type, type_facts& f
     return true;
 }
 
+// Each field takes the road that it takes in enc_sequence_run's loop: the same part writer, over
+// every field in order (the components that plan_planned_root gives such a type for any value).
+void enc_flat_run(VyrGlobal* world, const ct_type_entry* type, uint32_t at, per_bit_run& run, uint64_t road) {
+    if (road & PER_ROAD_EXTENSIBLE)
+        run.append(world, 0, 1);
+    const ct_field_entry* f = &world->controlTable->field_table[type->first_index];
+    const ct_field_entry* const end = f + type->count;
+    type_facts* records = world->inner->typeFacts;
+    const ct_type_entry* types = world->controlTable->type_table;
+    const unsigned char* base = static_cast<const unsigned char*>(world->perValue.base);
+    for (; f != end; ++f)
+        enc_run_part(world, types, records, base, f->type_index, at + f->offset, run);
+}
+
 // A CHOICE at offset `at` from the cursor's base (not null) whose record `facts` holds its
 // alternatives, when the value selects a root alternative of 2-255 whose index (after the
 // extension bit 0 of an extensible type) is one field of up to eight bits: the index and the
 // alternative join `run`. False (nothing written) for anything else, which per_enc_choice
-// encodes or refuses with its message.
-bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts, uint32_t at,
-                    per_bit_run& run) {
+// encodes or refuses with its message. (Inline in the list loops that call it for each element.)
+[[gnu::always_inline]] inline bool enc_choice_run(VyrGlobal* world, const ct_type_entry* type, type_facts& facts,
+                                                  uint32_t at, per_bit_run& run) {
     uint64_t road = facts.perEncRoad;
     if (!road)
         road = enc_road_worked_out(world, type, facts);
@@ -1787,9 +1825,17 @@ bool enc_list_run(VyrGlobal* world, const ct_type_entry* type, const type_facts&
          node = static_cast<unsigned char*>(load_pointer(node))) {
         world->perValue.base = node + element_at;
         world->perValue.offset = 0;
-        if (element_kind == K_CHOICE ? enc_choice_run(world, element_type, record, 0, run)
-                                     : enc_sequence_run(world, element_type, record, 0, run))
+        if (element_kind == K_CHOICE) {
+            if (enc_choice_run(world, element_type, record, 0, run))
+                continue;
+        } else if ((record.perEncRoad & PER_ROAD_FLAT) &&
+                   !(world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES)) {
+            // (Elements of mandatory components alone need no plan.)
+            enc_flat_run(world, element_type, 0, run, record.perEncRoad);
             continue;
+        } else if (enc_sequence_run(world, element_type, record, 0, run)) {
+            continue;
+        }
         run.flush(world);
         world->perValue.offset = 0;
         per_encoder_direct[element_kind](world, element_type);
@@ -1816,7 +1862,11 @@ inline bool enc_plain_root(VyrGlobal* world, const ct_type_entry* type, const un
     const uint32_t saved = world->perValue.offset;
     per_bit_run run;
     if (!enc_names(world)) {
-        if (!enc_sequence_run(world, type, *facts, saved, run))
+        // (A road of mandatory components alone needs no plan.)
+        const uint64_t road = facts->perEncRoad;
+        if ((road & PER_ROAD_FLAT) && !(world->encodingFlags & STRICT_PER_ENCODING_OF_DEFAULT_VALUES))
+            enc_flat_run(world, type, saved, run, road);
+        else if (!enc_sequence_run(world, type, *facts, saved, run))
             return false;
         run.flush(world);
         world->perValue.offset = saved;
@@ -2665,6 +2715,9 @@ uint64_t sequence_road(VyrGlobal* world, const ct_type_entry* type, type_facts& 
         road |= PER_ROAD_MASKED | uint64_t(additions) << PER_ROAD_TOP_SHIFT;
     if (type->count == 1 && root_end == 1 && !optional)
         road |= PER_ROAD_ALIAS;
+    // Every field a mandatory root component: the plan of each value holds them all.
+    if (!optional && type->count == root_end)
+        road |= PER_ROAD_FLAT;
     if (structure_extensible(type))
         road |= PER_ROAD_EXTENSIBLE;
     return road;
