@@ -169,11 +169,13 @@ bool mm_make_value_slab(VyrGlobal* world);
 // and can be made.
 inline bool mm_value_slab_takes(VyrGlobal* world, size_t size) {
     const VyrMemoryState& mm = world->mm;
+    // The room is empty outside a decode that the slab serves, and while a value holds it.
+    bool room = size <= size_t(mm.valueEnd - mm.valueCursor);
+    if (!room && !mm.valueWanted)
+        return false;
     if (size - 1 >= MM_VALUE_PIECE_MAX || mm.used >= MM_SLAB_AFTER || world->vyrblock)
         return false;
-    if (size <= size_t(mm.valueEnd - mm.valueCursor))
-        return mm.valueSlabOwner == world;
-    return mm.valueWanted && mm_make_value_slab(world);
+    return room ? mm.valueSlabOwner == world : mm_make_value_slab(world);
 }
 // The largest piece that the short road hands out: its size rounded up to 8 stays a positive
 // 32-bit count.

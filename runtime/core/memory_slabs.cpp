@@ -218,13 +218,14 @@ void mm_open_value_slab(VyrGlobal* world) {
     if (mm.valueSlabOwner != world)
         return;
     // The pieces that other roads freed are counted down from MM_SLAB_OPEN in the slab.
-    uint64_t freed_elsewhere = MM_SLAB_OPEN - __atomic_load_n(&slab->live, __ATOMIC_ACQUIRE);
-    if (mm.valueCarved != mm.valueFreed + freed_elsewhere)
+    uint64_t live = __atomic_load_n(&slab->live, __ATOMIC_ACQUIRE);
+    if (mm.valueCarved - mm.valueFreed != MM_SLAB_OPEN - live)
         return;
-    if (mm.valueCarved) {
-        // No piece is left, so that no other road touches the count until the next is carved.
+    if (live != MM_SLAB_OPEN) {
+        // No piece is left, so that no other road touches the count until the next is carved:
+        // the world counts those frees as its own, and the slab's count starts again.
         __atomic_store_n(&slab->live, MM_SLAB_OPEN, __ATOMIC_RELAXED);
-        mm.valueCarved = mm.valueFreed = 0;
+        mm.valueFreed = mm.valueCarved;
     }
     open_room(mm);
 }

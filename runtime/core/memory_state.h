@@ -159,8 +159,9 @@ struct VyrMemoryState {
     const VyrGlobal* valueSlabOwner;
     unsigned char* valueCursor;
     unsigned char* valueEnd;
-    uint64_t valueCarved;           // pieces carved since the slab was last started again
-    uint64_t valueFreed;            // of them, freed through the owner
+    uint64_t valueCarved;           // pieces carved from the slab
+    uint64_t valueFreed;            // of them, freed through the owner (and, once the slab
+                                    // starts again, those that other roads had freed)
     uint32_t valueWanted;
     uint32_t valueServing;          // the slab serves the decode under way (opened or made for it)
     // storage of the embedded allocation list: its header and VYR_MM_EMBEDDED_ENTRIES entries

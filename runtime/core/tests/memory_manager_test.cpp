@@ -1146,9 +1146,9 @@ TEST(ValueSlab, PiecesAreCarvedInTurnAndTheNextDecodeStartsAgainOnceTheValueIsFr
             EXPECT_EQ(value->items[i].value, at) << round << " " << i;
             at += steps[i];
         }
-        EXPECT_EQ(world->mm.valueCarved, 7u) << round;
+        EXPECT_EQ(world->mm.valueCarved - world->mm.valueFreed, 7u) << round;
         ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
-        EXPECT_EQ(world->mm.valueFreed, 7u) << round;
+        EXPECT_EQ(world->mm.valueCarved, world->mm.valueFreed) << round;
     }
     // Dirty octets are cleared for the next value's pieces.
     Texts* value = TextsTable::make(world.get(), {40}, 0);
@@ -1226,8 +1226,9 @@ TEST(ValueSlab, FailedDecodesFreeTheirPiecesOnceAndTheSlabOutlivesItsWorldWhileA
             EXPECT_EQ(world->mm.allocList->count, 0u);
             EXPECT_EQ(world->mm.used, 120u);
             if (superseded) {
+                uint64_t freed = world->mm.valueFreed;
                 mm_free_superseded_piece(world.get(), first);
-                EXPECT_EQ(world->mm.valueFreed, 1u);
+                EXPECT_EQ(world->mm.valueFreed, freed + 1);
             }
             mm.mm_free_value_lists(world.get(), 0, 0, 0);
             mm.mm_end_decode_output(world.get(), nullptr);
