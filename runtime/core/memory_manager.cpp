@@ -285,7 +285,9 @@ uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
 // Hands out one zeroed piece of a decoded value: the short road when it applies, else the full
 // rules.
 void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
-    return mm_own_alloc_value(w, size);
+    if (mm_value_slab_takes(w, size))
+        return mm_carve_value_piece(w, size);
+    return mm_own_alloc_plain_piece(w, size);
 }
 
 } // namespace mmops
