@@ -55,7 +55,10 @@ void* mm_own_block_allocate(VyrGlobal* world, size_t size) {
 void mm_own_block_free(VyrGlobal* world, void* block) {
     if (mm_release_slab_piece(block))
         return;
-    if (block && world->mm.rawFree)
+    // The process free behind the raw free would ask the slab map again.
+    if (block && world->mm.rawFree == defaultFree && !vyr_process_free)
+        std::free(block);
+    else if (block && world->mm.rawFree)
         world->mm.rawFree(block);
 }
 
@@ -77,6 +80,15 @@ inline void* piece_allocate(VyrGlobal* world, size_t size) {
 // True while the world's block release is the manager's own over free itself.
 inline bool plain_process_free(const VyrGlobal* world) {
     return world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free;
+}
+// Frees a block that the world's block allocation gave and that is no piece of a value (a tracked
+// block, the tracked-block list), so never a slab piece: straight to free under the manager's
+// own block release over free itself.
+inline void free_own_block(VyrGlobal* world, void* block) {
+    if (plain_process_free(world))
+        std::free(block);
+    else
+        world->blockFree(world, block);
 }
 inline void piece_free(VyrGlobal* world, void* block) {
     if (mm_release_slab_piece(block))
@@ -139,12 +151,12 @@ void release_tracked(VyrGlobal* w, unsigned char* start) {
         std::memcpy(&room, start + sizeof(uint32_t), sizeof room);
     if (room > mm.spareTrackedSize && mm_own_block_functions(w)) {
         if (mm.spareTracked)
-            w->blockFree(w, mm.spareTracked);
+            free_own_block(w, mm.spareTracked);
         mm.spareTracked = start;
         mm.spareTrackedSize = room;
         return;
     }
-    w->blockFree(w, start);
+    free_own_block(w, start);
 }
 
 // The part of release_alloc_list that a decode of few small pieces does not reach: the slabs
@@ -544,7 +556,7 @@ void mm_free_tracked(VyrGlobal* w, void* block, int32_t release) {
     std::memcpy(&index, start, sizeof index);
     if (index < mm.trackedCount && mm.trackedBlocks[index] == start)
         mm.trackedBlocks[index] = nullptr;
-    w->blockFree(w, start);
+    free_own_block(w, start);
 }
 
 // Frees one pointer of a decoded value. A marked file with OBJECT_HANDLE and uses left loses
