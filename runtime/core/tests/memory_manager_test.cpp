@@ -1207,6 +1207,33 @@ TEST(ValueSlab, AHeldValueKeepsTheSlabFromLaterDecodesUntilEveryRoadHasFreedItsP
     world.mm().mm_end_decode_output(world.get(), nullptr);
 }
 
+// A copy of the world record (as the comparison makes), even one made while the slab serves a
+// decode of the world, carves nothing from the world's slab and counts nothing in it.
+TEST(ValueSlab, ACopyOfTheWorldRecordLeavesTheSlabAlone) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), {8}, 1)), 0);
+    world.mm().mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    void* own = mm_own_alloc_value(world.get(), 16);
+    ASSERT_TRUE(mm_own_value_piece(world.get(), own));
+    VyrGlobal copy = *world.get();
+    const uint64_t carved = world->mm.valueCarved;
+    void* during = mm_own_alloc_value(&copy, 16);
+    EXPECT_FALSE(mm_is_slab_piece(during));
+    std::free(during);
+    Texts* after = TextsTable::make(&copy, {24}, 2);
+    EXPECT_FALSE(mm_is_slab_piece(after));
+    ASSERT_EQ(VyrFreePDU(&copy, texts.pdu, after), 0);
+    EXPECT_EQ(world->mm.valueCarved, carved);
+    world.mm().mm_end_decode_output(world.get(), nullptr);
+    world.mm().mm_free_pointer(world.get(), own);
+    mm_drop_kept_blocks(&copy);
+    // The world's next decode starts its slab again.
+    Texts* next = TextsTable::make(world.get(), {8}, 3);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(next), slab_room_of(next));
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, next), 0);
+}
+
 // The pieces of a failed decode, which its allocation list does not hold, go with its value lists,
 // also after one that a grown copy superseded during the decode was freed: the next decode starts
 // the slab again. The slab of a world
