@@ -272,9 +272,11 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
     list->capacity = 1;
     mm.allocList = list;
     mm.plainPieces = !mm.sizeLimit && mm_plain_process_allocator(w);
-    // The world's value slab serves only where the world's release is the manager's own over
-    // free as well, so that a caller's release sees every block of a small value.
-    if (mm.plainPieces && !w->vyrblock && plain_process_free(w))
+    // The world's value slab serves only a world of this manager's own table (a table that
+    // copies its operations keeps its pieces of their own), and only where the world's release
+    // is the manager's own over free as well, so that a caller's release sees every block of a
+    // small value.
+    if (mm.plainPieces && !w->vyrblock && plain_process_free(w) && mm_is_own(w))
         mm_open_value_slab(w);
     return list;
 }
