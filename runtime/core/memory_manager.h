@@ -149,7 +149,8 @@ constexpr size_t MM_VALUE_PIECE_MAX = 2048;
 // True when `pointer` lies in the value slab that `world` made (the owner is null while the
 // world holds no value slab).
 inline bool mm_own_value_piece(const VyrGlobal* world, const void* pointer) {
-    return uintptr_t(pointer) - uintptr_t(world->mm.valueSlab) < MM_SLAB_SIZE && world->mm.valueSlabOwner == world;
+    return uintptr_t(pointer) - uintptr_t(world->mm.valueSlab) < MM_SLAB_SIZE &&
+           world->mm.valueSlabOwner == world;
 }
 // Counts a piece of the world's own value slab as freed (mm_own_value_piece holds).
 inline void mm_count_value_piece_freed(VyrGlobal* world, void* piece) {

@@ -248,7 +248,8 @@ void mm_close_value_slab(VyrGlobal* world) {
     VyrMemoryState& mm = world->mm;
     if (VyrMmSlab* slab = mm.valueSlab; slab && mm.valueSlabOwner == world) {
         // The slab's count becomes the pieces not freed; the last of them gives the slab back.
-        uint64_t left = __atomic_add_fetch(&slab->live, mm.valueCarved - mm.valueFreed - MM_SLAB_OPEN, __ATOMIC_ACQ_REL);
+        uint64_t left =
+            __atomic_add_fetch(&slab->live, mm.valueCarved - mm.valueFreed - MM_SLAB_OPEN, __ATOMIC_ACQ_REL);
         if (left == 0)
             keep_value_slab(slab);
     }

@@ -151,10 +151,10 @@ struct VyrMemoryState {
     // The world's value slab (memory_internal.h): a decode of plain pieces that begins with every
     // piece of it freed carves its small pieces from it one after another, from its start up to
     // `valueEnd` (which is `valueCursor` outside such a decode, and null while the world holds
-    // no slab). `valueWanted` asks the decode's first
-    // small piece to make the slab, which the world has not made yet. Only the world that made it
-    // (`valueSlabOwner`) carves from it and counts the frees it makes itself in `valueFreed`
-    // (other roads count theirs in the slab); a copy of the world record leaves it alone.
+    // no slab). `valueWanted` asks the decode's first small piece to make the slab, which the
+    // world has not made yet. Only the world that made it (`valueSlabOwner`) carves from it and
+    // counts the frees it makes itself in `valueFreed` (other roads count theirs in the slab); a
+    // copy of the world record leaves it alone.
     VyrMmSlab* valueSlab;
     const VyrGlobal* valueSlabOwner;
     unsigned char* valueCursor;
