@@ -1,6 +1,7 @@
 // A list long enough that the memory manager carves its elements from slabs: under each rule
 // the value decodes, encodes back to the very octets it came from, and once it is freed its
 // slabs are gone. A failed decode of such a list frees its slabs with its allocation lists.
+// (The world's value slab, which serves its small decodes, stays with the world.)
 //
 // Working (the elements are 0 to 9 in turn, N of them):
 //   BER (X.690 8.3, 8.10, 8.1.3.5): 30 83 (3N as three octets) then 02 01 d for each element,
@@ -116,10 +117,17 @@ TEST(LargeListPieces, AListCutShortFreesItsSlabs) {
     for (const rule_row& row : ROWS) {
         SCOPED_TRACE(row.name);
         ASSERT_EQ(vyrSetEncodingRules(world, row.rules), 0);
-        std::vector<unsigned char> octets = row.make(N, true);
+        // A short list first: the world's value slab, which its first decode makes and which
+        // stays with the world, is counted before the long lists make theirs.
+        std::vector<unsigned char> octets = row.make(3, false);
         int32_t pdu = module.pdu_of("List");
         VyrBuf input{int32_t(octets.size()), octets.data()};
         void* value = nullptr;
+        ASSERT_EQ(vyrDecode(world, &pdu, &input, &value), 0) << vyrGetErrorMsg(world);
+        EXPECT_EQ(VyrFreePDU(world, pdu, value), 0);
+        value = nullptr;
+        octets = row.make(N, true);
+        input = VyrBuf{int32_t(octets.size()), octets.data()};
         uint64_t slabs = mm_live_slabs();
         EXPECT_NE(vyrDecode(world, &pdu, &input, &value), 0);
         EXPECT_EQ(value, nullptr);

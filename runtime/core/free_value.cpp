@@ -32,8 +32,8 @@ inline void release(VyrGlobal* world, void* block) {
                                                                : block;
     if (VyrFreePointerFn fn = world->mm.freePointer) {
 #ifdef __GLIBC__
-        // The manager's own free operation keeps most blocks in line.
-        if (fn == mm_free_plain_pointer && mm_keep_plain_piece(world, address))
+        // The manager's own free operation takes most blocks in line.
+        if (fn == mm_free_plain_pointer && mm_release_plain_piece(world, address))
             return;
 #endif
         fn(world, address);

@@ -47,16 +47,11 @@ struct VyrMmTempNames {
 // large decode are carved one after the other, with no record per piece. A slab starts with
 // this header; a piece is known as a slab's by one bit per MM_SLAB_SIZE of address space
 // (mm_is_slab_piece), so that whichever road frees it finds its slab. A slab goes back to the
-// system when its decode has ended and every piece carved from it has been freed.
-constexpr unsigned MM_SLAB_SHIFT = 20;
-constexpr size_t MM_SLAB_SIZE = size_t(1) << MM_SLAB_SHIFT;
-// Pieces of at most this size come from slabs; larger ones stay blocks of their own.
-constexpr size_t MM_SLAB_PIECE_MAX = 512;
-// The octets of pieces a decode takes as blocks of their own before its small pieces come
-// from slabs: a small value costs no slab.
-constexpr uint32_t MM_SLAB_AFTER = 256 * 1024;
-// Addresses below 2^47 have bits in the map.
-constexpr unsigned MM_SLAB_ADDRESS_BITS = 47;
+// system when its decode has ended and every piece carved from it has been freed. (The size,
+// the map and mm_is_slab_piece are in memory_manager.h, for the free walk's short road.)
+// A world's value slab (VyrMemoryState::valueSlab) has the same form but serves the world's
+// decodes one after another: it stays open while the world lives, and a decode that begins with
+// every piece of it freed starts it again from its start.
 // The count a slab's `live` starts from while its decode runs, so that pieces freed during
 // the decode never bring it to 0; the decode's end adds the pieces carved less this.
 constexpr uint64_t MM_SLAB_OPEN = uint64_t(1) << 40;
@@ -67,17 +62,6 @@ struct VyrMmSlab {
     uint64_t spare;
 };
 static_assert(sizeof(VyrMmSlab) % 16 == 0, "pieces after the header keep their alignment");
-// One bit per slab-sized stretch of address space below 2^47, set while a slab lies there;
-// null until the process makes its first slab.
-extern unsigned char* volatile vyr_slab_map;
-// True when `pointer` lies in a slab.
-inline bool mm_is_slab_piece(const void* pointer) {
-    const unsigned char* map = vyr_slab_map;
-    uintptr_t n = uintptr_t(pointer) >> MM_SLAB_SHIFT;
-    if (!map || n >> (MM_SLAB_ADDRESS_BITS - MM_SLAB_SHIFT))
-        return false;
-    return (__atomic_load_n(&map[n >> 3], __ATOMIC_RELAXED) >> (n & 7)) & 1;
-}
 // The slabs the process holds.
 uint64_t mm_live_slabs();
 // Counts a slab piece as freed: its slab goes when that was its last piece and its decode
@@ -94,6 +78,26 @@ inline bool mm_release_slab_piece(void* block) {
 // the decode's newest slab, or from a new one; null when no slab can be made (the piece is
 // then a block of its own).
 void* mm_slab_piece(VyrGlobal* world, size_t rounded);
+// Starts the world's value slab for a decode of plain pieces that begins: from its start when
+// every piece carved from it was freed (the decode's small pieces are then carved from it),
+// made with the decode's first small piece when the world has none; a slab still holding pieces
+// serves no decode.
+void mm_open_value_slab(VyrGlobal* world);
+// Starts the world's value slab again from its start for a failed decode that it served
+// (VyrMemoryState::valueServing), whose value lists free the decode's pieces: every piece carved
+// from it is the decode's.
+void mm_restart_value_slab(VyrGlobal* world);
+// Ends the world's hold on its value slab (the world's end): the slab goes, or is kept for the
+// next world that makes one, when every piece carved from it was freed, else with its last piece.
+void mm_close_value_slab(VyrGlobal* world);
+// Frees `block`, a slab piece: one of the world's own value slab is counted by the world, any
+// other goes to its slab (mm_free_slab_piece).
+inline void mm_free_slab_piece_of(VyrGlobal* world, void* block) {
+    if (mm_own_value_piece(world, block))
+        mm_count_value_piece_freed(world, block);
+    else
+        mm_free_slab_piece(block);
+}
 // Ends the decode's hold on its slabs: each goes when every piece carved from it was freed.
 void mm_close_slabs(VyrGlobal* world);
 // Frees the decode's slabs whatever their pieces (a value whose decode failed and that its

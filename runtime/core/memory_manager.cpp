@@ -55,7 +55,10 @@ void* mm_own_block_allocate(VyrGlobal* world, size_t size) {
 void mm_own_block_free(VyrGlobal* world, void* block) {
     if (mm_release_slab_piece(block))
         return;
-    if (block && world->mm.rawFree)
+    // The process free behind the raw free would ask the slab map again.
+    if (block && world->mm.rawFree == defaultFree && !vyr_process_free)
+        std::free(block);
+    else if (block && world->mm.rawFree)
         world->mm.rawFree(block);
 }
 
@@ -77,6 +80,15 @@ inline void* piece_allocate(VyrGlobal* world, size_t size) {
 // True while the world's block release is the manager's own over free itself.
 inline bool plain_process_free(const VyrGlobal* world) {
     return world->blockFree == mm_own_block_free && world->mm.rawFree == defaultFree && !vyr_process_free;
+}
+// Frees a block that the world's block allocation gave and that is no piece of a value (a tracked
+// block, the tracked-block list), so never a slab piece: straight to free under the manager's
+// own block release over free itself.
+inline void free_own_block(VyrGlobal* world, void* block) {
+    if (plain_process_free(world))
+        std::free(block);
+    else
+        world->blockFree(world, block);
 }
 inline void piece_free(VyrGlobal* world, void* block) {
     if (mm_release_slab_piece(block))
@@ -139,12 +151,12 @@ void release_tracked(VyrGlobal* w, unsigned char* start) {
         std::memcpy(&room, start + sizeof(uint32_t), sizeof room);
     if (room > mm.spareTrackedSize && mm_own_block_functions(w)) {
         if (mm.spareTracked)
-            w->blockFree(w, mm.spareTracked);
+            free_own_block(w, mm.spareTracked);
         mm.spareTracked = start;
         mm.spareTrackedSize = room;
         return;
     }
-    w->blockFree(w, start);
+    free_own_block(w, start);
 }
 
 // The part of release_alloc_list that a decode of few small pieces does not reach: the slabs
@@ -163,6 +175,9 @@ inline void release_alloc_list(VyrGlobal* w) {
     w->mm.allocList = nullptr;
     w->mm.plainPieces = 0;
     w->mm.slabPieces = 0;
+    w->mm.valueEnd = w->mm.valueCursor;
+    w->mm.valueWanted = 0;
+    w->mm.valueServing = 0;
     if (w->mm.slabs || (list && !list->embedded))
         release_slabs_and_list(w, list);
 }
@@ -257,6 +272,12 @@ void* mm_begin_decode_output(VyrGlobal* w, unsigned char* buffer, uint32_t lengt
     list->capacity = 1;
     mm.allocList = list;
     mm.plainPieces = !mm.sizeLimit && mm_plain_process_allocator(w);
+    // The world's value slab serves only a world of this manager's own table (a table that
+    // copies its operations keeps its pieces of their own), and only where the world's release
+    // is the manager's own over free as well, so that a caller's release sees every block of a
+    // small value.
+    if (mm.plainPieces && !w->vyrblock && plain_process_free(w) && mm_is_own(w))
+        mm_open_value_slab(w);
     return list;
 }
 
@@ -278,10 +299,16 @@ uint32_t mm_end_decode_output(VyrGlobal* w, uint32_t* used) {
 // Hands out one zeroed piece of a decoded value: the short road when it applies, else the full
 // rules.
 void* mm_alloc_value(VyrGlobal* w, size_t size, uintptr_t) {
-    return mm_own_alloc_value(w, size);
+    if (mm_value_slab_takes(w, size))
+        return mm_carve_value_piece(w, size);
+    return mm_own_alloc_plain_piece(w, size);
 }
 
 } // namespace mmops
+
+__attribute__((noinline)) void* mm_own_alloc_plain_value(VyrGlobal* world, size_t size) {
+    return mm_own_alloc_plain_piece(world, size);
+}
 
 __attribute__((noinline)) void* mm_fresh_piece(VyrGlobal* world, size_t size) {
     VyrMmPieceCache* cache = world->mm.pieceCache;
@@ -365,8 +392,10 @@ __attribute__((noinline)) void* mm_alloc_value_general(VyrGlobal* w, size_t size
 void mm_free_superseded_piece(VyrGlobal* world, void* block) {
     if (!block)
         return;
-    if (mm_release_slab_piece(block))
+    if (mm_is_slab_piece(block)) {
+        mm_free_slab_piece_of(world, block);
         return;
+    }
     VyrMemoryState& mm = world->mm;
     VyrMmAllocList* list = mm.allocList;
     if (!list)
@@ -388,10 +417,13 @@ void mm_free_superseded_piece(VyrGlobal* world, void* block) {
 namespace mmops {
 
 // Frees every block recorded in the allocation list (the pieces of a value whose decode
-// failed) and clears the used count.
+// failed), the decode's slabs and its pieces of the world's value slab, and clears the used
+// count.
 void mm_free_value_lists(VyrGlobal* w, uintptr_t, uintptr_t, uintptr_t) {
     VyrMemoryState& mm = w->mm;
     mm_drop_slabs(w);
+    if (mm.valueServing)
+        mm_restart_value_slab(w);
     if (mm.allocList) {
         for (uint32_t i = 0; i < mm.allocList->count; ++i)
             w->blockFree(w, mm.allocList->entries[i].block);
@@ -526,7 +558,7 @@ void mm_free_tracked(VyrGlobal* w, void* block, int32_t release) {
     std::memcpy(&index, start, sizeof index);
     if (index < mm.trackedCount && mm.trackedBlocks[index] == start)
         mm.trackedBlocks[index] = nullptr;
-    w->blockFree(w, start);
+    free_own_block(w, start);
 }
 
 // Frees one pointer of a decoded value. A marked file with OBJECT_HANDLE and uses left loses
@@ -651,9 +683,14 @@ __attribute__((noinline)) int32_t free_plain_pointer_otherwise(VyrGlobal* w, voi
 } // namespace mmops
 
 // mm_free_pointer for a walk under the manager's own block release over free itself (which
-// nothing in the walk changes): a pointer above every mark handle is kept for a later piece or
-// goes straight to free.
+// nothing in the walk changes): a slab piece goes to its slab (one of the world's own value slab
+// is counted by the world); a pointer above every mark handle is kept for a later piece or goes
+// straight to free.
 int32_t mm_free_plain_pointer(VyrGlobal* w, void* pointer) {
+    if (mm_is_slab_piece(pointer)) {
+        mm_free_slab_piece_of(w, pointer);
+        return 0;
+    }
 #ifdef __GLIBC__
     VyrMmPieceCache* cache = w->mm.pieceCache;
     if (uintptr_t(pointer) > w->mm.markCapacity && cache && cache->owner == w)
@@ -663,19 +700,11 @@ int32_t mm_free_plain_pointer(VyrGlobal* w, void* pointer) {
 }
 
 namespace mmops {
-namespace {
-// mm_free_plain_pointer once the process has slabs: a slab piece counts as freed in its slab.
-int32_t free_plain_or_slab_pointer(VyrGlobal* w, void* pointer) {
-    if (mm_release_slab_piece(pointer))
-        return 0;
-    return mm_free_plain_pointer(w, pointer);
-}
-} // namespace
 
 int32_t mm_free_pdu(VyrGlobal* w, int32_t pdu, void* value, const control_table* table) {
     if (!w || !plain_process_free(w))
         return free_pdu(w, pdu, value, table, mm_free_pointer);
-    return free_pdu(w, pdu, value, table, vyr_slab_map ? free_plain_or_slab_pointer : mm_free_plain_pointer);
+    return free_pdu(w, pdu, value, table, mm_free_plain_pointer);
 }
 
 void* mm_map_value(VyrGlobal* w, void* value, size_t) {
@@ -862,6 +891,8 @@ void mm_nothing(VyrGlobal*, uintptr_t, uintptr_t) {}
 // Stores the size limit of in-memory deferred values: at most `vyrblock` when that is set.
 uint32_t mm_set_size_limit(VyrGlobal* w, uint32_t size) {
     w->mm.plainPieces = 0;
+    w->mm.valueEnd = w->mm.valueCursor;
+    w->mm.valueWanted = 0;
     w->mm.sizeLimit = (w->vyrblock && size > w->vyrblock) ? w->vyrblock : size;
     return w->mm.sizeLimit;
 }
@@ -873,6 +904,8 @@ uint32_t mm_get_size_limit(VyrGlobal* w) {
 void mm_set_memory_functions(VyrGlobal* w, VyrBlockAllocateFn allocate, VyrBlockFreeFn free,
                              VyrBlockReallocateFn reallocate) {
     w->mm.plainPieces = 0;
+    w->mm.valueEnd = w->mm.valueCursor;
+    w->mm.valueWanted = 0;
     w->blockAllocate = allocate;
     w->blockFree = free;
     w->blockReallocate = reallocate;
@@ -1058,6 +1091,7 @@ void mm_drop_kept_blocks(VyrGlobal* world) {
     VyrMemoryState& mm = world->mm;
     if (!mm.rawFree)
         return;
+    mm_close_value_slab(world);
     if (mm.spareBlock)
         mm.rawFree(mm.spareBlock);
     if (mm.spareTracked)

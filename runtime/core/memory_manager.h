@@ -114,10 +114,70 @@ inline bool mm_is_own(const VyrGlobal* world) {
 // the short road of mm_own_alloc_value first, then this).
 void* mm_alloc_value_general(VyrGlobal* world, size_t size);
 // Frees a piece of the decode under way that its value no longer holds (a block that a grown
-// copy superseded): a slab piece goes to its slab; a piece of the allocation list leaves the
+// copy superseded): a slab piece goes to its slab (one of the world's own value slab is counted
+// by the world); a piece of the allocation list leaves the
 // list (so that a failed decode does not free it again) and is freed. A block that the list
 // does not hold (from a caller's buffer, say) is left alone.
 void mm_free_superseded_piece(VyrGlobal* world, void* block);
+// Slabs (memory_internal.h): blocks of MM_SLAB_SIZE octets, aligned to their size, from which
+// pieces of decoded values are carved one after the other.
+constexpr unsigned MM_SLAB_SHIFT = 20;
+constexpr size_t MM_SLAB_SIZE = size_t(1) << MM_SLAB_SHIFT;
+// Pieces of at most this size come from a decode's slabs; larger ones stay blocks of their own.
+constexpr size_t MM_SLAB_PIECE_MAX = 512;
+// The octets of pieces a decode takes as blocks of their own (or from the world's value slab)
+// before its small pieces come from slabs of its own: a small value costs no slab of its own.
+constexpr uint32_t MM_SLAB_AFTER = 256 * 1024;
+// Addresses below 2^47 have bits in the map.
+constexpr unsigned MM_SLAB_ADDRESS_BITS = 47;
+
+// One bit per slab-sized stretch of address space below 2^47, set while a slab lies there;
+// null until the process makes its first slab.
+extern unsigned char* volatile vyr_slab_map;
+// True when `pointer` lies in a slab.
+inline bool mm_is_slab_piece(const void* pointer) {
+    const unsigned char* map = vyr_slab_map;
+    uintptr_t n = uintptr_t(pointer) >> MM_SLAB_SHIFT;
+    if (!map || n >> (MM_SLAB_ADDRESS_BITS - MM_SLAB_SHIFT))
+        return false;
+    return (__atomic_load_n(&map[n >> 3], __ATOMIC_RELAXED) >> (n & 7)) & 1;
+}
+
+// Pieces of at most this size come from the world's value slab (memory_internal.h); it serves
+// a decode until the decode has taken MM_SLAB_AFTER octets.
+constexpr size_t MM_VALUE_PIECE_MAX = 2048;
+// True when `pointer` lies in the value slab that `world` made (the owner is null while the
+// world holds no value slab).
+inline bool mm_own_value_piece(const VyrGlobal* world, const void* pointer) {
+    return uintptr_t(pointer) - uintptr_t(world->mm.valueSlab) < MM_SLAB_SIZE &&
+           world->mm.valueSlabOwner == world;
+}
+// Counts a piece of the world's own value slab as freed (mm_own_value_piece holds).
+inline void mm_count_value_piece_freed(VyrGlobal* world, void* piece) {
+    world->mm.valueFreed++;
+#ifdef __SANITIZE_ADDRESS__
+    // The piece's own size is not kept: the octets up to the next 8 are poisoned again.
+    __asan_poison_memory_region(piece, 8);
+#else
+    (void)piece;
+#endif
+}
+// Makes the world's value slab for the decode under way (valueWanted) and opens it to the
+// decode's pieces; false when no slab can be made (the pieces are then blocks of their own).
+bool mm_make_value_slab(VyrGlobal* world);
+// True when a piece of `size` octets is to be carved from the world's value slab:
+// the decode's slab is open with room for it, or is still to be made by its first small piece
+// and can be made.
+inline bool mm_value_slab_takes(VyrGlobal* world, size_t size) {
+    const VyrMemoryState& mm = world->mm;
+    // The room is empty outside a decode that the slab serves, and while a value holds it.
+    bool room = size <= size_t(mm.valueEnd - mm.valueCursor);
+    if (!room && !mm.valueWanted)
+        return false;
+    if (size - 1 >= MM_VALUE_PIECE_MAX || mm.used >= MM_SLAB_AFTER || world->vyrblock)
+        return false;
+    return room ? mm.valueSlabOwner == world : mm_make_value_slab(world);
+}
 // The largest piece that the short road hands out: its size rounded up to 8 stays a positive
 // 32-bit count.
 constexpr size_t MM_PLAIN_PIECE_MAX = 0x7FFFFFF8;
@@ -162,8 +222,9 @@ inline void* mm_take_kept_piece(VyrGlobal* world, size_t size) {
     return piece;
 }
 // The free operation that mm_free_pdu hands the free walk under the manager's own block release
-// over free itself (before the process has slabs): a pointer above every mark handle is kept for
-// a later piece (its class or the large blocks) or goes straight to free.
+// over free itself: a slab piece goes to its slab (one of the world's own value slab is counted
+// by the world); a pointer above every mark handle is kept for a later piece (its class or the
+// large blocks) or goes straight to free.
 int32_t mm_free_plain_pointer(VyrGlobal* world, void* pointer);
 #ifdef __GLIBC__
 // mm_free_plain_pointer's usual road, inline in the free walk: the block kept in its class of the
@@ -189,6 +250,21 @@ inline bool mm_keep_plain_piece(VyrGlobal* world, void* pointer) {
     return true;
 }
 #endif
+// The free walk's short road for a block under the manager's own block release over free
+// itself: a piece of the world's own value slab is counted as freed, a block of malloc kept in
+// its class (mm_keep_plain_piece). False, nothing done, for every other block (a handle, a piece
+// of another slab, a block that no class keeps: mm_free_plain_pointer then takes it).
+inline bool mm_release_plain_piece(VyrGlobal* world, void* pointer) {
+    if (mm_own_value_piece(world, pointer)) {
+        mm_count_value_piece_freed(world, pointer);
+        return true;
+    }
+#ifdef __GLIBC__
+    return !mm_is_slab_piece(pointer) && mm_keep_plain_piece(world, pointer);
+#else
+    return false;
+#endif
+}
 // A piece of `size` octets (at most MM_PLAIN_PIECE_MAX) that no class keeps: a large block kept
 // from a freed value (a PDU's own block, say) when one fits, else a block of malloc; null when
 // malloc fails. Out of line, so that the short road in front of it stays as short.
@@ -228,12 +304,28 @@ inline void mm_clear_piece(void* piece, size_t size) {
         p[size - 1] = 0;
     }
 }
-// This manager's piece of a decoded value (its table's mm_alloc_value), called directly: for a
-// world where mm_is_own holds. While the decode's pieces are plain (VyrMemoryState::
-// plainPieces), no `vyrblock` bounds them and the allocation list has room, a piece is taken
-// from those kept from freed values or from malloc, recorded, counted and zeroed here; every
-// other case, and a failed malloc, goes by the full rules, which raise their own failures.
-inline void* mm_own_alloc_value(VyrGlobal* world, size_t size) {
+// A zeroed piece of `size` octets carved from the world's value slab (mm_value_slab_takes holds):
+// counted, not recorded in the allocation list (a failed decode's value lists start the slab
+// again instead).
+inline void* mm_carve_value_piece(VyrGlobal* world, size_t size) {
+    VyrMemoryState& mm = world->mm;
+    unsigned char* piece = mm.valueCursor;
+    size_t rounded = (size + 7) & ~size_t(7);
+    mm.valueCursor = piece + rounded;
+    mm.valueCarved++;
+    mm.used += uint32_t(rounded);
+#ifdef __SANITIZE_ADDRESS__
+    __asan_unpoison_memory_region(piece, rounded);
+#endif
+    mm_clear_piece(piece, size);
+    return piece;
+}
+// mm_own_alloc_value's road for a piece that the world's value slab does not take (inline in
+// mm_own_alloc_plain_value): while the decode's pieces are plain (VyrMemoryState::plainPieces),
+// no `vyrblock` bounds them and the allocation list has room, a piece is taken from those kept
+// from freed values or from malloc, recorded, counted and zeroed here; every other case, and a
+// failed malloc, goes by the full rules, which raise their own failures.
+inline void* mm_own_alloc_plain_piece(VyrGlobal* world, size_t size) {
     VyrMemoryState& mm = world->mm;
     if (mm.plainPieces && !world->vyrblock) {
         VyrMmAllocList* list = mm.allocList;
@@ -262,6 +354,17 @@ inline void* mm_own_alloc_value(VyrGlobal* world, size_t size) {
         }
     }
     return mm_alloc_value_general(world, size);
+}
+// mm_own_alloc_plain_piece out of line, so that the value slab's road in front of it stays short
+// in the decoders.
+void* mm_own_alloc_plain_value(VyrGlobal* world, size_t size);
+// This manager's piece of a decoded value (its table's mm_alloc_value), called directly: for a
+// world where mm_is_own holds. A small piece is carved from the world's value slab while it
+// serves the decode; any other by mm_own_alloc_plain_piece.
+[[gnu::always_inline]] inline void* mm_own_alloc_value(VyrGlobal* world, size_t size) {
+    if (mm_value_slab_takes(world, size))
+        return mm_carve_value_piece(world, size);
+    return mm_own_alloc_plain_value(world, size);
 }
 // This manager's begin of a decode's output followed by its start of the tracked blocks
 // (mm_begin_decode_output, then mm_init_blocks).
@@ -334,7 +437,8 @@ void* world_alloc(VyrGlobal* world, size_t size);
 void* world_alloc_zeroed(VyrGlobal* world, size_t size);
 void world_free(VyrGlobal* world, void* block);
 // Frees the blocks that the memory manager keeps from one call for the next (an output block,
-// a tracked block); for a copy of a world that ends without vyrterm.
+// a tracked block, the pieces kept from freed values) and ends the world's hold on its value
+// slab; for a copy of a world that ends without vyrterm.
 void mm_drop_kept_blocks(VyrGlobal* world);
 // This manager's copy of output octets (its table's mm_append_output) from `offset` octets
 // into the marked file or memory at `source` on.

@@ -1,7 +1,9 @@
 // Slabs of the memory manager: the small pieces of a large decoded value are carved from
 // 1 MiB blocks instead of being blocks of malloc each with an entry in the allocation list, so
-// that a list element costs its own octets. Every road that frees a piece (the free walk, the
-// world's block release, the process free) asks the slab map first.
+// that a list element costs its own octets; and each world's value slab, from which the small
+// pieces of its decodes are carved one after the other while every value carved from it before
+// has been freed. Every road that frees a piece (the free walk, the world's block release, the
+// process free) asks the slab map first.
 #include <cstring>
 
 #include <sys/mman.h>
@@ -17,6 +19,10 @@ unsigned char* volatile vyr_slab_map = nullptr;
 namespace {
 
 uint64_t live_slabs = 0;
+
+// A value slab whose world ended with every piece of it freed, kept for the next world that
+// makes one (so that a world made for a few decodes costs no mapping); not counted as live.
+VyrMmSlab* spare_value_slab = nullptr;
 
 constexpr size_t MAP_OCTETS = size_t(1) << (MM_SLAB_ADDRESS_BITS - MM_SLAB_SHIFT - 3);
 
@@ -94,6 +100,54 @@ void forget_slabs(VyrMemoryState& mm) {
     mm.slabCursor = mm.slabEnd = nullptr;
 }
 
+// Poisons the carving room of a slab, whose pieces are all freed, for the address sanitizer.
+void poison_room(VyrMmSlab* slab) {
+#ifdef __SANITIZE_ADDRESS__
+    __asan_poison_memory_region(reinterpret_cast<unsigned char*>(slab) + sizeof(VyrMmSlab),
+                                MM_SLAB_SIZE - sizeof(VyrMmSlab));
+#else
+    (void)slab;
+#endif
+}
+
+// The spare value slab, or a new slab; null when the system gives none.
+VyrMmSlab* take_value_slab() {
+    VyrMmSlab* slab = __atomic_exchange_n(&spare_value_slab, nullptr, __ATOMIC_ACQ_REL);
+    if (!slab)
+        return new_slab();
+    slab->live = MM_SLAB_OPEN;
+    slab->carved = 0;
+    slab->next = nullptr;
+    __atomic_add_fetch(&live_slabs, 1, __ATOMIC_RELAXED);
+    return slab;
+}
+
+// The first octet of a slab's carving room.
+unsigned char* room_start(VyrMmSlab* slab) {
+    return reinterpret_cast<unsigned char*>(slab) + sizeof(VyrMmSlab);
+}
+
+// Keeps a value slab with no piece left as the spare; the spare it replaces goes back.
+void keep_value_slab(VyrMmSlab* slab) {
+    poison_room(slab);
+    __atomic_sub_fetch(&live_slabs, 1, __ATOMIC_RELAXED);
+    VyrMmSlab* old = __atomic_exchange_n(&spare_value_slab, slab, __ATOMIC_ACQ_REL);
+    if (old) {
+        __atomic_add_fetch(&live_slabs, 1, __ATOMIC_RELAXED);
+        release_slab(old);
+    }
+}
+
+// Opens the carving room of the world's value slab, which holds no piece, to the decode under
+// way: it is carved again from its start.
+void open_room(VyrMemoryState& mm) {
+    if (mm.valueCursor > room_start(mm.valueSlab))
+        poison_room(mm.valueSlab);
+    mm.valueCursor = room_start(mm.valueSlab);
+    mm.valueEnd = reinterpret_cast<unsigned char*>(mm.valueSlab) + MM_SLAB_SIZE;
+    mm.valueServing = 1;
+}
+
 } // namespace
 
 uint64_t mm_live_slabs() {
@@ -151,4 +205,73 @@ void mm_drop_slabs(VyrGlobal* world) {
         slab = next;
     }
     forget_slabs(mm);
+}
+
+void mm_open_value_slab(VyrGlobal* world) {
+    VyrMemoryState& mm = world->mm;
+    VyrMmSlab* slab = mm.valueSlab;
+    if (!slab) {
+        mm.valueWanted = 1;
+        return;
+    }
+    // A copy of the world record leaves the slab of the world that made it alone.
+    if (mm.valueSlabOwner != world)
+        return;
+    // The pieces that other roads freed are counted down from MM_SLAB_OPEN in the slab.
+    uint64_t live = __atomic_load_n(&slab->live, __ATOMIC_ACQUIRE);
+    if (mm.valueCarved - mm.valueFreed != MM_SLAB_OPEN - live)
+        return;
+    if (live != MM_SLAB_OPEN) {
+        // No piece is left, so that no other road touches the count until the next is carved:
+        // the world counts those frees as its own, and the slab's count starts again.
+        __atomic_store_n(&slab->live, MM_SLAB_OPEN, __ATOMIC_RELAXED);
+        mm.valueFreed = mm.valueCarved;
+    }
+    open_room(mm);
+}
+
+bool mm_make_value_slab(VyrGlobal* world) {
+    VyrMemoryState& mm = world->mm;
+    mm.valueWanted = 0;
+    VyrMmSlab* slab = take_value_slab();
+    if (!slab)
+        return false;
+    mm.valueSlab = slab;
+    mm.valueSlabOwner = world;
+    mm.valueCursor = nullptr;
+    mm.valueCarved = mm.valueFreed = 0;
+    open_room(mm);
+    return true;
+}
+
+void mm_close_value_slab(VyrGlobal* world) {
+    VyrMemoryState& mm = world->mm;
+    if (VyrMmSlab* slab = mm.valueSlab; slab && mm.valueSlabOwner == world) {
+        // The slab's count becomes the pieces not freed; the last of them gives the slab back.
+        uint64_t left =
+            __atomic_add_fetch(&slab->live, mm.valueCarved - mm.valueFreed - MM_SLAB_OPEN, __ATOMIC_ACQ_REL);
+        if (left == 0)
+            keep_value_slab(slab);
+    }
+    mm.valueSlab = nullptr;
+    mm.valueSlabOwner = nullptr;
+    mm.valueCursor = mm.valueEnd = nullptr;
+    mm.valueCarved = mm.valueFreed = 0;
+    mm.valueWanted = 0;
+    mm.valueServing = 0;
+}
+
+void mm_restart_value_slab(VyrGlobal* world) {
+    VyrMemoryState& mm = world->mm;
+    VyrMmSlab* slab = mm.valueSlab;
+    if (!slab || mm.valueSlabOwner != world)
+        return;
+    // Every piece carved from the slab is the decode's, and none is held any longer.
+    __atomic_store_n(&slab->live, MM_SLAB_OPEN, __ATOMIC_RELAXED);
+    mm.valueCarved = mm.valueFreed = 0;
+    // The room stays closed when it was (a size limit or block functions set meanwhile).
+    bool room = mm.valueEnd == reinterpret_cast<unsigned char*>(slab) + MM_SLAB_SIZE;
+    open_room(mm);
+    if (!room)
+        mm.valueEnd = mm.valueCursor;
 }

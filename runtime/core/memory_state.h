@@ -148,6 +148,22 @@ struct VyrMemoryState {
     unsigned char* slabCursor;
     unsigned char* slabEnd;
     uint32_t slabPieces;
+    // The world's value slab (memory_internal.h): a decode of plain pieces that begins with every
+    // piece of it freed carves its small pieces from it one after another, from its start up to
+    // `valueEnd` (which is `valueCursor` outside such a decode, and null while the world holds
+    // no slab). `valueWanted` asks the decode's first small piece to make the slab, which the
+    // world has not made yet. Only the world that made it (`valueSlabOwner`) carves from it and
+    // counts the frees it makes itself in `valueFreed` (other roads count theirs in the slab); a
+    // copy of the world record leaves it alone.
+    VyrMmSlab* valueSlab;
+    const VyrGlobal* valueSlabOwner;
+    unsigned char* valueCursor;
+    unsigned char* valueEnd;
+    uint64_t valueCarved;           // pieces carved from the slab
+    uint64_t valueFreed;            // of them, freed through the owner (and, once the slab
+                                    // starts again, those that other roads had freed)
+    uint32_t valueWanted;
+    uint32_t valueServing;          // the slab serves the decode under way (opened or made for it)
     // storage of the embedded allocation list: its header and VYR_MM_EMBEDDED_ENTRIES entries
     alignas(8) unsigned char embeddedList[16 + VYR_MM_EMBEDDED_ENTRIES * 16];
     // the free walk

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/diagnostics.h"
+#include "runtime/core/free_value.h"
 #include "runtime/core/memory_internal.h"
 #include "runtime/core/tests/counting_allocator.h"
 #include "runtime/core/tests/table_builder.h"
@@ -81,8 +82,24 @@ TEST(DecodedValues, CallerBufferOverflowReportsItsSize) {
     EXPECT_EQ(used, 80u);
 }
 
+// Holds a piece of the world's value slab while it lives, as a value of the world's that is
+// still in use does: the world's decodes meanwhile find the slab held and take their pieces from
+// the blocks kept from freed values and from malloc.
+struct HeldValueSlab {
+    VyrGlobal* world;
+    void* piece;
+    explicit HeldValueSlab(VyrGlobal* w) : world(w) {
+        w->memoryManager->mm_begin_decode_output(w, nullptr, 0, 0);
+        piece = mm_own_alloc_value(w, 8);
+        w->memoryManager->mm_end_decode_output(w, nullptr);
+        EXPECT_TRUE(mm_own_value_piece(w, piece));
+    }
+    ~HeldValueSlab() { world->memoryManager->mm_free_pointer(world, piece); }
+};
+
 TEST(DecodedValues, AllocationRules) {
     TestWorld world;
+    HeldValueSlab held(world.get());
     const VyrMemoryManager& mm = world.mm();
     mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
     EXPECT_EQ(world.call([&] { mm.mm_alloc_value(world.get(), 0, 0); }), 18);
@@ -167,6 +184,7 @@ TEST(DecodedValues, PiecesOverMallocKeepTheFullRules) {
     };
     const Row rows[] = {{1, 8}, {7, 8}, {8, 8}, {9, 16}, {24, 24}, {100, 104}, {4095, 4096}, {4097, 4104}};
     TestWorld world;
+    HeldValueSlab held(world.get());
     const VyrMemoryManager& mm = world.mm();
     std::vector<void*> dirty;
     for (int round = 0; round < 4; ++round)
@@ -254,6 +272,7 @@ TEST(DecodedValues, ChangesDuringADecodeReachItsNextPieces) {
     };
     for (const Row& row : rows) {
         TestWorld world;
+        HeldValueSlab held(world.get());
         const VyrMemoryManager& mm = world.mm();
         VyrBlockAllocateFn allocate = world->blockAllocate;
         mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
@@ -322,6 +341,7 @@ struct TextsTable {
     }
 };
 
+
 // A list of three strings freed by the manager's free of a value: every block reaches the
 // caller's block release when one is set, and a string that holds the handle of a marked file
 // loses its mark and reaches no release.
@@ -375,6 +395,7 @@ TEST(FreedValues, KeptBlocksServeLaterPiecesCleared) {
     std::vector<size_t> lengths = others;
     lengths.insert(lengths.begin() + 3, exact.begin(), exact.end());
     TestWorld world(texts.table);
+    HeldValueSlab held(world.get());
     for (int round = 0; round < 3; ++round) {
         Texts* value = TextsTable::make(world.get(), lengths, 0xA5);
         std::vector<void*> freed = {value, value->items};
@@ -427,6 +448,7 @@ uint32_t octets_in_classes(const VyrMmPieceCache* cache) {
 TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
     TextsTable texts;
     TestWorld world(texts.table);
+    HeldValueSlab held(world.get());
     fill_kept_blocks(world.get(), texts);
     const VyrMmPieceCache* cache = world->mm.pieceCache;
     ASSERT_NE(cache, nullptr);
@@ -455,6 +477,7 @@ TEST(FreedValues, KeptBlocksAreBoundedAndStayWithTheirWorld) {
 TEST(FreedValues, BlocksTakenAndFreedAgainAreKeptAgain) {
     TextsTable texts;
     TestWorld world(texts.table);
+    HeldValueSlab held(world.get());
     fill_kept_blocks(world.get(), texts);
     const VyrMmPieceCache* cache = world->mm.pieceCache;
     ASSERT_NE(cache, nullptr);
@@ -485,6 +508,7 @@ TEST(FreedValues, BlocksTakenAndFreedAgainAreKeptAgain) {
 TEST(FreedValues, EdgesOfTheShortRoad) {
     TextsTable texts;
     TestWorld world(texts.table);
+    HeldValueSlab held(world.get());
     const VyrMemoryManager& mm = world.mm();
     Texts* value = TextsTable::make(world.get(), {MM_KEPT_PIECE_MAX, MM_KEPT_PIECE_MAX + 1}, 0xA5);
     void* largest = value->items[0].value;
@@ -531,6 +555,7 @@ TEST(FreedValues, EdgesOfTheShortRoad) {
 TEST(FreedValues, LargeBlocksAreKeptAndServePiecesOfTheirSize) {
     TextsTable texts;
     TestWorld world(texts.table);
+    HeldValueSlab held(world.get());
     Texts* first = TextsTable::make(world.get(), {1368, 4000, VYR_MM_LARGE_MAX + 1}, 0xA5);
     void* mid = first->items[0].value;
     void* big = first->items[1].value;
@@ -574,6 +599,7 @@ TEST(FreedValues, LargeBlocksAreKeptAndServePiecesOfTheirSize) {
 TEST(FreedValues, ACopyFreesItsValuesBlocks) {
     TextsTable texts;
     TestWorld world(texts.table);
+    HeldValueSlab held(world.get());
     ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), {40}, 1)), 0);
     const VyrMmPieceCache* cache = world->mm.pieceCache;
     ASSERT_NE(cache, nullptr);
@@ -1095,6 +1121,163 @@ TEST(SortTriples, PrefixFirstAndMask) {
     world->blockFree(world.get(), list);
 }
 
+// ---- The world's value slab ------------------------------------------------------------------
+
+// The first octet after the header of the slab that holds `piece`.
+unsigned char* slab_room_of(const void* piece) {
+    return reinterpret_cast<unsigned char*>(uintptr_t(piece) & ~(MM_SLAB_SIZE - 1)) + sizeof(VyrMmSlab);
+}
+
+// A decode's small pieces are carved from the world's value slab one after the other (sizes
+// rounded to 8) and come cleared; once the value is freed, the next decode starts the slab
+// again from its start, its pieces cleared although the octets were written.
+TEST(ValueSlab, PiecesAreCarvedInTurnAndTheNextDecodeStartsAgainOnceTheValueIsFreed) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    for (int round = 0; round < 3; ++round) {
+        Texts* value = TextsTable::make(world.get(), {1, 8, 13, 24, MM_VALUE_PIECE_MAX}, 0xA5);
+        // The list (16 octets) and its items (5 * 16) first, then the strings.
+        auto* room = reinterpret_cast<unsigned char*>(value);
+        EXPECT_EQ(room, slab_room_of(value)) << round;
+        EXPECT_EQ(reinterpret_cast<unsigned char*>(value->items), room + 16) << round;
+        const size_t steps[] = {8, 8, 16, 24, MM_VALUE_PIECE_MAX};
+        unsigned char* at = room + 16 + 5 * sizeof(Text);
+        for (uint32_t i = 0; i < value->count; ++i) {
+            EXPECT_EQ(value->items[i].value, at) << round << " " << i;
+            at += steps[i];
+        }
+        EXPECT_EQ(world->mm.valueCarved - world->mm.valueFreed, 7u) << round;
+        ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+        EXPECT_EQ(world->mm.valueCarved, world->mm.valueFreed) << round;
+    }
+    // Dirty octets are cleared for the next value's pieces.
+    Texts* value = TextsTable::make(world.get(), {40}, 0);
+    for (uint32_t k = 0; k < 40; ++k)
+        ASSERT_EQ(value->items[0].value[k], 0) << k;
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, value), 0);
+}
+
+// While a value carved from the slab lives, the world's decodes take blocks of their own
+// (whatever road frees the held value's pieces, the slab serves again once all are freed);
+// pieces past MM_VALUE_PIECE_MAX, and those after a decode's first MM_SLAB_AFTER octets, never
+// come from the slab.
+TEST(ValueSlab, AHeldValueKeepsTheSlabFromLaterDecodesUntilEveryRoadHasFreedItsPieces) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    struct Road {
+        const char* name;
+        void (*free)(TestWorld&, void*);
+    };
+    const Road roads[] = {
+        {"the free walk", [](TestWorld& w, void* p) { w.mm().mm_free_pointer(w.get(), p); }},
+        {"the world's block release", [](TestWorld& w, void* p) { w->blockFree(w.get(), p); }},
+        {"the process free", [](TestWorld&, void* p) { defaultFree(p); }},
+        {"a copy of the world", [](TestWorld& w, void* p) {
+             VyrGlobal copy = *w.get();
+             copy.memoryManager->mm_free_pointer(&copy, p);
+         }},
+    };
+    for (const Road& road : roads) {
+        Texts* held = TextsTable::make(world.get(), {24}, 1);
+        ASSERT_TRUE(mm_own_value_piece(world.get(), held)) << road.name;
+        Texts* other = TextsTable::make(world.get(), {24}, 2);
+        EXPECT_FALSE(mm_is_slab_piece(other)) << road.name;
+        EXPECT_FALSE(mm_is_slab_piece(other->items[0].value)) << road.name;
+        ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, other), 0);
+        road.free(world, held->items[0].value);
+        road.free(world, held->items);
+        Texts* still = TextsTable::make(world.get(), {24}, 3);
+        EXPECT_FALSE(mm_is_slab_piece(still)) << road.name;
+        ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, still), 0);
+        road.free(world, held);
+        Texts* again = TextsTable::make(world.get(), {24, MM_VALUE_PIECE_MAX + 1}, 4);
+        EXPECT_EQ(reinterpret_cast<unsigned char*>(again), slab_room_of(again)) << road.name;
+        EXPECT_TRUE(mm_own_value_piece(world.get(), again->items[0].value)) << road.name;
+        EXPECT_FALSE(mm_is_slab_piece(again->items[1].value)) << road.name;
+        ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, again), 0);
+    }
+    world.mm().mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    std::vector<void*> pieces;
+    while (world->mm.used < MM_SLAB_AFTER)
+        pieces.push_back(mm_own_alloc_value(world.get(), MM_VALUE_PIECE_MAX));
+    EXPECT_TRUE(mm_own_value_piece(world.get(), pieces.back()));
+    void* past = mm_own_alloc_value(world.get(), 16);
+    EXPECT_FALSE(mm_own_value_piece(world.get(), past));
+    world.mm().mm_free_value_lists(world.get(), 0, 0, 0);
+    world.mm().mm_end_decode_output(world.get(), nullptr);
+}
+
+// A copy of the world record (as the comparison makes), even one made while the slab serves a
+// decode of the world, carves nothing from the world's slab and counts nothing in it.
+TEST(ValueSlab, ACopyOfTheWorldRecordLeavesTheSlabAlone) {
+    TextsTable texts;
+    TestWorld world(texts.table);
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, TextsTable::make(world.get(), {8}, 1)), 0);
+    world.mm().mm_begin_decode_output(world.get(), nullptr, 0, 0);
+    void* own = mm_own_alloc_value(world.get(), 16);
+    ASSERT_TRUE(mm_own_value_piece(world.get(), own));
+    VyrGlobal copy = *world.get();
+    const uint64_t carved = world->mm.valueCarved;
+    void* during = mm_own_alloc_value(&copy, 16);
+    EXPECT_FALSE(mm_is_slab_piece(during));
+    std::free(during);
+    Texts* after = TextsTable::make(&copy, {24}, 2);
+    EXPECT_FALSE(mm_is_slab_piece(after));
+    ASSERT_EQ(VyrFreePDU(&copy, texts.pdu, after), 0);
+    EXPECT_EQ(world->mm.valueCarved, carved);
+    world.mm().mm_end_decode_output(world.get(), nullptr);
+    world.mm().mm_free_pointer(world.get(), own);
+    mm_drop_kept_blocks(&copy);
+    // The world's next decode starts its slab again.
+    Texts* next = TextsTable::make(world.get(), {8}, 3);
+    EXPECT_EQ(reinterpret_cast<unsigned char*>(next), slab_room_of(next));
+    ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, next), 0);
+}
+
+// The pieces of a failed decode, which its allocation list does not hold, go with its value lists,
+// also after one that a grown copy superseded during the decode was freed: the next decode starts
+// the slab again. The slab of a world
+// that ends while one of its values lives stays until that value is freed.
+TEST(ValueSlab, FailedDecodesFreeTheirPiecesOnceAndTheSlabOutlivesItsWorldWhileAValueLives) {
+    TextsTable texts;
+    uint64_t slabs = mm_live_slabs();
+    Texts* kept = nullptr;
+    {
+        TestWorld world(texts.table);
+        const VyrMemoryManager& mm = world.mm();
+        for (bool superseded : {false, true}) {
+            mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
+            void* first = mm_own_alloc_value(world.get(), 40);
+            void* second = mm_own_alloc_value(world.get(), 80);
+            ASSERT_TRUE(mm_own_value_piece(world.get(), second));
+            EXPECT_EQ(world->mm.allocList->count, 0u);
+            EXPECT_EQ(world->mm.used, 120u);
+            if (superseded) {
+                uint64_t freed = world->mm.valueFreed;
+                mm_free_superseded_piece(world.get(), first);
+                EXPECT_EQ(world->mm.valueFreed, freed + 1);
+            }
+            mm.mm_free_value_lists(world.get(), 0, 0, 0);
+            mm.mm_end_decode_output(world.get(), nullptr);
+            Texts* next = TextsTable::make(world.get(), {8}, 1);
+            EXPECT_EQ(reinterpret_cast<unsigned char*>(next), slab_room_of(next)) << superseded;
+            ASSERT_EQ(VyrFreePDU(world.get(), texts.pdu, next), 0);
+        }
+        kept = TextsTable::make(world.get(), {8}, 1);
+        ASSERT_TRUE(mm_own_value_piece(world.get(), kept));
+        EXPECT_EQ(mm_live_slabs(), slabs + 1);
+    }
+    EXPECT_TRUE(mm_is_slab_piece(kept));
+    EXPECT_EQ(mm_live_slabs(), slabs + 1);
+    auto process_free = [](VyrGlobal*, void* p) {
+        defaultFree(p);
+        return int32_t(0);
+    };
+    ASSERT_EQ(free_pdu_without_world(texts.pdu, kept, texts.table, process_free), 0);
+    EXPECT_FALSE(mm_is_slab_piece(kept));
+    EXPECT_EQ(mm_live_slabs(), slabs);
+}
+
 // ---- Slabs ----------------------------------------------------------------------------------
 
 // Begins a decode's pieces and takes MM_SLAB_AFTER octets as blocks of their own, so that the
@@ -1215,13 +1398,15 @@ TEST(SlabPieces, TheValueListsOfAFailedDecodeFreeItsSlabsAndTheNextDecodeStartsA
     EXPECT_EQ(mm_live_slabs(), slabs);
     EXPECT_EQ(world->mm.allocList->count, 0u);
     mm.mm_end_decode_output(world.get(), nullptr);
-    // A small decode afterwards takes blocks of its own again.
+    // A small decode afterwards takes no slab of its own: its piece comes from the world's
+    // value slab, which stays with the world.
     mm.mm_begin_decode_output(world.get(), nullptr, 0, 0);
     void* small = mm.mm_alloc_value(world.get(), 16, 0);
-    EXPECT_FALSE(mm_is_slab_piece(small));
+    EXPECT_TRUE(mm_own_value_piece(world.get(), small));
+    EXPECT_EQ(world->mm.slabs, nullptr);
     mm.mm_end_decode_output(world.get(), nullptr);
     mm.mm_free_pointer(world.get(), small);
-    EXPECT_EQ(mm_live_slabs(), slabs);
+    EXPECT_EQ(mm_live_slabs(), slabs + 1);
 }
 
 TEST(SlabPieces, NoSlabsUnderACallersBufferASizeLimitOrTheCallersBlockFunctions) {
