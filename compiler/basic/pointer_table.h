@@ -4,7 +4,8 @@
 // based map, an entry costs no allocation of its own and a lookup reads one place or a few
 // neighbouring ones. Entries are never taken out; the table is emptied as a whole.
 //
-// Keys are non-null. A pointer to a value stays valid until the next entry is added.
+// A null key has a place of its own beside the array. A pointer to a value stays valid
+// until the next entry is added.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,7 @@ class pointer_table {
 public:
     // The value of the key, or null when the key has none.
     V* find(const K* key) {
+        if (key == nullptr) return has_null_ ? &null_value_ : nullptr;
         if (places_.empty()) return nullptr;
         size_t mask = places_.size() - 1;
         for (size_t i = hash(key) & mask;; i = (i + 1) & mask) {
@@ -27,6 +29,15 @@ public:
     // The value of the key; when the key had none, a new one holding `initial` and
     // `*added` set (it is cleared otherwise).
     V* find_or_add(const K* key, const V& initial, bool* added) {
+        if (key == nullptr) {
+            *added = !has_null_;
+            if (*added) {
+                has_null_ = true;
+                null_value_ = initial;
+                ++count_;
+            }
+            return &null_value_;
+        }
         if (2 * (count_ + 1) > places_.size()) grow();
         place* p = probe(key);
         *added = p->key == nullptr;
@@ -38,6 +49,12 @@ public:
         return &p->value;
     }
     size_t size() const { return count_; }
+    // Empties the table and gives its places back.
+    void clear() {
+        std::vector<place>().swap(places_);
+        count_ = 0;
+        has_null_ = false;
+    }
 
 private:
     struct place {
@@ -63,6 +80,8 @@ private:
         for (const place& p : old)
             if (p.key != nullptr) *probe(p.key) = p;
     }
-    std::vector<place> places_;
-    size_t count_ = 0;
+    std::vector<place> places_; // the entries of non-null keys
+    size_t count_ = 0;          // the entries, the null key's included
+    bool has_null_ = false;
+    V null_value_ = V();
 };

@@ -8,7 +8,6 @@
 #include "compiler/codegen/type_ordering.h"
 #include "compiler/codegen/generated_kinds.h"
 
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/pointer_table.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/naming/naming_kinds.h"
 
@@ -50,7 +50,7 @@ struct pending_entry {
 struct ordering_state {
     slot_vector* output = nullptr;
     int32_t placed = 0;
-    std::unordered_map<const gen_type*, uint8_t> states;
+    pointer_table<gen_type, uint8_t> states;
     std::vector<pending_entry> pending; // most recent last
     const char* current_name = "";
     int32_t current_line = 0;
@@ -60,15 +60,16 @@ struct ordering_state {
 ordering_state state;
 
 uint8_t state_of(const gen_type* t) {
-    auto found = state.states.find(t);
-    return found != state.states.end() ? found->second : uint8_t(STATE_NOT_VISITED);
+    const uint8_t* found = state.states.find(t);
+    return found != nullptr ? *found : uint8_t(STATE_NOT_VISITED);
 }
 void set_state(gen_type* t, uint8_t value) {
-    auto inserted = state.states.emplace(t, value);
-    if (inserted.second)
+    bool added = false;
+    uint8_t* known = state.states.find_or_add(t, value, &added);
+    if (added)
         state.reached.push_back(t);
     else
-        inserted.first->second = value;
+        *known = value;
 }
 
 const char* name_of(const gen_type* t) {

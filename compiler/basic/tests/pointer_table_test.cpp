@@ -1,5 +1,6 @@
 // Tests of the pointer table: every key keeps its own value through the growth of the
-// table, an absent key is not found, and a second add of a key keeps its first value.
+// table, an absent key is not found, a second add of a key keeps its first value, the null
+// key is a key like the others (not a free place), and clearing forgets every key.
 #include "compiler/basic/pointer_table.h"
 
 #include <cstdint>
@@ -52,6 +53,28 @@ TEST(PointerTable, EmptyTableFindsNothingAndSecondAddKeepsTheValue) {
     EXPECT_EQ(*again, 8);
     EXPECT_EQ(table.find(&b), nullptr);
     EXPECT_EQ(table.size(), 1u);
+}
+
+TEST(PointerTable, NullKeyIsAKeyOfItsOwnAndClearForgetsAll) {
+    record a{1};
+    pointer_table<record, int32_t> table;
+    bool added = false;
+    table.find_or_add(&a, 5, &added);
+    // The free places of the array hold null keys: the null key must not find one of them.
+    EXPECT_EQ(table.find(nullptr), nullptr);
+    EXPECT_EQ(*table.find_or_add(nullptr, 6, &added), 6);
+    EXPECT_TRUE(added);
+    table.find_or_add(nullptr, 9, &added);
+    EXPECT_FALSE(added);
+    ASSERT_NE(table.find(nullptr), nullptr);
+    EXPECT_EQ(*table.find(nullptr), 6);
+    EXPECT_EQ(*table.find(&a), 5);
+    EXPECT_EQ(table.size(), 2u);
+    table.clear();
+    EXPECT_EQ(table.size(), 0u);
+    EXPECT_EQ(table.find(nullptr), nullptr);
+    EXPECT_EQ(table.find(&a), nullptr);
+    EXPECT_TRUE((table.find_or_add(&a, 3, &added), added));
 }
 
 } // namespace
