@@ -48,6 +48,12 @@ public:
         }
         return &p->value;
     }
+    // Adds the key (its value V()) when it is absent; whether it was.
+    bool insert(const K* key) {
+        bool added = false;
+        find_or_add(key, V(), &added);
+        return added;
+    }
     size_t size() const { return count_; }
     // Empties the table and gives its places back.
     void clear() {
@@ -72,11 +78,11 @@ private:
             if (p.key == key || p.key == nullptr) return &p;
         }
     }
-    // Doubles the places (at least 64) and moves the entries over.
+    // Doubles the places (at least 16) and moves the entries over.
     void grow() {
         std::vector<place> old;
         old.swap(places_);
-        places_.assign(old.empty() ? 64 : 2 * old.size(), place{nullptr, V()});
+        places_.assign(old.empty() ? 16 : 2 * old.size(), place{nullptr, V()});
         for (const place& p : old)
             if (p.key != nullptr) *probe(p.key) = p;
     }

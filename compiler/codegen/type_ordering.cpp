@@ -8,7 +8,6 @@
 #include "compiler/codegen/type_ordering.h"
 #include "compiler/codegen/generated_kinds.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
@@ -27,6 +26,9 @@
 #include "compiler/naming/naming_kinds.h"
 
 namespace {
+
+// The records that one walk has met.
+using type_set = pointer_table<gen_type, bool>;
 
 // The longest chain of derived type records a reference may follow.
 constexpr int REFERENCE_CHAIN_LIMIT = 100000;
@@ -108,8 +110,8 @@ gen_type* reference_target(const gen_type* t) {
 }
 
 // Does the record g contain target by value? `testing` guards records already under test.
-bool contains_by_value(const gen_type* g, const gen_type* target, std::unordered_set<const gen_type*>& testing) {
-    if (g == nullptr || g->by_pointer != 0 || !testing.insert(g).second) return false;
+bool contains_by_value(const gen_type* g, const gen_type* target, type_set& testing) {
+    if (g == nullptr || g->by_pointer != 0 || !testing.insert(g)) return false;
     if (kind_is_structure(g->kind) && g->kind != GK_EMBEDDED_PDV && g->kind != GK_CHARACTER_STRING) {
         structure_info* s = structure_of(g);
         for (int32_t i = 0; s != nullptr && s->fields != nullptr && i < s->field_count; ++i) {
@@ -189,8 +191,8 @@ void place(gen_type* t) {
 bool visit(gen_type* t, bool deferred);
 
 // Does every by-value path from t avoid the types being visited?
-bool acyclic(gen_type* t, std::unordered_set<const gen_type*>& seen) {
-    if (!seen.insert(t).second) return true;
+bool acyclic(gen_type* t, type_set& seen) {
+    if (!seen.insert(t)) return true;
     return visit_dependencies(t, [&seen](gen_type* d, bool by_pointer) {
         if (by_pointer) return true;
         if (state_of(d) == STATE_ON_PATH) return false;
@@ -200,8 +202,8 @@ bool acyclic(gen_type* t, std::unordered_set<const gen_type*>& seen) {
 
 // Tries the by-value dependencies of t without reporting: false when one of them leads
 // back into the types being visited.
-bool trial(gen_type* t, std::unordered_set<const gen_type*>& seen) {
-    if (!seen.insert(t).second) return true;
+bool trial(gen_type* t, type_set& seen) {
+    if (!seen.insert(t)) return true;
     return visit_dependencies(t, [&seen](gen_type* d, bool by_pointer) {
         if (by_pointer) return true;
         uint8_t s = state_of(d);
@@ -264,7 +266,7 @@ void visit_use_this_target(gen_type* t) {
     if (target == nullptr || state_of(target) != STATE_NOT_VISITED) return;
     current_name_guard enclosing;
     if (!is_named(target)) state.current_name = "(UseThisType)";
-    std::unordered_set<const gen_type*> seen;
+    type_set seen;
     visit(target, acyclic(target, seen));
 }
 
@@ -295,13 +297,13 @@ bool visit(gen_type* t, bool deferred) {
     // Placed by its own assignment (a value set is no C type of a compound kind, but is
     // placed there too).
     if (is_named(t) && (t->kind == GK_VALUE_SET || kind_is_compound(t))) return true;
-    std::unordered_set<const gen_type*> seen;
+    type_set seen;
     if (acyclic(t, seen)) {
         visit_on_path(t);
         return true;
     }
     set_state(t, STATE_ON_PATH);
-    std::unordered_set<const gen_type*> tried;
+    type_set tried;
     bool ok = trial(t, tried);
     if (!ok) {
         if (is_unbounded_list(t->kind) && element_of(t) == t) {
@@ -464,7 +466,7 @@ bool is_pointer_reference(const gen_type* g, int flags) {
     if (g == nullptr) return false;
     if ((flags & POINTER_REF_NO_SELF_TEST) == 0 && is_named(g) && g->info != nullptr &&
         g->info->derived_from != nullptr) {
-        std::unordered_set<const gen_type*> testing;
+        type_set testing;
         bool self_element = (g->flags2 & GEN_TYPE2_UNBOUNDED_ELEMENT) != 0 && contains_by_value(g, g, testing);
         if (!self_element) return false;
     }

@@ -53,6 +53,13 @@ TEST(PointerTable, EmptyTableFindsNothingAndSecondAddKeepsTheValue) {
     EXPECT_EQ(*again, 8);
     EXPECT_EQ(table.find(&b), nullptr);
     EXPECT_EQ(table.size(), 1u);
+    // insert adds an absent key only, and says so.
+    EXPECT_FALSE(table.insert(&a));
+    EXPECT_EQ(*table.find(&a), 8);
+    EXPECT_TRUE(table.insert(&b));
+    EXPECT_FALSE(table.insert(&b));
+    EXPECT_EQ(*table.find(&b), 0);
+    EXPECT_EQ(table.size(), 2u);
 }
 
 TEST(PointerTable, NullKeyIsAKeyOfItsOwnAndClearForgetsAll) {
