@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/target_sizes.h"
@@ -17,6 +16,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/pointer_table.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/codegen/c_sizes.h"
 #include "compiler/codegen/representation_internal.h"
@@ -32,13 +32,16 @@ struct alignment_pair {
     int32_t element;
 };
 
+// The types already laid out (or listed) in one pass.
+using layout_seen = pointer_table<gen_type, bool>;
+
 // The state of one align phase.
 struct layout_state {
     const target_sizes* target = nullptr;
     codegen_model* model = nullptr;
     bool check_limits = false; // the second pass: the implementation limits are checked
     bool eight_byte_seen = false;
-    std::unordered_map<const gen_type*, alignment_pair> alignments;
+    pointer_table<gen_type, alignment_pair> alignments;
     std::unordered_map<const gen_type*, bool> warned; // a 64K warning was given
 };
 
@@ -118,10 +121,9 @@ int64_t place(const layout_state& s, int64_t offset, int32_t alignment, const ge
 }
 
 alignment_pair& alignment_of(layout_state& s, const gen_type* type) {
-    auto found = s.alignments.find(type);
-    if (found != s.alignments.end()) return found->second;
-    int32_t p = pointer_alignment(s);
-    return s.alignments.emplace(type, alignment_pair{p, entry(s, ALIGN_POINTER, 1)}).first->second;
+    if (alignment_pair* found = s.alignments.find(type)) return *found;
+    bool added = false;
+    return *s.alignments.find_or_add(type, alignment_pair{pointer_alignment(s), entry(s, ALIGN_POINTER, 1)}, &added);
 }
 
 bool removed(const gen_type* type) {
@@ -584,16 +586,17 @@ void lay_out(layout_state& s, gen_type* t) {
 // element are built by the compiler, not written by the user) are laid out here, nested
 // types first, so that their sizes, strides and data offsets are known before the owner
 // places them. `seen` holds the listed types and those already laid out in this pass.
-void lay_out_unlisted(layout_state& s, gen_type* t, std::unordered_set<const gen_type*>& seen);
+void lay_out_unlisted(layout_state& s, gen_type* t, layout_seen& seen);
 
 // Lays out one nested type when it is neither listed nor done yet.
-void lay_out_nested(layout_state& s, gen_type* nested, std::unordered_set<const gen_type*>& seen) {
-    if (nested == nullptr || !seen.insert(nested).second) return;
+void lay_out_nested(layout_state& s, gen_type* nested, layout_seen& seen) {
+    bool added = false;
+    if (nested == nullptr || (seen.find_or_add(nested, true, &added), !added)) return;
     lay_out_unlisted(s, nested, seen);
     lay_out(s, nested);
 }
 
-void lay_out_unlisted(layout_state& s, gen_type* t, std::unordered_set<const gen_type*>& seen) {
+void lay_out_unlisted(layout_state& s, gen_type* t, layout_seen& seen) {
     switch (t->kind) {
     case GK_SET:
     case GK_SEQUENCE:
@@ -644,9 +647,10 @@ void align_phase(codegen_model* model, const target_sizes* target) {
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && counters.error_count != 0) break;
         s.check_limits = pass == 1;
-        std::unordered_set<const gen_type*> seen;
+        layout_seen seen;
+        bool added = false;
         for (int32_t i = 0; i < types->count; ++i)
-            seen.insert(static_cast<const gen_type*>(types->slots[i]));
+            if (types->slots[i] != nullptr) seen.find_or_add(static_cast<const gen_type*>(types->slots[i]), true, &added);
         for (int32_t i = 0; i < types->count; ++i) {
             gen_type* t = static_cast<gen_type*>(types->slots[i]);
             if (t == nullptr) continue;

@@ -8,7 +8,6 @@
 #include "compiler/codegen/external_substitution.h"
 
 #include <cstring>
-#include <set>
 
 #include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/constraint_node.h"
@@ -22,6 +21,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/pointer_table.h"
 #include "compiler/codegen/generated_values.h"
 
 namespace {
@@ -68,8 +68,15 @@ struct substitution {
     type_node* associated = nullptr;
     type_node* encoding = nullptr;
     encoding_parts parts{};
-    std::set<const void*> seen;
+    pointer_table<void, bool> seen;
 };
+
+// Whether the walks of the substitution meet the record for the first time (it is noted).
+bool first_sight(substitution& s, const void* record) {
+    bool added = false;
+    s.seen.find_or_add(record, true, &added);
+    return added;
+}
 
 // The encoding definition's components; the fatal C0322E when it does not start with
 // direct-reference.
@@ -122,7 +129,7 @@ value_node* component_value(value_node* sequence, const char* name) {
 // Rewrites an EXTERNAL value of the associated shape into the encoding shape.
 void rewrite_external_value(substitution& s, value_node* value) {
     value_node* v = value_strip_refs(value);
-    if (v == nullptr || (v->flags & VALUE_FLAG_DEFERRED) != 0 || !s.seen.insert(v).second) return;
+    if (v == nullptr || (v->flags & VALUE_FLAG_DEFERRED) != 0 || !first_sight(s, v)) return;
     value_node* direct = nullptr;
     value_node* indirect = nullptr;
     value_node* descriptor = nullptr;
@@ -207,7 +214,7 @@ void rewrite_values_of(substitution& s, value_node* value, type_node* type, int 
         return;
     }
     value_node* v = value_strip_refs(value);
-    if (v == nullptr || (v->flags & VALUE_FLAG_DEFERRED) != 0 || !s.seen.insert(v).second) return;
+    if (v == nullptr || (v->flags & VALUE_FLAG_DEFERRED) != 0 || !first_sight(s, v)) return;
     rewrite_inner_values(s, v, type, depth);
 }
 
@@ -323,7 +330,7 @@ void walk_components(substitution& s, component_record* first, int depth) {
 
 void walk_type(substitution& s, type_node* t, int depth) {
     if (t == nullptr || depth > DEPTH_LIMIT || (t->flags2 & TYPE_FLAG2_BUILTIN) != 0) return;
-    if (t == s.associated || t == s.encoding || !s.seen.insert(t).second) return;
+    if (t == s.associated || t == s.encoding || !first_sight(s, t)) return;
 
     // The contained type of a contents constraint.
     for (constraint_node* e = t->form == FORM_CONSTRAINED ? t->payload[0].constraint : nullptr; e != nullptr;

@@ -8,8 +8,6 @@
 #include "compiler/codegen/type_ordering.h"
 #include "compiler/codegen/generated_kinds.h"
 
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
@@ -23,10 +21,14 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/pointer_table.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/naming/naming_kinds.h"
 
 namespace {
+
+// The records that one walk has met.
+using type_set = pointer_table<gen_type, bool>;
 
 // The longest chain of derived type records a reference may follow.
 constexpr int REFERENCE_CHAIN_LIMIT = 100000;
@@ -50,7 +52,7 @@ struct pending_entry {
 struct ordering_state {
     slot_vector* output = nullptr;
     int32_t placed = 0;
-    std::unordered_map<const gen_type*, uint8_t> states;
+    pointer_table<gen_type, uint8_t> states;
     std::vector<pending_entry> pending; // most recent last
     const char* current_name = "";
     int32_t current_line = 0;
@@ -60,15 +62,16 @@ struct ordering_state {
 ordering_state state;
 
 uint8_t state_of(const gen_type* t) {
-    auto found = state.states.find(t);
-    return found != state.states.end() ? found->second : uint8_t(STATE_NOT_VISITED);
+    const uint8_t* found = state.states.find(t);
+    return found != nullptr ? *found : uint8_t(STATE_NOT_VISITED);
 }
 void set_state(gen_type* t, uint8_t value) {
-    auto inserted = state.states.emplace(t, value);
-    if (inserted.second)
+    bool added = false;
+    uint8_t* known = state.states.find_or_add(t, value, &added);
+    if (added)
         state.reached.push_back(t);
     else
-        inserted.first->second = value;
+        *known = value;
 }
 
 const char* name_of(const gen_type* t) {
@@ -107,8 +110,8 @@ gen_type* reference_target(const gen_type* t) {
 }
 
 // Does the record g contain target by value? `testing` guards records already under test.
-bool contains_by_value(const gen_type* g, const gen_type* target, std::unordered_set<const gen_type*>& testing) {
-    if (g == nullptr || g->by_pointer != 0 || !testing.insert(g).second) return false;
+bool contains_by_value(const gen_type* g, const gen_type* target, type_set& testing) {
+    if (g == nullptr || g->by_pointer != 0 || !testing.insert(g)) return false;
     if (kind_is_structure(g->kind) && g->kind != GK_EMBEDDED_PDV && g->kind != GK_CHARACTER_STRING) {
         structure_info* s = structure_of(g);
         for (int32_t i = 0; s != nullptr && s->fields != nullptr && i < s->field_count; ++i) {
@@ -188,8 +191,8 @@ void place(gen_type* t) {
 bool visit(gen_type* t, bool deferred);
 
 // Does every by-value path from t avoid the types being visited?
-bool acyclic(gen_type* t, std::unordered_set<const gen_type*>& seen) {
-    if (!seen.insert(t).second) return true;
+bool acyclic(gen_type* t, type_set& seen) {
+    if (!seen.insert(t)) return true;
     return visit_dependencies(t, [&seen](gen_type* d, bool by_pointer) {
         if (by_pointer) return true;
         if (state_of(d) == STATE_ON_PATH) return false;
@@ -199,8 +202,8 @@ bool acyclic(gen_type* t, std::unordered_set<const gen_type*>& seen) {
 
 // Tries the by-value dependencies of t without reporting: false when one of them leads
 // back into the types being visited.
-bool trial(gen_type* t, std::unordered_set<const gen_type*>& seen) {
-    if (!seen.insert(t).second) return true;
+bool trial(gen_type* t, type_set& seen) {
+    if (!seen.insert(t)) return true;
     return visit_dependencies(t, [&seen](gen_type* d, bool by_pointer) {
         if (by_pointer) return true;
         uint8_t s = state_of(d);
@@ -263,7 +266,7 @@ void visit_use_this_target(gen_type* t) {
     if (target == nullptr || state_of(target) != STATE_NOT_VISITED) return;
     current_name_guard enclosing;
     if (!is_named(target)) state.current_name = "(UseThisType)";
-    std::unordered_set<const gen_type*> seen;
+    type_set seen;
     visit(target, acyclic(target, seen));
 }
 
@@ -294,13 +297,13 @@ bool visit(gen_type* t, bool deferred) {
     // Placed by its own assignment (a value set is no C type of a compound kind, but is
     // placed there too).
     if (is_named(t) && (t->kind == GK_VALUE_SET || kind_is_compound(t))) return true;
-    std::unordered_set<const gen_type*> seen;
+    type_set seen;
     if (acyclic(t, seen)) {
         visit_on_path(t);
         return true;
     }
     set_state(t, STATE_ON_PATH);
-    std::unordered_set<const gen_type*> tried;
+    type_set tried;
     bool ok = trial(t, tried);
     if (!ok) {
         if (is_unbounded_list(t->kind) && element_of(t) == t) {
@@ -463,7 +466,7 @@ bool is_pointer_reference(const gen_type* g, int flags) {
     if (g == nullptr) return false;
     if ((flags & POINTER_REF_NO_SELF_TEST) == 0 && is_named(g) && g->info != nullptr &&
         g->info->derived_from != nullptr) {
-        std::unordered_set<const gen_type*> testing;
+        type_set testing;
         bool self_element = (g->flags2 & GEN_TYPE2_UNBOUNDED_ELEMENT) != 0 && contains_by_value(g, g, testing);
         if (!self_element) return false;
     }

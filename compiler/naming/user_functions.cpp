@@ -15,6 +15,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/ast/constraint_node.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/pointer_table.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/representation_directives.h"
@@ -45,8 +46,8 @@ bool owned_kind(int32_t kind) {
 
 // Whether the type or (for structures and lists) a component or element type carries
 // NOCOPY; a type met again answers false, so that cycles end.
-bool carries_nocopy(const gen_type* type, std::unordered_set<const gen_type*>& visited) {
-    if (type == nullptr || !visited.insert(type).second) return false;
+bool carries_nocopy(const gen_type* type, pointer_table<gen_type, bool>& visited) {
+    if (type == nullptr || !visited.insert(type)) return false;
     if (kind_has_structure_info(type->kind) && type->kind != GK_CLASS && type->kind != GK_EMBEDDED_PDV &&
         type->kind != GK_CHARACTER_STRING) {
         const structure_info* s = static_cast<const structure_info*>(type->detail);
@@ -110,7 +111,7 @@ void check_user_functions(codegen_model* model) {
         }
         auto owner = owners.find(entry);
         if (word != nullptr && owner != owners.end()) {
-            std::unordered_set<const gen_type*> visited;
+            pointer_table<gen_type, bool> visited;
             if (carries_nocopy(owner->second, visited))
                 report_error(ERROR_PLAIN, 0, owner->second->line, msg::C1134E, word);
         }

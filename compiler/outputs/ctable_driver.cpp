@@ -5,7 +5,6 @@
 // assigned) and fills the header with the tables, the flags word and the data that the
 // init routine reads when vyrinit runs over the table.
 #include <cstring>
-#include <unordered_set>
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
@@ -14,6 +13,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/pointer_table.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/ctable_order.h"
@@ -233,15 +233,15 @@ void fill_init_data(ctable_init_data& init) {
 void ctable_number_types(codegen_model* model) {
     slot_vector* list = model->alt_types != nullptr ? model->alt_types : model->types;
     if (list == nullptr || list->slots == nullptr) return;
-    std::unordered_set<const gen_type*> present;
+    pointer_table<gen_type, bool> present;
     std::vector<gen_type*> pending;
     for (int32_t i = 0; i < list->count; ++i) {
         auto* type = static_cast<gen_type*>(list->slots[i]);
-        if (type != nullptr && present.insert(type).second) pending.push_back(type);
+        if (type != nullptr && present.insert(type)) pending.push_back(type);
     }
     std::vector<gen_type*> added;
     auto need = [&](gen_type* part) {
-        if (part == nullptr || part->kind == GK_VALUE_SET || !present.insert(part).second) return;
+        if (part == nullptr || part->kind == GK_VALUE_SET || !present.insert(part)) return;
         added.push_back(part);
         pending.push_back(part);
     };
