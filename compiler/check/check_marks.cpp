@@ -13,6 +13,7 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/round_table.h"
 #include "compiler/check/global_check.h"
 #include "compiler/check/tree_lookups.h"
 
@@ -192,51 +193,20 @@ void clear_object_marks(value_node* value) {
 
 namespace {
 
-// The nodes one walk has met: open addressing over a table that every walk reuses; an
-// entry belongs to the walk whose number it carries, so a new walk starts empty without
-// clearing the table.
+// The nodes one walk has met, in a table that every walk reuses: a new walk starts the
+// table's next round, which empties it without clearing its places.
 class walk_node_set {
 public:
-    void start() {
-        if (++walk_ == 0) {
-            for (entry& e : table_)
-                e = entry{};
-            walk_ = 1;
-        }
-        count_ = 0;
-    }
+    void start() { nodes_.next_round(); }
     // Whether the node was not in the set (it is now).
     bool insert(const void* node) {
-        if (2 * (count_ + 1) > table_.size()) grow();
-        entry* e = place(node);
-        if (e->walk == walk_) return false;
-        *e = entry{node, walk_};
-        ++count_;
-        return true;
+        bool added = false;
+        nodes_.enter(node, &added);
+        return added;
     }
 
 private:
-    struct entry {
-        const void* node = nullptr;
-        uint32_t walk = 0;
-    };
-    entry* place(const void* node) {
-        size_t mask = table_.size() - 1;
-        size_t i = (reinterpret_cast<uintptr_t>(node) >> 4) * 0x9E3779B97F4A7C15ull >> 20;
-        for (;; i = (i + 1) & mask) {
-            entry& e = table_[i & mask];
-            if (e.walk != walk_ || e.node == node) return &e;
-        }
-    }
-    void grow() {
-        std::vector<entry> old(table_.size() < 256 ? 256 : 2 * table_.size());
-        old.swap(table_);
-        for (const entry& e : old)
-            if (e.walk == walk_) *place(e.node) = e;
-    }
-    std::vector<entry> table_;
-    uint32_t walk_ = 0;
-    size_t count_ = 0;
+    round_table<bool> nodes_;
 };
 
 walk_node_set cleared_nodes;

@@ -24,6 +24,7 @@
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_queries.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/round_table.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/tags_and_identifiers.h"
 #include "compiler/check/tree_lookups.h"
@@ -60,80 +61,9 @@ walk_state walk;
 std::vector<const type_node*> recursion_path;
 
 // The answers of mark_recursive_components for the nodes walked since the walks of the
-// current type assignment began: an open-addressing table (linear probing, at most half
-// full). A place holds an answer only while its round is the table's round; forgetting
-// every answer starts the next round, so that emptying the table once per type assignment
-// costs nothing, whatever the largest walk left in it, and no answer costs an allocation
-// of its own.
-class answer_table {
-public:
-    // The answer remembered for the node, or null when there is none.
-    const bool* find(const type_node* node) const {
-        if (places_.empty()) return nullptr;
-        size_t mask = places_.size() - 1;
-        for (size_t i = hash(node) & mask;; i = (i + 1) & mask) {
-            const place& p = places_[i];
-            if (p.round != round_) return nullptr;
-            if (p.node == node) return &p.answer;
-        }
-    }
-    // Remembers the node's answer (over an earlier one).
-    void put(const type_node* node, bool answer) {
-        if (2 * (count_ + 1) > places_.size()) grow();
-        place* p = probe(node);
-        if (p->round != round_) {
-            p->node = node;
-            p->round = round_;
-            ++count_;
-        }
-        p->answer = answer;
-    }
-    // Forgets every answer (the places stay for the next answers).
-    void next_round() {
-        count_ = 0;
-        if (++round_ != 0) return;
-        // The round numbers went round: no old place may look current.
-        for (place& p : places_)
-            p.round = 0;
-        round_ = 1;
-    }
-    // Drops the table and its places.
-    void drop() {
-        std::vector<place>().swap(places_);
-        round_ = 1;
-        count_ = 0;
-    }
-
-private:
-    struct place {
-        const type_node* node;
-        uint32_t round; // the round of the answer; 0 for a place never used
-        bool answer;
-    };
-    static size_t hash(const type_node* node) {
-        return size_t((uint64_t(reinterpret_cast<uintptr_t>(node)) * 0x9E3779B97F4A7C15ull) >> 32);
-    }
-    // The node's place of this round, or the free place where it goes.
-    place* probe(const type_node* node) {
-        size_t mask = places_.size() - 1;
-        for (size_t i = hash(node) & mask;; i = (i + 1) & mask) {
-            place& p = places_[i];
-            if (p.round != round_ || p.node == node) return &p;
-        }
-    }
-    // Doubles the places (at least 64) and moves the answers of this round over.
-    void grow() {
-        std::vector<place> old;
-        old.swap(places_);
-        places_.assign(old.empty() ? 64 : 2 * old.size(), place{nullptr, 0, false});
-        for (const place& p : old)
-            if (p.round == round_) *probe(p.node) = p;
-    }
-    std::vector<place> places_;
-    uint32_t round_ = 1;
-    size_t count_ = 0;
-};
-answer_table marked_answers;
+// current type assignment began; forgetting every answer starts the table's next round, so
+// that emptying it once per type assignment costs nothing, whatever the largest walk left in it.
+round_table<bool> marked_answers;
 
 void forget_marked_answers() {
     marked_answers.next_round();
@@ -549,7 +479,7 @@ bool marking_walk(type_node* type, int32_t mark, bool under_pointer) {
     // walk the same tree next; its memory of the answers stops a second descent.
     type->visit = found_visit;
     type->flags2 &= ~TYPE_FLAG2_MARKING_WALK;
-    marked_answers.put(type, result);
+    marked_answers.enter(type) = result;
     return result;
 }
 

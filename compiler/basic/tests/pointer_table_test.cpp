@@ -1,7 +1,10 @@
 // Tests of the pointer table: every key keeps its own value through the growth of the
 // table, an absent key is not found, a second add of a key keeps its first value, the null
-// key is a key like the others (not a free place), and clearing forgets every key.
+// key is a key like the others (not a free place), and clearing forgets every key. And of
+// the round table below it: a new round finds none of the old round's entries, also after
+// the table has grown over their places.
 #include "compiler/basic/pointer_table.h"
+#include "compiler/basic/round_table.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +18,7 @@ struct record {
 };
 
 // Keys that lie next to each other (as records cut from one block do) and keys far apart
-// (every fourth record): the table grows from 64 places many times over on the way.
+// (every fourth record): the table grows from 16 places many times over on the way.
 TEST(PointerTable, KeysKeepTheirValuesThroughGrowth) {
     for (size_t stride : {size_t(1), size_t(4)}) {
         std::vector<record> records(5000 * stride);
@@ -82,6 +85,45 @@ TEST(PointerTable, NullKeyIsAKeyOfItsOwnAndClearForgetsAll) {
     EXPECT_EQ(table.find(nullptr), nullptr);
     EXPECT_EQ(table.find(&a), nullptr);
     EXPECT_TRUE((table.find_or_add(&a, 3, &added), added));
+}
+
+// Round after round over the same records: each round sees only its own entries, with fresh
+// values, though the old rounds' entries still lie in the places; a round that grows the
+// table does not bring old entries back.
+TEST(RoundTable, ANewRoundFindsNoEntryOfTheOldOnes) {
+    std::vector<record> records(3000);
+    round_table<int32_t> table;
+    for (int32_t round = 1; round <= 4; ++round) {
+        // Every round takes every round-th record, so later rounds are smaller and leave old
+        // entries in places they never reach; the last round grows past them again.
+        size_t step = round == 4 ? 1 : size_t(round);
+        for (size_t i = 0; i < records.size(); i += step) {
+            bool added = false;
+            int32_t& value = table.enter(&records[i], &added);
+            ASSERT_TRUE(added) << round << " " << i;
+            EXPECT_EQ(value, 0) << round << " " << i;
+            value = round;
+        }
+        EXPECT_EQ(table.size(), (records.size() + step - 1) / step);
+        for (size_t i = 0; i < records.size(); ++i) {
+            int32_t* value = table.find(&records[i]);
+            if (i % step == 0) {
+                ASSERT_NE(value, nullptr) << round << " " << i;
+                EXPECT_EQ(*value, round);
+                bool added = true;
+                EXPECT_EQ(&table.enter(&records[i], &added), value);
+                EXPECT_FALSE(added);
+            } else {
+                EXPECT_EQ(value, nullptr) << round << " " << i;
+            }
+        }
+        table.next_round();
+        EXPECT_EQ(table.size(), 0u);
+        EXPECT_EQ(table.find(&records[0]), nullptr);
+    }
+    table.drop();
+    EXPECT_EQ(table.find(&records[0]), nullptr);
+    EXPECT_EQ(table.enter(&records[0]), 0);
 }
 
 } // namespace
