@@ -140,6 +140,26 @@ public:
             ++*passed;
     }
 
+    // Expects a row's cold and warm outcomes alike: a valid value (no component named) read whole,
+    // showing every text; a refused one naming its component (an empty name: any outcome).
+    // Whether the row is a valid value.
+    static bool expect_row(const outcome& cold, const outcome& warm, size_t octets, const char* component,
+                           const std::vector<const char*>& texts) {
+        EXPECT_EQ(cold, warm);
+        if (!component) {
+            EXPECT_EQ(cold.rc, 0) << cold.message;
+            EXPECT_EQ(cold.consumed, int32_t(octets));
+            for (const char* text : texts)
+                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+            return true;
+        }
+        if (*component) {
+            EXPECT_NE(cold.rc, 0);
+            EXPECT_NE(cold.message.find(component), std::string::npos) << cold.message;
+        }
+        return false;
+    }
+
     // Whether the component `name` of `owner` has a short road in the world's records.
     bool planned(const char* name, const char* owner = "Leaves") {
         VyrGlobal* world = w.world();
@@ -456,16 +476,7 @@ TEST(PerLeafPlan, WideRangesReadAlikeColdAndWarm) {
         outcome primed = lw.decode(valid, r.rules, false);
         ASSERT_EQ(primed.rc, 0) << primed.message;
         outcome warm = lw.decode(r.octets, r.rules, false);
-        EXPECT_EQ(cold, warm);
-        if (!r.component) {
-            EXPECT_EQ(cold.rc, 0) << cold.message;
-            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
-            for (const char* text : r.texts)
-                EXPECT_NE(cold.value.find(text), std::string::npos) << cold.value;
-        } else {
-            EXPECT_NE(cold.rc, 0);
-            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
-        }
+        lw.expect_row(cold, warm, r.octets.size(), r.component, r.texts);
     }
 }
 
@@ -520,18 +531,10 @@ TEST(PerLeafPlan, EdgeRangesReadAlikeColdAndWarm) {
         outcome cold = lw.decode(r.octets, r.rules, true);
         lw.warm(r.rules);
         outcome warm = lw.decode(r.octets, r.rules, false);
-        EXPECT_EQ(cold, warm);
-        if (!r.component) {
-            EXPECT_EQ(cold.rc, 0) << cold.message;
-            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
-            for (const char* text : r.texts)
-                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+        if (lw.expect_row(cold, warm, r.octets.size(), r.component, r.texts)) {
             // The warm decode of a value took the leaf road: every component has it.
             for (const char* name : {"f", "a", "b", "c", "d"})
                 EXPECT_TRUE(lw.planned(name, "Edges")) << name;
-        } else {
-            EXPECT_NE(cold.rc, 0);
-            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
         }
     }
 }
@@ -580,17 +583,9 @@ TEST(PerLeafPlan, LongRangesReadAlikeColdAndWarm) {
         outcome cold = lw.decode(r.octets, r.rules, true);
         lw.warm(r.rules);
         outcome warm = lw.decode(r.octets, r.rules, false);
-        EXPECT_EQ(cold, warm);
-        if (!r.component) {
-            EXPECT_EQ(cold.rc, 0) << cold.message;
-            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
-            for (const char* text : r.texts)
-                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+        if (lw.expect_row(cold, warm, r.octets.size(), r.component, r.texts)) {
             for (const char* name : {"g", "h", "k"})
                 EXPECT_TRUE(lw.planned(name, "Long")) << name;
-        } else {
-            EXPECT_NE(cold.rc, 0);
-            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
         }
     }
     for (int32_t rules : {U, A}) {
@@ -666,12 +661,7 @@ TEST(PerLeafPlan, LeafRecordsReadAlikeColdAndWarm) {
         outcome cold = lw.decode(r.octets, r.rules, true);
         lw.warm(r.rules);
         outcome warm = lw.decode(r.octets, r.rules, false);
-        EXPECT_EQ(cold, warm);
-        if (!r.component) {
-            EXPECT_EQ(cold.rc, 0) << cold.message;
-            EXPECT_EQ(cold.consumed, int32_t(r.octets.size()));
-            for (const char* text : r.texts)
-                EXPECT_NE(cold.value.find(text), std::string::npos) << text << " in " << cold.value;
+        if (lw.expect_row(cold, warm, r.octets.size(), r.component, r.texts)) {
             // The warm decode read the records as runs of leaves: the types of the components
             // pair and flags are leaf records, those of wide, empty, open and of the PDU not.
             VyrGlobal* world = lw.w.world();
@@ -684,9 +674,6 @@ TEST(PerLeafPlan, LeafRecordsReadAlikeColdAndWarm) {
                 const ct_field_entry& f = table->field_table[pdu->first_index + i];
                 EXPECT_EQ(record(f.type_index), i < 2) << "component " << i + 1;
             }
-        } else if (*r.component) {
-            EXPECT_NE(cold.rc, 0);
-            EXPECT_NE(cold.message.find(r.component), std::string::npos) << cold.message;
         }
     }
     // Short and random encodings, each octet masked to 0x81 so that width's two ALIGNED octets
