@@ -480,6 +480,15 @@ TEST(PerLeafPlan, WideRangesReadAlikeColdAndWarm) {
     }
 }
 
+// A row of the range tables: the rules, the encoding, the component a refusal names (null: a
+// valid value) and texts the valid value shows.
+struct rule_row {
+    int32_t rules;
+    std::vector<unsigned char> octets;
+    const char* component;
+    std::vector<const char*> texts;
+};
+
 // Edges { f BOOLEAN, a (0..255), b (-1..255), c (-32768..32767), d BOOLEAN }: ranges of 256, 257
 // and 65536 values, each field read as its offset from the lower bound. UNALIGNED (X.691 13.2.6):
 // f 1 bit, a 8 bits, b 9, c 16, d 1, 35 bits in all, the last 5 of 40 padding. ALIGNED (13.2.5 b,
@@ -501,12 +510,7 @@ TEST(PerLeafPlan, WideRangesReadAlikeColdAndWarm) {
 TEST(PerLeafPlan, EdgeRangesReadAlikeColdAndWarm) {
     leaf_worlds lw;
     lw.type = "Edges";
-    struct row {
-        int32_t rules;
-        std::vector<unsigned char> octets;
-        const char* component;   // null: a valid value
-        std::vector<const char*> texts;
-    };
+    using row = rule_row;
     const std::vector<const char*> upper = {"f TRUE", "a 255", "b 255", "c 32767", "d TRUE"};
     const std::vector<const char*> lower = {"f FALSE", "a 0", "b -1", "c -32768", "d FALSE"};
     const std::vector<const char*> middle = {"f TRUE", "a 128", "b 0", "c 0", "d FALSE"};
@@ -559,12 +563,7 @@ TEST(PerLeafPlan, EdgeRangesReadAlikeColdAndWarm) {
 TEST(PerLeafPlan, LongRangesReadAlikeColdAndWarm) {
     leaf_worlds lw;
     lw.type = "Long";
-    struct row {
-        int32_t rules;
-        std::vector<unsigned char> octets;
-        const char* component;   // null: a valid value
-        std::vector<const char*> texts;
-    };
+    using row = rule_row;
     const row rows[] = {
         {U, {0xC4, 0x5C, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xE0}, nullptr,
          {"f TRUE", "g 70000", "h 33554431", "k 4294967295"}},
