@@ -8,6 +8,7 @@
 #include "runtime/codecs/oer/oer_encode_lean.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "runtime/codecs/common/byte_window.h"
 #include "runtime/codecs/common/codec_marked.h"
@@ -132,57 +133,195 @@ inline bool proving(const lean_walk& s) {
 
 // ---- Numbers, BOOLEAN, NULL ---------------------------------------------------------------
 
-void lean_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
-    uint32_t fixed = type->count >> 16;
-    if (fixed > 8)
-        oer_raise(s.world, OER_MSG_TABLE_CORRUPT);
-    const bool is_unsigned = type->kind == K_INTEGER_UNSIGNED;
-    uint64_t bits;
-    uint32_t n;
-    // The octets of the shortest form (unsigned_octets, signed_octets) from the count of
-    // significant bits.
-    if (is_unsigned) {
-        bits = get_uint_sized(at, type->aux_word);
-        n = bits ? (uint32_t(64 - __builtin_clzll(bits)) + 7) / 8 : 1;
-    } else {
-        int64_t v = get_int_sized(at, type->aux_word);
-        bits = uint64_t(v);
-        uint64_t magnitude = v < 0 ? ~bits : bits;
-        n = magnitude ? (uint32_t(64 - __builtin_clzll(magnitude)) + 8) / 8 : 1;
+// The rare ends of the INTEGER and ENUMERATED writers, out of line so that the writers keep
+// few registers: a value too wide for its fixed octets, the proof's full tests (a frame of the
+// value), an enumeration value of more than one octet.
+[[gnu::noinline, gnu::cold]] void integer_too_wide(lean_walk& s, bool is_unsigned, uint64_t bits) {
+    if (is_unsigned)
+        oer_raise_unsigned(s.world, OER_MSG_UNSIGNED_RANGE, bits);
+    oer_raise_number(s.world, OER_MSG_SIGNED_RANGE, int64_t(bits));
+}
+[[gnu::noinline]] void prove_integer_fully(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    encode_frame f = frame_at(s, type, at);
+    oer_enc_prove_integer_in_full(&f, at);
+}
+[[gnu::noinline]] void prove_enumerated_fully(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+    encode_frame f = frame_at(s, type, at);
+    oer_enc_prove_enumerated_in_full(&f, at);
+}
+[[gnu::noinline]] void put_long_enumerated(lean_walk& s, int64_t v, bool is_unsigned) {
+    unsigned char octets[OER_ENUMERATED_MAX];
+    uint32_t n = oer_enumerated_form(v, is_unsigned, octets);
+    put_octets(s, octets, n);
+}
+
+// The number of C type `T` at `at` (an INTEGER's value or bound, read in the width that
+// get_int_sized / get_uint_sized read for its entry's width).
+template <typename T>
+inline T number_at(const unsigned char* at) {
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// The proof's test of the INTEGER `number` (of C type `T`) at `at`: inside the range that the
+// type's record `facts` keeps (oer_integer_inside_facts, the bounds read in the value's width),
+// else the full test.
+template <typename T>
+inline void prove_integer(lean_walk& s, const ct_type_entry* type, const type_facts* facts, T number,
+                          const unsigned char* at) {
+    if (!proving(s) || !(type->type_flags & TF_CONSTRAINT_RUN))
+        return;
+    if (facts && (facts->known & TYF_OER_BOUNDS) && facts->oerBounds) {
+        const auto* bounds = static_cast<const unsigned char*>(facts->oerBounds);
+        if (number_at<T>(bounds) <= number && number <= number_at<T>(bounds + type->aux_word))
+            return;
     }
-    if (fixed == 0) {
-        put_byte(s, uint8_t(n));
-        put_number(s, n, bits);
-    } else {
-        if (n > fixed) {
-            if (is_unsigned)
-                oer_raise_unsigned(s.world, OER_MSG_UNSIGNED_RANGE, bits);
-            oer_raise_number(s.world, OER_MSG_SIGNED_RANGE, int64_t(bits));
+    prove_integer_fully(s, type, at);
+}
+
+// Writes the INTEGER at `at` in its fixed octets (`fixed` 1-8) or, for `fixed` 0, as a length
+// octet and the octets of its shortest form (unsigned_octets, signed_octets), then runs the
+// proof's test. `T` is the C type of the value's width.
+template <typename T>
+inline void write_integer(lean_walk& s, const ct_type_entry* type, const type_facts* facts, uint32_t fixed,
+                          const unsigned char* at) {
+    constexpr bool is_unsigned = !std::is_signed<T>::value;
+    const T number = number_at<T>(at);
+    const uint64_t bits = is_unsigned ? uint64_t(number) : uint64_t(int64_t(number));
+    if (fixed != 0) {
+        // The value fits in the fixed octets when it is the unsigned or sign-extended number of
+        // their bits (eight octets hold every value).
+        if (fixed < 8) {
+            const uint32_t shift = 64 - 8 * fixed;
+            const bool fits = is_unsigned ? (bits >> (8 * fixed)) == 0 : int64_t(bits << shift) >> shift == int64_t(bits);
+            if (!fits)
+                integer_too_wide(s, is_unsigned, bits);
         }
         put_number(s, fixed, bits);
+    } else {
+        const uint64_t magnitude = !is_unsigned && int64_t(bits) < 0 ? ~bits : bits;
+        const uint32_t n = magnitude ? (uint32_t(64 - __builtin_clzll(magnitude)) + (is_unsigned ? 7 : 8)) / 8 : 1;
+        put_byte(s, uint8_t(n));
+        put_number(s, n, bits);
     }
-    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN) &&
-        !oer_integer_inside_facts(facts_at(s, index), type, at)) {
-        encode_frame f = frame_at(s, type, at);
-        oer_enc_prove_integer_in_full(&f, at);
+    prove_integer<T>(s, type, facts, number, at);
+}
+
+// INTEGER, signed or unsigned, of the width its entry gives, in any form and output window.
+[[gnu::noinline]] void integer_anywhere(lean_walk& s, const ct_type_entry* type, uint32_t index,
+                                        const unsigned char* at) {
+    const uint32_t fixed = type->count >> 16;
+    if (fixed > 8)
+        oer_raise(s.world, OER_MSG_TABLE_CORRUPT);
+    const uint32_t width = type->aux_word;
+    const type_facts* facts = facts_at(s, index);
+    if (type->kind == K_INTEGER_UNSIGNED) {
+        if (width < 2)
+            write_integer<uint8_t>(s, type, facts, fixed, at);
+        else if (width < 4)
+            write_integer<uint16_t>(s, type, facts, fixed, at);
+        else if (width < 8)
+            write_integer<uint32_t>(s, type, facts, fixed, at);
+        else
+            write_integer<uint64_t>(s, type, facts, fixed, at);
+    } else {
+        if (width < 2)
+            write_integer<int8_t>(s, type, facts, fixed, at);
+        else if (width < 4)
+            write_integer<int16_t>(s, type, facts, fixed, at);
+        else if (width < 8)
+            write_integer<int32_t>(s, type, facts, fixed, at);
+        else
+            write_integer<int64_t>(s, type, facts, fixed, at);
     }
 }
 
+// An INTEGER of C type `T` in its `fixed` octets (1-7) when the output block has room for them
+// and the value fits, written in place and tested by the proof; anything else goes to
+// integer_anywhere, which writes it or raises. Every call on the way is a tail call, so that
+// the writer keeps its state in the registers that calls may use.
+template <typename T>
+inline void fixed_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at,
+                          uint32_t fixed, VyrCodecWindow& w) {
+    constexpr bool is_unsigned = !std::is_signed<T>::value;
+    const T number = number_at<T>(at);
+    const uint64_t bits = is_unsigned ? uint64_t(number) : uint64_t(int64_t(number));
+    const uint32_t shift = 64 - 8 * fixed;
+    const bool fits = is_unsigned ? (bits >> (8 * fixed)) == 0 : int64_t(bits << shift) >> shift == int64_t(bits);
+    if (!fits)
+        return integer_anywhere(s, type, index, at);
+    unsigned char* octet = w.block + w.pos;
+    w.pos += fixed;
+    for (uint32_t i = fixed; i-- > 0;)
+        *octet++ = uint8_t(bits >> (8 * i));
+    prove_integer<T>(s, type, facts_at(s, index), number, at);
+}
+
+// INTEGER: the usual value of fixed octets in a block with room for them on its short road.
+void lean_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
+    const uint32_t fixed = type->count >> 16;
+    VyrCodecWindow& w = s.world->codecs.output;
+    if (fixed - 1 >= 7 || w.mode != WINDOW_FORWARD || w.length < w.pos || fixed > w.length - w.pos)
+        return integer_anywhere(s, type, index, at);
+    const uint32_t width = type->aux_word;
+    if (type->kind == K_INTEGER_UNSIGNED) {
+        if (width < 2)
+            return fixed_integer<uint8_t>(s, type, index, at, fixed, w);
+        if (width < 4)
+            return fixed_integer<uint16_t>(s, type, index, at, fixed, w);
+        if (width < 8)
+            return fixed_integer<uint32_t>(s, type, index, at, fixed, w);
+        return fixed_integer<uint64_t>(s, type, index, at, fixed, w);
+    }
+    if (width < 2)
+        return fixed_integer<int8_t>(s, type, index, at, fixed, w);
+    if (width < 4)
+        return fixed_integer<int16_t>(s, type, index, at, fixed, w);
+    if (width < 8)
+        return fixed_integer<int32_t>(s, type, index, at, fixed, w);
+    return fixed_integer<int64_t>(s, type, index, at, fixed, w);
+}
+
+// The proof's test of the ENUMERATED value `stored` (read as oer_enumerated_listed_facts reads
+// it) at `at`: in the run of enumerators that the record of the type of index `index` keeps,
+// else the full test.
+inline void prove_enumerated(lean_walk& s, const ct_type_entry* type, uint32_t index, int64_t stored,
+                             const unsigned char* at) {
+    if (!proving(s))
+        return;
+    const type_facts* facts = facts_at(s, index);
+    if (facts && (facts->known & TYF_OER_LISTED) && stored >= 0 && uint64_t(stored) < facts->oerListed)
+        return;
+    prove_enumerated_fully(s, type, at);
+}
+
+// lean_enumerated's end for a value of more than one octet or an output block without room
+// (or a window that only counts): the value `v` in its form, then the proof's test.
+[[gnu::noinline]] void enumerated_across(lean_walk& s, const ct_type_entry* type, uint32_t index, int64_t v,
+                                         int64_t stored, const unsigned char* at) {
+    const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
+    if (v >= 0 && v < 0x80)
+        put_byte(s, uint8_t(v));
+    else
+        put_long_enumerated(s, v, is_unsigned);
+    prove_enumerated(s, type, index, stored, at);
+}
+
+// ENUMERATED: a value 0-127 in one octet, else its long form. Every call on the way is a tail
+// call, so that the writer keeps its state in the registers that calls may use.
 void lean_enumerated(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
     const bool is_unsigned = type->kind == K_ENUMERATED_UNSIGNED;
-    int64_t v = is_unsigned ? int64_t(get_uint_sized(at, type->aux_word))
-                            : int64_t(int32_t(get_int_sized(at, type->aux_word)));
-    if (v >= 0 && v < 0x80) {
-        put_byte(s, uint8_t(v));
-    } else {
-        unsigned char octets[OER_ENUMERATED_MAX];
-        uint32_t n = oer_enumerated_form(v, is_unsigned, octets);
-        put_octets(s, octets, n);
-    }
-    if (proving(s) && !oer_enumerated_listed_facts(facts_at(s, index), type, at)) {
-        encode_frame f = frame_at(s, type, at);
-        oer_enc_prove_enumerated_in_full(&f, at);
-    }
+    // As the proof reads it (oer_enumerated_listed_facts); a signed value is written from its
+    // low 32 bits.
+    const int64_t stored =
+        is_unsigned ? int64_t(get_uint_sized(at, type->aux_word)) : get_int_sized(at, type->aux_word);
+    const int64_t v = is_unsigned ? stored : int64_t(int32_t(stored));
+    VyrCodecWindow& w = s.world->codecs.output;
+    if (uint64_t(v) >= 0x80 || w.mode != WINDOW_FORWARD || w.pos >= w.length)
+        return enumerated_across(s, type, index, v, stored, at);
+    w.block[w.pos++] = uint8_t(v);
+    prove_enumerated(s, type, index, stored, at);
 }
 
 // ---- Strings ----------------------------------------------------------------------------------
