@@ -237,50 +237,62 @@ inline void write_integer(lean_walk& s, const ct_type_entry* type, const type_fa
     }
 }
 
-// An INTEGER of C type `T` in its `fixed` octets (1-7) when the output block has room for them
-// and the value fits, written in place and tested by the proof; anything else goes to
-// integer_anywhere, which writes it or raises. Every call on the way is a tail call, so that
-// the writer keeps its state in the registers that calls may use.
+// An INTEGER of C type `T` in its `fixed` octets (1-7) or, for `fixed` 0, as a length octet
+// and the octets of its shortest form, when the output block has room for them and the value
+// fits, written in place and tested by the proof; anything else goes to integer_anywhere,
+// which writes it or raises. Every call on the way is a tail call, so that the writer keeps its
+// state in the registers that calls may use.
 template <typename T>
-inline void fixed_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at,
-                          uint32_t fixed, VyrCodecWindow& w) {
+inline void short_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at,
+                          uint32_t fixed) {
     constexpr bool is_unsigned = !std::is_signed<T>::value;
     const T number = number_at<T>(at);
     const uint64_t bits = is_unsigned ? uint64_t(number) : uint64_t(int64_t(number));
-    const uint32_t shift = 64 - 8 * fixed;
-    const bool fits = is_unsigned ? (bits >> (8 * fixed)) == 0 : int64_t(bits << shift) >> shift == int64_t(bits);
-    if (!fits)
+    uint32_t n = fixed;
+    if (fixed != 0) {
+        const uint32_t shift = 64 - 8 * fixed;
+        const bool fits = is_unsigned ? (bits >> (8 * fixed)) == 0 : int64_t(bits << shift) >> shift == int64_t(bits);
+        if (!fits)
+            return integer_anywhere(s, type, index, at);
+    } else {
+        const uint64_t magnitude = !is_unsigned && int64_t(bits) < 0 ? ~bits : bits;
+        n = magnitude ? (uint32_t(64 - __builtin_clzll(magnitude)) + (is_unsigned ? 7 : 8)) / 8 : 1;
+    }
+    const uint32_t total = fixed != 0 ? n : n + 1;
+    VyrCodecWindow& w = s.world->codecs.output;
+    if (w.mode != WINDOW_FORWARD || w.length < w.pos || total > w.length - w.pos)
         return integer_anywhere(s, type, index, at);
     unsigned char* octet = w.block + w.pos;
-    w.pos += fixed;
-    for (uint32_t i = fixed; i-- > 0;)
+    w.pos += total;
+    if (fixed == 0)
+        *octet++ = uint8_t(n);
+    for (uint32_t i = n; i-- > 0;)
         *octet++ = uint8_t(bits >> (8 * i));
     prove_integer<T>(s, type, facts_at(s, index), number, at);
 }
 
-// INTEGER: the usual value of fixed octets in a block with room for them on its short road.
+// INTEGER: a value of at most 7 fixed octets, or of no fixed octets, on its short road.
 void lean_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
     const uint32_t fixed = type->count >> 16;
-    VyrCodecWindow& w = s.world->codecs.output;
-    if (fixed - 1 >= 7 || w.mode != WINDOW_FORWARD || w.length < w.pos || fixed > w.length - w.pos)
+    if (fixed > 7)
         return integer_anywhere(s, type, index, at);
     const uint32_t width = type->aux_word;
     if (type->kind == K_INTEGER_UNSIGNED) {
         if (width < 2)
-            return fixed_integer<uint8_t>(s, type, index, at, fixed, w);
+            return short_integer<uint8_t>(s, type, index, at, fixed);
         if (width < 4)
-            return fixed_integer<uint16_t>(s, type, index, at, fixed, w);
+            return short_integer<uint16_t>(s, type, index, at, fixed);
         if (width < 8)
-            return fixed_integer<uint32_t>(s, type, index, at, fixed, w);
-        return fixed_integer<uint64_t>(s, type, index, at, fixed, w);
+            return short_integer<uint32_t>(s, type, index, at, fixed);
+        return short_integer<uint64_t>(s, type, index, at, fixed);
     }
     if (width < 2)
-        return fixed_integer<int8_t>(s, type, index, at, fixed, w);
+        return short_integer<int8_t>(s, type, index, at, fixed);
     if (width < 4)
-        return fixed_integer<int16_t>(s, type, index, at, fixed, w);
+        return short_integer<int16_t>(s, type, index, at, fixed);
     if (width < 8)
-        return fixed_integer<int32_t>(s, type, index, at, fixed, w);
-    return fixed_integer<int64_t>(s, type, index, at, fixed, w);
+        return short_integer<int32_t>(s, type, index, at, fixed);
+    return short_integer<int64_t>(s, type, index, at, fixed);
 }
 
 // The proof's test of the ENUMERATED value `stored` (read as oer_enumerated_listed_facts reads

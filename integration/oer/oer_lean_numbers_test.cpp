@@ -1,0 +1,153 @@
+// INTEGER and ENUMERATED on the OER encode without frames: a number of fixed octets goes on its
+// short road when the output block has room for its octets, any other number (a length octet
+// and the shortest form, a block or a caller's buffer that ends inside it, a value too wide for
+// its octets) on the general one, and a value outside its range gives the proof up. Every road
+// must write the octets of the framed road (DEBUGPDU), or fail with its code and message, under
+// the basic and the canonical rules alike (no number differs between them).
+//
+// Working (X.696): Nums has neither OPTIONAL component nor extension marker, so it has no
+// preamble (clause 16.2). A range with a lower bound of 0 or more inside 0..255, 0..65535,
+// 0..2^32-1 or 0..2^64-1 is 1, 2, 4 or 8 unsigned octets; one with a negative lower bound inside
+// -2^7..2^7-1, -2^15..2^15-1, -2^31..2^31-1 or -2^63..2^63-1 is 1, 2, 4 or 8 octets of two's
+// complement (clause 10.3). Without an upper bound the number is a length octet and the fewest
+// octets: of two's complement for v (-129: 02 FF 7F), unsigned for n (0..MAX: 128 is 01 80;
+// clause 10.4). ENUMERATED 0..127 is one octet; any other value is a length octet 80 | n and the
+// fewest octets of two's complement (128: 82 00 80, -1: 81 FF, 300: 82 01 2C; clause 11).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "integration/common/codec_rows.h"
+#include "runtime/codecs/oer/oer_codec.h"
+
+namespace {
+
+constexpr const char* MODULE =
+    "Numbers DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+    "Nums ::= SEQUENCE { u1 INTEGER (0..200), u2 INTEGER (0..65535), u4 INTEGER (0..4294967295),\n"
+    "  u8 INTEGER (0..18446744073709551615), s1 INTEGER (-100..127), s2 INTEGER (-32768..32767),\n"
+    "  s4 INTEGER (-2147483648..2147483647), s8 INTEGER (-9223372036854775808..9223372036854775807),\n"
+    "  v INTEGER, n INTEGER (0..MAX), e ENUMERATED { minus(-1), zero(0), top(127), big(128), large(300) } }\n"
+    "END\n";
+
+struct encoded {
+    int32_t rc = 0;
+    std::string text;  // the octets in hex, the length counted, or the message
+};
+
+// The encoding of `value` under `rules` and `flags`; with `room` non-zero into a caller's buffer
+// of that many octets.
+encoded encode(codec_rows_module& m, int32_t rules, void* value, uint32_t flags, int32_t room = 0) {
+    vyrSetEncodingRules(&m.world, rules);
+    std::vector<unsigned char> buffer(size_t(room > 0 ? room : 1), 0xEE);
+    VyrBuf out{0, nullptr};
+    if (room > 0) {
+        flags |= BUFFER_PROVIDED;
+        out = VyrBuf{room, buffer.data()};
+    }
+    vyrSetEncodingFlags(&m.world, flags);
+    encoded e;
+    e.rc = vyrEncode(&m.world, m.pdu_of("Nums"), value, &out);
+    if (e.rc != 0) {
+        const char* message = vyrGetErrorMsg(&m.world);
+        e.text = message ? message : "";
+    } else if (flags & DETERMINE_ENC_LENGTH) {
+        e.text = std::to_string(out.length);
+    } else {
+        e.text = codec_hex_text(out.value, size_t(out.length));
+        if (room == 0)
+            vyrFreeBuf(&m.world, out.value);
+    }
+    vyrSetEncodingFlags(&m.world, 0);
+    return e;
+}
+
+TEST(OerLeanNumbers, EveryWidthAndFormWritesTheOctetsOfTheFramedRoad) {
+    oer_codec_register();
+    codec_rows_module m(MODULE, "-oer -coer");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const struct {
+        const char* label;
+        const char* value;
+        const char* hex;
+    } rows[] = {
+        {"the top of each range",
+         "{ u1 200, u2 65535, u4 4294967295, u8 18446744073709551615, s1 127, s2 32767, s4 2147483647,"
+         " s8 9223372036854775807, v 128, n 255, e top }",
+         "C8 FFFF FFFFFFFF FFFFFFFFFFFFFFFF 7F 7FFF 7FFFFFFF 7FFFFFFFFFFFFFFF 02 0080 01 FF 7F"},
+        {"the bottom of each range",
+         "{ u1 0, u2 0, u4 0, u8 0, s1 -100, s2 -32768, s4 -2147483648, s8 -9223372036854775808,"
+         " v -129, n 0, e minus }",
+         "00 0000 00000000 0000000000000000 9C 8000 80000000 8000000000000000 02 FF7F 01 00 81 FF"},
+        {"the octets in their order",
+         "{ u1 1, u2 258, u4 16909060, u8 72623859790382856, s1 -1, s2 -2, s4 -129, s8 -256,"
+         " v 0, n 128, e big }",
+         "01 0102 01020304 0102030405060708 FF FFFE FFFFFF7F FFFFFFFFFFFFFF00 01 00 01 80 82 0080"},
+        {"a long enumeration value", "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v -1, n 65536, e large }",
+         "05 0005 00000005 0000000000000005 05 0005 00000005 0000000000000005 01 FF 03 010000 82 012C"},
+        {"an enumeration value of 0", "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v 1, n 1, e zero }",
+         "05 0005 00000005 0000000000000005 05 0005 00000005 0000000000000005 01 01 01 01 00"},
+    };
+    for (const int32_t rules : {VYR_OER, VYR_COER}) {
+        for (const auto& row : rows) {
+            const std::string what = std::string(row.label) + (rules == VYR_COER ? ", canonical" : ", basic");
+            void* value = codec_load_value(m, m.compilation.type_named("Nums"), row.value, "Nums", "value");
+            ASSERT_NE(value, nullptr) << what;
+            const std::string expected = codec_hex_text(codec_hex_octets(row.hex));
+            const int32_t size = int32_t(codec_hex_octets(row.hex).size());
+            encoded lean = encode(m, rules, value, 0);
+            EXPECT_EQ(lean.rc, 0) << what << ": " << lean.text;
+            EXPECT_EQ(lean.text, expected) << what;
+            EXPECT_EQ(encode(m, rules, value, DEBUGPDU).text, expected) << what;
+            EXPECT_EQ(encode(m, rules, value, CONSTRAIN).text, expected) << what;
+            // A caller's buffer of the encoding's size exactly, and the length alone.
+            EXPECT_EQ(encode(m, rules, value, 0, size).text, expected) << what;
+            EXPECT_EQ(encode(m, rules, value, DETERMINE_ENC_LENGTH).text, std::to_string(size)) << what;
+            // A caller's buffer that ends inside each number in turn fails as the framed road does.
+            for (int32_t room = 1; room < size; ++room) {
+                encoded short_lean = encode(m, rules, value, 0, room);
+                encoded short_framed = encode(m, rules, value, DEBUGPDU, room);
+                EXPECT_NE(short_lean.rc, 0) << what << ", room " << room;
+                EXPECT_EQ(short_lean.rc, short_framed.rc) << what << ", room " << room;
+                EXPECT_EQ(short_lean.text, short_framed.text) << what << ", room " << room;
+                EXPECT_NE(short_lean.text.find("Output buffer"), std::string::npos) << what << ": " << short_lean.text;
+            }
+            VyrFreePDU(&m.world, m.pdu_of("Nums"), value);
+        }
+    }
+}
+
+TEST(OerLeanNumbers, AValueOutsideItsRangeOrOctetsFailsAsOnTheFramedRoad) {
+    oer_codec_register();
+    codec_rows_module m(MODULE, "-oer");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    // With the check, u1 250 and s1 -101 fit their one octet but lie outside their ranges: the
+    // proof gives up and the check reports the component. Without it (CONSTRAIN), u1 300, s1 200
+    // and s1 -129 do not fit their one octet: the walk raises, and the framed road raises the
+    // same row with its path.
+    const struct {
+        const char* component;
+        const char* number;
+        uint32_t flags;
+    } rows[] = {
+        {"u1", "250", 0}, {"s1", "-101", 0}, {"u1", "300", CONSTRAIN}, {"s1", "200", CONSTRAIN}, {"s1", "-129", CONSTRAIN},
+    };
+    for (const auto& row : rows) {
+        std::string text = "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v 1, n 1, e zero }";
+        const std::string old = std::string(row.component) + " 5";
+        text.replace(text.find(old), old.size(), std::string(row.component) + " " + row.number);
+        void* value = codec_load_value(m, m.compilation.type_named("Nums"), text.c_str(), "Nums", "value");
+        ASSERT_NE(value, nullptr) << text;
+        encoded lean = encode(m, VYR_OER, value, row.flags);
+        encoded framed = encode(m, VYR_OER, value, row.flags | DEBUGPDU);
+        EXPECT_NE(lean.rc, 0) << text << ": " << lean.text;
+        EXPECT_EQ(lean.rc, framed.rc) << text;
+        EXPECT_EQ(lean.text, framed.text) << text;
+        EXPECT_NE(lean.text.find(std::string("field '") + row.component + "'"), std::string::npos)
+            << text << ": " << lean.text;
+        VyrFreePDU(&m.world, m.pdu_of("Nums"), value);
+    }
+}
+
+} // namespace
