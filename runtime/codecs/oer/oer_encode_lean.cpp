@@ -936,9 +936,38 @@ bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned cha
     if (!lean_sequence(s, type, facts, at) && !lean_sequence_extended(s, type, at))
         hand_on(s, type, at);
 }
-[[gnu::noinline]] void choice_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
+[[gnu::noinline]] void choice_anywhere(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
     if (!lean_choice(s, type, at))
         hand_on(s, type, at);
+}
+// A CHOICE of index `index` on its short road: a root alternative (not removed, not kept for
+// relaying, the relay alternative read from the type's record) whose tag is one octet, with
+// room for it in the block, then the alternative's value. Anything else goes, before any octet
+// is written, to choice_anywhere. Every call on the way is a tail call, so that the writer
+// keeps its state in the registers that calls may use.
+[[gnu::noinline]] void choice_value(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
+    VyrGlobal* world = s.world;
+    const uint64_t selector = get_uint_sized(at, type->aux_word);
+    const control_table* table = world->controlTable;
+    if (selector < 1 || selector > type->count || !table->field_table)
+        return choice_anywhere(s, type, at);
+    const ct_field_entry* fe = &table->field_table[type->first_index + uint32_t(selector - 1)];
+    if (oer_removed(fe) || (fe->field_flags & FF_EXTENSION) || fe->type_index >= s.typeCount)
+        return choice_anywhere(s, type, at);
+    if (structure_extensible(type)) {
+        const type_facts* facts = facts_at(s, index);
+        if (!facts || !(facts->known & TYF_OER_CHOICE_RELAY) || selector - 1 == facts->oerChoiceRelay)
+            return choice_anywhere(s, type, at);
+    }
+    const ct_type_entry* alternative = s.types + fe->type_index;
+    if (table->tag_table && table->tag_table[alternative->tag_index] != 0) {
+        const uint16_t tag_word = table->tag_table[alternative->tag_index + 1];
+        VyrCodecWindow& w = world->codecs.output;
+        if ((tag_word & 0x3FFF) >= 63 || w.mode != WINDOW_FORWARD || w.pos >= w.length)
+            return choice_anywhere(s, type, at);
+        w.block[w.pos++] = uint8_t(((tag_word >> 14) << 6) | (tag_word & 0x3F));
+    }
+    lean_value(s, fe->type_index, at + type->optional_count);
 }
 [[gnu::noinline]] void chain_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
     if (!lean_chain(s, type, at))
@@ -1018,7 +1047,7 @@ inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot) 
         sequence_value(s, type, facts_at(s, index), at);
         return;
     case K_CHOICE:
-        choice_value(s, type, at);
+        choice_value(s, type, index, at);
         return;
     case K_SET_OF_LINKED:
     case K_SEQUENCE_OF_LINKED:
