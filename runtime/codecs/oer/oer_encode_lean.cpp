@@ -848,6 +848,11 @@ bool sorted_list(lean_walk& s, const ct_type_entry* type, uint64_t n) {
 }
 
 void put_quantity(lean_walk& s, uint64_t n) {
+    if (n < 0x100) {
+        put_byte(s, 1);
+        put_byte(s, uint8_t(n));
+        return;
+    }
     uint32_t count = 1;
     while (count < 8 && (n >> (8 * count)) != 0)
         ++count;
@@ -862,10 +867,42 @@ uint32_t element_index(lean_walk& s, const ct_type_entry* type) {
     return type->first_index;
 }
 
-// SET OF and SEQUENCE OF of linked nodes {next; element}.
-bool lean_chain(lean_walk& s, const ct_type_entry* type, const unsigned char* value) {
+// The proof's full test of a list of `count` elements at `value` (a frame of the list).
+[[gnu::noinline]] void prove_count_fully(lean_walk& s, const ct_type_entry* type, const unsigned char* value,
+                                         uint64_t count) {
+    encode_frame f = frame_at(s, type, value);
+    oer_enc_prove_count(&f, count);
+}
+
+// The proof's test of a list of `count` elements at `value`, of the type of index `index`:
+// inside the one SIZE that the type's record keeps (none kept: outside), as oer_enc_prove_count
+// tests it; the full test when the record does not hold it yet.
+inline void prove_count(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* value,
+                        uint64_t count) {
+    if (!proving(s) || !(type->type_flags & TF_CONSTRAINT_RUN))
+        return;
+    const type_facts* facts = facts_at(s, index);
+    if (!facts || !(facts->known & TYF_OER_BOUNDS))
+        return prove_count_fully(s, type, value, count);
+    if (const auto* sizes = static_cast<const ct_constraint_entry*>(facts->oerBounds)) {
+        const auto* bounds = reinterpret_cast<const unsigned char*>(sizes->value);
+        const uint64_t lower = get_uint_sized(bounds, SIZE_BOUND_WIDTH);
+        const uint64_t upper =
+            sizes->ckind == CK_VALUE_RANGE ? get_uint_sized(bounds + SIZE_BOUND_WIDTH, SIZE_BOUND_WIDTH) : lower;
+        if (lower <= count && count <= upper)
+            return;
+    }
+    s.out->unproved = true;
+}
+
+// SET OF and SEQUENCE OF of linked nodes {next; element}, of the type of index `index`.
+bool lean_chain(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* value) {
     VyrGlobal* world = s.world;
-    const uint64_t limit = oer_bound_enforced(world, type) ? type->upper_bound : UINT64_MAX;
+    // The bound is enforced only for a type with an upper bound and constraints to run.
+    const uint16_t bounded = TF_UPPER_BOUND | TF_CONSTRAINT_RUN;
+    const uint64_t limit = (type->type_flags & bounded) == bounded && oer_bound_enforced(world, type)
+                               ? type->upper_bound
+                               : UINT64_MAX;
     const auto* first = static_cast<const unsigned char*>(load_pointer(value));
     uint64_t n = 0;
     for (const unsigned char* node = first; node; node = static_cast<const unsigned char*>(load_pointer(node))) {
@@ -875,10 +912,7 @@ bool lean_chain(lean_walk& s, const ct_type_entry* type, const unsigned char* va
     }
     if (sorted_list(s, type, n))
         return false;
-    if (proving(s) && (type->type_flags & TF_CONSTRAINT_RUN)) {
-        encode_frame f = frame_at(s, type, value);
-        oer_enc_prove_count(&f, n);
-    }
+    prove_count(s, type, index, value, n);
     put_quantity(s, n);
     const uint32_t element = element_index(s, type);
     const uint32_t at = type->optional_count;
@@ -969,8 +1003,8 @@ bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned cha
     }
     lean_value(s, fe->type_index, at + type->optional_count);
 }
-[[gnu::noinline]] void chain_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
-    if (!lean_chain(s, type, at))
+[[gnu::noinline]] void chain_value(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
+    if (!lean_chain(s, type, index, at))
         hand_on(s, type, at);
 }
 [[gnu::noinline]] void inline_list_value(lean_walk& s, const ct_type_entry* type, const unsigned char* at) {
@@ -1055,7 +1089,7 @@ inline void lean_value(lean_walk& s, uint32_t index, const unsigned char* slot) 
     case K_SEQUENCE_OF_DLINKED:
     case K_SET_OF_DLINKED_HEAD:
     case K_SEQUENCE_OF_DLINKED_HEAD:
-        chain_value(s, type, at);
+        chain_value(s, type, index, at);
         return;
     case K_SET_OF_INLINE:
     case K_SEQUENCE_OF_INLINE:
