@@ -244,7 +244,9 @@ int32_t oer_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, u
         return 6;
     if (!output)
         return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'E', nullptr);
-    encode_record record{};
+    // Left unset: begin_output sets the output state, and the root frame is set before the
+    // world's chain of levels ever names it.
+    encode_record record;
     codec_call call;
     codec_call_open(world, call, &encode_steps, false, flags);
     call.family = &record;

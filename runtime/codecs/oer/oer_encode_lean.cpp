@@ -1025,10 +1025,39 @@ bool lean_array_list(lean_walk& s, const ct_type_entry* type, const unsigned cha
     else
         lean_open_type(s, type, at);
 }
-[[gnu::noinline]] void bit_string_value(lean_walk& s, const ct_type_entry* type, uint32_t index,
-                                        const unsigned char* at) {
+[[gnu::noinline]] void bit_string_anywhere(lean_walk& s, const ct_type_entry* type, uint32_t index,
+                                           const unsigned char* at) {
     if (!lean_bit_string(s, type, index, at))
         hand_on(s, type, at);
+}
+// A BIT STRING of index `index` on its short road: a fixed size of 1-128 bits without named
+// bits, the value of that size held in place or by a pointer that is set (not as marked
+// objects), nothing for the proof to test beyond what the type's record answers, and room in the
+// block for its octets: written in place, the unused bits of the last octet cleared. Anything
+// else goes, before any octet is written, to bit_string_anywhere. Every call on the way is a
+// tail call, so that the writer keeps its state in the registers that calls may use.
+[[gnu::noinline]] void bit_string_value(lean_walk& s, const ct_type_entry* type, uint32_t index,
+                                        const unsigned char* at) {
+    const uint16_t flags = type->type_flags;
+    const uint64_t bound = type->upper_bound;
+    if (type->first_index != 0 || !(flags & TF_FIXED_SIZE) || (flags & TF_MARKED_OBJECTS) || bound == 0 ||
+        bound > 128 || get_uint_sized(at, type->aux_word) != bound)
+        return bit_string_anywhere(s, type, index, at);
+    const unsigned char* data = at + type->optional_count;
+    if (type->kind == K_BIT_STRING_POINTER && !(data = static_cast<const unsigned char*>(load_pointer(data))))
+        return bit_string_anywhere(s, type, index, at);
+    if (proving(s) && (flags & TF_CONSTRAINT_RUN) && !oer_pointed_size_inside_facts(facts_at(s, index), type, at))
+        return bit_string_anywhere(s, type, index, at);
+    const uint32_t octets = uint32_t(bound + 7) / 8;
+    VyrCodecWindow& w = s.world->codecs.output;
+    if (w.mode != WINDOW_FORWARD || w.length < w.pos || octets > w.length - w.pos)
+        return bit_string_anywhere(s, type, index, at);
+    unsigned char* out = w.block + w.pos;
+    w.pos += octets;
+    for (uint32_t i = 0; i + 1 < octets; ++i)
+        out[i] = data[i];
+    const uint32_t last = uint32_t(bound % 8);
+    out[octets - 1] = last ? uint8_t(data[octets - 1] & (0xFF << (8 - last))) : data[octets - 1];
 }
 
 // One value of the type of index `index` (checked against the type count) whose slot is at

@@ -1,9 +1,10 @@
-// INTEGER and ENUMERATED on the OER encode without frames: a number of fixed octets goes on its
-// short road when the output block has room for its octets, any other number (a length octet
-// and the shortest form, a block or a caller's buffer that ends inside it, a value too wide for
-// its octets) on the general one, and a value outside its range gives the proof up. Every road
-// must write the octets of the framed road (DEBUGPDU), or fail with its code and message, under
-// the basic and the canonical rules alike (no number differs between them).
+// The short roads of the OER encode without frames: INTEGER and ENUMERATED, a fixed-size BIT
+// STRING without named bits and a CHOICE of a one-octet tag go on their short roads when the
+// output block has room for their octets, anything else (a length octet and the shortest form,
+// a block or a caller's buffer that ends inside a value, a value too wide for its octets, a long
+// tag, an extension alternative) on the general ones, and a value outside its range gives the
+// proof up. Every road must write the octets of the framed road (DEBUGPDU), or fail with its
+// code and message, under the basic and the canonical rules alike (no row differs between them).
 //
 // Working (X.696): Nums has neither OPTIONAL component nor extension marker, so it has no
 // preamble (clause 16.2). A range with a lower bound of 0 or more inside 0..255, 0..65535,
@@ -13,6 +14,12 @@
 // octets: of two's complement for v (-129: 02 FF 7F), unsigned for n (0..MAX: 128 is 01 80;
 // clause 10.4). ENUMERATED 0..127 is one octet; any other value is a length octet 80 | n and the
 // fewest octets of two's complement (128: 82 00 80, -1: 81 FF, 300: 82 01 2C; clause 11).
+// Shapes has no preamble either; a fixed-size BIT STRING is its bits alone, the last octet
+// padded with 0 bits ('AAA'H of 12 bits: AA A0; clause 15.2); a CHOICE is the tag of its
+// alternative, the class in the top two bits (context 10) and a number below 63 in the other
+// six ([5]: 85), a larger one as 3F there and the number in the next octets (7 bits each,
+// [100]: BF 64, [101]: BF 65), then the alternative, an extension alternative's as an open type
+// (length 01, C8; clause 20).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +36,8 @@ constexpr const char* MODULE =
     "  u8 INTEGER (0..18446744073709551615), s1 INTEGER (-100..127), s2 INTEGER (-32768..32767),\n"
     "  s4 INTEGER (-2147483648..2147483647), s8 INTEGER (-9223372036854775808..9223372036854775807),\n"
     "  v INTEGER, n INTEGER (0..MAX), e ENUMERATED { minus(-1), zero(0), top(127), big(128), large(300) } }\n"
+    "Shapes ::= SEQUENCE { b12 BIT STRING (SIZE (12)), b8 BIT STRING (SIZE (8)), b1 BIT STRING (SIZE (1)),\n"
+    "  c CHOICE { short [5] INTEGER (0..255), long [100] BOOLEAN, ..., ext [101] INTEGER (0..255) } }\n"
     "END\n";
 
 struct encoded {
@@ -36,9 +45,9 @@ struct encoded {
     std::string text;  // the octets in hex, the length counted, or the message
 };
 
-// The encoding of `value` under `rules` and `flags`; with `room` non-zero into a caller's buffer
-// of that many octets.
-encoded encode(codec_rows_module& m, int32_t rules, void* value, uint32_t flags, int32_t room = 0) {
+// The encoding of `value` (a value of `type`) under `rules` and `flags`; with `room` non-zero
+// into a caller's buffer of that many octets.
+encoded encode(codec_rows_module& m, const char* type, int32_t rules, void* value, uint32_t flags, int32_t room = 0) {
     vyrSetEncodingRules(&m.world, rules);
     std::vector<unsigned char> buffer(size_t(room > 0 ? room : 1), 0xEE);
     VyrBuf out{0, nullptr};
@@ -48,7 +57,7 @@ encoded encode(codec_rows_module& m, int32_t rules, void* value, uint32_t flags,
     }
     vyrSetEncodingFlags(&m.world, flags);
     encoded e;
-    e.rc = vyrEncode(&m.world, m.pdu_of("Nums"), value, &out);
+    e.rc = vyrEncode(&m.world, m.pdu_of(type), value, &out);
     if (e.rc != 0) {
         const char* message = vyrGetErrorMsg(&m.world);
         e.text = message ? message : "";
@@ -63,62 +72,68 @@ encoded encode(codec_rows_module& m, int32_t rules, void* value, uint32_t flags,
     return e;
 }
 
-TEST(OerLeanNumbers, EveryWidthAndFormWritesTheOctetsOfTheFramedRoad) {
+TEST(OerLeanShortRoads, EveryWidthAndFormWritesTheOctetsOfTheFramedRoad) {
     oer_codec_register();
     codec_rows_module m(MODULE, "-oer -coer");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     const struct {
         const char* label;
+        const char* type;
         const char* value;
         const char* hex;
     } rows[] = {
-        {"the top of each range",
+        {"the top of each range", "Nums",
          "{ u1 200, u2 65535, u4 4294967295, u8 18446744073709551615, s1 127, s2 32767, s4 2147483647,"
          " s8 9223372036854775807, v 128, n 255, e top }",
          "C8 FFFF FFFFFFFF FFFFFFFFFFFFFFFF 7F 7FFF 7FFFFFFF 7FFFFFFFFFFFFFFF 02 0080 01 FF 7F"},
-        {"the bottom of each range",
+        {"the bottom of each range", "Nums",
          "{ u1 0, u2 0, u4 0, u8 0, s1 -100, s2 -32768, s4 -2147483648, s8 -9223372036854775808,"
          " v -129, n 0, e minus }",
          "00 0000 00000000 0000000000000000 9C 8000 80000000 8000000000000000 02 FF7F 01 00 81 FF"},
-        {"the octets in their order",
+        {"the octets in their order", "Nums",
          "{ u1 1, u2 258, u4 16909060, u8 72623859790382856, s1 -1, s2 -2, s4 -129, s8 -256,"
          " v 0, n 128, e big }",
          "01 0102 01020304 0102030405060708 FF FFFE FFFFFF7F FFFFFFFFFFFFFF00 01 00 01 80 82 0080"},
-        {"a long enumeration value", "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v -1, n 65536, e large }",
+        {"a long enumeration value", "Nums",
+         "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v -1, n 65536, e large }",
          "05 0005 00000005 0000000000000005 05 0005 00000005 0000000000000005 01 FF 03 010000 82 012C"},
-        {"an enumeration value of 0", "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v 1, n 1, e zero }",
+        {"an enumeration value of 0", "Nums", "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v 1, n 1, e zero }",
          "05 0005 00000005 0000000000000005 05 0005 00000005 0000000000000005 01 01 01 01 00"},
+        {"a one-octet tag", "Shapes", "{ b12 'AAA'H, b8 'FF'H, b1 '1'B, c short : 9 }", "AA A0 FF 80 85 09"},
+        {"a long tag", "Shapes", "{ b12 '000'H, b8 '01'H, b1 '0'B, c long : TRUE }", "00 00 01 00 BF 64 FF"},
+        {"an extension alternative", "Shapes", "{ b12 'FFF'H, b8 '80'H, b1 '1'B, c ext : 200 }",
+         "FF F0 80 80 BF 65 01 C8"},
     };
     for (const int32_t rules : {VYR_OER, VYR_COER}) {
         for (const auto& row : rows) {
             const std::string what = std::string(row.label) + (rules == VYR_COER ? ", canonical" : ", basic");
-            void* value = codec_load_value(m, m.compilation.type_named("Nums"), row.value, "Nums", "value");
+            void* value = codec_load_value(m, m.compilation.type_named(row.type), row.value, row.type, "value");
             ASSERT_NE(value, nullptr) << what;
             const std::string expected = codec_hex_text(codec_hex_octets(row.hex));
             const int32_t size = int32_t(codec_hex_octets(row.hex).size());
-            encoded lean = encode(m, rules, value, 0);
+            encoded lean = encode(m, row.type, rules, value, 0);
             EXPECT_EQ(lean.rc, 0) << what << ": " << lean.text;
             EXPECT_EQ(lean.text, expected) << what;
-            EXPECT_EQ(encode(m, rules, value, DEBUGPDU).text, expected) << what;
-            EXPECT_EQ(encode(m, rules, value, CONSTRAIN).text, expected) << what;
+            EXPECT_EQ(encode(m, row.type, rules, value, DEBUGPDU).text, expected) << what;
+            EXPECT_EQ(encode(m, row.type, rules, value, CONSTRAIN).text, expected) << what;
             // A caller's buffer of the encoding's size exactly, and the length alone.
-            EXPECT_EQ(encode(m, rules, value, 0, size).text, expected) << what;
-            EXPECT_EQ(encode(m, rules, value, DETERMINE_ENC_LENGTH).text, std::to_string(size)) << what;
-            // A caller's buffer that ends inside each number in turn fails as the framed road does.
+            EXPECT_EQ(encode(m, row.type, rules, value, 0, size).text, expected) << what;
+            EXPECT_EQ(encode(m, row.type, rules, value, DETERMINE_ENC_LENGTH).text, std::to_string(size)) << what;
+            // A caller's buffer that ends inside each value in turn fails as the framed road does.
             for (int32_t room = 1; room < size; ++room) {
-                encoded short_lean = encode(m, rules, value, 0, room);
-                encoded short_framed = encode(m, rules, value, DEBUGPDU, room);
+                encoded short_lean = encode(m, row.type, rules, value, 0, room);
+                encoded short_framed = encode(m, row.type, rules, value, DEBUGPDU, room);
                 EXPECT_NE(short_lean.rc, 0) << what << ", room " << room;
                 EXPECT_EQ(short_lean.rc, short_framed.rc) << what << ", room " << room;
                 EXPECT_EQ(short_lean.text, short_framed.text) << what << ", room " << room;
                 EXPECT_NE(short_lean.text.find("Output buffer"), std::string::npos) << what << ": " << short_lean.text;
             }
-            VyrFreePDU(&m.world, m.pdu_of("Nums"), value);
+            VyrFreePDU(&m.world, m.pdu_of(row.type), value);
         }
     }
 }
 
-TEST(OerLeanNumbers, AValueOutsideItsRangeOrOctetsFailsAsOnTheFramedRoad) {
+TEST(OerLeanShortRoads, AValueOutsideItsRangeOrOctetsFailsAsOnTheFramedRoad) {
     oer_codec_register();
     codec_rows_module m(MODULE, "-oer");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
@@ -139,8 +154,8 @@ TEST(OerLeanNumbers, AValueOutsideItsRangeOrOctetsFailsAsOnTheFramedRoad) {
         text.replace(text.find(old), old.size(), std::string(row.component) + " " + row.number);
         void* value = codec_load_value(m, m.compilation.type_named("Nums"), text.c_str(), "Nums", "value");
         ASSERT_NE(value, nullptr) << text;
-        encoded lean = encode(m, VYR_OER, value, row.flags);
-        encoded framed = encode(m, VYR_OER, value, row.flags | DEBUGPDU);
+        encoded lean = encode(m, "Nums", VYR_OER, value, row.flags);
+        encoded framed = encode(m, "Nums", VYR_OER, value, row.flags | DEBUGPDU);
         EXPECT_NE(lean.rc, 0) << text << ": " << lean.text;
         EXPECT_EQ(lean.rc, framed.rc) << text;
         EXPECT_EQ(lean.text, framed.text) << text;
