@@ -757,49 +757,61 @@ bool lean_sequence(lean_walk& s, const ct_type_entry* type, const type_facts* fa
                                                                      : oer_sequence_layout_worked_out(world, type).relay;
     unsigned char preamble[16] = {};
     uint32_t bits = extensible ? 1 : 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const ct_field_entry* fe = &fields[i];
-        const uint16_t ff = fe->field_flags;
-        if (i == relay)
-            continue;
-        if (ff & FF_AFTER_EXTENSION_MARKER) {
-            if (component_present(s, type, fe, value))
+    // A type that is not extensible (so without relay placeholder) whose preamble as its record
+    // counts it has no bit has mandatory root components alone: they are written in the one
+    // pass below. (An addition in such a type, which no compiled table holds, is met there: the
+    // walk then gives up for the framed road.)
+    const bool plain = !extensible && facts && (facts->known & TYF_OER_LAYOUT) &&
+                       facts->oerPreambleBits == 0;
+    if (!plain) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const ct_field_entry* fe = &fields[i];
+            const uint16_t ff = fe->field_flags;
+            if (i == relay)
+                continue;
+            if (ff & FF_AFTER_EXTENSION_MARKER) {
+                if (component_present(s, type, fe, value))
+                    return false;
+                continue;
+            }
+            if (!(ff & (FF_OPTIONAL | FF_DEFAULT)))
+                continue;
+            if (bits == 8 * sizeof preamble)
                 return false;
-            continue;
+            bool on = fe->presence_bit >= 0 && (ff & FF_OPTIONAL) && (!(ff & FF_DEFAULT) || !s.canonical)
+                          ? test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0
+                          : component_present(s, type, fe, value);
+            if (on)
+                preamble[bits / 8] |= uint8_t(0x80 >> (bits % 8));
+            ++bits;
         }
-        if (!(ff & (FF_OPTIONAL | FF_DEFAULT)))
-            continue;
-        if (bits == 8 * sizeof preamble)
-            return false;
-        bool on = fe->presence_bit >= 0 && (ff & FF_OPTIONAL) && (!(ff & FF_DEFAULT) || !s.canonical)
-                      ? test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0
-                      : component_present(s, type, fe, value);
-        if (on)
-            preamble[bits / 8] |= uint8_t(0x80 >> (bits % 8));
-        ++bits;
-    }
-    if (relay != UINT32_MAX) {
-        const ct_field_entry* holder = &fields[relay];
-        bool held = holder->presence_bit < 0 ? load_pointer(value + holder->offset) != nullptr
-                                             : test_bit_sized(value, uint32_t(holder->presence_bit), type->aux_word) != 0;
-        if (held) {
-            oer_kept_additions kept;
-            if (oer_read_kept_additions(world, type, relay, value, &kept))
-                return false;
+        if (relay != UINT32_MAX) {
+            const ct_field_entry* holder = &fields[relay];
+            bool held = holder->presence_bit < 0
+                            ? load_pointer(value + holder->offset) != nullptr
+                            : test_bit_sized(value, uint32_t(holder->presence_bit), type->aux_word) != 0;
+            if (held) {
+                oer_kept_additions kept;
+                if (oer_read_kept_additions(world, type, relay, value, &kept))
+                    return false;
+            }
         }
-    }
-    if (bits <= 8) {
-        if (bits != 0)
-            put_byte(s, preamble[0]);
-    } else {
-        put_octets(s, preamble, (bits + 7) / 8);
+        if (bits <= 8) {
+            if (bits != 0)
+                put_byte(s, preamble[0]);
+        } else {
+            put_octets(s, preamble, (bits + 7) / 8);
+        }
     }
     uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = 0; i < count; ++i) {
         const ct_field_entry* fe = &fields[i];
         const uint16_t ff = fe->field_flags;
-        if (i == relay || (ff & FF_AFTER_EXTENSION_MARKER))
+        if (i == relay || (ff & FF_AFTER_EXTENSION_MARKER)) {
+            if (plain && component_present(s, type, fe, value))
+                oer_raise(world, OER_MSG_CANNOT_HAPPEN);
             continue;
+        }
         if (ff & (FF_OPTIONAL | FF_DEFAULT)) {
             bool on = (preamble[bit / 8] & (0x80 >> (bit % 8))) != 0;
             ++bit;
