@@ -1,25 +1,27 @@
 // The short roads of the OER encode without frames: INTEGER and ENUMERATED, a fixed-size BIT
-// STRING without named bits and a CHOICE of a one-octet tag go on their short roads when the
-// output block has room for their octets, anything else (a length octet and the shortest form,
-// a block or a caller's buffer that ends inside a value, a value too wide for its octets, a long
-// tag, an extension alternative) on the general ones, and a value outside its range gives the
-// proof up. Every road must write the octets of the framed road (DEBUGPDU), or fail with its
-// code and message, under the basic and the canonical rules alike (no row differs between them).
+// STRING without named bits, a short OCTET STRING and a CHOICE of a one-octet tag go on their
+// short roads when the output block has room for their octets, anything else (a length octet
+// and the shortest form, a block or a caller's buffer that ends inside a value, a value too
+// wide for its octets, a long tag, an extension alternative) on the general ones, and a value
+// outside its range gives the proof up. Every road must write the octets of the framed road
+// (DEBUGPDU), or fail with its code and message, under the basic and the canonical rules alike
+// (no row differs between them).
 //
 // Working (X.696): Nums has neither OPTIONAL component nor extension marker, so it has no
-// preamble (clause 16.2). A range with a lower bound of 0 or more inside 0..255, 0..65535,
-// 0..2^32-1 or 0..2^64-1 is 1, 2, 4 or 8 unsigned octets; one with a negative lower bound inside
+// preamble. A range with a lower bound of 0 or more inside 0..255, 0..65535, 0..2^32-1 or
+// 0..2^64-1 is 1, 2, 4 or 8 unsigned octets; one with a negative lower bound inside
 // -2^7..2^7-1, -2^15..2^15-1, -2^31..2^31-1 or -2^63..2^63-1 is 1, 2, 4 or 8 octets of two's
 // complement (clause 10.3). Without an upper bound the number is a length octet and the fewest
 // octets: of two's complement for v (-129: 02 FF 7F), unsigned for n (0..MAX: 128 is 01 80;
 // clause 10.4). ENUMERATED 0..127 is one octet; any other value is a length octet 80 | n and the
 // fewest octets of two's complement (128: 82 00 80, -1: 81 FF, 300: 82 01 2C; clause 11).
-// Shapes has no preamble either; a fixed-size BIT STRING is its bits alone, the last octet
-// padded with 0 bits ('AAA'H of 12 bits: AA A0; clause 15.2); a CHOICE is the tag of its
-// alternative, the class in the top two bits (context 10) and a number below 63 in the other
-// six ([5]: 85), a larger one as 3F there and the number in the next octets (7 bits each,
-// [100]: BF 64, [101]: BF 65), then the alternative, an extension alternative's as an open type
-// (length 01, C8; clause 20).
+// Shapes has no preamble either. A fixed-size BIT STRING is its bits alone, the last octet
+// padded with 0 bits ('AAA'H of 12 bits: AA A0); an OCTET STRING is a length octet and the
+// octets (02 AB CD), of a fixed size the octets alone; a CHOICE is the tag of its alternative,
+// the class in the top two bits (context 10) and a number below 63 in the other six ([5]: 85),
+// a larger one as 3F there and the number in the next octets (7 bits each, [100]: BF 64,
+// [101]: BF 65), then the alternative, an extension alternative's as an open type (length 01,
+// C8).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,6 +39,7 @@ constexpr const char* MODULE =
     "  s4 INTEGER (-2147483648..2147483647), s8 INTEGER (-9223372036854775808..9223372036854775807),\n"
     "  v INTEGER, n INTEGER (0..MAX), e ENUMERATED { minus(-1), zero(0), top(127), big(128), large(300) } }\n"
     "Shapes ::= SEQUENCE { b12 BIT STRING (SIZE (12)), b8 BIT STRING (SIZE (8)), b1 BIT STRING (SIZE (1)),\n"
+    "  o OCTET STRING (SIZE (0..4)), f OCTET STRING (SIZE (2)),\n"
     "  c CHOICE { short [5] INTEGER (0..255), long [100] BOOLEAN, ..., ext [101] INTEGER (0..255) } }\n"
     "END\n";
 
@@ -99,10 +102,13 @@ TEST(OerLeanShortRoads, EveryWidthAndFormWritesTheOctetsOfTheFramedRoad) {
          "05 0005 00000005 0000000000000005 05 0005 00000005 0000000000000005 01 FF 03 010000 82 012C"},
         {"an enumeration value of 0", "Nums", "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v 1, n 1, e zero }",
          "05 0005 00000005 0000000000000005 05 0005 00000005 0000000000000005 01 01 01 01 00"},
-        {"a one-octet tag", "Shapes", "{ b12 'AAA'H, b8 'FF'H, b1 '1'B, c short : 9 }", "AA A0 FF 80 85 09"},
-        {"a long tag", "Shapes", "{ b12 '000'H, b8 '01'H, b1 '0'B, c long : TRUE }", "00 00 01 00 BF 64 FF"},
-        {"an extension alternative", "Shapes", "{ b12 'FFF'H, b8 '80'H, b1 '1'B, c ext : 200 }",
-         "FF F0 80 80 BF 65 01 C8"},
+        {"a one-octet tag", "Shapes", "{ b12 'AAA'H, b8 'FF'H, b1 '1'B, o 'ABCD'H, f '0102'H, c short : 9 }",
+         "AA A0 FF 80 02 ABCD 0102 85 09"},
+        {"a long tag", "Shapes", "{ b12 '000'H, b8 '01'H, b1 '0'B, o ''H, f 'FFFF'H, c long : TRUE }",
+         "00 00 01 00 00 FFFF BF 64 FF"},
+        {"an extension alternative", "Shapes",
+         "{ b12 'FFF'H, b8 '80'H, b1 '1'B, o '01020304'H, f '0000'H, c ext : 200 }",
+         "FF F0 80 80 04 01020304 0000 BF 65 01 C8"},
     };
     for (const int32_t rules : {VYR_OER, VYR_COER}) {
         for (const auto& row : rows) {

@@ -359,7 +359,8 @@ inline void prove_size(lean_walk& s, const ct_type_entry* type, uint32_t index, 
     }
 }
 
-[[gnu::noinline]] void lean_octet_string(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
+[[gnu::noinline]] void octet_string_anywhere(lean_walk& s, const ct_type_entry* type, uint32_t index,
+                                             const unsigned char* at) {
     prove_size(s, type, index, at);
     uint64_t n = get_uint_sized(at, type->aux_word);
     const uint16_t flags = type->type_flags;
@@ -376,6 +377,37 @@ inline void prove_size(lean_walk& s, const ct_type_entry* type, uint32_t index, 
     const unsigned char* data =
         type->kind == K_OCTET_STRING_INLINE ? at + type->optional_count : pointed(s, type, at, type->optional_count, n);
     put_octets(s, data, n);
+}
+
+// An OCTET STRING of index `index` on its short road: held in place or by a pointer that is set
+// (not as marked objects), of fewer than 128 octets, of its fixed size or inside its upper
+// bound, nothing for the proof to test beyond what the type's record answers, and room in the
+// block for its octets and length octet: written in place. Anything else goes, before any octet
+// is written, to octet_string_anywhere. Every call on the way is a tail call, so that the
+// writer keeps its state in the registers that calls may use.
+void lean_octet_string(lean_walk& s, const ct_type_entry* type, uint32_t index, const unsigned char* at) {
+    const uint16_t flags = type->type_flags;
+    const uint64_t n = get_uint_sized(at, type->aux_word);
+    const bool fixed = (flags & TF_FIXED_SIZE) != 0;
+    if (type->kind == K_ANY_POINTER || (flags & TF_MARKED_OBJECTS) || n >= 0x80 ||
+        (fixed ? n != type->upper_bound : (flags & TF_UPPER_BOUND) && n > type->upper_bound))
+        return octet_string_anywhere(s, type, index, at);
+    const unsigned char* data = at + type->optional_count;
+    if (type->kind == K_OCTET_STRING_POINTER && !(data = static_cast<const unsigned char*>(load_pointer(data))) &&
+        n > 0)
+        return octet_string_anywhere(s, type, index, at);
+    if (proving(s) && (flags & TF_CONSTRAINT_RUN) && !oer_pointed_size_inside_facts(facts_at(s, index), type, at))
+        return octet_string_anywhere(s, type, index, at);
+    const uint32_t total = uint32_t(n) + (fixed ? 0 : 1);
+    VyrCodecWindow& w = s.world->codecs.output;
+    if (w.mode != WINDOW_FORWARD || w.length < w.pos || total > w.length - w.pos)
+        return octet_string_anywhere(s, type, index, at);
+    unsigned char* out = w.block + w.pos;
+    w.pos += total;
+    if (!fixed)
+        *out++ = uint8_t(n);
+    for (uint32_t i = 0; i < uint32_t(n); ++i)
+        out[i] = data[i];
 }
 
 // Writes `bits` bits of `octets`, the unused bits of the last octet cleared.
