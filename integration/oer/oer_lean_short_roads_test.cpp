@@ -205,3 +205,49 @@ TEST(OerLeanShortRoads, AnAdditionInATypeThatIsNotExtensibleIsLeftToTheFramedRoa
 }
 
 } // namespace
+
+namespace {
+
+// A SET or SEQUENCE is written in one pass: its preamble's octets are kept free in the block
+// and filled in behind its components. When the components go on in another block of the
+// memory manager (its blocks hold some 4000 octets), the kept octets are filled in where they
+// were; a present addition met only there cannot take the output back, and the framed road
+// writes the value instead. Both give the octets of X.696: Long's preamble is the extension bit
+// and flag's bit (C0 with both set, 40 with flag alone), flag BOOLEAN FF, data OCTET STRING a
+// length determinant of three octets for 5000 (82 13 88) and the octets; the addition extra
+// sets the extension bit, then come the bitmap as a BIT STRING's contents (02 07 80) and extra
+// as an open type (01 05).
+TEST(OerLeanShortRoads, APreambleKeptInABlockThatTheOutputLeaves) {
+    oer_codec_register();
+    codec_rows_module m("Long DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                        "Long ::= SEQUENCE { flag BOOLEAN OPTIONAL, data OCTET STRING, ...,\n"
+                        "  extra INTEGER (0..255) OPTIONAL }\n"
+                        "END\n",
+                        "-oer");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    const std::string data(10000, 'A');  // 5000 octets AA in hex
+    const struct {
+        const char* label;
+        std::string value;
+        std::string hex;
+    } rows[] = {
+        {"without the addition", "{ flag TRUE, data '" + data + "'H }", "40 FF 82 13 88 " + data},
+        {"with the addition", "{ flag TRUE, data '" + data + "'H, extra 5 }", "C0 FF 82 13 88 " + data + " 02 07 80 01 05"},
+    };
+    for (const auto& row : rows) {
+        void* value = codec_load_value(m, m.compilation.type_named("Long"), row.value.c_str(), "Long", "value");
+        ASSERT_NE(value, nullptr) << row.label;
+        const std::string expected = codec_hex_text(codec_hex_octets(row.hex.c_str()));
+        // The first encode of the type works its layout out for the one pass of the later ones.
+        for (int pass = 0; pass < 2; ++pass) {
+            encoded lean = encode(m, "Long", VYR_OER, value, 0);
+            EXPECT_EQ(lean.rc, 0) << row.label << ": " << lean.text;
+            EXPECT_EQ(lean.text, expected) << row.label << ", pass " << pass;
+        }
+        EXPECT_EQ(encode(m, "Long", VYR_OER, value, DEBUGPDU).text, expected) << row.label;
+        EXPECT_EQ(encode(m, "Long", VYR_OER, value, 0, 6000).text, expected) << row.label;
+        VyrFreePDU(&m.world, m.pdu_of("Long"), value);
+    }
+}
+
+} // namespace

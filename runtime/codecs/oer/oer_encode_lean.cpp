@@ -771,79 +771,60 @@ struct small_bitmap {
     return true;
 }
 
-// SET and SEQUENCE whose extension additions are all absent: the preamble (at most 128 bits,
-// its extension bit clear), then the present root components. False, with nothing written, for
-// a fixed identification, a present addition, a kept unknown addition or a longer preamble
-// (lean_sequence_extended then takes the value).
-bool lean_sequence(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* value) {
+// lean_sequence in two passes over the fields, the preamble (at most 128 bits) gathered in the
+// first: for a window that counts or lacks room for the preamble, a type of 64 components or
+// more or of more than 64 preamble bits, or a record without the type's layout. `relay` is the
+// type's relay placeholder (UINT32_MAX none).
+[[gnu::noinline]] bool lean_sequence_two_passes(lean_walk& s, const ct_type_entry* type, const ct_field_entry* fields,
+                                                uint32_t relay, const unsigned char* value) {
     VyrGlobal* world = s.world;
-    if (oer_fixed_identification(type))
-        return false;
     const uint32_t count = type->count;
-    const control_table* table = world->controlTable;
-    if (count != 0 && !table->field_table)
-        table_fault(world);
-    const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
     const bool extensible = structure_extensible(type);
-    const uint32_t relay = facts && (facts->known & TYF_OER_LAYOUT) ? facts->oerRelay
-                                                                     : oer_sequence_layout_worked_out(world, type).relay;
     unsigned char preamble[16] = {};
     uint32_t bits = extensible ? 1 : 0;
-    // A type that is not extensible (so without relay placeholder) whose preamble as its record
-    // counts it has no bit has mandatory root components alone: they are written in the one
-    // pass below. (An addition in such a type, which no compiled table holds, is met there: the
-    // walk then gives up for the framed road.)
-    const bool plain = !extensible && facts && (facts->known & TYF_OER_LAYOUT) &&
-                       facts->oerPreambleBits == 0;
-    if (!plain) {
-        for (uint32_t i = 0; i < count; ++i) {
-            const ct_field_entry* fe = &fields[i];
-            const uint16_t ff = fe->field_flags;
-            if (i == relay)
-                continue;
-            if (ff & FF_AFTER_EXTENSION_MARKER) {
-                if (component_present(s, type, fe, value))
-                    return false;
-                continue;
-            }
-            if (!(ff & (FF_OPTIONAL | FF_DEFAULT)))
-                continue;
-            if (bits == 8 * sizeof preamble)
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        const uint16_t ff = fe->field_flags;
+        if (i == relay)
+            continue;
+        if (ff & FF_AFTER_EXTENSION_MARKER) {
+            if (component_present(s, type, fe, value))
                 return false;
-            bool on = fe->presence_bit >= 0 && (ff & FF_OPTIONAL) && (!(ff & FF_DEFAULT) || !s.canonical)
-                          ? test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0
-                          : component_present(s, type, fe, value);
-            if (on)
-                preamble[bits / 8] |= uint8_t(0x80 >> (bits % 8));
-            ++bits;
+            continue;
         }
-        if (relay != UINT32_MAX) {
-            const ct_field_entry* holder = &fields[relay];
-            bool held = holder->presence_bit < 0
-                            ? load_pointer(value + holder->offset) != nullptr
-                            : test_bit_sized(value, uint32_t(holder->presence_bit), type->aux_word) != 0;
-            if (held) {
-                oer_kept_additions kept;
-                if (oer_read_kept_additions(world, type, relay, value, &kept))
-                    return false;
-            }
+        if (!(ff & (FF_OPTIONAL | FF_DEFAULT)))
+            continue;
+        if (bits == 8 * sizeof preamble)
+            return false;
+        bool on = fe->presence_bit >= 0 && (ff & FF_OPTIONAL) && (!(ff & FF_DEFAULT) || !s.canonical)
+                      ? test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0
+                      : component_present(s, type, fe, value);
+        if (on)
+            preamble[bits / 8] |= uint8_t(0x80 >> (bits % 8));
+        ++bits;
+    }
+    if (relay != UINT32_MAX) {
+        const ct_field_entry* holder = &fields[relay];
+        bool held = holder->presence_bit < 0 ? load_pointer(value + holder->offset) != nullptr
+                                             : test_bit_sized(value, uint32_t(holder->presence_bit), type->aux_word) != 0;
+        if (held) {
+            oer_kept_additions kept;
+            if (oer_read_kept_additions(world, type, relay, value, &kept))
+                return false;
         }
-        if (bits <= 8) {
-            if (bits != 0)
-                put_byte(s, preamble[0]);
-        } else {
-            put_octets(s, preamble, (bits + 7) / 8);
-        }
+    }
+    if (bits <= 8) {
+        if (bits != 0)
+            put_byte(s, preamble[0]);
+    } else {
+        put_octets(s, preamble, (bits + 7) / 8);
     }
     uint32_t bit = extensible ? 1 : 0;
     for (uint32_t i = 0; i < count; ++i) {
         const ct_field_entry* fe = &fields[i];
         const uint16_t ff = fe->field_flags;
-        if (i == relay || (ff & FF_AFTER_EXTENSION_MARKER)) {
-            if (plain && component_present(s, type, fe, value))
-                oer_raise(world, OER_MSG_CANNOT_HAPPEN);
+        if (i == relay || (ff & FF_AFTER_EXTENSION_MARKER))
             continue;
-        }
         if (ff & (FF_OPTIONAL | FF_DEFAULT)) {
             bool on = (preamble[bit / 8] & (0x80 >> (bit % 8))) != 0;
             ++bit;
@@ -854,6 +835,91 @@ bool lean_sequence(lean_walk& s, const ct_type_entry* type, const type_facts* fa
             table_fault(world);
         lean_value(s, fe->type_index, value + fe->offset);
     }
+    return true;
+}
+
+// Gives up the SET or SEQUENCE that lean_sequence began at `mark` of `block`: the output goes
+// back to the mark (false, for lean_sequence_extended to take the value from there). When the
+// output went on in another block meanwhile (a present addition met only after the value's
+// first parts filled the block), what was written cannot be taken back: the walk then gives up
+// for the framed road, which writes the same octets.
+bool sequence_given_up(lean_walk& s, const unsigned char* block, uint32_t mark) {
+    VyrCodecWindow& w = s.world->codecs.output;
+    if (w.block != block || w.mode != WINDOW_FORWARD || w.pos < mark)
+        oer_raise(s.world, OER_MSG_CANNOT_HAPPEN);
+    w.pos = mark;
+    return false;
+}
+
+// SET and SEQUENCE whose extension additions are all absent: the preamble (at most 128 bits,
+// its extension bit clear), then the present root components. False, with nothing written, for
+// a fixed identification, a present addition, a kept unknown addition or a longer preamble
+// (lean_sequence_extended then takes the value). Below 64 components and 65 preamble bits, when
+// the block has room for the preamble, the fields are passed once: the preamble's octets are
+// kept free, each component is written as its presence is known and the preamble is filled in
+// behind them; a present addition or kept unknown additions take the output back to the
+// preamble (sequence_given_up). The kept octets stay where they are when the output goes on in
+// another block: a block that the window leaves stays in the output as it is.
+bool lean_sequence(lean_walk& s, const ct_type_entry* type, const type_facts* facts, const unsigned char* value) {
+    VyrGlobal* world = s.world;
+    if (oer_fixed_identification(type))
+        return false;
+    const uint32_t count = type->count;
+    const control_table* table = world->controlTable;
+    if (count != 0 && !table->field_table)
+        table_fault(world);
+    const ct_field_entry* fields = count != 0 ? &table->field_table[type->first_index] : nullptr;
+    if (!facts || !(facts->known & TYF_OER_LAYOUT))
+        return lean_sequence_two_passes(s, type, fields, oer_sequence_layout_worked_out(world, type).relay, value);
+    const uint32_t relay = facts->oerRelay;
+    const uint32_t preamble_bits = facts->oerPreambleBits;
+    const uint32_t octets = (preamble_bits + 7) / 8;
+    VyrCodecWindow& w = world->codecs.output;
+    if (count >= 64 || preamble_bits > 64 || w.mode != WINDOW_FORWARD || w.length < w.pos ||
+        octets > w.length - w.pos)
+        return lean_sequence_two_passes(s, type, fields, relay, value);
+    unsigned char* const block = w.block;
+    const uint32_t mark = w.pos;
+    w.pos += octets;
+    // The preamble's bits from the top of the word (the record counts the same fields).
+    uint64_t preamble = 0;
+    uint32_t bits = structure_extensible(type) ? 1 : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ct_field_entry* fe = &fields[i];
+        const uint16_t ff = fe->field_flags;
+        if ((ff & (FF_OPTIONAL | FF_DEFAULT | FF_AFTER_EXTENSION_MARKER)) || i == relay) {
+            if (i == relay)
+                continue;
+            if (ff & FF_AFTER_EXTENSION_MARKER) {
+                if (component_present(s, type, fe, value))
+                    return sequence_given_up(s, block, mark);
+                continue;
+            }
+            const bool on = fe->presence_bit >= 0 && (ff & FF_OPTIONAL) && (!(ff & FF_DEFAULT) || !s.canonical)
+                                ? test_bit_sized(value, uint32_t(fe->presence_bit), type->aux_word) != 0
+                                : component_present(s, type, fe, value);
+            if (on)
+                preamble |= (uint64_t(1) << 63) >> bits;
+            ++bits;
+            if (!on)
+                continue;
+        }
+        if (fe->type_index >= s.typeCount)
+            table_fault(world);
+        lean_value(s, fe->type_index, value + fe->offset);
+    }
+    if (relay != UINT32_MAX) {
+        const ct_field_entry* holder = &fields[relay];
+        bool held = holder->presence_bit < 0 ? load_pointer(value + holder->offset) != nullptr
+                                             : test_bit_sized(value, uint32_t(holder->presence_bit), type->aux_word) != 0;
+        if (held) {
+            oer_kept_additions kept;
+            if (oer_read_kept_additions(world, type, relay, value, &kept))
+                return sequence_given_up(s, block, mark);
+        }
+    }
+    for (uint32_t k = 0; k < octets; ++k)
+        block[mark + k] = uint8_t(preamble >> (56 - 8 * k));
     return true;
 }
 
