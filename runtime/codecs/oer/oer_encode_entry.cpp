@@ -114,8 +114,9 @@ bool encode_lean(VyrGlobal* world, codec_call& call, encode_record& record, cons
     try {
         oer_enc_lean(world, &record.out, &call.frame, type, pdu, call.value);
         if (!record.out.unproved) {
-            // The root's level of the error path, as a framed encode leaves it.
-            record.root = encode_frame{};
+            // The root's level of the error path, as a framed encode leaves it (the level alone:
+            // nothing reads the rest of the root frame after the encode).
+            record.root.context = error_context_node{};
             record.root.context.outer = &call.frame;
             record.root.context.kind = FRAME_COMPONENT;
             oer_name_level(&record.root.context, type);
