@@ -266,8 +266,12 @@ inline void short_integer(lean_walk& s, const ct_type_entry* type, uint32_t inde
     w.pos += total;
     if (fixed == 0)
         *octet++ = uint8_t(n);
-    for (uint32_t i = n; i-- > 0;)
-        *octet++ = uint8_t(bits >> (8 * i));
+    if (n == 1) {
+        *octet = uint8_t(bits);
+    } else {
+        for (uint32_t i = n; i-- > 0;)
+            *octet++ = uint8_t(bits >> (8 * i));
+    }
     prove_integer<T>(s, type, facts_at(s, index), number, at);
 }
 
