@@ -65,7 +65,7 @@ struct heap_chunk_supply {
 // so a copy held elsewhere is inert until it is swapped back in. An all-zero record
 // (the initial form of a global or of a zero-filled context) is an empty heap.
 struct heap_state {
-    heap_links large_blocks;
+    heap_links large_blocks; // blocks of the system allocator and arena mappings
     heap_class_header classes[HEAP_SIZE_CLASSES]; // index 0 is size class 1
     heap_chunk_supply supply;
 };
@@ -119,7 +119,8 @@ int heap_class_page_count(int size_class);
 int heap_page_used(int size_class, int page_index);
 // Position of the class's hint page in its list, or -1 when the class has no hint.
 int heap_hint_page_index(int size_class);
-// Number of blocks on the large-block list.
+// Number of large blocks in use that the active heap handed out (listed ones and those
+// counted in its chunks).
 size_t heap_large_block_count();
 // Number of chunks that the active heap owns.
 size_t heap_chunk_count();
