@@ -57,6 +57,10 @@ struct heap_chunk_supply {
     uintptr_t chunk_count;
     uintptr_t owner;
     uintptr_t carve_zeroed; // 1 when the rest is fresh from the system (all zero)
+    // The bytes (as heap_system_bytes counts them) and the large blocks of the heap's
+    // chunks in use, those given back while another heap was active included.
+    uintptr_t held_bytes;
+    uintptr_t held_blocks;
     heap_piece* free_pages[HEAP_SIZE_CLASSES];  // pages' pieces, by size class
     heap_piece* free_blocks[HEAP_PIECE_CLASSES]; // large blocks' pieces, by capacity
 };
