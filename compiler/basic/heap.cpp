@@ -1,11 +1,13 @@
-// Pooled heap: size classes of small blocks kept in pages, large blocks of their own on
-// one list, heap switching between the active heap and a context's kept heap, and the
-// chunks that pages and most large blocks are carved from.
+// Pooled heap: size classes of small blocks kept in pages, large blocks of their own (those
+// of the system allocator and those with a mapping of their own on one list), heap
+// switching between the active heap and a context's kept heap, and the chunks that pages
+// and most large blocks are carved from.
 //
 // Every block handed out has two pointer-sized header words in front of it. For a small
 // block the second word is the class mark -(class + 1) (-1 for the shared empty block);
-// for a large block it is the prev link of the large-block list, a user-space address,
-// which is never negative. The whole word is tested, so no address can pass for a mark.
+// for a large block it is the prev link of the large-block list (a block carved from a
+// chunk is on no list and links to itself), a user-space address, which is never
+// negative. The whole word is tested, so no address can pass for a mark.
 //
 // A chunk is 2 MiB of anonymous memory mapped on a 2 MiB boundary, so that the system
 // can back it with one huge page and the chunk of any piece is found by masking the
@@ -14,7 +16,12 @@
 // class, or a large block's piece of one capacity class) and is taken again before
 // anything new is carved. Chunks are never split between heaps: the chunk header names
 // the heap that owns it, and a large block freed while another heap is active is not
-// reused until its own heap is released. Under the address sanitizer every page and
+// reused until its own heap is released. The heap counts the bytes and the large blocks
+// of its chunks in use (a chunk header counts those given back while another heap was
+// active), so that releasing a heap reads one header per chunk instead of walking every
+// page and block it handed out (a walk that, in a big compilation, misses the cache on
+// nearly every step). Chunk headers all lie on 2 MiB boundaries and so compete for the
+// same few places of every cache: the common paths leave them alone. Under the address sanitizer every page and
 // block comes from the system allocator, so that the sanitizer sees each one.
 #include "compiler/basic/heap.h"
 #include "compiler/basic/heap_peak.h"
@@ -52,13 +59,17 @@ struct heap_page {
 static_assert(sizeof(heap_page) == 4 * sizeof(void*));
 
 // Header of a chunk, at its start: the next chunk of the same list (the owner's chunks,
-// or the spare chunks), the number of the heap that owns it, and whether the system was
-// asked for huge pages. The pieces follow it.
+// or the spare chunks), the number of the heap that owns it, whether the system was
+// asked for huge pages, and the bytes (as heap_system_bytes counts them) and the large
+// blocks of the chunk that were given back while another heap was active, which the
+// owner's counts still hold. The pieces follow it.
 struct heap_chunk {
     heap_chunk* next;
     uintptr_t owner;
     uintptr_t advised;
-    uintptr_t reserved[5];
+    uintptr_t foreign_freed_bytes;
+    uintptr_t foreign_freed_blocks;
+    uintptr_t reserved[3];
 };
 static_assert(sizeof(heap_chunk) == 64);
 
@@ -395,13 +406,19 @@ void* take_piece(heap_piece*& list, size_t bytes, bool& zeroed) {
     return piece;
 }
 
-// Gives every chunk of the active heap back.
+// Gives every chunk of the active heap back, with the pages and blocks in it that are
+// still in use.
 void release_chunks() {
+    uintptr_t held = active_heap.supply.held_bytes;
     for (heap_chunk* chunk = active_heap.supply.chunks; chunk != nullptr;) {
         heap_chunk* next = chunk->next;
+        held -= chunk->foreign_freed_bytes;
+        chunk->foreign_freed_bytes = 0;
+        chunk->foreign_freed_blocks = 0;
         release_chunk(chunk);
         chunk = next;
     }
+    system_bytes -= held;
 }
 
 // The second header word of a block: a class mark or a list link.
@@ -437,6 +454,7 @@ heap_page* new_page(int n) {
         page = static_cast<heap_page*>(
             take_piece(active_heap.supply.free_pages[n - 1], page_piece_bytes(page_bytes(n)), zeroed));
         count_system_bytes(page_bytes(n));
+        active_heap.supply.held_bytes += page_bytes(n);
     } else {
         page = static_cast<heap_page*>(system_alloc(page_bytes(n), false));
         if (page == nullptr) out_of_memory();
@@ -485,11 +503,16 @@ void* get_large_block(uint32_t size, bool zeroed = true) {
         count_system_bytes(bytes);
         if (zeroed && !fresh) std::memset(header + 1, 0, size);
         header->piece = uint64_t(c) + 1;
-    } else {
-        header = static_cast<large_block_header*>(system_alloc(bytes, zeroed));
-        if (header == nullptr) out_of_memory();
-        header->piece = 0;
+        header->size = size;
+        // Counted by the heap instead of listed: nothing else is touched.
+        header->links.next = header->links.prev = &header->links;
+        active_heap.supply.held_bytes += bytes;
+        ++active_heap.supply.held_blocks;
+        return header + 1;
     }
+    header = static_cast<large_block_header*>(system_alloc(bytes, zeroed));
+    if (header == nullptr) out_of_memory();
+    header->piece = 0;
     header->size = size;
     list_insert_before(&header->links, &active_heap.large_blocks);
     return header + 1;
@@ -532,6 +555,7 @@ void free_small_block(small_block_header* header, int n) {
             piece->next = active_heap.supply.free_pages[n - 1];
             active_heap.supply.free_pages[n - 1] = piece;
             system_bytes -= page_bytes(n);
+            active_heap.supply.held_bytes -= page_bytes(n);
         } else {
             system_free(page, page_bytes(n));
         }
@@ -546,10 +570,10 @@ void free_small_block(small_block_header* header, int n) {
 }
 
 // Gives back a large block that is off its list: a block of the system allocator goes
-// back to it, a mapping of its own is unmapped; a piece of one of the active heap's
-// chunks goes on its free list when `reuse` is set, while a piece of another heap's
-// chunk waits for the release of that heap.
-void free_large_block(large_block_header* header, bool reuse) {
+// back to it, a mapping of its own is kept or unmapped; a piece of one of the active
+// heap's chunks leaves the heap's count and goes on its free list, while a piece of
+// another heap's chunk is noted in its chunk and waits for the release of that heap.
+void free_large_block(large_block_header* header) {
     size_t bytes = sizeof(large_block_header) + header->size;
     if (header->piece == 0) {
         system_free(header, bytes);
@@ -560,7 +584,14 @@ void free_large_block(large_block_header* header, bool reuse) {
         release_mapping(header, mapping_bytes(header->size));
         return;
     }
-    if (!reuse || chunk_of(header)->owner != active_heap.supply.owner) return;
+    heap_chunk* chunk = chunk_of(header);
+    if (chunk->owner != active_heap.supply.owner) {
+        chunk->foreign_freed_bytes += bytes;
+        ++chunk->foreign_freed_blocks;
+        return;
+    }
+    active_heap.supply.held_bytes -= bytes;
+    --active_heap.supply.held_blocks;
     int c = int(header->piece - 1);
     auto* piece = reinterpret_cast<heap_piece*>(header);
     piece->next = active_heap.supply.free_blocks[c];
@@ -617,8 +648,9 @@ void freemem(void* block) {
     intptr_t word = second_word(block);
     if (!is_small_mark(word)) {
         large_block_header* header = large_header_of(block);
+        // A chunk's block links to itself: unlinking it changes nothing.
         list_unlink(&header->links);
-        free_large_block(header, true);
+        free_large_block(header);
         return;
     }
     if (word == EMPTY_BLOCK_MARK) return;
@@ -654,6 +686,14 @@ void* reallocmem(void* block, uint32_t size) {
             if (!within_limit(old_size, size)) out_of_memory();
             system_bytes = system_bytes - old_size + size;
             count_system_bytes(0);
+            if (header->piece != MAPPED_PIECE) {
+                // The bytes of another heap's block leave that heap's count at its release.
+                heap_chunk* chunk = chunk_of(header);
+                if (chunk->owner == active_heap.supply.owner)
+                    active_heap.supply.held_bytes = active_heap.supply.held_bytes - old_size + size;
+                else
+                    chunk->foreign_freed_bytes = chunk->foreign_freed_bytes + old_size - size;
+            }
             if (size > old_size) std::memset(static_cast<char*>(block) + old_size, 0, size - old_size);
             header->size = size;
             return block;
@@ -703,18 +743,18 @@ void free_all_memory() {
     heap_links* large = &active_heap.large_blocks;
     for (heap_links* l = large->prev; l != large;) {
         heap_links* prev = l->prev;
-        free_large_block(as_large(l), false);
+        free_large_block(as_large(l));
         l = prev;
     }
-    for (int n = 1; n <= HEAP_SIZE_CLASSES; ++n) {
-        heap_links* head = &active_heap.classes[n - 1].pages;
-        for (heap_links* l = head->prev; l != head;) {
-            heap_links* prev = l->prev;
-            if (CHUNKS_IN_USE)
-                system_bytes -= page_bytes(n);
-            else
+    // The pages and blocks carved from chunks go with their chunks.
+    if (!CHUNKS_IN_USE) {
+        for (int n = 1; n <= HEAP_SIZE_CLASSES; ++n) {
+            heap_links* head = &active_heap.classes[n - 1].pages;
+            for (heap_links* l = head->prev; l != head;) {
+                heap_links* prev = l->prev;
                 system_free(as_page(l), page_bytes(n));
-            l = prev;
+                l = prev;
+            }
         }
     }
     release_chunks();
@@ -774,6 +814,9 @@ size_t heap_large_block_count() {
     size_t count = 0;
     for (heap_links* l = active_heap.large_blocks.next; l != &active_heap.large_blocks; l = l->next)
         ++count;
+    count += active_heap.supply.held_blocks;
+    for (const heap_chunk* chunk = active_heap.supply.chunks; chunk != nullptr; chunk = chunk->next)
+        count -= chunk->foreign_freed_blocks;
     return count;
 }
 

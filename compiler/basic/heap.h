@@ -57,6 +57,10 @@ struct heap_chunk_supply {
     uintptr_t chunk_count;
     uintptr_t owner;
     uintptr_t carve_zeroed; // 1 when the rest is fresh from the system (all zero)
+    // The bytes (as heap_system_bytes counts them) and the large blocks of the heap's
+    // chunks in use, those given back while another heap was active included.
+    uintptr_t held_bytes;
+    uintptr_t held_blocks;
     heap_piece* free_pages[HEAP_SIZE_CLASSES];  // pages' pieces, by size class
     heap_piece* free_blocks[HEAP_PIECE_CLASSES]; // large blocks' pieces, by capacity
 };
@@ -65,7 +69,7 @@ struct heap_chunk_supply {
 // so a copy held elsewhere is inert until it is swapped back in. An all-zero record
 // (the initial form of a global or of a zero-filled context) is an empty heap.
 struct heap_state {
-    heap_links large_blocks;
+    heap_links large_blocks; // blocks of the system allocator and arena mappings
     heap_class_header classes[HEAP_SIZE_CLASSES]; // index 0 is size class 1
     heap_chunk_supply supply;
 };
@@ -119,7 +123,8 @@ int heap_class_page_count(int size_class);
 int heap_page_used(int size_class, int page_index);
 // Position of the class's hint page in its list, or -1 when the class has no hint.
 int heap_hint_page_index(int size_class);
-// Number of blocks on the large-block list.
+// Number of large blocks in use that the active heap handed out (listed ones and those
+// counted in its chunks).
 size_t heap_large_block_count();
 // Number of chunks that the active heap owns.
 size_t heap_chunk_count();

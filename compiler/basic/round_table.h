@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "compiler/basic/big_table_allocator.h"
+
 // `MinPlaces` (a power of two) is the number of places the first entry makes.
 template <typename V, size_t MinPlaces = 64>
 class round_table {
@@ -47,7 +49,7 @@ public:
     }
     // Empties the table and gives its places back.
     void drop() {
-        std::vector<place>().swap(places_);
+        place_vector().swap(places_);
         round_ = 1;
         count_ = 0;
     }
@@ -72,14 +74,16 @@ private:
     }
     // Doubles the places (at least MinPlaces) and moves the entries of this round over.
     void grow() {
-        std::vector<place> old;
+        place_vector old;
         old.swap(places_);
         places_.assign(old.empty() ? MinPlaces : 2 * old.size(), place{nullptr, 0, V{}});
         for (const place& p : old)
             if (p.round == round_) *probe(p.key) = p;
     }
 
-    std::vector<place> places_;
+    // A table of many entries is read all over: on huge pages where the system offers them.
+    using place_vector = std::vector<place, big_table_allocator<place>>;
+    place_vector places_;
     uint32_t round_ = 1;
     size_t count_ = 0;
 };

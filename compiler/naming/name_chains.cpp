@@ -180,7 +180,7 @@ void chains_clear() {
     registry.owners.clear();
     registry.slots.clear();
     registry.serial = 0;
-    std::vector<registry_state::bucket_entry>().swap(registry.entries);
+    decltype(registry.entries)().swap(registry.entries);
     std::vector<uint8_t>().swap(registry.in_use);
     registry.table_nodes[0] = registry.table_nodes[1] = 0;
     std::vector<uint32_t>().swap(registry.bucket_heads);

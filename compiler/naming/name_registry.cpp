@@ -31,12 +31,9 @@ static void free_table(name_node** table) {
         table[b] = nullptr;
 }
 
-// Releases the scope records of the phase and empties the stack.
+// Forgets the scope records of the phase (they go with the registry's blocks, which
+// chains_clear gives back) and empties the stack.
 static void free_scopes() {
-    for (naming_scope* scope : registry.all_scopes) {
-        freemem(scope->name);
-        freemem(scope);
-    }
     registry.all_scopes.clear();
     registry.scope_top = nullptr;
     registry.scope_stack.clear();
@@ -123,10 +120,16 @@ bool registry_take_passes_needed() {
 // --- Scopes -------------------------------------------------------------------------------------
 
 naming_scope* naming_scope_push(const char* text) {
-    naming_scope* scope = new_record<naming_scope>();
+    // The record and its name in one piece of the registry's blocks, which the phase
+    // gives back as a whole: qualification reads the two together, and the end of the
+    // phase reads neither.
+    if (text == nullptr) text = "";
+    size_t length = std::strlen(text);
+    auto* scope = static_cast<naming_scope*>(registry_record(sizeof(naming_scope) + length + 1));
     scope->outer = registry.scope_top;
-    scope->name = c_identifier_dup(text != nullptr ? text : "");
-    scope->name_length = uint32_t(std::strlen(scope->name));
+    scope->name = reinterpret_cast<char*>(scope + 1);
+    c_identifier_into(scope->name, text, length);
+    scope->name_length = uint32_t(length);
     scope->qualifier_hash = name_hash_joined(name_hash(scope->name), uint32_t('_'), 1);
     scope->objhandle_tag = objhandle_tag_of(scope->name);
     scope->serial = ++registry.scope_serial;

@@ -271,6 +271,9 @@ char* c_identifier_in_arena(const char* text);
 // A heap copy of the text with every character that is not an ASCII letter or digit
 // replaced by "_".
 char* c_identifier_dup(const char* text);
+// Writes the text of `length` characters as c_identifier_dup gives it, and a terminating
+// zero, to `to` (room for length + 1 characters).
+void c_identifier_into(char* to, const char* text, size_t length);
 // The text itself when it is a valid C identifier; otherwise a new heap text (at most
 // 1024 characters) with non-alphanumeric ASCII characters as '_', characters above 127
 // dropped, and 'X' (upper) or 'x' in front when it begins with a digit, is empty or

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "compiler/basic/big_table_allocator.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/naming/name_registry.h"
@@ -34,7 +35,8 @@ struct probe_set {
         T* record;
         size_t hash;
     };
-    std::vector<place> places;
+    using place_vector = std::vector<place, big_table_allocator<place>>;
+    place_vector places;
     size_t taken = 0; // places that are not free
 
     static T* tombstone() { return reinterpret_cast<T*>(alignof(T)); }
@@ -53,7 +55,7 @@ struct probe_set {
     // A free place for a new record of the hash (the caller stores it).
     T** add(size_t hash) {
         if (2 * (taken + 1) > places.size()) {
-            std::vector<place> old;
+            place_vector old;
             old.swap(places);
             // Doubled (at least 64 places): a set of many records lies beyond the caches
             // whatever its size, and every probe of a larger one is likelier a miss.
@@ -96,7 +98,7 @@ struct probe_set {
         return add(hash);
     }
     void clear() {
-        std::vector<place>().swap(places);
+        place_vector().swap(places);
         taken = 0;
     }
 
@@ -182,7 +184,7 @@ struct registry_state {
         uint32_t older;  // the serial of the next node of its bucket, 0 at the end
         uint32_t bucket; // the node's bucket: main table 0.., secondary NAME_BUCKETS..
     };
-    std::vector<bucket_entry> entries;  // every inserted node of both tables, at serial - 1
+    std::vector<bucket_entry, big_table_allocator<bucket_entry>> entries; // every inserted node of both tables, at serial - 1
     // Whether each inserted node's text is still in use, at serial - 1 (0 once out of use
     // for good): a byte each, so that a pass over every bucket reads them from a small array.
     std::vector<uint8_t> in_use;
@@ -253,7 +255,7 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
         name_node* node;
         uint32_t serial;
     };
-    std::vector<sorted_node> order(start[NAME_BUCKETS]);
+    std::vector<sorted_node, big_table_allocator<sorted_node>> order(start[NAME_BUCKETS]);
     std::vector<uint32_t> fill(start.begin(), start.end() - 1);
     std::vector<uint8_t> ends_out_of_use(size_t(NAME_BUCKETS), 0);
     for (uint32_t s = sorted; s > 0; --s) {

@@ -19,9 +19,13 @@ void naming_file_reset() {
 
 naming_info* naming_of(const gen_type* type) {
     if (type == nullptr) return nullptr;
-    return &naming_state.records[type];
+    bool added = false;
+    naming_info*& record = naming_state.record_of.enter(type, &added);
+    if (added) record = &naming_state.records.emplace_back();
+    return record;
 }
 
 void naming_records_reset() {
     naming_state.records.clear();
+    naming_state.record_of.drop();
 }

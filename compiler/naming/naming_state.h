@@ -2,10 +2,11 @@
 // and the one choice that lives for the whole process.
 #pragma once
 
+#include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "compiler/basic/round_table.h"
 #include "compiler/naming/naming_model.h"
 
 struct gen_type;
@@ -19,7 +20,11 @@ struct naming_compilation_state {
     int32_t letter_counter_b = 0;
     int32_t naming_mode = 0;
     std::vector<gen_type*> shared_types;
-    std::unordered_map<const gen_type*, naming_info> records; // see naming_model.h
+    // The naming records (see naming_model.h), in the order they were made; a record
+    // stays where it is until the reset. Found by the address of their type through an
+    // open table, so that a lookup reads one place and then the record.
+    std::deque<naming_info> records;
+    round_table<naming_info*> record_of;
 };
 
 extern naming_compilation_state naming_state;

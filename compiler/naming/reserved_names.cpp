@@ -105,6 +105,12 @@ char* c_identifier_dup(const char* text) {
     return copy;
 }
 
+void c_identifier_into(char* to, const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        to[i] = ascii_alnum(static_cast<unsigned char>(text[i])) ? text[i] : '_';
+    to[length] = '\0';
+}
+
 const char* make_c_identifier(const char* text, bool upper) {
     if (text == nullptr) text = "";
     bool valid = text[0] != '\0' && !(text[0] >= '0' && text[0] <= '9');

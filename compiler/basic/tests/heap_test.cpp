@@ -688,6 +688,45 @@ TEST_F(Heap, KeptHeapChunksSurviveTheWorkHeapAndAreNotSharedWithIt) {
         ASSERT_TRUE(all_bytes(b.first, b.second, 0x3A)) << b.second;
 }
 
+// Releasing a heap gives back exactly what it still holds: its pages and its large
+// blocks as they last were (grown or shrunk in place, moved, also while another heap was
+// active), without a block of it that was given back while another heap was active, and
+// without the other heap's blocks.
+TEST_F(Heap, EachHeapsReleaseGivesBackExactlyTheBytesItStillHolds) {
+    // The system allocator would move the block grown while the work heap is active.
+    if (!CHUNKS_IN_USE) GTEST_SKIP() << "no chunks under the address sanitizer";
+    compiler_context context{};
+    getmem(24);
+    void* grown = reallocmem(getmem(1000), 1010);
+    void* shrunk = reallocmem(getmem(4000), 2500);
+    void* moved = reallocmem(getmem(200), 9000);
+    void* given_back = getmem(3000);
+    void* grown_elsewhere = getmem(1000);
+    getmem(2000);
+    ASSERT_NE(grown, nullptr);
+    ASSERT_NE(shrunk, nullptr);
+    ASSERT_NE(moved, nullptr);
+    const size_t kept_bytes = page_size(3) + (1010 + 32) + (2500 + 32) + (9000 + 32) + (2000 + 32);
+    EXPECT_EQ(heap_large_block_count(), 6u);
+    EXPECT_EQ(heap_system_bytes() - baseline_, kept_bytes + (3000 + 32) + (1000 + 32));
+    save_heap(&context.kept_heap);
+
+    getmem(500);
+    getmem(16);
+    freemem(given_back);
+    EXPECT_EQ(reallocmem(grown_elsewhere, 1040), grown_elsewhere); // within its capacity
+    EXPECT_EQ(heap_large_block_count(), 1u);
+    EXPECT_EQ(heap_system_bytes() - baseline_, kept_bytes + (1040 + 32) + page_size(2) + (500 + 32));
+    free_all_memory();
+    EXPECT_EQ(heap_system_bytes() - baseline_, kept_bytes + (1040 + 32));
+
+    swap_in_heap(&context.kept_heap);
+    EXPECT_EQ(heap_large_block_count(), 5u);
+    free_all_memory();
+    EXPECT_EQ(heap_system_bytes(), baseline_);
+    EXPECT_EQ(heap_large_block_count(), 0u);
+}
+
 // An arena block with a mapping of its own grows and shrinks like any large block: the
 // contents kept, the grown tail zero, counted as a large block of its size.
 TEST_F(Heap, MappedArenaBlocksKeepTheirContentsThroughReallocation) {

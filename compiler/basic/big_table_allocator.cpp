@@ -1,0 +1,95 @@
+// Mappings for the big tables of a phase, and the mappings kept for reuse.
+#include "compiler/basic/big_table_allocator.h"
+
+#include <cstdint>
+
+#include <sys/mman.h>
+
+namespace {
+
+constexpr size_t STRETCH = size_t(2) << 20; // one huge page
+constexpr size_t SPARE_LIMIT = size_t(64) << 20;
+
+// A mapping kept for reuse: its first bytes hold its size and the next one.
+struct spare_room {
+    spare_room* next;
+    size_t bytes;
+};
+spare_room* spares = nullptr;
+size_t spare_count = 0;
+size_t spare_bytes = 0;
+
+constexpr size_t mapped_bytes(size_t bytes) {
+    return (bytes + STRETCH - 1) & ~(STRETCH - 1);
+}
+
+// A fresh mapping of `bytes` (a multiple of 2 MiB) on a 2 MiB boundary, advised to huge
+// pages before its first touch; null when the system has none.
+void* map_stretches(size_t bytes) {
+    void* p = mmap(nullptr, bytes + STRETCH, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    uintptr_t aligned = (start + STRETCH - 1) & ~(uintptr_t(STRETCH) - 1);
+    if (aligned > start) munmap(p, aligned - start);
+    uintptr_t end = start + bytes + STRETCH;
+    if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+#ifdef MADV_HUGEPAGE
+    (void)madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(aligned);
+}
+
+} // namespace
+
+void* big_table_take(size_t bytes) {
+    if (!BIG_TABLE_MAPPINGS || bytes < BIG_TABLE_SMALLEST_MAPPED) return ::operator new(bytes);
+    if (bytes > size_t(-1) - STRETCH) throw std::bad_alloc();
+    size_t mapped = mapped_bytes(bytes);
+    for (spare_room** link = &spares; *link != nullptr; link = &(*link)->next) {
+        if ((*link)->bytes != mapped) continue;
+        spare_room* spare = *link;
+        *link = spare->next;
+        --spare_count;
+        spare_bytes -= mapped;
+        return spare;
+    }
+    void* room = map_stretches(mapped);
+    if (room == nullptr) throw std::bad_alloc();
+    return room;
+}
+
+void big_table_give_back(void* room, size_t bytes) noexcept {
+    if (room == nullptr) return;
+    if (!BIG_TABLE_MAPPINGS || bytes < BIG_TABLE_SMALLEST_MAPPED) {
+        ::operator delete(room);
+        return;
+    }
+    size_t mapped = mapped_bytes(bytes);
+    if (spare_bytes + mapped > SPARE_LIMIT) {
+        munmap(room, mapped);
+        return;
+    }
+    auto* spare = static_cast<spare_room*>(room);
+    spare->next = spares;
+    spare->bytes = mapped;
+    spares = spare;
+    ++spare_count;
+    spare_bytes += mapped;
+}
+
+size_t big_table_spare_count() {
+    return spare_count;
+}
+
+size_t big_table_spare_bytes() {
+    return spare_bytes;
+}
+
+void big_table_release_spares() noexcept {
+    while (spare_room* spare = spares) {
+        spares = spare->next;
+        munmap(spare, spare->bytes);
+    }
+    spare_count = 0;
+    spare_bytes = 0;
+}
