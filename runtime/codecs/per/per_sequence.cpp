@@ -3401,6 +3401,30 @@ inline __attribute__((always_inline)) bool dec_short_count(VyrGlobal* world, con
     return true;
 }
 
+// The `count` elements of a list whose count dec_short_count has read, as dec_list_bare takes
+// them (each node linked behind the one before, `value` the list's first pointer), into nodes
+// of `node_size` octets; the last node, null for none. Out of line: its loop keeps its own
+// registers.
+[[gnu::noinline]] unsigned char* dec_counted_elements(VyrGlobal* world, const ct_type_entry* type,
+                                                      unsigned char* value, const ct_type_entry* element_type,
+                                                      const type_facts* element_facts, uint32_t node_size,
+                                                      uint64_t count, bool predecessor_links) {
+    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
+    unsigned char* last = nullptr;
+    per_dec_bare_parts bare(world);
+    // What dec_elements does around the elements of a count it has read, bar the trace.
+    per_trace_deeper deeper(world);
+    for (uint64_t k = 0; k < count; ++k) {
+        unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+        store_pointer(last ? last : value, node);
+        if (predecessor_links && node) store_pointer(node + back_offset, last);
+        last = node;
+        at_address(world, node + type->optional_count,
+                   [&] { decode_known_part(world, bare, element_type, element_facts); });
+    }
+    return last;
+}
+
 // per_dec_list on the lean road without records in a decode without frames, the element type's
 // record at hand: nothing named, each element's node linked and its value read as
 // decode_known_part takes it, its parts without a frame. A list that keeps all its elements
@@ -3415,28 +3439,26 @@ inline __attribute__((always_inline)) void dec_list_bare(VyrGlobal* world, const
     per_dec_bare_parts bare(world);
     store_pointer(value, nullptr);
     const uint64_t keep = kept_elements(world, type);
-    auto take = [&](uint64_t first, uint64_t count) {
-        for (uint64_t k = first; k < first + count; ++k) {
-            if (k >= keep) {
-                per_pos_elements records;    // none kept: no positions on this road
-                dec_dropped_element(world, &records, k, element_type, size);
-                continue;
-            }
-            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-            store_pointer(last ? last : value, node);
-            if (predecessor_links && node) store_pointer(node + back_offset, last);
-            last = node;
-            at_address(world, node + type->optional_count,
-                       [&] { decode_known_part(world, bare, element_type, element_facts); });
-        }
-    };
     uint64_t total = 0;
     if (keep == NO_TRUNCATION && dec_short_count(world, type, &total)) {
-        // What dec_elements does around the elements of a count it has read, bar the trace.
-        per_trace_deeper deeper(world);
-        take(0, total);
+        last = dec_counted_elements(world, type, value, element_type, element_facts, node_size, total,
+                                    predecessor_links);
     } else {
-        total = dec_elements(world, type, UINT32_MAX, keep, take);
+        total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+            for (uint64_t k = first; k < first + count; ++k) {
+                if (k >= keep) {
+                    per_pos_elements records;    // none kept: no positions on this road
+                    dec_dropped_element(world, &records, k, element_type, size);
+                    continue;
+                }
+                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+                store_pointer(last ? last : value, node);
+                if (predecessor_links && node) store_pointer(node + back_offset, last);
+                last = node;
+                at_address(world, node + type->optional_count,
+                           [&] { decode_known_part(world, bare, element_type, element_facts); });
+            }
+        });
     }
     if (list_head) {
         auto* head = reinterpret_cast<VyrListHeader*>(value);
