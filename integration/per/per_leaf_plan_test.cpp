@@ -705,7 +705,8 @@ namespace {
 // both variants = D4 38 D0 81 and 011. Then e's count of 301 sizes: UNALIGNED 000000001 in 9
 // bits, ALIGNED two octets 00 01 from an octet boundary; its element 0; g's count a length
 // determinant 03 (ALIGNED on an octet boundary), 1 1 1. UNALIGNED 60 10 1F, ALIGNED 60 00 01 00
-// 03 E0. Refused alike on both roads: h's count 255 (FF, past 254), naming h; the encoding cut
+// 03 E0; with the padding bits before e's and g's counts 1s (67 ..., 01), read alike outside
+// strict rules. Refused alike on both roads: h's count 255 (FF, past 254), naming h; the encoding cut
 // inside a's elements and inside h's count. Any outcome, alike: c's extension bit 1 (3A: the
 // count is then a length determinant) and d's (F0).
 TEST(PerLeafPlan, ListCountsReadAlikeColdAndWarm) {
@@ -719,6 +720,7 @@ TEST(PerLeafPlan, ListCountsReadAlikeColdAndWarm) {
     const row rows[] = {
         {U, {0xD4, 0x38, 0xD0, 0x81, 0x60, 0x10, 0x1F}, nullptr},
         {A, {0xD4, 0x38, 0xD0, 0x81, 0x60, 0x00, 0x01, 0x00, 0x03, 0xE0}, nullptr},
+        {A, {0xD4, 0x38, 0xD0, 0x81, 0x67, 0x00, 0x01, 0x01, 0x03, 0xE0}, nullptr},
         {U, {0xD4, 0x38, 0xD0, 0xFF, 0xE0, 0x10, 0x1F}, "h"},
         {A, {0xD4, 0x38, 0xD0, 0xFF, 0xE0, 0x00, 0x01, 0x00, 0x03, 0xE0}, "h"},
         {U, {0xD4}, "a"},
