@@ -698,8 +698,8 @@ TEST(PerLeafPlan, LeafRecordsReadAlikeColdAndWarm) {
 namespace {
 
 // Lists { f TRUE, a { 5, 0, 3 }, b { TRUE, FALSE }, c { TRUE }, d { z, x, y }, h { TRUE, TRUE },
-// e { FALSE }, g { TRUE, TRUE, TRUE } } (X.691 20.6 and 11.9.4; the counts of a below 64K as
-// constrained whole numbers, 11.5.7): f 1; a's count 3 as 10 (offset from 1 in 2 bits), then
+// e { FALSE }, g { TRUE, TRUE, TRUE } } (X.691: the count of a list whose sizes end below 64K
+// is a constrained whole number of its sizes, a bit-field of up to 255 of them): f 1; a's count 3 as 10 (offset from 1 in 2 bits), then
 // 101 000 011; b none (a fixed size), 1 0; c's extension bit 0, its count 01, 1; d's extension
 // bit 0, no count, 10 00 01; h's count 00000010 (8 bits of 255 sizes), 1 1: 35 bits, the same in
 // both variants = D4 38 D0 81 and 011. Then e's count of 301 sizes: UNALIGNED 000000001 in 9
