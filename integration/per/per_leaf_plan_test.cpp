@@ -76,7 +76,7 @@ const char* const LEAF_MODULE =
     "  c SEQUENCE (SIZE (0..2, ...)) OF BOOLEAN, d SEQUENCE (SIZE (3, ...)) OF ENUMERATED { x, y, z },\n"
     "  h SEQUENCE (SIZE (0..254)) OF BOOLEAN, e SEQUENCE (SIZE (0..300)) OF BOOLEAN, g SEQUENCE OF BOOLEAN }\n"
     "Wraps ::= SEQUENCE { inner Outer }\n"
-    "Outer ::= SEQUENCE { a Wrap1, b Wrap2, c Wrap3, s Wrap4, e Near, z Empty, d BOOLEAN }\n"
+    "Outer ::= SEQUENCE { a Wrap1, b Wrap2, c Wrap3, s Wrap4, e Near, d BOOLEAN }\n"
     "Wrap1 ::= SEQUENCE { pair Pair }\n"
     "Wrap2 ::= SEQUENCE { grow INTEGER (0..5, ...) }\n"
     "Wrap3 ::= SEQUENCE { inner Wrap1 }\n"
@@ -786,9 +786,8 @@ TEST(PerLeafPlan, ListCountsReadAlikeColdAndWarm) {
 namespace {
 
 // Wraps { inner { a { pair { blue, 7 } }, b { grow 4 }, c { inner { pair { red, 0 } } },
-// s { bits '10110'B }, e { pair { green, 1 } }, z { }, d TRUE } }: Wraps, Wrap1 to Wrap4 each wrap
-// one structure and read nothing of their own, z (Empty) wraps nothing; Near's extension bit
-// comes first. a 10 111; b the
+// s { bits '10110'B }, e { pair { green, 1 } }, d TRUE } }: Wraps, Wrap1 to Wrap4 each wrap one
+// structure and read nothing of their own; Near's extension bit comes first. a 10 111; b the
 // extension bit 0 and 100; c 00 000; s 10110; e 0, 01 001; d 1: 26 bits, the same in both
 // variants (no field is octet-aligned) = BA 02 C4 C0. Refused alike on both roads: a's colour
 // index 3 (FA ...) and c's (62 ...), naming colour; the encoding cut after a and inside s. Any
@@ -825,8 +824,8 @@ TEST(PerLeafPlan, WrappersReadAlikeColdAndWarm) {
         outcome warm = lw.decode(r.octets, r.rules, false);
         lw.expect_row(cold, warm, r.octets.size(), r.component, texts);
     }
-    // Two decodes of the value work out every question: the wrappers' stays open (their road,
-    // Empty's too), Outer's and Near's are closed, the pairs are leaf records. The types as the components
+    // Two decodes of the value work out every question: the wrappers' stays open (their road),
+    // Outer's and Near's are closed, the pairs are leaf records. The types as the components
     // name them:
     lw.flags = 0;
     lw.warm(U);
@@ -838,7 +837,7 @@ TEST(PerLeafPlan, WrappersReadAlikeColdAndWarm) {
     const uint32_t wraps = uint32_t(lw.w.type_named("Wraps") - table->type_table);
     const uint32_t outer = part(wraps, 0);
     const uint32_t wrap3 = part(outer, 2);
-    for (uint32_t type : {wraps, part(outer, 0), part(outer, 1), wrap3, part(wrap3, 0), part(outer, 3), part(outer, 5)}) {
+    for (uint32_t type : {wraps, part(outer, 0), part(outer, 1), wrap3, part(wrap3, 0), part(outer, 3)}) {
         EXPECT_TRUE(bits(type) & TYS_LEAF_RECORD_ASK) << "type " << type;
         EXPECT_FALSE(bits(type) & TYS_LEAF_RECORD) << "type " << type;
     }

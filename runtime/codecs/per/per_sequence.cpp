@@ -36,7 +36,6 @@
 #include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
 
-
 namespace {
 
 // Message rows of this file.
@@ -2495,18 +2494,14 @@ inline __attribute__((always_inline)) void store_leaf_field(uint32_t plan, const
 }
 
 // Whether the SET or SEQUENCE `type`, whose record `facts` holds its layout (sequence_planned),
-// wraps one structure or nothing: no extension marker and either no field at all or one field,
-// a mandatory root component without a presence bit whose record knows it has no leaf plan.
-// The plain root loop would read nothing of its own, read the component as decode_known_part
-// reads it and do nothing after it. Such a type keeps TYS_LEAF_RECORD_ASK (leaf_record_worked_out
-// never sees it once its component's leaf plan is worked out), so that dec_sequence_bare_first
-// reads it by dec_sequence_wrapper.
+// wraps one structure: no extension marker, one field, a mandatory root component without a
+// presence bit held in place, whose record knows it has no leaf plan. The plain root loop would
+// read nothing before it, read it as decode_known_part reads it and do nothing after it. Such a
+// type keeps TYS_LEAF_RECORD_ASK (leaf_record_worked_out never sees it once its component's leaf
+// plan is worked out), so that dec_sequence_bare_first reads it by dec_sequence_wrapper.
 inline bool sequence_wrapper(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
-    if (structure_extensible(type) || facts->rootBits != 0 || (facts->sequenceBits & TYS_DEFAULTS))
-        return false;
-    if (type->count == 0)
-        return (facts->sequenceBits & TYS_EMPTY_ROOT) != 0;
-    if (type->count != 1 || facts->rootEnd != 1 || !(facts->sequenceBits & TYS_PLAIN_ROOT))
+    if (type->count != 1 || facts->rootEnd != 1 || facts->rootBits != 0 || structure_extensible(type) ||
+        (facts->sequenceBits & (TYS_DEFAULTS | TYS_PLAIN_ROOT)) != TYS_PLAIN_ROOT)
         return false;
     const type_facts* all = world->inner->typeFacts;
     if (!all)
@@ -2516,13 +2511,11 @@ inline bool sequence_wrapper(VyrGlobal* world, const ct_type_entry* type, const 
            (all[f->type_index].known & (TYF_LEAF_WORKED | TYF_LEAF_PLAN)) == TYF_LEAF_WORKED;
 }
 
-// dec_sequence_bare of a wrapper (sequence_wrapper): its one component, if any, as the plain
-// root loop reads it.
+// dec_sequence_bare of a wrapper (sequence_wrapper): its one component, as the plain root loop
+// reads it.
 void dec_sequence_wrapper(VyrGlobal* world, const ct_type_entry* type) {
     unsigned char* value = per_value_address(world);
     if (!value) raise_row(world, ROW_NULL_VALUE);
-    if (type->count == 0)
-        return;
     const control_table* table = world->controlTable;
     const ct_field_entry* f = &table->field_table[type->first_index];
     const uint32_t saved = world->perValue.offset;
@@ -2547,8 +2540,8 @@ void dec_sequence_wrapper(VyrGlobal* world, const ct_type_entry* type) {
         dec_sequence_unrecorded(world, type, facts);
 }
 
-// With TYS_LEAF_RECORD_ASK the type is a leaf record, a wrapper of one structure or of nothing,
-// or not yet known to be either: the one test that a SET or SEQUENCE known to be none pays.
+// With TYS_LEAF_RECORD_ASK the type is a leaf record, a wrapper of one structure or not yet
+// known to be either: the one test that a SET or SEQUENCE known to be none pays.
 void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
     if (facts->sequenceBits & TYS_LEAF_RECORD_ASK) {
         if (facts->sequenceBits & TYS_LEAF_RECORD)
