@@ -18,9 +18,7 @@
 // and with an upper bound past 64K, each behind a length determinant of its own; SEQUENCE OFs
 // whose counts a bit-field holds in both variants (1..4, 0..254, an extensible 0..2), of a
 // fixed size (2, an extensible 3) and the near misses of 0..300 (two octets from an octet
-// boundary in the ALIGNED variant) and of no size constraint; SEQUENCEs that wrap one structure
-// (a leaf record, an INTEGER with an extension marker, another wrapper, a BIT STRING) and the
-// near miss of an extensible one.
+// boundary in the ALIGNED variant) and of no size constraint.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -75,13 +73,6 @@ const char* const LEAF_MODULE =
     "Lists ::= SEQUENCE { f BOOLEAN, a SEQUENCE (SIZE (1..4)) OF INTEGER (0..5), b SEQUENCE (SIZE (2)) OF BOOLEAN,\n"
     "  c SEQUENCE (SIZE (0..2, ...)) OF BOOLEAN, d SEQUENCE (SIZE (3, ...)) OF ENUMERATED { x, y, z },\n"
     "  h SEQUENCE (SIZE (0..254)) OF BOOLEAN, e SEQUENCE (SIZE (0..300)) OF BOOLEAN, g SEQUENCE OF BOOLEAN }\n"
-    "Wraps ::= SEQUENCE { inner Outer }\n"
-    "Outer ::= SEQUENCE { a Wrap1, b Wrap2, c Wrap3, s Wrap4, e Near, d BOOLEAN }\n"
-    "Wrap1 ::= SEQUENCE { pair Pair }\n"
-    "Wrap2 ::= SEQUENCE { grow INTEGER (0..5, ...) }\n"
-    "Wrap3 ::= SEQUENCE { inner Wrap1 }\n"
-    "Wrap4 ::= SEQUENCE { bits BIT STRING (SIZE (5)) }\n"
-    "Near ::= SEQUENCE { pair Pair, ... }\n"
     "END\n";
 
 struct outcome {
@@ -116,7 +107,6 @@ const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "RecordsLong")
         return rules == U ? "BA965010203040506070" "80" : "BA012CA00102030405060708";
     if (std::string(type) == "Long") return rules == U ? "C45C7FFFFFFFFFFFFFE0" : "40011171C001FFFFFFC0FFFFFFFF";
-    if (std::string(type) == "Wraps") return "BA02C4C0";
     if (std::string(type) == "Lists") return rules == U ? "D438D08160101F" : "D438D0816000010003E0";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
@@ -778,78 +768,6 @@ TEST(PerLeafPlan, ListCountsReadAlikeColdAndWarm) {
         // Turned element bits (and one of f) leave a valid value.
         EXPECT_GT(passed, 15) << (rules == U ? "UNALIGNED" : "ALIGNED");
         same_over_short_encodings(lw, rules, 0xFF);
-    }
-}
-
-} // namespace
-
-namespace {
-
-// Wraps { inner { a { pair { blue, 7 } }, b { grow 4 }, c { inner { pair { red, 0 } } },
-// s { bits '10110'B }, e { pair { green, 1 } }, d TRUE } }: Wraps, Wrap1 to Wrap4 each wrap one
-// structure and read nothing of their own; Near's extension bit comes first. a 10 111; b the
-// extension bit 0 and 100; c 00 000; s 10110; e 0, 01 001; d 1: 26 bits, the same in both
-// variants (no field is octet-aligned) = BA 02 C4 C0. Refused alike on both roads: a's colour
-// index 3 (FA ...) and c's (62 ...), naming colour; the encoding cut after a and inside s. Any
-// outcome, alike: grow's extension bit 1 (BE ...).
-TEST(PerLeafPlan, WrappersReadAlikeColdAndWarm) {
-    leaf_worlds lw;
-    lw.type = "Wraps";
-    struct row {
-        int32_t rules;
-        std::vector<unsigned char> octets;
-        const char* component;   // null: a valid value, "": any outcome
-    };
-    const row rows[] = {
-        {U, {0xBA, 0x02, 0xC4, 0xC0}, nullptr},
-        {A, {0xBA, 0x02, 0xC4, 0xC0}, nullptr},
-        {U, {0xFA, 0x02, 0xC4, 0xC0}, "colour"},
-        {A, {0xFA, 0x02, 0xC4, 0xC0}, "colour"},
-        {U, {0xBA, 0x62, 0xC4, 0xC0}, "colour"},
-        {A, {0xBA, 0x62, 0xC4, 0xC0}, "colour"},
-        {U, {0xBA}, ""},
-        {A, {0xBA, 0x02}, ""},
-        {U, {0xBE, 0x02, 0xC4, 0xC0}, ""},
-        {A, {0xBE, 0x02, 0xC4, 0xC0}, ""},
-    };
-    const std::vector<const char*> texts = {"colour blue", "count 7", "grow 4", "colour red", "count 0",
-                                            "bits '10110'B", "colour green", "count 1", "d TRUE"};
-    for (const uint32_t flags : {0u, uint32_t(CONSTRAIN)})
-    for (const row& r : rows) {
-        SCOPED_TRACE(std::string(r.rules == U ? "UNALIGNED " : "ALIGNED ") + hex_of(r.octets) +
-                     (flags ? " unchecked" : " checked"));
-        lw.flags = flags;
-        outcome cold = lw.decode(r.octets, r.rules, true);
-        lw.warm(r.rules);
-        outcome warm = lw.decode(r.octets, r.rules, false);
-        lw.expect_row(cold, warm, r.octets.size(), r.component, texts);
-    }
-    // Two decodes of the value work out every question: the wrappers' stays open (their road),
-    // Outer's and Near's are closed, the pairs are leaf records. The types as the components
-    // name them:
-    lw.flags = 0;
-    lw.warm(U);
-    lw.warm(U);
-    VyrGlobal* world = lw.w.world();
-    const control_table* table = world->controlTable;
-    auto part = [&](uint32_t type, uint32_t i) { return uint32_t(table->field_table[table->type_table[type].first_index + i].type_index); };
-    auto bits = [&](uint32_t type) { return world->inner->typeFacts[type].sequenceBits; };
-    const uint32_t wraps = uint32_t(lw.w.type_named("Wraps") - table->type_table);
-    const uint32_t outer = part(wraps, 0);
-    const uint32_t wrap3 = part(outer, 2);
-    for (uint32_t type : {wraps, part(outer, 0), part(outer, 1), wrap3, part(wrap3, 0), part(outer, 3)}) {
-        EXPECT_TRUE(bits(type) & TYS_LEAF_RECORD_ASK) << "type " << type;
-        EXPECT_FALSE(bits(type) & TYS_LEAF_RECORD) << "type " << type;
-    }
-    for (uint32_t type : {outer, part(outer, 4)})
-        EXPECT_FALSE(bits(type) & TYS_LEAF_RECORD_ASK) << "type " << type;
-    for (uint32_t type : {part(part(outer, 0), 0), part(part(outer, 4), 0)})
-        EXPECT_TRUE(bits(type) & TYS_LEAF_RECORD) << "type " << type;
-    lw.flags = 0;
-    for (int32_t rules : {U, A}) {
-        const int passed = same_over_short_encodings(lw, rules, 0xFF);
-        // Four octets of 26 bits with no number past a range but the colours' index 3.
-        EXPECT_GT(passed, 20) << (rules == U ? "UNALIGNED" : "ALIGNED");
     }
 }
 

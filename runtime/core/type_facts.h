@@ -106,9 +106,8 @@ enum : uint8_t {
                                     // their presence bits inside the type's 1-, 2- or 4-octet mask
     TYS_NAMED_ROOT = 0x4,           // every field before rootEnd has its name (and the table its
                                     // aux words)
-    TYS_LEAF_RECORD_ASK = 0x8,      // TYS_LEAF_RECORD is yet to be worked out, or is set, or the type
-                                    // wraps one structure (set with the layout; cleared for a type
-                                    // found neither)
+    TYS_LEAF_RECORD_ASK = 0x8,      // TYS_LEAF_RECORD is yet to be worked out, or is set (set with
+                                    // the layout; cleared for a type found no leaf record)
     TYS_LEAF_RECORD = 0x10,         // a leaf record: a TYS_PLAIN_ROOT root run of components,
                                     // without preamble and without TYS_DEFAULTS, whose fields are
                                     // all components held in place without a presence bit whose

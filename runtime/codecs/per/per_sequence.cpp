@@ -2493,45 +2493,9 @@ inline __attribute__((always_inline)) void store_leaf_field(uint32_t plan, const
     dec_sequence_unrecorded(world, type, facts);
 }
 
-// Whether the SET or SEQUENCE `type`, whose record `facts` holds its layout (sequence_planned),
-// wraps one structure: no extension marker, one field, a mandatory root component without a
-// presence bit held in place, whose record knows it has no leaf plan. The plain root loop would
-// read nothing before it, read it as decode_known_part reads it and do nothing after it. Such a
-// type keeps TYS_LEAF_RECORD_ASK (leaf_record_worked_out never sees it once its component's leaf
-// plan is worked out), so that dec_sequence_bare_first reads it by dec_sequence_wrapper.
-inline bool sequence_wrapper(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
-    if (type->count != 1 || facts->rootEnd != 1 || facts->rootBits != 0 || structure_extensible(type) ||
-        (facts->sequenceBits & (TYS_DEFAULTS | TYS_PLAIN_ROOT)) != TYS_PLAIN_ROOT)
-        return false;
-    const type_facts* all = world->inner->typeFacts;
-    if (!all)
-        return false;
-    const ct_field_entry* f = &world->controlTable->field_table[type->first_index];
-    return !has_preamble_bit(f) && f->presence_bit < 0 &&
-           (all[f->type_index].known & (TYF_LEAF_WORKED | TYF_LEAF_PLAN)) == TYF_LEAF_WORKED;
-}
-
-// dec_sequence_bare of a wrapper (sequence_wrapper): its one component, as the plain root loop
-// reads it.
-void dec_sequence_wrapper(VyrGlobal* world, const ct_type_entry* type) {
-    unsigned char* value = per_value_address(world);
-    if (!value) raise_row(world, ROW_NULL_VALUE);
-    const control_table* table = world->controlTable;
-    const ct_field_entry* f = &table->field_table[type->first_index];
-    const uint32_t saved = world->perValue.offset;
-    world->perValue.offset = saved + f->offset;
-    per_dec_bare_parts parts(world);
-    decode_known_part(world, parts, &table->type_table[f->type_index], world->inner->typeFacts + f->type_index);
-    world->perValue.offset = saved;
-}
-
-// dec_sequence_bare of a wrapper, or of a type whose TYS_LEAF_RECORD is not yet worked out,
-// which a record of the world's own works out first.
+// dec_sequence_bare of a type whose TYS_LEAF_RECORD is not yet worked out, which a record of
+// the world's own works out first.
 [[gnu::noinline]] void dec_sequence_bare_first(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
-    if (sequence_wrapper(world, type, facts)) {
-        dec_sequence_wrapper(world, type);
-        return;
-    }
     type_facts* own = type_facts_of(world, type);
     if (own == facts) leaf_record_worked_out(world, type, own);
     if (facts->sequenceBits & TYS_LEAF_RECORD)
@@ -2540,8 +2504,8 @@ void dec_sequence_wrapper(VyrGlobal* world, const ct_type_entry* type) {
         dec_sequence_unrecorded(world, type, facts);
 }
 
-// With TYS_LEAF_RECORD_ASK the type is a leaf record, a wrapper of one structure or not yet
-// known to be either: the one test that a SET or SEQUENCE known to be none pays.
+// With TYS_LEAF_RECORD_ASK the type is a leaf record or not yet known to be none: the one test
+// that a SET or SEQUENCE known to be none pays.
 void dec_sequence_bare(VyrGlobal* world, const ct_type_entry* type, const type_facts* facts) {
     if (facts->sequenceBits & TYS_LEAF_RECORD_ASK) {
         if (facts->sequenceBits & TYS_LEAF_RECORD)
