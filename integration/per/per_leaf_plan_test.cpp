@@ -15,7 +15,10 @@
 // (with a length: the general road); OCTET STRINGs of 2 octets (never aligned), of 1 to 48 and of
 // 0 to 3 (a length, then the octets on an octet boundary in the ALIGNED variant unless there are
 // none) and of 5 (aligned in the ALIGNED variant); OCTET STRINGs without a size constraint
-// and with an upper bound past 64K, each behind a length determinant of its own.
+// and with an upper bound past 64K, each behind a length determinant of its own; SEQUENCE OFs
+// whose counts a bit-field holds in both variants (1..4, 0..254, an extensible 0..2), of a
+// fixed size (2, an extensible 3) and the near misses of 0..300 (two octets from an octet
+// boundary in the ALIGNED variant) and of no size constraint.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -67,6 +70,9 @@ const char* const LEAF_MODULE =
     "Shift ::= SEQUENCE { pair SEQUENCE { a BOOLEAN, b ENUMERATED { x, y, z } }, x INTEGER (0..15),\n"
     "  y INTEGER (0..15), ok BOOLEAN }\n"
     "Sixes ::= SEQUENCE { pair SEQUENCE { n INTEGER (0..5), m INTEGER (0..5) }, tail OCTET STRING (SIZE (8)) }\n"
+    "Lists ::= SEQUENCE { f BOOLEAN, a SEQUENCE (SIZE (1..4)) OF INTEGER (0..5), b SEQUENCE (SIZE (2)) OF BOOLEAN,\n"
+    "  c SEQUENCE (SIZE (0..2, ...)) OF BOOLEAN, d SEQUENCE (SIZE (3, ...)) OF ENUMERATED { x, y, z },\n"
+    "  h SEQUENCE (SIZE (0..254)) OF BOOLEAN, e SEQUENCE (SIZE (0..300)) OF BOOLEAN, g SEQUENCE OF BOOLEAN }\n"
     "END\n";
 
 struct outcome {
@@ -101,6 +107,7 @@ const char* known_value(const char* type, int32_t rules) {
     if (std::string(type) == "RecordsLong")
         return rules == U ? "BA965010203040506070" "80" : "BA012CA00102030405060708";
     if (std::string(type) == "Long") return rules == U ? "C45C7FFFFFFFFFFFFFE0" : "40011171C001FFFFFFC0FFFFFFFF";
+    if (std::string(type) == "Lists") return rules == U ? "D438D08160101F" : "D438D0816000010003E0";
     return rules == U ? "B55555555555F8" : "B0AAAAAAAAAAA0F8";
 }
 
@@ -683,6 +690,84 @@ TEST(PerLeafPlan, LeafRecordsReadAlikeColdAndWarm) {
         lw.type = type;
         const int passed = same_over_short_encodings(lw, rules, 0x81);
         EXPECT_GT(passed, 20) << type << (rules == U ? " UNALIGNED" : " ALIGNED");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Lists { f TRUE, a { 5, 0, 3 }, b { TRUE, FALSE }, c { TRUE }, d { z, x, y }, h { TRUE, TRUE },
+// e { FALSE }, g { TRUE, TRUE, TRUE } } (X.691: the count of a list whose sizes end below 64K
+// is a constrained whole number of its sizes, a bit-field of up to 255 of them): f 1; a's count 3 as 10 (offset from 1 in 2 bits), then
+// 101 000 011; b none (a fixed size), 1 0; c's extension bit 0, its count 01, 1; d's extension
+// bit 0, no count, 10 00 01; h's count 00000010 (8 bits of 255 sizes), 1 1: 35 bits, the same in
+// both variants = D4 38 D0 81 and 011. Then e's count of 301 sizes: UNALIGNED 000000001 in 9
+// bits, ALIGNED two octets 00 01 from an octet boundary; its element 0; g's count a length
+// determinant 03 (ALIGNED on an octet boundary), 1 1 1. UNALIGNED 60 10 1F, ALIGNED 60 00 01 00
+// 03 E0; with the padding bits before e's and g's counts 1s (67 ..., 01), read alike outside
+// strict rules. Refused alike on both roads: h's count 255 (FF, past 254), naming h; the encoding cut
+// inside a's elements and inside h's count. Any outcome, alike: c's extension bit 1 (3A: the
+// count is then a length determinant) and d's (F0).
+TEST(PerLeafPlan, ListCountsReadAlikeColdAndWarm) {
+    leaf_worlds lw;
+    lw.type = "Lists";
+    struct row {
+        int32_t rules;
+        std::vector<unsigned char> octets;
+        const char* component;   // null: a valid value, "": any outcome
+    };
+    const row rows[] = {
+        {U, {0xD4, 0x38, 0xD0, 0x81, 0x60, 0x10, 0x1F}, nullptr},
+        {A, {0xD4, 0x38, 0xD0, 0x81, 0x60, 0x00, 0x01, 0x00, 0x03, 0xE0}, nullptr},
+        {A, {0xD4, 0x38, 0xD0, 0x81, 0x67, 0x00, 0x01, 0x01, 0x03, 0xE0}, nullptr},
+        {U, {0xD4, 0x38, 0xD0, 0xFF, 0xE0, 0x10, 0x1F}, "h"},
+        {A, {0xD4, 0x38, 0xD0, 0xFF, 0xE0, 0x00, 0x01, 0x00, 0x03, 0xE0}, "h"},
+        {U, {0xD4}, "a"},
+        {A, {0xD4}, "a"},
+        {U, {0xD4, 0x38, 0xD0}, "h"},
+        {A, {0xD4, 0x38, 0xD0}, "h"},
+        {U, {0xD4, 0x3A, 0xD0, 0x81, 0x60, 0x10, 0x1F}, ""},
+        {A, {0xD4, 0x3A, 0xD0, 0x81, 0x60, 0x00, 0x01, 0x00, 0x03, 0xE0}, ""},
+        {U, {0xD4, 0x38, 0xF0, 0x81, 0x60, 0x10, 0x1F}, ""},
+        {A, {0xD4, 0x38, 0xF0, 0x81, 0x60, 0x00, 0x01, 0x00, 0x03, 0xE0}, ""},
+    };
+    const std::vector<const char*> texts = {"f TRUE", "5, 0, 3", "TRUE, FALSE", "z, x, y", "TRUE, TRUE, TRUE"};
+    for (const uint32_t flags : {0u, uint32_t(CONSTRAIN)})
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.rules == U ? "UNALIGNED " : "ALIGNED ") + hex_of(r.octets) +
+                     (flags ? " unchecked" : " checked"));
+        lw.flags = flags;
+        outcome cold = lw.decode(r.octets, r.rules, true);
+        lw.warm(r.rules);
+        outcome warm = lw.decode(r.octets, r.rules, false);
+        lw.expect_row(cold, warm, r.octets.size(), r.component, texts);
+    }
+    // The warm decodes found the bounds and markers of the lists' sizes in their records.
+    VyrGlobal* world = lw.w.world();
+    const control_table* table = world->controlTable;
+    const ct_type_entry* lists = lw.w.type_named("Lists");
+    for (uint32_t i = 1; i < 7; ++i) {
+        const type_facts& list = world->inner->typeFacts[table->field_table[lists->first_index + i].type_index];
+        EXPECT_EQ(list.known & (TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER), uint32_t(TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER))
+            << "component " << i + 1;
+    }
+    // The valid encodings cut after every octet and with each bit turned over in turn (a count
+    // or an extension bit changed, an element's value, a number past a range), then random ones.
+    lw.flags = 0;
+    for (int32_t rules : {U, A}) {
+        const std::vector<unsigned char> value = codec_hex_octets(known_value("Lists", rules));
+        int passed = 0;
+        for (size_t n = 0; n < value.size(); ++n)
+            lw.same(std::vector<unsigned char>(value.begin(), value.begin() + n), rules, &passed);
+        for (size_t bit = 0; bit < 8 * value.size(); ++bit) {
+            std::vector<unsigned char> turned = value;
+            turned[bit / 8] ^= uint8_t(0x80 >> (bit % 8));
+            lw.same(turned, rules, &passed);
+        }
+        // Turned element bits (and one of f) leave a valid value.
+        EXPECT_GT(passed, 15) << (rules == U ? "UNALIGNED" : "ALIGNED");
+        same_over_short_encodings(lw, rules, 0xFF);
     }
 }
 

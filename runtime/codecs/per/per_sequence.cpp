@@ -3369,9 +3369,66 @@ void per_enc_list(VyrGlobal* world, const ct_type_entry* type) {
 }
 
 namespace {
+// The count of a list of type `type` on the short road of dec_list_bare, into *count: a size
+// constraint whose bounds and extension marker the type's record holds, of one size or of 2 to
+// 255 sizes below 64K (a bit-field of the offset from the lower bound in either variant, as
+// per_dec_length reads it), with the extension bit 0 of an extensible constraint read in one
+// field with it; the state of a length just read left as per_dec_bit and per_dec_length leave
+// it. False, with nothing taken, for any other constraint, an extension bit 1, an offset past
+// the sizes, a field past the block or a fragmented content: dec_elements then reads the count.
+inline __attribute__((always_inline)) bool dec_short_count(VyrGlobal* world, const ct_type_entry* type,
+                                                           uint64_t* count) {
+    if (!(type->type_flags & TF_BOUND_ENTRY))
+        return false;
+    const type_facts* facts = type_facts_of(world, type);
+    constexpr uint32_t NEEDED = TYF_PER_SIZE_BOUNDS | TYF_SIZE_MARKER;
+    if (!facts || (facts->known & NEEDED) != NEEDED)
+        return false;
+    const uint64_t lb = facts->sizeLower, ub = facts->sizeUpper;
+    if (ub >= 65536 || lb > ub || ub - lb > 254)
+        return false;
+    const uint64_t range = ub - lb + 1;
+    const uint32_t ext = facts->sizeExtensible ? 1 : 0;
+    const uint32_t width = (range > 1 ? 64 - uint32_t(__builtin_clzll(range - 1)) : 0) + ext;
+    uint64_t field = 0;
+    if (width && !per_dec_short_field_below(world, width, range, &field))
+        return false;
+    if (range > 1)
+        per_state(world).stateBits |= PER_STATE_AFTER_LENGTH;
+    else if (ext)
+        per_state(world).stateBits &= ~PER_STATE_AFTER_LENGTH;
+    *count = lb + field;
+    return true;
+}
+
+// The `count` elements of a list whose count dec_short_count has read, as dec_list_bare takes
+// them (each node linked behind the one before, `value` the list's first pointer), into nodes
+// of `node_size` octets; the last node, null for none. Out of line: its loop keeps its own
+// registers.
+[[gnu::noinline]] unsigned char* dec_counted_elements(VyrGlobal* world, const ct_type_entry* type,
+                                                      unsigned char* value, const ct_type_entry* element_type,
+                                                      const type_facts* element_facts, uint32_t node_size,
+                                                      uint64_t count, bool predecessor_links) {
+    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
+    unsigned char* last = nullptr;
+    per_dec_bare_parts bare(world);
+    // What dec_elements does around the elements of a count it has read, bar the trace.
+    per_trace_deeper deeper(world);
+    for (uint64_t k = 0; k < count; ++k) {
+        unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+        store_pointer(last ? last : value, node);
+        if (predecessor_links && node) store_pointer(node + back_offset, last);
+        last = node;
+        at_address(world, node + type->optional_count,
+                   [&] { decode_known_part(world, bare, element_type, element_facts); });
+    }
+    return last;
+}
+
 // per_dec_list on the lean road without records in a decode without frames, the element type's
 // record at hand: nothing named, each element's node linked and its value read as
-// decode_known_part takes it, its parts without a frame.
+// decode_known_part takes it, its parts without a frame. A list that keeps all its elements
+// has its count read by dec_short_count where it can.
 inline __attribute__((always_inline)) void dec_list_bare(VyrGlobal* world, const ct_type_entry* type, unsigned char* value,
                                      const ct_type_entry* element_type, const type_facts* element_facts,
                                      bool predecessor_links, bool list_head) {
@@ -3382,21 +3439,27 @@ inline __attribute__((always_inline)) void dec_list_bare(VyrGlobal* world, const
     per_dec_bare_parts bare(world);
     store_pointer(value, nullptr);
     const uint64_t keep = kept_elements(world, type);
-    const uint64_t total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
-        for (uint64_t k = first; k < first + count; ++k) {
-            if (k >= keep) {
-                per_pos_elements records;    // none kept: no positions on this road
-                dec_dropped_element(world, &records, k, element_type, size);
-                continue;
+    uint64_t total = 0;
+    if (keep == NO_TRUNCATION && dec_short_count(world, type, &total)) {
+        last = dec_counted_elements(world, type, value, element_type, element_facts, node_size, total,
+                                    predecessor_links);
+    } else {
+        total = dec_elements(world, type, UINT32_MAX, keep, [&](uint64_t first, uint64_t count) {
+            for (uint64_t k = first; k < first + count; ++k) {
+                if (k >= keep) {
+                    per_pos_elements records;    // none kept: no positions on this road
+                    dec_dropped_element(world, &records, k, element_type, size);
+                    continue;
+                }
+                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+                store_pointer(last ? last : value, node);
+                if (predecessor_links && node) store_pointer(node + back_offset, last);
+                last = node;
+                at_address(world, node + type->optional_count,
+                           [&] { decode_known_part(world, bare, element_type, element_facts); });
             }
-            unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-            store_pointer(last ? last : value, node);
-            if (predecessor_links && node) store_pointer(node + back_offset, last);
-            last = node;
-            at_address(world, node + type->optional_count,
-                       [&] { decode_known_part(world, bare, element_type, element_facts); });
-        }
-    });
+        });
+    }
     if (list_head) {
         auto* head = reinterpret_cast<VyrListHeader*>(value);
         head->last = last;
