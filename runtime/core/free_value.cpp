@@ -40,6 +40,22 @@ inline void release(VyrGlobal* world, void* block) {
     }
 }
 
+// release for the plain walk (walk_plain and what it calls in line), which runs only while the
+// shared check is off: the test for a shared block is left out.
+inline void release_unshared(VyrGlobal* world, void* block) {
+    if (!block)
+        return;
+    void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, block)
+                                                               : block;
+    if (VyrFreePointerFn fn = world->mm.freePointer) {
+#ifdef __GLIBC__
+        if (fn == mm_free_plain_pointer && mm_release_plain_piece(world, address))
+            return;
+#endif
+        fn(world, address);
+    }
+}
+
 const ct_type_entry& type_at(const VyrGlobal* world, uint32_t index) {
     return world->typeTable->type_table[index];
 }
@@ -687,7 +703,7 @@ inline int32_t walk_nodes(VyrGlobal* world, type_facts* facts, uint32_t element,
                 return rc;
         }
         auto* next = static_cast<unsigned char*>(pointer_at(node));
-        release(world, node);
+        release_unshared(world, node);
         node = next;
     }
     return 0;
@@ -709,7 +725,7 @@ inline int32_t walk_open_in_place(VyrGlobal* world, const ct_type_entry& type, u
     std::memcpy(&length, value + encoding_at, sizeof length);
     void* encoding = pointer_at(value + encoding_at + offsetof(VyrBuf, value));
     if (length != 0 && encoding)
-        release(world, encoding);
+        release_unshared(world, encoding);
     return 0;
 }
 
@@ -728,7 +744,7 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
         case FREE_STEP_GUARD:
             continue;
         case FREE_STEP_STRING:
-            release(world, pointer_at(value + step->offset));
+            release_unshared(world, pointer_at(value + step->offset));
             continue;
         case FREE_STEP_FIELDS: {
             const type_facts& part = facts[step->typeIndex];
@@ -746,7 +762,7 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
         case FREE_STEP_BLOCK:
             // walk_entry's marked-object bits of a type without marked objects.
             world->decodingFlags &= ~SMART_POINTER;
-            release(world, pointer_at(value + step->offset));
+            release_unshared(world, pointer_at(value + step->offset));
             continue;
         case FREE_STEP_OPEN:
             rc = walk_open_in_place(world, world->typeTable->type_table[step->typeIndex], value + step->offset);
@@ -831,7 +847,7 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
             const uint32_t part_kind = part.kind;
             if ((part_kind == K_BIT_STRING_POINTER || part_kind == K_OCTET_STRING_POINTER ||
                  part_kind == K_CHAR_STRING_POINTER) && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
-                release(world, pointer_at(value + field.offset + part.optional_count));
+                release_unshared(world, pointer_at(value + field.offset + part.optional_count));
                 continue;
             }
             rc = walk_plain(world, facts, field.type_index, base, offset + field.offset);
@@ -851,13 +867,13 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
     case K_BIT_STRING_POINTER:
     case K_OCTET_STRING_POINTER:
     case K_CHAR_STRING_POINTER:
-        release(world, pointer_at(value + type->optional_count));
+        release_unshared(world, pointer_at(value + type->optional_count));
         break;
     default:
         break;
     }
     if (held && rc == 0)
-        release(world, held);
+        release_unshared(world, held);
     return rc;
 }
 
