@@ -499,6 +499,62 @@ TEST(FreeValue, PartsWithoutBlocksArePassedAndEveryBlockBelowTheOthersFreed) {
     }
 }
 
+// A CHOICE whose chosen alternative holds no block is passed without a look at the union, whose
+// octets a number fills (here with a word that is no block: the walk must not release it), both
+// as the PDU and as a component; one whose alternative holds a string frees it. With the
+// records the walk reads the alternatives it looks at from the CHOICE's own mask.
+TEST(FreeValue, ChoiceAlternativesWithoutBlocksArePassed) {
+    unsigned char* const not_a_block = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+    for (bool records : {false, true}) {
+        CountingAllocator counting;
+        Shapes s;
+        TestWorld world(s.table);
+        if (records) {
+            type_facts_prepare(world.get());
+            ASSERT_NE(world->inner->typeFacts, nullptr);
+        }
+        world->extendedFlags |= XF_TYPE_INDEX;
+        int baseline = live_blocks;
+        ValueBuilder b{world.get()};
+        for (int round = 0; round < 2; ++round) {   // the second round reads the records kept
+            for (uint16_t selector : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << (records ? "with the records, " : "without them, ") << "round "
+                                                << round << ", alternative " << selector);
+                auto fill = [&](ChoiceValue& c) {
+                    c.selector = selector;
+                    if (selector == 1)
+                        c.alternative = OctetString{5, not_a_block};
+                    else
+                        c.alternative = b.octets("alt");
+                };
+                auto* pdu = b.block<ChoiceValue>();
+                fill(*pdu);
+                EXPECT_EQ(VyrFreePDU(world.get(), s.choice, pdu), 0);
+                EXPECT_EQ(live_blocks, baseline);
+
+                auto* outer = b.block<Shapes::Outer>();
+                fill(outer->f);
+                EXPECT_EQ(VyrFreePDU(world.get(), s.outer, outer), 0);
+                EXPECT_EQ(live_blocks, baseline);
+
+                // A CHOICE of alternatives without blocks only.
+                auto* plain = b.block<ChoiceValue>();
+                plain->selector = selector;
+                plain->alternative = OctetString{5, not_a_block};
+                EXPECT_EQ(VyrFreePDU(world.get(), s.plain_choice, plain), 0);
+                EXPECT_EQ(live_blocks, baseline);
+            }
+        }
+        if (records) {
+            const type_facts* facts = world->inner->typeFacts;
+            ASSERT_TRUE(facts[s.choice].known & TYF_FREE_FIELDS);
+            EXPECT_EQ(facts[s.choice].freeFields, uint64_t(0x2));
+            EXPECT_TRUE(facts[s.plain_choice].known & TYF_FREE_NOTHING);
+            type_facts_release(world.get());
+        }
+    }
+}
+
 // A SET or SEQUENCE whose OPTIONAL components sit at bits across a presence mask of 1 to 4
 // octets, as the decoder stores the mask (a native integer; of 3 octets a native 2-octet
 // integer and the third octet above it), and one component that is a structure held in place
