@@ -924,11 +924,11 @@ inline int32_t walk_value(VyrGlobal* world, const ct_type_entry* type, uint32_t 
     if (!facts || world->mm.sharedCheck)
         return walk(world, type, base, 0);
     // What the walk of a type without marked objects leaves; walk_plain passes the others to
-    // the general walk.
+    // the general walk. A structure or CHOICE held in place whose road is known takes it at once.
     world->decodingFlags &= ~SMART_POINTER;
     if (holds_no_block(world->typeTable, facts, index))
         return 0;
-    return walk_plain(world, facts, index, base, 0);
+    return walk_part(world, facts, index, base, 0);
 }
 
 // Releases a PDU's own block `value` through `fn`, at its address under the world's manager; the

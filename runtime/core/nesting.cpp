@@ -25,15 +25,6 @@ void nesting_limit_passed(VyrGlobal* world) {
     raise_error(world, MSG_VALUE_NESTING, nullptr);
 }
 
-void nesting_reset(VyrGlobal* world) {
-    VyrInnerGlobal* inner = world->inner;
-    if (!inner)
-        return;
-    inner->call.stringNestingDepth = 0;
-    inner->call.valueNestingDepth = inner->call.valueNestingBase;
-    inner->call.valueNestingBase = 0;
-}
-
 int32_t temp_value_add(VyrGlobal* world, int32_t number, void* value) {
     auto* node = static_cast<VyrTempValue*>(vyrGetMemory(world, sizeof(VyrTempValue)));
     if (!node)

@@ -28,8 +28,16 @@ inline void nesting_leave(VyrGlobal* world) {
     if (inner && inner->nestingLimitValues != 0)
         inner->call.valueNestingDepth--;
 }
-// Starts the counters of a call (a nested call starts at the enclosing call's depth).
-void nesting_reset(VyrGlobal* world);
+// Starts the counters of a call (a nested call starts at the enclosing call's depth). Inline:
+// every codec call runs it.
+inline void nesting_reset(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner)
+        return;
+    inner->call.stringNestingDepth = 0;
+    inner->call.valueNestingDepth = inner->call.valueNestingBase;
+    inner->call.valueNestingBase = 0;
+}
 
 // Adds a temporary value of the call in progress (number -1: a marked object). 0, or 8.
 int32_t temp_value_add(VyrGlobal* world, int32_t number, void* value);

@@ -415,7 +415,8 @@ template <bool Plain>
         raise_number(world, MSG_PDU_NOT_IN_RANGE, *call.pdu);
     const ct_type_entry* type = &table->type_table[index];
     world->pduNumber = *call.pdu;
-    if (!nested && !call.data)
+    // (The attempt without frames is made only for input in memory.)
+    if (!Plain && !nested && !call.data)
         raise_error(world, MSG_NULL_ARGUMENT, nullptr);
     if (call.length < 0)
         raise_number(world, MSG_NEGATIVE_LENGTH, call.length);
