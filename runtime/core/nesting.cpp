@@ -25,6 +25,10 @@ void nesting_limit_passed(VyrGlobal* world) {
     raise_error(world, MSG_VALUE_NESTING, nullptr);
 }
 
+void nesting_reset(VyrGlobal* world) {
+    nesting_reset_inline(world);
+}
+
 int32_t temp_value_add(VyrGlobal* world, int32_t number, void* value) {
     auto* node = static_cast<VyrTempValue*>(vyrGetMemory(world, sizeof(VyrTempValue)));
     if (!node)

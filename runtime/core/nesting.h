@@ -28,9 +28,10 @@ inline void nesting_leave(VyrGlobal* world) {
     if (inner && inner->nestingLimitValues != 0)
         inner->call.valueNestingDepth--;
 }
-// Starts the counters of a call (a nested call starts at the enclosing call's depth). Inline:
-// every codec call runs it.
-inline void nesting_reset(VyrGlobal* world) {
+// Starts the counters of a call (a nested call starts at the enclosing call's depth).
+void nesting_reset(VyrGlobal* world);
+// nesting_reset in line, for an entry whose fixed cost per call it shows in (the PER entry).
+inline void nesting_reset_inline(VyrGlobal* world) {
     VyrInnerGlobal* inner = world->inner;
     if (!inner)
         return;

@@ -606,7 +606,7 @@ int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
     if (Frameless)
         world->internalFlags |= IF_PER_DEC_NO_FRAMES;
     if (Frameless || !call.nested)
-        nesting_reset(world);
+        nesting_reset_inline(world);
 
     int32_t rc = Frameless ? codec_call_run_untrapped<decode_body<true>>(world, call) : codec_call_run(world, call);
     world->internalFlags &= ~(IF_TRACING | IF_PER_DEC_NO_FRAMES);
