@@ -41,10 +41,19 @@ inline void release(VyrGlobal* world, void* block) {
 }
 
 // release for the plain walk (walk_plain and what it calls in line), which runs only while the
-// shared check is off: the test for a shared block is left out.
+// shared check is off: the test for a shared block is left out. Under the manager's own free
+// operation at the blocks' addresses (plainFree) the block goes to it straight away.
 inline void release_unshared(VyrGlobal* world, void* block) {
     if (!block)
         return;
+    if (world->mm.plainFree) {
+#ifdef __GLIBC__
+        if (mm_release_plain_piece(world, block))
+            return;
+#endif
+        mm_free_plain_pointer(world, block);
+        return;
+    }
     void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, block)
                                                                : block;
     if (VyrFreePointerFn fn = world->mm.freePointer) {
@@ -280,6 +289,7 @@ int32_t walk_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned cha
         const control_table* types = world->typeTable;
         VyrFreePointerFn fn = world->mm.freePointer;
         int32_t shared = world->mm.sharedCheck;
+        int32_t plain = world->mm.plainFree;
         world->decodingFlags &= ~OBJECT_HANDLE;
         world->extendedFlags &= ~XF_TYPE_INDEX;
         int32_t rc = world->memoryManager->mm_free_pdu(world, pdu, decoded, world->controlTable);
@@ -288,6 +298,7 @@ int32_t walk_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned cha
         world->typeTable = types;
         world->mm.freePointer = fn;
         world->mm.sharedCheck = shared;
+        world->mm.plainFree = plain;
         if (rc != 0)
             return FREE_UNKNOWN_KIND;
     }
@@ -986,11 +997,14 @@ int32_t free_pdu(VyrGlobal* world, int32_t pdu, void* value, const control_table
         // announced its shared blocks.
         bool shared_check = (world->decodingFlags & IGNORE_PDU_TAG) || (world->extendedFlags & XF_SHARED_BLOCKS);
         auto* base = static_cast<unsigned char*>(value);
+        world->mm.plainFree = fn == mm_free_plain_pointer && (!world->memoryManager || mm_is_own(world));
         int32_t rc = shared_check ? free_value_walk(world, type, base, -1) : walk_value(world, type, index, base);
+        world->mm.plainFree = 0;
         if (rc == 0 && fn)
             release_pdu_block(world, value, fn);
         return rc;
     } catch (const VyrError& e) {
+        world->mm.plainFree = 0;
         return e.code;
     }
 }

@@ -555,6 +555,44 @@ TEST(FreeValue, ChoiceAlternativesWithoutBlocksArePassed) {
     }
 }
 
+// A manager table that copies the run-time's own operations (its free of a PDU among them, which
+// walks with the manager's own free operation under the process allocator) but maps blocks
+// itself: every block of a freed value, the PDU's own among them, goes through its mapping on
+// the walk's short roads as well, which take a block at its own address only under the
+// run-time's own table.
+int mapped_blocks = 0;
+void* counting_block_address(VyrGlobal*, void* block) {
+    ++mapped_blocks;
+    return block;
+}
+
+TEST(FreeValue, AManagerTableOfItsOwnMapsEveryBlockOfAFreedValue) {
+    Shapes s;
+    TestWorld world(s.table);
+    type_facts_prepare(world.get());
+    ASSERT_NE(world->inner->typeFacts, nullptr);
+    world->extendedFlags |= XF_TYPE_INDEX;
+    VyrMemoryManager copy = vyr_memory_manager;
+    copy.mm_block_address = counting_block_address;
+    ValueBuilder b{world.get()};
+    for (int round = 0; round < 2; ++round) {   // the second round reads the records kept
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        auto* v = b.block<Shapes::Outer>();
+        v->mask = 0x80;   // c present, absent absent
+        v->c = b.octets("c");
+        v->d.e = b.octets("d");
+        v->f.selector = 2;
+        v->f.alternative = b.octets("f");
+        v->absent.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+        world->memoryManager = &copy;
+        mapped_blocks = 0;
+        EXPECT_EQ(VyrFreePDU(world.get(), s.outer, v), 0);
+        world->memoryManager = &vyr_memory_manager;
+        EXPECT_EQ(mapped_blocks, 4);   // c, d's string, f's string and the value's own block
+        EXPECT_EQ(world->mm.plainFree, 0);
+    }
+}
+
 // A SET or SEQUENCE whose OPTIONAL components sit at bits across a presence mask of 1 to 4
 // octets, as the decoder stores the mask (a native integer; of 3 octets a native 2-octet
 // integer and the third octet above it), and one component that is a structure held in place
