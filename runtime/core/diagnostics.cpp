@@ -650,6 +650,9 @@ int32_t VyrFreePDU(VyrGlobal* world, int32_t pdu, void* value) {
         return 6;
     if (!world->controlTable || !world->memoryManager)
         return 20;
+    // The run-time's own manager is called directly.
+    if (mm_is_own(world))
+        return mm_own_free_pdu(world, pdu, value, world->controlTable);
     return world->memoryManager->mm_free_pdu(world, pdu, value, world->controlTable);
 }
 

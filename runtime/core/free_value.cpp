@@ -40,6 +40,31 @@ inline void release(VyrGlobal* world, void* block) {
     }
 }
 
+// release for the plain walk (walk_plain and what it calls in line), which runs only while the
+// shared check is off: the test for a shared block is left out. Under the manager's own free
+// operation at the blocks' addresses (plainFree) the block goes to it straight away.
+inline void release_unshared(VyrGlobal* world, void* block) {
+    if (!block)
+        return;
+    if (world->mm.plainFree) {
+#ifdef __GLIBC__
+        if (mm_release_plain_piece(world, block))
+            return;
+#endif
+        mm_free_plain_pointer(world, block);
+        return;
+    }
+    void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, block)
+                                                               : block;
+    if (VyrFreePointerFn fn = world->mm.freePointer) {
+#ifdef __GLIBC__
+        if (fn == mm_free_plain_pointer && mm_release_plain_piece(world, address))
+            return;
+#endif
+        fn(world, address);
+    }
+}
+
 const ct_type_entry& type_at(const VyrGlobal* world, uint32_t index) {
     return world->typeTable->type_table[index];
 }
@@ -108,7 +133,7 @@ bool holds_no_block(const control_table* table, type_facts* facts, uint32_t inde
 
 // Works out TYF_FREE_NOTHING for type `index`: nothing held through a pointer or as a marked
 // object, a kind held in place, or a structure or inline list whose every part the walk looks
-// at holds no block either; for a SET or SEQUENCE of at most 64 fields also freeFields.
+// at holds no block either; for a SET, SEQUENCE or CHOICE of at most 64 fields also freeFields.
 [[gnu::noinline]] bool work_out_no_block(const control_table* table, type_facts* facts, uint32_t index, int depth) {
     // Marked first: a type met again inside itself counts as one that may hold blocks.
     facts[index].known |= TYF_FREE_WORKED;
@@ -128,7 +153,7 @@ bool holds_no_block(const control_table* table, type_facts* facts, uint32_t inde
             if (i < 64)
                 looked_at |= uint64_t(1) << i;
         }
-        if (type.kind != K_CHOICE && type.count <= 64) {
+        if (type.count <= 64) {
             facts[index].freeFields = looked_at;
             facts[index].known |= TYF_FREE_FIELDS;
         }
@@ -264,6 +289,7 @@ int32_t walk_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned cha
         const control_table* types = world->typeTable;
         VyrFreePointerFn fn = world->mm.freePointer;
         int32_t shared = world->mm.sharedCheck;
+        int32_t plain = world->mm.plainFree;
         world->decodingFlags &= ~OBJECT_HANDLE;
         world->extendedFlags &= ~XF_TYPE_INDEX;
         int32_t rc = world->memoryManager->mm_free_pdu(world, pdu, decoded, world->controlTable);
@@ -272,6 +298,7 @@ int32_t walk_open_type(VyrGlobal* world, const ct_type_entry* type, unsigned cha
         world->typeTable = types;
         world->mm.freePointer = fn;
         world->mm.sharedCheck = shared;
+        world->mm.plainFree = plain;
         if (rc != 0)
             return FREE_UNKNOWN_KIND;
     }
@@ -651,19 +678,26 @@ bool take_inner_steps(const control_table* table, type_facts* facts, const free_
 int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
 inline int32_t walk_part(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
 
-// The chosen alternative of a CHOICE of type `type` at `value` (the union at its data offset).
-inline int32_t walk_choice(VyrGlobal* world, type_facts* facts, const ct_type_entry& type, unsigned char* value) {
+// The chosen alternative of a CHOICE of type `index` at `value` (the union at its data offset).
+// With the CHOICE's freeFields worked out, an alternative outside them is passed at once.
+inline int32_t walk_choice(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* value) {
     const control_table* table = world->typeTable;
+    const ct_type_entry& type = table->type_table[index];
     uint64_t selector = get_uint_sized(value, type.aux_word);
     if (selector == 0 || selector > type.count)
         return 0;
+    const type_facts& own = facts[index];
     const ct_field_entry& field = table->field_table[type.first_index + selector - 1];
-    if ((field.field_flags & FF_DEFAULT) && !(field.field_flags & FF_OPTIONAL))
+    if (own.known & TYF_FREE_FIELDS) {
+        if (!((own.freeFields >> (selector - 1)) & 1))
+            return 0;
+    } else if ((field.field_flags & FF_DEFAULT) && !(field.field_flags & FF_OPTIONAL)) {
         return 0;
+    } else if (field.type_index < table->type_count && holds_no_block(table, facts, field.type_index)) {
+        return 0;
+    }
     if (field.type_index >= table->type_count)
         return walk(world, &type_at(world, field.type_index), value, type.optional_count);
-    if (holds_no_block(table, facts, field.type_index))
-        return 0;
     return walk_part(world, facts, field.type_index, value, type.optional_count);
 }
 
@@ -680,7 +714,7 @@ inline int32_t walk_nodes(VyrGlobal* world, type_facts* facts, uint32_t element,
                 return rc;
         }
         auto* next = static_cast<unsigned char*>(pointer_at(node));
-        release(world, node);
+        release_unshared(world, node);
         node = next;
     }
     return 0;
@@ -702,7 +736,7 @@ inline int32_t walk_open_in_place(VyrGlobal* world, const ct_type_entry& type, u
     std::memcpy(&length, value + encoding_at, sizeof length);
     void* encoding = pointer_at(value + encoding_at + offsetof(VyrBuf, value));
     if (length != 0 && encoding)
-        release(world, encoding);
+        release_unshared(world, encoding);
     return 0;
 }
 
@@ -721,7 +755,7 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
         case FREE_STEP_GUARD:
             continue;
         case FREE_STEP_STRING:
-            release(world, pointer_at(value + step->offset));
+            release_unshared(world, pointer_at(value + step->offset));
             continue;
         case FREE_STEP_FIELDS: {
             const type_facts& part = facts[step->typeIndex];
@@ -734,12 +768,12 @@ int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, u
                             static_cast<unsigned char*>(pointer_at(value + step->offset)), step->reserved);
             break;
         case FREE_STEP_CHOICE:
-            rc = walk_choice(world, facts, world->typeTable->type_table[step->typeIndex], value + step->offset);
+            rc = walk_choice(world, facts, step->typeIndex, value + step->offset);
             break;
         case FREE_STEP_BLOCK:
             // walk_entry's marked-object bits of a type without marked objects.
             world->decodingFlags &= ~SMART_POINTER;
-            release(world, pointer_at(value + step->offset));
+            release_unshared(world, pointer_at(value + step->offset));
             continue;
         case FREE_STEP_OPEN:
             rc = walk_open_in_place(world, world->typeTable->type_table[step->typeIndex], value + step->offset);
@@ -765,7 +799,7 @@ inline int32_t walk_part(VyrGlobal* world, type_facts* facts, uint32_t index, un
     if (own.known & TYF_FREE_INLINE)
         return walk_steps(world, facts, own, base + offset);
     if (own.known & TYF_FREE_CHOICE)
-        return walk_choice(world, facts, world->typeTable->type_table[index], base + offset);
+        return walk_choice(world, facts, index, base + offset);
     return walk_plain(world, facts, index, base, offset);
 }
 
@@ -824,7 +858,7 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
             const uint32_t part_kind = part.kind;
             if ((part_kind == K_BIT_STRING_POINTER || part_kind == K_OCTET_STRING_POINTER ||
                  part_kind == K_CHAR_STRING_POINTER) && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
-                release(world, pointer_at(value + field.offset + part.optional_count));
+                release_unshared(world, pointer_at(value + field.offset + part.optional_count));
                 continue;
             }
             rc = walk_plain(world, facts, field.type_index, base, offset + field.offset);
@@ -832,7 +866,7 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
         break;
     }
     case K_CHOICE:
-        rc = walk_choice(world, facts, *type, value);
+        rc = walk_choice(world, facts, index, value);
         break;
     case K_SET_OF_LINKED: case K_SEQUENCE_OF_LINKED: {
         const uint32_t element = type->first_index;
@@ -844,13 +878,13 @@ int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned
     case K_BIT_STRING_POINTER:
     case K_OCTET_STRING_POINTER:
     case K_CHAR_STRING_POINTER:
-        release(world, pointer_at(value + type->optional_count));
+        release_unshared(world, pointer_at(value + type->optional_count));
         break;
     default:
         break;
     }
     if (held && rc == 0)
-        release(world, held);
+        release_unshared(world, held);
     return rc;
 }
 
@@ -879,20 +913,52 @@ uint32_t world_input_offset(const VyrGlobal* world) {
     return world ? world->inputOffset : 0;
 }
 
-const ct_type_entry* pdu_type_entry(const VyrGlobal* world, const control_table* table, int32_t pdu) {
+namespace {
+
+// The index in `table` of the type entry that a PDU number (or, with extendedFlags 0x2, a type
+// index) names, or UINT32_MAX.
+inline uint32_t pdu_type_index(const VyrGlobal* world, const control_table* table, int32_t pdu) {
     if (!table || !table->type_table)
-        return nullptr;
-    if (world && (world->extendedFlags & XF_TYPE_INDEX)) {
-        if (pdu < 0 || pdu >= table->type_count)
-            return nullptr;
-        return &table->type_table[pdu];
-    }
+        return UINT32_MAX;
+    if (world && (world->extendedFlags & XF_TYPE_INDEX))
+        return pdu < 0 || pdu >= table->type_count ? UINT32_MAX : uint32_t(pdu);
     if (pdu < 1 || pdu > table->pdu_count || !table->pdu_table)
-        return nullptr;
+        return UINT32_MAX;
     uint16_t index = table->pdu_table[pdu - 1];
-    if (index == CT_NO_TYPE || index >= table->type_count)
-        return nullptr;
-    return &table->type_table[index];
+    return index == CT_NO_TYPE || index >= table->type_count ? UINT32_MAX : index;
+}
+
+// free_value_walk of a value at `base` (not null) with the shared-block check off, for type
+// `type`, entry `index` of the walk's table.
+inline int32_t walk_value(VyrGlobal* world, const ct_type_entry* type, uint32_t index, unsigned char* base) {
+    type_facts* facts = walk_facts(world);
+    if (!facts || world->mm.sharedCheck)
+        return walk(world, type, base, 0);
+    // What the walk of a type without marked objects leaves; walk_plain passes the others to
+    // the general walk. A structure or CHOICE held in place whose road is known takes it at once.
+    world->decodingFlags &= ~SMART_POINTER;
+    if (holds_no_block(world->typeTable, facts, index))
+        return 0;
+    return walk_part(world, facts, index, base, 0);
+}
+
+// Releases a PDU's own block `value` through `fn`, at its address under the world's manager; the
+// manager's own free operation takes most blocks in line, as release does.
+inline void release_pdu_block(VyrGlobal* world, void* value, VyrFreePointerFn fn) {
+    void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, value)
+                                                               : value;
+#ifdef __GLIBC__
+    if (fn == mm_free_plain_pointer && mm_release_plain_piece(world, address))
+        return;
+#endif
+    fn(world, address);
+}
+
+} // namespace
+
+const ct_type_entry* pdu_type_entry(const VyrGlobal* world, const control_table* table, int32_t pdu) {
+    uint32_t index = pdu_type_index(world, table, pdu);
+    return index == UINT32_MAX ? nullptr : &table->type_table[index];
 }
 
 int32_t free_value_walk(VyrGlobal* world, const ct_type_entry* type, unsigned char* base, intptr_t offset) {
@@ -920,22 +986,25 @@ int32_t free_pdu(VyrGlobal* world, int32_t pdu, void* value, const control_table
         return free_pdu_without_world(pdu, value, table, fn);
     world->typeTable = table;
     world->mm.freePointer = fn;
-    const ct_type_entry* type = pdu_type_entry(world, table, pdu);
-    if (!type)
+    const uint32_t index = pdu_type_index(world, table, pdu);
+    if (index == UINT32_MAX)
         return FREE_NO_TYPE;
     if (!value)
         return 0;
+    const ct_type_entry* type = &table->type_table[index];
     try {
         // The shared-block check runs under IGNORE_PDU_TAG and while the value interface has
         // announced its shared blocks.
         bool shared_check = (world->decodingFlags & IGNORE_PDU_TAG) || (world->extendedFlags & XF_SHARED_BLOCKS);
-        int32_t rc = free_value_walk(world, type, static_cast<unsigned char*>(value), shared_check ? -1 : 0);
-        if (rc == 0 && fn) {
-            void* address = world->memoryManager ? world->memoryManager->mm_block_address(world, value) : value;
-            fn(world, address);
-        }
+        auto* base = static_cast<unsigned char*>(value);
+        world->mm.plainFree = fn == mm_free_plain_pointer && (!world->memoryManager || mm_is_own(world));
+        int32_t rc = shared_check ? free_value_walk(world, type, base, -1) : walk_value(world, type, index, base);
+        world->mm.plainFree = 0;
+        if (rc == 0 && fn)
+            release_pdu_block(world, value, fn);
         return rc;
     } catch (const VyrError& e) {
+        world->mm.plainFree = 0;
         return e.code;
     }
 }

@@ -928,6 +928,10 @@ void mm_own_begin_decode_storage(VyrGlobal* w, unsigned char* buffer, uint32_t l
     mmops::mm_init_blocks(w);
 }
 
+int32_t mm_own_free_pdu(VyrGlobal* w, int32_t pdu, void* value, const control_table* table) {
+    return mmops::mm_free_pdu(w, pdu, value, table);
+}
+
 uint32_t mm_own_end_decode_storage(VyrGlobal* w) {
     uint32_t total = mmops::mm_end_decode_output(w, nullptr);
     const VyrMemoryState& mm = w->mm;

@@ -372,6 +372,9 @@ void mm_own_begin_decode_storage(VyrGlobal* world, unsigned char* buffer, uint32
 // This manager's end of a decode's output followed by the release of its tracked blocks
 // (mm_end_decode_output with no used word, then mm_free_all_blocks); returns the octets used.
 uint32_t mm_own_end_decode_storage(VyrGlobal* world);
+// This manager's free of a decoded PDU value (its table's mm_free_pdu), called directly: for a
+// world where mm_is_own holds.
+int32_t mm_own_free_pdu(VyrGlobal* world, int32_t pdu, void* value, const control_table* table);
 // This manager's begin of a decode from `length` octets in memory at `input`, when the input
 // is plain memory: not null, no marked object, no compression. Returns false, having done
 // nothing, for any other input (mm_begin_decode_input then handles it).

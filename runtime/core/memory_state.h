@@ -169,4 +169,8 @@ struct VyrMemoryState {
     // the free walk
     int32_t (*freePointer)(VyrGlobal* world, void* pointer);
     int32_t sharedCheck;
+    // Non-zero while a free of a PDU walks its value with the manager's own free operation
+    // (mm_free_plain_pointer) at the blocks' own addresses, so that the walk's releases take
+    // that operation's short road at once; 0 outside such a walk.
+    int32_t plainFree;
 };

@@ -26,12 +26,7 @@ void nesting_limit_passed(VyrGlobal* world) {
 }
 
 void nesting_reset(VyrGlobal* world) {
-    VyrInnerGlobal* inner = world->inner;
-    if (!inner)
-        return;
-    inner->call.stringNestingDepth = 0;
-    inner->call.valueNestingDepth = inner->call.valueNestingBase;
-    inner->call.valueNestingBase = 0;
+    nesting_reset_inline(world);
 }
 
 int32_t temp_value_add(VyrGlobal* world, int32_t number, void* value) {

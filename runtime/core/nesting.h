@@ -30,6 +30,15 @@ inline void nesting_leave(VyrGlobal* world) {
 }
 // Starts the counters of a call (a nested call starts at the enclosing call's depth).
 void nesting_reset(VyrGlobal* world);
+// nesting_reset in line, for an entry whose fixed cost per call it shows in (the PER entry).
+inline void nesting_reset_inline(VyrGlobal* world) {
+    VyrInnerGlobal* inner = world->inner;
+    if (!inner)
+        return;
+    inner->call.stringNestingDepth = 0;
+    inner->call.valueNestingDepth = inner->call.valueNestingBase;
+    inner->call.valueNestingBase = 0;
+}
 
 // Adds a temporary value of the call in progress (number -1: a marked object). 0, or 8.
 int32_t temp_value_add(VyrGlobal* world, int32_t number, void* value);

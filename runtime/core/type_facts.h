@@ -36,7 +36,7 @@ enum : uint32_t {
     TYF_FREE_WORKED = 0x8000,       // TYF_FREE_NOTHING worked out (the free walk)
     TYF_FREE_NOTHING = 0x10000,     // a value of the type holds no block of its own: the free walk
                                     // passes it without looking inside
-    TYF_FREE_FIELDS = 0x20000,      // freeFields (the free walk of a SET/SEQUENCE of at most 64 fields)
+    TYF_FREE_FIELDS = 0x20000,      // freeFields (the free walk of a SET/SEQUENCE/CHOICE of at most 64 fields)
     TYF_LEAF_WORKED = 0x40000,      // TYF_LEAF_PLAN worked out (PER decoder of BOOLEAN, ENUMERATED, INTEGER)
     TYF_LEAF_PLAN = 0x80000,        // leafPlan holds the type's short road (PER decoder)
     TYF_CHECK_ENTRY = 0x100000,     // checkEntry (constraint checker's walk from a value's end)
@@ -168,8 +168,8 @@ struct type_facts {
         uint64_t integerLower;      // bit patterns (signed types: two's complement)
         uint64_t oerListed;         // an ENUMERATED: each value from 0 up to this one (excluded) is one of
                                     // its enumerators (the OER proof)
-        uint64_t freeFields;        // a SET/SEQUENCE: the fields the free walk looks at (bit i: field i),
-                                    // those that may hold blocks
+        uint64_t freeFields;        // a SET/SEQUENCE/CHOICE: the fields (alternatives) the free walk looks
+                                    // at (bit i: field i), those that may hold blocks
         uint64_t oerAlphabetLow;    // a character string with a permitted alphabet: codes 0-63 of the
                                     // characters it permits (bit c: code c), the OER proof
     };

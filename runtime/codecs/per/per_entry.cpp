@@ -69,23 +69,22 @@ void set_call_bits(VyrGlobal* world, uint32_t flags, bool decoding) {
     per_state(world).stateBits = 0;
 }
 
-// The type entry of PDU number `n`, or null when the number names none. With `type_indexes`
-// the number is a type-entry index counted from 0.
-const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes) {
+// The index of the type entry of PDU number `n`, or UINT32_MAX when the number names none. With
+// `type_indexes` the number is a type-entry index counted from 0.
+inline uint32_t pdu_index(const VyrGlobal* world, int32_t n, bool type_indexes) {
     const control_table* table = world->controlTable;
     if (type_indexes)
-        return n >= 0 && n < table->type_count ? &table->type_table[n] : nullptr;
+        return n >= 0 && n < table->type_count ? uint32_t(n) : UINT32_MAX;
     if (n < 1 || n > table->pdu_count || !table->pdu_table)
-        return nullptr;
+        return UINT32_MAX;
     uint16_t index = table->pdu_table[n - 1];
-    if (index == CT_NO_TYPE || index >= table->type_count)
-        return nullptr;
-    return &table->type_table[index];
+    return index == CT_NO_TYPE || index >= table->type_count ? UINT32_MAX : index;
 }
 
-// The index of `type`, an entry of `table`.
-inline uint32_t type_index(const control_table* table, const ct_type_entry* type) {
-    return uint32_t(type - table->type_table);
+// The type entry of PDU number `n` (pdu_index), or null when the number names none.
+const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_indexes) {
+    uint32_t index = pdu_index(world, n, type_indexes);
+    return index == UINT32_MAX ? nullptr : &world->controlTable->type_table[index];
 }
 
 // Whether a complete value is checked: the linked constraint checker runs over it outside a
@@ -282,9 +281,10 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     enter_call(world, call, OP_ENCODE);
     if (table->format_version != CT_FORMAT_VERSION)
         raise_number(world, MSG_TABLE_VERSION, CT_FORMAT_VERSION);
-    const ct_type_entry* type = pdu_type(world, call.number, (world->extendedFlags & XF_TYPE_INDEX) != 0);
-    if (!type)
+    const uint32_t index = pdu_index(world, call.number, (world->extendedFlags & XF_TYPE_INDEX) != 0);
+    if (index == UINT32_MAX)
         raise_number(world, MSG_PDU_NOT_IN_RANGE, call.number);
+    const ct_type_entry* type = &table->type_table[index];
 
     if (!(table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)))
         flags &= ~AUTOMATIC_ENCDEC;
@@ -307,7 +307,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     // A value of a proved type is encoded first without the check: the encoder refuses every
     // value that the check refuses. Whatever that attempt raises, its output is given up and
     // the value checked and encoded as below, which reports the failure with its full message.
-    bool unchecked = frameless_encode(world, call) && check_later(world, call.value, flags, type_index(table, type));
+    bool unchecked = frameless_encode(world, call) && check_later(world, call.value, flags, index);
     if (unchecked) {
         begin_output();
         unchecked = encode_without_frames(world, call, type);
@@ -410,11 +410,13 @@ template <bool Plain>
     bool by_index = nested && (world->extendedFlags & XF_TYPE_INDEX) != 0;
     if (table->pdu_count == 1 && !by_index)
         *call.pdu = 1;
-    const ct_type_entry* type = pdu_type(world, *call.pdu, by_index);
-    if (!type)
+    const uint32_t index = pdu_index(world, *call.pdu, by_index);
+    if (index == UINT32_MAX)
         raise_number(world, MSG_PDU_NOT_IN_RANGE, *call.pdu);
+    const ct_type_entry* type = &table->type_table[index];
     world->pduNumber = *call.pdu;
-    if (!nested && !call.data)
+    // (The attempt without frames is made only for input in memory.)
+    if (!Plain && !nested && !call.data)
         raise_error(world, MSG_NULL_ARGUMENT, nullptr);
     if (call.length < 0)
         raise_number(world, MSG_NEGATIVE_LENGTH, call.length);
@@ -442,7 +444,6 @@ template <bool Plain>
 
     // On the lean road the PDU's value goes to its kind's decoder with its record at hand
     // (without frames in the first attempt, which has none).
-    const uint32_t index = type_index(table, type);
     if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world)) {
         if constexpr (Plain)
             per_dec_value_known_bare(world, type, facts + index);
@@ -605,7 +606,7 @@ int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
     if (Frameless)
         world->internalFlags |= IF_PER_DEC_NO_FRAMES;
     if (Frameless || !call.nested)
-        nesting_reset(world);
+        nesting_reset_inline(world);
 
     int32_t rc = Frameless ? codec_call_run_untrapped<decode_body<true>>(world, call) : codec_call_run(world, call);
     world->internalFlags &= ~(IF_TRACING | IF_PER_DEC_NO_FRAMES);

@@ -499,6 +499,100 @@ TEST(FreeValue, PartsWithoutBlocksArePassedAndEveryBlockBelowTheOthersFreed) {
     }
 }
 
+// A CHOICE whose chosen alternative holds no block is passed without a look at the union, whose
+// octets a number fills (here with a word that is no block: the walk must not release it), both
+// as the PDU and as a component; one whose alternative holds a string frees it. With the
+// records the walk reads the alternatives it looks at from the CHOICE's own mask.
+TEST(FreeValue, ChoiceAlternativesWithoutBlocksArePassed) {
+    unsigned char* const not_a_block = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+    for (bool records : {false, true}) {
+        CountingAllocator counting;
+        Shapes s;
+        TestWorld world(s.table);
+        if (records) {
+            type_facts_prepare(world.get());
+            ASSERT_NE(world->inner->typeFacts, nullptr);
+        }
+        world->extendedFlags |= XF_TYPE_INDEX;
+        int baseline = live_blocks;
+        ValueBuilder b{world.get()};
+        for (int round = 0; round < 2; ++round) {   // the second round reads the records kept
+            for (uint16_t selector : {1, 2}) {
+                SCOPED_TRACE(testing::Message() << (records ? "with the records, " : "without them, ") << "round "
+                                                << round << ", alternative " << selector);
+                auto fill = [&](ChoiceValue& c) {
+                    c.selector = selector;
+                    if (selector == 1)
+                        c.alternative = OctetString{5, not_a_block};
+                    else
+                        c.alternative = b.octets("alt");
+                };
+                auto* pdu = b.block<ChoiceValue>();
+                fill(*pdu);
+                EXPECT_EQ(VyrFreePDU(world.get(), s.choice, pdu), 0);
+                EXPECT_EQ(live_blocks, baseline);
+
+                auto* outer = b.block<Shapes::Outer>();
+                fill(outer->f);
+                EXPECT_EQ(VyrFreePDU(world.get(), s.outer, outer), 0);
+                EXPECT_EQ(live_blocks, baseline);
+
+                // A CHOICE of alternatives without blocks only.
+                auto* plain = b.block<ChoiceValue>();
+                plain->selector = selector;
+                plain->alternative = OctetString{5, not_a_block};
+                EXPECT_EQ(VyrFreePDU(world.get(), s.plain_choice, plain), 0);
+                EXPECT_EQ(live_blocks, baseline);
+            }
+        }
+        if (records) {
+            const type_facts* facts = world->inner->typeFacts;
+            ASSERT_TRUE(facts[s.choice].known & TYF_FREE_FIELDS);
+            EXPECT_EQ(facts[s.choice].freeFields, uint64_t(0x2));
+            EXPECT_TRUE(facts[s.plain_choice].known & TYF_FREE_NOTHING);
+            type_facts_release(world.get());
+        }
+    }
+}
+
+// A manager table that copies the run-time's own operations (its free of a PDU among them, which
+// walks with the manager's own free operation under the process allocator) but maps blocks
+// itself: every block of a freed value, the PDU's own among them, goes through its mapping on
+// the walk's short roads as well, which take a block at its own address only under the
+// run-time's own table.
+int mapped_blocks = 0;
+void* counting_block_address(VyrGlobal*, void* block) {
+    ++mapped_blocks;
+    return block;
+}
+
+TEST(FreeValue, AManagerTableOfItsOwnMapsEveryBlockOfAFreedValue) {
+    Shapes s;
+    TestWorld world(s.table);
+    type_facts_prepare(world.get());
+    ASSERT_NE(world->inner->typeFacts, nullptr);
+    world->extendedFlags |= XF_TYPE_INDEX;
+    VyrMemoryManager copy = vyr_memory_manager;
+    copy.mm_block_address = counting_block_address;
+    ValueBuilder b{world.get()};
+    for (int round = 0; round < 2; ++round) {   // the second round reads the records kept
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        auto* v = b.block<Shapes::Outer>();
+        v->mask = 0x80;   // c present, absent absent
+        v->c = b.octets("c");
+        v->d.e = b.octets("d");
+        v->f.selector = 2;
+        v->f.alternative = b.octets("f");
+        v->absent.value = reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF));
+        world->memoryManager = &copy;
+        mapped_blocks = 0;
+        EXPECT_EQ(VyrFreePDU(world.get(), s.outer, v), 0);
+        world->memoryManager = &vyr_memory_manager;
+        EXPECT_EQ(mapped_blocks, 4);   // c, d's string, f's string and the value's own block
+        EXPECT_EQ(world->mm.plainFree, 0);
+    }
+}
+
 // A SET or SEQUENCE whose OPTIONAL components sit at bits across a presence mask of 1 to 4
 // octets, as the decoder stores the mask (a native integer; of 3 octets a native 2-octet
 // integer and the third octet above it), and one component that is a structure held in place
