@@ -187,9 +187,10 @@ void end_trace(VyrGlobal* world) {
 }
 
 // per_value_begin, inline in the entries' bodies; `decoding` when the caller knows that the
-// world's operation is a decode.
+// world's operation is a decode, `own_manager` when it knows that the world uses the run-time's own
+// manager.
 [[gnu::always_inline]] inline void value_begin(VyrGlobal* world, void** value, const ct_type_entry* type,
-                                               bool decoding = false) {
+                                               bool decoding = false, bool own_manager = false) {
     VyrPerValueFields& v = world->perValue;
     v.offset = 0;
     const VyrMemoryManager* mm = world->memoryManager;
@@ -213,7 +214,7 @@ void end_trace(VyrGlobal* world) {
     // A caller that knows it decodes calls the run-time's own manager directly (the other
     // callers keep the short body of the manager's slot); that manager hands out blocks at
     // their addresses.
-    const bool own = mm_is_own(world);
+    const bool own = own_manager || mm_is_own(world);
     const size_t size = per_value_size(type);
     void* block = decoding && own ? mm_own_alloc_value(world, size) : mm->mm_alloc_value(world, size, 0);
     v.top = block;
@@ -430,12 +431,18 @@ template <bool Plain>
     if (!Plain && !nested && world->inner->positionContext)
         per_pos_decode_begin(world, *call.pdu);
 
-    io_begin(world, call.data, call.length, flags, true);
+    if constexpr (Plain) {
+        // frameless_decode found the input plain memory under the run-time's own manager.
+        per_state(world).stateBits = 0;
+        memory_input_open(world, call.data, call.length);
+    } else {
+        io_begin(world, call.data, call.length, flags, true);
+    }
     call.inputOpen = true;
     if (!nested)
         codec_storage_begin(world, call);
     void* value = (!Plain && (flags & BUFFER_PROVIDED)) ? *call.output : nullptr;
-    value_begin(world, &value, type, true);
+    value_begin(world, &value, type, true, Plain);
     const bool tracing = !Plain && (world->internalFlags & IF_TRACING);
     if (tracing) {
         trace_reset(world);
