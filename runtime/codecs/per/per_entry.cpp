@@ -439,8 +439,10 @@ template <bool Plain>
         io_begin(world, call.data, call.length, flags, true);
     }
     call.inputOpen = true;
+    // (The attempt without frames is an outermost call of the run-time's own manager without a
+    // caller's buffer.)
     if (!nested)
-        codec_storage_begin(world, call);
+        codec_storage_begin<Plain>(world, call);
     void* value = (!Plain && (flags & BUFFER_PROVIDED)) ? *call.output : nullptr;
     value_begin(world, &value, type, true, Plain);
     const bool tracing = !Plain && (world->internalFlags & IF_TRACING);
@@ -501,7 +503,7 @@ template <bool Plain>
         call.frame.name = nullptr;
     }
     check_decoded(world, *call.pdu, *call.output, flags, index);
-    codec_storage_end(world, call, 0);
+    codec_storage_end<Plain>(world, call, 0);
     if (tracing) {
         trace_total(world, type, world->decodedByteCount, pad);
         end_trace(world);
