@@ -452,8 +452,9 @@ template <bool Plain>
     }
 
     // On the lean road the PDU's value goes to its kind's decoder with its record at hand
-    // (without frames in the first attempt, which has none).
-    if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world)) {
+    // (without frames in the first attempt, which has none, and which frameless_decode allows
+    // only where the lean road is open).
+    if (const type_facts* facts = world->inner->typeFacts; facts && (Plain || per_dec_lean_possible(world))) {
         if constexpr (Plain)
             per_dec_value_known_bare(world, type, facts + index);
         else
