@@ -375,6 +375,14 @@ uint32_t mm_own_end_decode_storage(VyrGlobal* world);
 // This manager's free of a decoded PDU value (its table's mm_free_pdu), called directly: for a
 // world where mm_is_own holds.
 int32_t mm_own_free_pdu(VyrGlobal* world, int32_t pdu, void* value, const control_table* table);
+// The manager's words of a decode from `length` octets in memory, for a caller that has found
+// the input plain memory (mm_own_begin_memory_input's tests) itself.
+inline void mm_own_open_memory_input(VyrGlobal* world, int32_t length) {
+    VyrMemoryState& mm = world->mm;
+    mm.inputFromFile = 0;
+    mm.inputSize = uint32_t(length);
+    mm.inputBlockLength = mm.inputSize;
+}
 // This manager's begin of a decode from `length` octets in memory at `input`, when the input
 // is plain memory: not null, no marked object, no compression. Returns false, having done
 // nothing, for any other input (mm_begin_decode_input then handles it).
@@ -384,9 +392,7 @@ inline bool mm_own_begin_memory_input(VyrGlobal* world, const unsigned char* inp
     if (!mm_is_own(world) || !input || (world->decodingFlags & COMPRESS) ||
         (mm.marks && handle > 0 && uintptr_t(handle) < mm.markCapacity))
         return false;
-    mm.inputFromFile = 0;
-    mm.inputSize = uint32_t(length);
-    mm.inputBlockLength = mm.inputSize;
+    mm_own_open_memory_input(world, length);
     return true;
 }
 // This manager's end of a decode from memory after `consumed` octets (no file open, no more

@@ -228,14 +228,16 @@ inline void codec_free_deferred_values(VyrGlobal* world) {
 
 // Decoding, outermost call: begins the storage of the decoded value: the caller's buffer with
 // BUFFER_PROVIDED, else blocks of the memory manager (with RESTRAIN limited to
-// `decodingLength`).
+// `decodingLength`). `OwnBlocks` for a caller that knows the call outermost, without
+// BUFFER_PROVIDED, in a world of the run-time's own manager (the same steps, untested).
+template <bool OwnBlocks = false>
 inline void codec_storage_begin(VyrGlobal* world, codec_call& call) {
     const VyrMemoryManager* mm = world->memoryManager;
-    bool provided = (call.flags & BUFFER_PROVIDED) != 0;
+    bool provided = !OwnBlocks && (call.flags & BUFFER_PROVIDED) != 0;
     unsigned char* buffer = provided ? static_cast<unsigned char*>(*call.output) : nullptr;
     uint32_t size = uint32_t(provided ? world->decodingLength : *call.lengthWord);
     uint32_t limit = (call.flags & RESTRAIN) ? uint32_t(world->decodingLength) : 0;
-    if (mm_is_own(world)) {
+    if (OwnBlocks || mm_is_own(world)) {
         mm_own_begin_decode_storage(world, buffer, size, limit);
     } else {
         mm->mm_begin_decode_output(world, buffer, size, limit);
@@ -261,20 +263,21 @@ inline void codec_decode_pending(VyrGlobal* world, codec_call& call) {
 // Decoding, outermost call: ends the storage: deferred values, the memory manager's output
 // (its size into `decodingLength`), the call's blocks and, under AUTOMATIC_ENCDEC, the
 // temporary values. With a non-zero `code` the output pointer is null unless the caller gave
-// the buffer.
+// the buffer. `OwnBlocks` as for codec_storage_begin.
+template <bool OwnBlocks = false>
 inline void codec_storage_end(VyrGlobal* world, codec_call& call, int32_t code) {
-    if (call.nested)
+    if (!OwnBlocks && call.nested)
         return;
     const VyrMemoryManager* mm = world->memoryManager;
     codec_free_deferred_values(world);
-    if (mm_is_own(world)) {
+    if (OwnBlocks || mm_is_own(world)) {
         world->decodingLength = int32_t(mm_own_end_decode_storage(world));
     } else {
         world->decodingLength = int32_t(mm->mm_end_decode_output(world, nullptr));
         mm->mm_free_all_blocks(world);
     }
     call.storageBegun = false;
-    if (code != 0 && !(call.flags & BUFFER_PROVIDED))
+    if (code != 0 && (OwnBlocks || !(call.flags & BUFFER_PROVIDED)))
         *call.output = nullptr;
     // The encodings of open types decoded after their late keys, which the value no longer
     // holds, go with the call.

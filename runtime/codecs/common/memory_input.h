@@ -10,12 +10,8 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/world.h"
 
-// Opens the input window over `length` octets at `data` when the short road applies; false,
-// having done nothing, otherwise.
-inline bool memory_input_begin(VyrGlobal* world, unsigned char* data, int32_t length) {
-    VyrInnerGlobal* inner = world->inner;
-    if (!inner || !mm_own_begin_memory_input(world, data, length))
-        return false;
+// The window's part of opening the short road over `length` octets at `data`.
+inline void memory_input_window(VyrGlobal* world, unsigned char* data, int32_t length) {
     VyrCodecWindow& w = world->codecs.input;
     w.pos = 0;
     w.bitPos = 0;
@@ -23,9 +19,25 @@ inline bool memory_input_begin(VyrGlobal* world, unsigned char* data, int32_t le
     w.data = data;
     w.block = data;
     w.length = length > 0 ? uint32_t(length) : 0;
-    inner->containedValueBits |= CV_INPUT_OPEN;
+    world->inner->containedValueBits |= CV_INPUT_OPEN;
     world->inputOffset = 0;
+}
+
+// Opens the input window over `length` octets at `data` when the short road applies; false,
+// having done nothing, otherwise.
+inline bool memory_input_begin(VyrGlobal* world, unsigned char* data, int32_t length) {
+    if (!world->inner || !mm_own_begin_memory_input(world, data, length))
+        return false;
+    memory_input_window(world, data, length);
     return true;
+}
+
+// memory_input_begin for a caller that has found the short road to apply itself: a world with
+// its inner record, and `data` plain memory under the run-time's own manager (not null, no
+// marked object, no compression: mm_own_begin_memory_input's tests).
+inline void memory_input_open(VyrGlobal* world, unsigned char* data, int32_t length) {
+    mm_own_open_memory_input(world, length);
+    memory_input_window(world, data, length);
 }
 
 // Ends an input window opened over octets in memory after the octets read in it when the

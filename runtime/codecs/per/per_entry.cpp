@@ -187,9 +187,10 @@ void end_trace(VyrGlobal* world) {
 }
 
 // per_value_begin, inline in the entries' bodies; `decoding` when the caller knows that the
-// world's operation is a decode.
+// world's operation is a decode, `own_manager` when it knows that the world uses the run-time's own
+// manager.
 [[gnu::always_inline]] inline void value_begin(VyrGlobal* world, void** value, const ct_type_entry* type,
-                                               bool decoding = false) {
+                                               bool decoding = false, bool own_manager = false) {
     VyrPerValueFields& v = world->perValue;
     v.offset = 0;
     const VyrMemoryManager* mm = world->memoryManager;
@@ -213,7 +214,7 @@ void end_trace(VyrGlobal* world) {
     // A caller that knows it decodes calls the run-time's own manager directly (the other
     // callers keep the short body of the manager's slot); that manager hands out blocks at
     // their addresses.
-    const bool own = mm_is_own(world);
+    const bool own = own_manager || mm_is_own(world);
     const size_t size = per_value_size(type);
     void* block = decoding && own ? mm_own_alloc_value(world, size) : mm->mm_alloc_value(world, size, 0);
     v.top = block;
@@ -430,12 +431,20 @@ template <bool Plain>
     if (!Plain && !nested && world->inner->positionContext)
         per_pos_decode_begin(world, *call.pdu);
 
-    io_begin(world, call.data, call.length, flags, true);
+    if constexpr (Plain) {
+        // frameless_decode found the input plain memory under the run-time's own manager.
+        per_state(world).stateBits = 0;
+        memory_input_open(world, call.data, call.length);
+    } else {
+        io_begin(world, call.data, call.length, flags, true);
+    }
     call.inputOpen = true;
+    // (The attempt without frames is an outermost call of the run-time's own manager without a
+    // caller's buffer.)
     if (!nested)
-        codec_storage_begin(world, call);
+        codec_storage_begin<Plain>(world, call);
     void* value = (!Plain && (flags & BUFFER_PROVIDED)) ? *call.output : nullptr;
-    value_begin(world, &value, type, true);
+    value_begin(world, &value, type, true, Plain);
     const bool tracing = !Plain && (world->internalFlags & IF_TRACING);
     if (tracing) {
         trace_reset(world);
@@ -443,8 +452,9 @@ template <bool Plain>
     }
 
     // On the lean road the PDU's value goes to its kind's decoder with its record at hand
-    // (without frames in the first attempt, which has none).
-    if (const type_facts* facts = world->inner->typeFacts; facts && per_dec_lean_possible(world)) {
+    // (without frames in the first attempt, which has none, and which frameless_decode allows
+    // only where the lean road is open).
+    if (const type_facts* facts = world->inner->typeFacts; facts && (Plain || per_dec_lean_possible(world))) {
         if constexpr (Plain)
             per_dec_value_known_bare(world, type, facts + index);
         else
@@ -494,7 +504,7 @@ template <bool Plain>
         call.frame.name = nullptr;
     }
     check_decoded(world, *call.pdu, *call.output, flags, index);
-    codec_storage_end(world, call, 0);
+    codec_storage_end<Plain>(world, call, 0);
     if (tracing) {
         trace_total(world, type, world->decodedByteCount, pad);
         end_trace(world);
