@@ -2,6 +2,7 @@
 // derived names, and the conflict relation between two registered names.
 #include "compiler/naming/name_registry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "compiler/basic/compat_flags.h"
@@ -172,7 +173,8 @@ naming_scope* naming_scope_top() {
 // --- Registration -------------------------------------------------------------------------------
 
 name_node* name_node_new(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool prefixed) {
-    auto* node = static_cast<name_node*>(registry_record(sizeof(name_node)));
+    name_node* node = registry_node_record();
+    std::memset(static_cast<void*>(node), 0, sizeof(name_node));
     // The text goes into the registry's text blocks (it lives as long as the compiler heap,
     // like every identifier the model keeps) rather than into a heap block of its own.
     const char* from = text != nullptr ? text : "";
@@ -189,7 +191,7 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
     node->qualifier = scope;
     node->family_next = node;
     node->index = -1;
-    node->kind = kind;
+    node->kind = int8_t(kind);
     node->flags = NAME_PENDING | NAME_ACTIVE;
     if (prefixed) node->flags |= NAME_PREFIXED;
     node->bucket = -1;
@@ -213,7 +215,7 @@ void registry_insert_hashed(name_node* node, uint32_t hash, size_t length) {
     node->text_hash = hash;
     node->text_length = uint32_t(length);
     int32_t bucket = int32_t(hash % NAME_BUCKETS);
-    node->bucket = bucket;
+    node->bucket = int16_t(bucket);
     node->bucket_next = table[bucket];
     table[bucket] = node;
     chain_insert(node, hash);
@@ -228,7 +230,7 @@ name_node* register_name(const char* text, const char** slot, int32_t kind, nami
                     (is_named_item || compat_flag_on(compat::oldnamesmanglingwithprefix));
     if (prefixed) identifier = arena_concat2(registry.prefix, identifier);
     name_node* node = name_node_new(identifier, slot, kind, scope, prefixed);
-    node->secondary = secondary_mark;
+    node->secondary = secondary_mark != 0 ? 1 : 0;
     node->owner = owner;
     node->index = index;
     if (registry.builtin) node->flags |= NAME_BUILTIN;
@@ -260,7 +262,7 @@ name_node* add_derived_name(const char* suffix, int32_t kind, naming_scope* scop
     if (compat_flag_on(compat::extranameshortening)) {
         text = arena_concat2(last->text, suffix);
         for (name_node* m = base;; m = m->family_next) {
-            m->longest_suffix += suffix_length;
+            m->longest_suffix = int16_t(std::min(m->longest_suffix + suffix_length, NAME_SUFFIX_LIMIT));
             if (m == last) break;
         }
         raised = last;
@@ -276,7 +278,7 @@ name_node* add_derived_name(const char* suffix, int32_t kind, naming_scope* scop
     last->family_next = node;
     node->family_next = base;
     registry_insert(node);
-    if (raised->longest_suffix < suffix_length) raised->longest_suffix = suffix_length;
+    if (raised->longest_suffix < suffix_length) raised->longest_suffix = int16_t(std::min(suffix_length, NAME_SUFFIX_LIMIT));
     return node;
 }
 

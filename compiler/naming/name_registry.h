@@ -69,13 +69,24 @@ struct naming_scope {
     const char* objhandle_tag; // objhandle_tag_of the name
 };
 
-// One registered identifier.
+// One registered identifier. Two cache lines (the registry cuts every node on a line
+// boundary): qualification copies a node for every name it changes, and the passes over
+// buckets and chains visit many nodes, so the small fields are packed as narrow as their
+// ranges allow.
 struct name_node {
     // The fields that the passes over buckets and the walks along chains read come first,
     // so that a visit of a node touches few cache lines.
     name_node* bucket_next;  // next (older) entry of the same bucket
-    uint32_t flags;          // NAME_*
-    int32_t kind;            // name_kind
+    uint16_t flags;          // NAME_*
+    int8_t kind;             // name_kind
+    uint8_t secondary;       // non-zero: lives in the secondary table
+    int16_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
+    // Qualification puts a qualifier and '_' in front of a text that stays as it is: the
+    // characters free in front of `text` in its block, which a qualified text made from
+    // this node may take instead of copying the text (0 when there are none). Only the
+    // newest node of a line of qualifications owns them; never more than
+    // QUALIFICATION_ROOM_LIMIT.
+    uint16_t text_room;
     // The same-text index (name_chains.cpp): every comparison of the registry involves
     // only nodes of equal text, so the nodes of one bucket and one text form a chain, kept
     // as two lists (fields, other kinds) and walked without the rest of the bucket.
@@ -91,20 +102,23 @@ struct name_node {
     name_node* family_next;  // the family is a ring: a single node links to itself
     gen_type* owner;         // fields and members: the type whose component the name belongs to
     int32_t index;           // component index within the owner
-    int32_t secondary;       // non-zero: lives in the secondary table
+    // The longest derived suffix of the family, held at NAME_SUFFIX_LIMIT at most: every
+    // test of it compares it with the maximum identifier length, which stays far below.
+    int16_t longest_suffix;
+    int16_t number_suffix;   // characters that numbering appended ('_' and digits), 0 when never numbered
     char* text;              // owned heap copy
     naming_scope* qualifier; // innermost scope still usable to qualify the name
-    int32_t longest_suffix;  // longest derived suffix of the family
-    int32_t number_suffix;   // characters that numbering appended, 0 when never numbered
-    int32_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
     uint32_t text_hash;      // name_hash of the text (set at insertion, kept when it changes)
     uint32_t text_length;    // the length of the text, kept in the same way
-    // Qualification puts a qualifier and '_' in front of a text that stays as it is: the
-    // characters free in front of `text` in its block, which a qualified text made from
-    // this node may take instead of copying the text (0 when there are none). Only the
-    // newest node of a line of qualifications owns them.
-    uint32_t text_room;
 };
+static_assert(sizeof(name_node) == 128, "a name node fills two cache lines");
+static_assert(NAME_BY_DIRECTIVE <= 0xFFFF, "the NAME_* flags fit the node's flags field");
+static_assert(NAME_BUCKETS <= 0x7FFF, "a bucket number fits the node's bucket field");
+// The most characters that qualification leaves free in front of a text (text_room).
+constexpr size_t QUALIFICATION_ROOM_LIMIT = 4096;
+static_assert(QUALIFICATION_ROOM_LIMIT <= 0xFFFF, "the room fits the node's text_room field");
+// The value at which name_node::longest_suffix stops growing.
+constexpr int32_t NAME_SUFFIX_LIMIT = 0x7FFF;
 
 // The hash of a text: h = (b ^ (h >> 22) ^ (h << 3)) & 0x1FFFFFF over its bytes taken as
 // signed 8-bit values.

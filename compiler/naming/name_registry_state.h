@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "compiler/basic/big_table_allocator.h"
@@ -369,6 +370,26 @@ inline void* registry_record_unzeroed(size_t size) {
     void* record = arena.next;
     arena.next += size;
     return record;
+}
+// Room for a node, not zeroed, on a cache-line boundary of the registry's blocks, so that
+// the node fills exactly two lines.
+inline name_node* registry_node_record() {
+    constexpr size_t LINE = 64;
+    registry_arena& arena = registry.arena;
+    if (arena.next != nullptr) {
+        size_t pad = size_t(-reinterpret_cast<uintptr_t>(arena.next)) & (LINE - 1);
+        if (pad + sizeof(name_node) <= size_t(arena.end - arena.next)) {
+            char* record = arena.next + pad;
+            arena.next = record + sizeof(name_node);
+            return reinterpret_cast<name_node*>(record);
+        }
+    }
+    // A new block holds the node and the padding in front of it, whatever the block's
+    // alignment.
+    char* block = static_cast<char*>(registry_record_in_new_block(sizeof(name_node) + LINE));
+    char* record = block + (size_t(-reinterpret_cast<uintptr_t>(block)) & (LINE - 1));
+    arena.next = record + sizeof(name_node);
+    return reinterpret_cast<name_node*>(record);
 }
 // Room for a text of `length` characters and its terminating zero in the compiler heap,
 // not zeroed; it is never given back on its own.

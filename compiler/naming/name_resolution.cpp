@@ -21,13 +21,13 @@ namespace {
 // `text` is a text of the compiler heap that the new node takes; `hash` is its name_hash
 // and `length` its length.
 name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t length, naming_scope* qualifier) {
-    auto* node = static_cast<name_node*>(registry_record_unzeroed(sizeof(name_node)));
+    name_node* node = registry_node_record();
     *node = *old;
     node->text = text;
     node->family_next = node;
     node->bucket_next = nullptr;
     node->qualifier = qualifier;
-    node->flags = (old->flags & ~(NAME_VISITED | NAME_MARKED)) | NAME_ACTIVE | NAME_PENDING;
+    node->flags = uint16_t((old->flags & ~(NAME_VISITED | NAME_MARKED)) | NAME_ACTIVE | NAME_PENDING);
     node->text_room = 0;
     node_leaves_use(old);
     registry_insert_hashed(node, hash, length);
@@ -312,7 +312,7 @@ name_node* number_steps(number_frame& fr) {
             size_t own = std::strlen(m->text);
             std::string suffix = own > old_length ? std::string(m->text + old_length) : std::string();
             name_node* node = replace_node(m, new_base + suffix, m->qualifier);
-            if (m == base) node->number_suffix = suffix_length;
+            if (m == base) node->number_suffix = int16_t(suffix_length); // '_' and the digits of an int32_t
             link_new_node(node, fr.first_new, last_new);
         }
         if (last_new == nullptr) return nullptr;
@@ -565,11 +565,12 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
                 // The new text ends with the old one, whose hash is known: only the
                 // qualifier is hashed.
                 hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
-                size_t room_wanted = m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next, 4096);
+                size_t room_wanted =
+                    m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next, QUALIFICATION_ROOM_LIMIT);
                 text = qualified_text(qualifier, qualifier_length, m, old_length, room_wanted, &room);
             }
             name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
-            node->text_room = room;
+            node->text_room = uint16_t(room); // room_wanted and what is left of it
             if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
             if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;
             link_new_node(node, fr.first_new, last_new);

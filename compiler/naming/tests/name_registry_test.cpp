@@ -206,7 +206,8 @@ TEST_F(NameRegistryTest, EveryTextOfALineOfQualificationsKeepsItsCharacters) {
 // nodes, which take the registry past its first few MiB of records into its big blocks.
 // The qualifications run on a thread with a small stack: the line of 12,000 clashing nodes
 // that wait for each other lies in the heap. Every node, old ones included, keeps its text,
-// its slot's text and the bucket of its hash across the blocks.
+// its slot's text and the bucket of its hash across the blocks, and lies on a cache-line
+// boundary whatever records (chains, scopes) were cut between the nodes.
 TEST_F(NameRegistryTest, ARegistryOfManyMebibytesKeepsEveryNodeWhole) {
     const int structures = 12000;
     std::vector<const char**> leaves;
@@ -233,6 +234,7 @@ TEST_F(NameRegistryTest, ARegistryOfManyMebibytesKeepsEveryNodeWhole) {
     for (int32_t b = 0; b < NAME_BUCKETS; ++b)
         for (name_node* node = registry_bucket(b); node != nullptr; node = node->bucket_next) {
             ++nodes;
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(node) % 64, 0u) << node->text;
             ASSERT_EQ(node->bucket, int32_t(name_hash(node->text) % NAME_BUCKETS)) << node->text;
             std::string text = node->text;
             ASSERT_EQ(text.size(), node->text_length);
