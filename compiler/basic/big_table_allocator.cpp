@@ -26,6 +26,16 @@ constexpr size_t mapped_bytes(size_t bytes) {
 // A fresh mapping of `bytes` (a multiple of 2 MiB) on a 2 MiB boundary, advised to huge
 // pages before its first touch; null when the system has none.
 void* map_stretches(size_t bytes) {
+    void* room = map_on_huge_page_boundary(bytes);
+#ifdef MADV_HUGEPAGE
+    if (room != nullptr) (void)madvise(room, bytes, MADV_HUGEPAGE);
+#endif
+    return room;
+}
+
+} // namespace
+
+void* map_on_huge_page_boundary(size_t bytes) noexcept {
     void* p = mmap(nullptr, bytes + STRETCH, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     uintptr_t start = reinterpret_cast<uintptr_t>(p);
@@ -33,13 +43,8 @@ void* map_stretches(size_t bytes) {
     if (aligned > start) munmap(p, aligned - start);
     uintptr_t end = start + bytes + STRETCH;
     if (end > aligned + bytes) munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
-#ifdef MADV_HUGEPAGE
-    (void)madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-#endif
     return reinterpret_cast<void*>(aligned);
 }
-
-} // namespace
 
 void* big_table_take(size_t bytes) {
     if (!BIG_TABLE_MAPPINGS || bytes < BIG_TABLE_SMALLEST_MAPPED) return ::operator new(bytes);

@@ -15,6 +15,9 @@
 #include <cstddef>
 #include <new>
 
+// Maps `bytes` (a multiple of 2 MiB) of fresh memory, all zero, on a 2 MiB boundary, or
+// returns null. The compiler heap's chunks come from here too.
+void* map_on_huge_page_boundary(size_t bytes) noexcept;
 // Room for `bytes` bytes, not zeroed; throws std::bad_alloc when the system has none.
 void* big_table_take(size_t bytes);
 // Gives back room that big_table_take gave for `bytes` bytes.

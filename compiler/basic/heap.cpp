@@ -24,6 +24,7 @@
 // same few places of every cache: the common paths leave them alone. Under the address sanitizer every page and
 // block comes from the system allocator, so that the sanitizer sees each one.
 #include "compiler/basic/heap.h"
+#include "compiler/basic/big_table_allocator.h"
 #include "compiler/basic/heap_peak.h"
 
 #include <algorithm>
@@ -269,21 +270,8 @@ heap_chunk* chunk_of(const void* piece) {
     return reinterpret_cast<heap_chunk*>(reinterpret_cast<uintptr_t>(piece) & ~(uintptr_t(CHUNK_BYTES) - 1));
 }
 
-// Maps `bytes` (a multiple of 2 MiB) of fresh memory, all zero, on a 2 MiB boundary, or
-// returns null.
-void* map_aligned(size_t bytes) {
-    void* p = mmap(nullptr, bytes + CHUNK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    uintptr_t start = reinterpret_cast<uintptr_t>(p);
-    uintptr_t aligned = (start + CHUNK_BYTES - 1) & ~(uintptr_t(CHUNK_BYTES) - 1);
-    if (aligned > start) munmap(p, aligned - start);
-    uintptr_t tail = aligned + bytes;
-    uintptr_t end = start + bytes + CHUNK_BYTES;
-    if (end > tail) munmap(reinterpret_cast<void*>(tail), end - tail);
-    return reinterpret_cast<void*>(aligned);
-}
 heap_chunk* map_chunk() {
-    return static_cast<heap_chunk*>(map_aligned(CHUNK_BYTES));
+    return static_cast<heap_chunk*>(map_on_huge_page_boundary(CHUNK_BYTES));
 }
 
 // Asks the system to back a mapping with huge pages. Advice only: a refusal leaves it on
@@ -341,7 +329,7 @@ void* take_mapping(size_t bytes) {
         spare_bytes -= bytes;
         return spare;
     }
-    void* mapping = map_aligned(bytes);
+    void* mapping = map_on_huge_page_boundary(bytes);
     if (mapping != nullptr) advise_huge_pages(mapping, bytes);
     return mapping;
 }
