@@ -32,7 +32,7 @@ TEST(ApiErrorText, KnownAndUnknownCodes) {
 
 TEST(ApiMessages, IdPrefixOfEveryCode) {
     for (int32_t code = 0; code < IA_CODE_COUNT; ++code) {
-        char id[9];
+        char id[16];
         std::snprintf(id, sizeof id, "IA%03d", int(code));
         for (bool detail : {false, true}) {
             std::string message = api_message(code, detail);
