@@ -179,27 +179,28 @@ namespace {
 // pass over its fields. A table whose field entry marks an addition in such a type (which the
 // compiler never writes: an addition makes its type extensible) must still encode as the
 // framed road does: the walk meets the present addition, gives up, and the framed road writes
-// the value.
+// the value. The altered addition's presence is read as a pointer word at its place, so it is
+// a string held by pointer.
 TEST(OerLeanShortRoads, AnAdditionInATypeThatIsNotExtensibleIsLeftToTheFramedRoad) {
     oer_codec_register();
     codec_rows_module m("Plain DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
-                        "Pair ::= SEQUENCE { a INTEGER (0..255), b INTEGER (0..255) }\n"
+                        "Pair ::= SEQUENCE { a INTEGER (0..255), b IA5String }\n"
                         "END\n",
                         "-oer");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     const ct_type_entry* pair = m.compilation.type_named("Pair");
     ASSERT_NE(pair, nullptr);
     ASSERT_EQ(pair->count, 2u);
-    void* value = codec_load_value(m, pair, "{ a 5, b 7 }", "Pair", "value");
+    void* value = codec_load_value(m, pair, "{ a 5, b \"x\" }", "Pair", "value");
     ASSERT_NE(value, nullptr);
-    EXPECT_EQ(encode(m, "Pair", VYR_OER, value, 0).text, "05 07");
+    EXPECT_EQ(encode(m, "Pair", VYR_OER, value, 0).text, "05 01 78");
     auto* b = const_cast<ct_field_entry*>(&m.compilation.table->field_table[pair->first_index + 1]);
     b->field_flags |= FF_EXTENSION;
     encoded lean = encode(m, "Pair", VYR_OER, value, 0);
     encoded framed = encode(m, "Pair", VYR_OER, value, DEBUGPDU);
     EXPECT_EQ(lean.rc, framed.rc) << lean.text;
     EXPECT_EQ(lean.text, framed.text);
-    EXPECT_NE(lean.text, "05 07");
+    EXPECT_NE(lean.text, "05 01 78");
     b->field_flags &= uint16_t(~FF_EXTENSION);
     VyrFreePDU(&m.world, m.pdu_of("Pair"), value);
 }

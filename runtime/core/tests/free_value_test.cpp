@@ -591,6 +591,7 @@ TEST(FreeValue, AManagerTableOfItsOwnMapsEveryBlockOfAFreedValue) {
         EXPECT_EQ(mapped_blocks, 4);   // c, d's string, f's string and the value's own block
         EXPECT_EQ(world->mm.plainFree, 0);
     }
+    type_facts_release(world.get());
 }
 
 // A SET or SEQUENCE whose OPTIONAL components sit at bits across a presence mask of 1 to 4
