@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "integration/common/codec_rows.h"
+#include "integration/oer/oer_encode_roads.h"
 #include "runtime/codecs/oer/oer_codec.h"
 #include "runtime/codecs/oer/oer_proof.h"
 
@@ -42,36 +43,6 @@ constexpr const char* MODULE =
     "Item ::= SEQUENCE { id INTEGER (0..7), more BOOLEAN OPTIONAL,\n"
     "  what CHOICE { n NULL, b BOOLEAN, ..., i INTEGER (0..255) }, ..., extra INTEGER (0..255) OPTIONAL }\n"
     "END\n";
-
-struct encoded {
-    int32_t rc = 0;
-    std::string text;  // the octets in hex, or the message
-};
-
-// The encoding of `value` (a value of `type`) under `rules` and `flags`; with `room` non-zero
-// into a caller's buffer of that many octets.
-encoded encode(codec_rows_module& m, const char* type, int32_t rules, void* value, uint32_t flags, int32_t room = 0) {
-    vyrSetEncodingRules(&m.world, rules);
-    std::vector<unsigned char> buffer(size_t(room > 0 ? room : 1), 0xEE);
-    VyrBuf out{0, nullptr};
-    if (room > 0) {
-        flags |= BUFFER_PROVIDED;
-        out = VyrBuf{room, buffer.data()};
-    }
-    vyrSetEncodingFlags(&m.world, flags);
-    encoded e;
-    e.rc = vyrEncode(&m.world, m.pdu_of(type), value, &out);
-    if (e.rc == 0) {
-        e.text = codec_hex_text(out.value, size_t(out.length));
-        if (room == 0)
-            vyrFreeBuf(&m.world, out.value);
-    } else {
-        const char* message = vyrGetErrorMsg(&m.world);
-        e.text = message ? message : "";
-    }
-    vyrSetEncodingFlags(&m.world, 0);
-    return e;
-}
 
 TEST(OerFramelessEncode, WalkedAndHandedOnPartsWriteTheOctetsOfTheFramedRoad) {
     oer_codec_register();
@@ -104,18 +75,11 @@ TEST(OerFramelessEncode, WalkedAndHandedOnPartsWriteTheOctetsOfTheFramedRoad) {
         {"proved, an extension alternative", "Items", VYR_OER, "{ { id 3, what i : 200 } }", "01 01 00 03 82 01 C8"},
     };
     for (const auto& row : rows) {
-        void* value = codec_load_value(m, m.compilation.type_named(row.type), row.value, row.type, "value");
+        void* value = oer_value(m, row.type, row.value);
         ASSERT_NE(value, nullptr) << row.label;
-        std::string expected = codec_hex_text(codec_hex_octets(row.hex));
-        encoded lean = encode(m, row.type, row.rules, value, 0);
-        encoded framed = encode(m, row.type, row.rules, value, DEBUGPDU);
-        encoded unchecked = encode(m, row.type, row.rules, value, CONSTRAIN);
-        encoded buffered = encode(m, row.type, row.rules, value, 0, 64);
-        EXPECT_EQ(lean.rc, 0) << row.label << ": " << lean.text;
-        EXPECT_EQ(lean.text, expected) << row.label;
-        EXPECT_EQ(framed.text, expected) << row.label;
-        EXPECT_EQ(unchecked.text, expected) << row.label;
-        EXPECT_EQ(buffered.text, expected) << row.label;
+        // The lean and the framed road, without the check, and in a caller's buffer of 64 octets.
+        oer_expect_octets_on_every_road(m, row.type, row.rules, value, codec_hex_text(codec_hex_octets(row.hex)), 64,
+                                        row.label);
         VyrFreePDU(&m.world, m.pdu_of(row.type), value);
     }
 }
@@ -145,14 +109,9 @@ TEST(OerFramelessEncode, AFailureInsideTheWalkGetsTheMessageOfTheFramedRoad) {
     };
     for (const auto& row : rows) {
         std::string what = std::string(row.type) + " " + row.value;
-        void* value = codec_load_value(m, m.compilation.type_named(row.type), row.value, row.type, "value");
+        void* value = oer_value(m, row.type, row.value);
         ASSERT_NE(value, nullptr) << what;
-        encoded lean = encode(m, row.type, VYR_OER, value, row.flags, row.room);
-        encoded framed = encode(m, row.type, VYR_OER, value, row.flags | DEBUGPDU, row.room);
-        EXPECT_NE(lean.rc, 0) << what << ": " << lean.text;
-        EXPECT_EQ(lean.rc, framed.rc) << what;
-        EXPECT_EQ(lean.text, framed.text) << what;
-        EXPECT_NE(lean.text.find(row.names), std::string::npos) << what << ": " << lean.text;
+        oer_expect_failure_as_framed(m, row.type, VYR_OER, value, row.flags, row.room, row.names, what);
         VyrFreePDU(&m.world, m.pdu_of(row.type), value);
     }
 }

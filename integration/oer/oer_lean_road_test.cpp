@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "integration/common/codec_rows.h"
+#include "integration/oer/oer_encode_roads.h"
 #include "runtime/codecs/oer/oer_codec.h"
 
 namespace {
@@ -35,35 +36,14 @@ constexpr const char* MODULE =
 constexpr uint32_t FULL_DECODE = AUTOMATIC_ENCDEC;
 constexpr uint32_t FULL_ENCODE = DEBUGPDU;
 
-struct encoded {
-    int32_t rc = 0;
-    std::string text;  // the octets in hex, or the message
-};
-
-encoded encode(codec_rows_module& m, int32_t rules, void* value, uint32_t flags) {
-    vyrSetEncodingRules(&m.world, rules);
-    vyrSetEncodingFlags(&m.world, flags);
-    VyrBuf out{0, nullptr};
-    encoded e;
-    e.rc = vyrEncode(&m.world, m.pdu_of("Msg"), value, &out);
-    if (e.rc == 0) {
-        e.text = codec_hex_text(out.value, size_t(out.length));
-        vyrFreeBuf(&m.world, out.value);
-    } else {
-        e.text = vyrGetErrorMsg(&m.world);
-    }
-    vyrSetEncodingFlags(&m.world, 0);
-    return e;
-}
-
-encoded decode(codec_rows_module& m, int32_t rules, const std::string& hex, uint32_t flags) {
+oer_outcome decode(codec_rows_module& m, int32_t rules, const std::string& hex, uint32_t flags) {
     vyrSetEncodingRules(&m.world, rules);
     vyrSetDecodingFlags(&m.world, flags);
     std::vector<unsigned char> input = codec_hex_octets(hex.c_str());
     VyrBuf in{int32_t(input.size()), input.data()};
     int32_t pdu = m.pdu_of("Msg");
     void* value = nullptr;
-    encoded d;
+    oer_outcome d;
     d.rc = vyrDecode(&m.world, &pdu, &in, &value);
     if (d.rc == 0) {
         d.text = codec_folded_print(codec_print(m, pdu, value));
@@ -95,18 +75,18 @@ TEST(OerLeanRoad, BothRoadsWriteAndReadTheSameOctets) {
          "40 C8 FF 80 01 AB 00 81 00"},
     };
     for (const auto& row : rows) {
-        void* value = codec_load_value(m, m.compilation.type_named("Msg"), row.value, "Msg", "value");
+        void* value = oer_value(m, "Msg", row.value);
         ASSERT_NE(value, nullptr) << row.label;
         std::string expected = codec_hex_text(codec_hex_octets(row.hex));
-        encoded lean = encode(m, row.rules, value, 0);
-        encoded full = encode(m, row.rules, value, FULL_ENCODE);
+        oer_outcome lean = oer_encode(m, "Msg", row.rules, value, 0);
+        oer_outcome full = oer_encode(m, "Msg", row.rules, value, FULL_ENCODE);
         EXPECT_EQ(lean.rc, 0) << row.label << ": " << lean.text;
         EXPECT_EQ(lean.text, expected) << row.label;
         EXPECT_EQ(full.text, expected) << row.label;
         VyrFreePDU(&m.world, m.pdu_of("Msg"), value);
 
-        encoded lean_value = decode(m, row.rules, expected, 0);
-        encoded full_value = decode(m, row.rules, expected, FULL_DECODE);
+        oer_outcome lean_value = decode(m, row.rules, expected, 0);
+        oer_outcome full_value = decode(m, row.rules, expected, FULL_DECODE);
         EXPECT_EQ(lean_value.rc, 0) << row.label << ": " << lean_value.text;
         EXPECT_EQ(lean_value.text, full_value.text) << row.label;
     }
@@ -122,8 +102,8 @@ TEST(OerLeanRoad, BothRoadsNameTheSameLevelOfABadValue) {
     const char* rows[] = {"00 05 00 03 80", "00 05 80 05 01 02 03 04 05 00 80", "60 C8 FF 09 80 02 AB",
                           "80 01 00 00 80 00"};
     for (const char* hex : rows) {
-        encoded lean = decode(m, VYR_OER, hex, 0);
-        encoded full = decode(m, VYR_OER, hex, FULL_DECODE);
+        oer_outcome lean = decode(m, VYR_OER, hex, 0);
+        oer_outcome full = decode(m, VYR_OER, hex, FULL_DECODE);
         EXPECT_NE(lean.rc, 0) << hex;
         EXPECT_EQ(lean.rc, full.rc) << hex;
         EXPECT_EQ(lean.text, full.text) << hex;

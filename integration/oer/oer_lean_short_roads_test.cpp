@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "integration/common/codec_rows.h"
+#include "integration/oer/oer_encode_roads.h"
 #include "runtime/codecs/oer/oer_codec.h"
 
 namespace {
@@ -42,38 +43,6 @@ constexpr const char* MODULE =
     "  o OCTET STRING (SIZE (0..4)), f OCTET STRING (SIZE (2)),\n"
     "  c CHOICE { short [5] INTEGER (0..255), long [100] BOOLEAN, ..., ext [101] INTEGER (0..255) } }\n"
     "END\n";
-
-struct encoded {
-    int32_t rc = 0;
-    std::string text;  // the octets in hex, the length counted, or the message
-};
-
-// The encoding of `value` (a value of `type`) under `rules` and `flags`; with `room` non-zero
-// into a caller's buffer of that many octets.
-encoded encode(codec_rows_module& m, const char* type, int32_t rules, void* value, uint32_t flags, int32_t room = 0) {
-    vyrSetEncodingRules(&m.world, rules);
-    std::vector<unsigned char> buffer(size_t(room > 0 ? room : 1), 0xEE);
-    VyrBuf out{0, nullptr};
-    if (room > 0) {
-        flags |= BUFFER_PROVIDED;
-        out = VyrBuf{room, buffer.data()};
-    }
-    vyrSetEncodingFlags(&m.world, flags);
-    encoded e;
-    e.rc = vyrEncode(&m.world, m.pdu_of(type), value, &out);
-    if (e.rc != 0) {
-        const char* message = vyrGetErrorMsg(&m.world);
-        e.text = message ? message : "";
-    } else if (flags & DETERMINE_ENC_LENGTH) {
-        e.text = std::to_string(out.length);
-    } else {
-        e.text = codec_hex_text(out.value, size_t(out.length));
-        if (room == 0)
-            vyrFreeBuf(&m.world, out.value);
-    }
-    vyrSetEncodingFlags(&m.world, 0);
-    return e;
-}
 
 TEST(OerLeanShortRoads, EveryWidthAndFormWritesTheOctetsOfTheFramedRoad) {
     oer_codec_register();
@@ -113,27 +82,18 @@ TEST(OerLeanShortRoads, EveryWidthAndFormWritesTheOctetsOfTheFramedRoad) {
     for (const int32_t rules : {VYR_OER, VYR_COER}) {
         for (const auto& row : rows) {
             const std::string what = std::string(row.label) + (rules == VYR_COER ? ", canonical" : ", basic");
-            void* value = codec_load_value(m, m.compilation.type_named(row.type), row.value, row.type, "value");
+            void* value = oer_value(m, row.type, row.value);
             ASSERT_NE(value, nullptr) << what;
             const std::string expected = codec_hex_text(codec_hex_octets(row.hex));
             const int32_t size = int32_t(codec_hex_octets(row.hex).size());
-            encoded lean = encode(m, row.type, rules, value, 0);
-            EXPECT_EQ(lean.rc, 0) << what << ": " << lean.text;
-            EXPECT_EQ(lean.text, expected) << what;
-            EXPECT_EQ(encode(m, row.type, rules, value, DEBUGPDU).text, expected) << what;
-            EXPECT_EQ(encode(m, row.type, rules, value, CONSTRAIN).text, expected) << what;
-            // A caller's buffer of the encoding's size exactly, and the length alone.
-            EXPECT_EQ(encode(m, row.type, rules, value, 0, size).text, expected) << what;
-            EXPECT_EQ(encode(m, row.type, rules, value, DETERMINE_ENC_LENGTH).text, std::to_string(size)) << what;
+            // The lean and the framed road, without the check, and a caller's buffer of the
+            // encoding's size exactly; then the length alone.
+            oer_expect_octets_on_every_road(m, row.type, rules, value, expected, size, what);
+            EXPECT_EQ(oer_encode(m, row.type, rules, value, DETERMINE_ENC_LENGTH).text, std::to_string(size)) << what;
             // A caller's buffer that ends inside each value in turn fails as the framed road does.
-            for (int32_t room = 1; room < size; ++room) {
-                encoded short_lean = encode(m, row.type, rules, value, 0, room);
-                encoded short_framed = encode(m, row.type, rules, value, DEBUGPDU, room);
-                EXPECT_NE(short_lean.rc, 0) << what << ", room " << room;
-                EXPECT_EQ(short_lean.rc, short_framed.rc) << what << ", room " << room;
-                EXPECT_EQ(short_lean.text, short_framed.text) << what << ", room " << room;
-                EXPECT_NE(short_lean.text.find("Output buffer"), std::string::npos) << what << ": " << short_lean.text;
-            }
+            for (int32_t room = 1; room < size; ++room)
+                oer_expect_failure_as_framed(m, row.type, rules, value, 0, room, "Output buffer",
+                                             what + ", room " + std::to_string(room));
             VyrFreePDU(&m.world, m.pdu_of(row.type), value);
         }
     }
@@ -158,15 +118,10 @@ TEST(OerLeanShortRoads, AValueOutsideItsRangeOrOctetsFailsAsOnTheFramedRoad) {
         std::string text = "{ u1 5, u2 5, u4 5, u8 5, s1 5, s2 5, s4 5, s8 5, v 1, n 1, e zero }";
         const std::string old = std::string(row.component) + " 5";
         text.replace(text.find(old), old.size(), std::string(row.component) + " " + row.number);
-        void* value = codec_load_value(m, m.compilation.type_named("Nums"), text.c_str(), "Nums", "value");
+        void* value = oer_value(m, "Nums", text.c_str());
         ASSERT_NE(value, nullptr) << text;
-        encoded lean = encode(m, "Nums", VYR_OER, value, row.flags);
-        encoded framed = encode(m, "Nums", VYR_OER, value, row.flags | DEBUGPDU);
-        EXPECT_NE(lean.rc, 0) << text << ": " << lean.text;
-        EXPECT_EQ(lean.rc, framed.rc) << text;
-        EXPECT_EQ(lean.text, framed.text) << text;
-        EXPECT_NE(lean.text.find(std::string("field '") + row.component + "'"), std::string::npos)
-            << text << ": " << lean.text;
+        oer_expect_failure_as_framed(m, "Nums", VYR_OER, value, row.flags, 0,
+                                     (std::string("field '") + row.component + "'").c_str(), text);
         VyrFreePDU(&m.world, m.pdu_of("Nums"), value);
     }
 }
@@ -193,11 +148,11 @@ TEST(OerLeanShortRoads, AnAdditionInATypeThatIsNotExtensibleIsLeftToTheFramedRoa
     ASSERT_EQ(pair->count, 2u);
     void* value = codec_load_value(m, pair, "{ a 5, b \"x\" }", "Pair", "value");
     ASSERT_NE(value, nullptr);
-    EXPECT_EQ(encode(m, "Pair", VYR_OER, value, 0).text, "05 01 78");
+    EXPECT_EQ(oer_encode(m, "Pair", VYR_OER, value, 0).text, "05 01 78");
     auto* b = const_cast<ct_field_entry*>(&m.compilation.table->field_table[pair->first_index + 1]);
     b->field_flags |= FF_EXTENSION;
-    encoded lean = encode(m, "Pair", VYR_OER, value, 0);
-    encoded framed = encode(m, "Pair", VYR_OER, value, DEBUGPDU);
+    oer_outcome lean = oer_encode(m, "Pair", VYR_OER, value, 0);
+    oer_outcome framed = oer_encode(m, "Pair", VYR_OER, value, DEBUGPDU);
     EXPECT_EQ(lean.rc, framed.rc) << lean.text;
     EXPECT_EQ(lean.text, framed.text);
     EXPECT_NE(lean.text, "05 01 78");
@@ -236,17 +191,17 @@ TEST(OerLeanShortRoads, APreambleKeptInABlockThatTheOutputLeaves) {
         {"with the addition", "{ flag TRUE, data '" + data + "'H, extra 5 }", "C0 FF 82 13 88 " + data + " 02 07 80 01 05"},
     };
     for (const auto& row : rows) {
-        void* value = codec_load_value(m, m.compilation.type_named("Long"), row.value.c_str(), "Long", "value");
+        void* value = oer_value(m, "Long", row.value.c_str());
         ASSERT_NE(value, nullptr) << row.label;
         const std::string expected = codec_hex_text(codec_hex_octets(row.hex.c_str()));
         // The first encode of the type works its layout out for the one pass of the later ones.
         for (int pass = 0; pass < 2; ++pass) {
-            encoded lean = encode(m, "Long", VYR_OER, value, 0);
+            oer_outcome lean = oer_encode(m, "Long", VYR_OER, value, 0);
             EXPECT_EQ(lean.rc, 0) << row.label << ": " << lean.text;
             EXPECT_EQ(lean.text, expected) << row.label << ", pass " << pass;
         }
-        EXPECT_EQ(encode(m, "Long", VYR_OER, value, DEBUGPDU).text, expected) << row.label;
-        EXPECT_EQ(encode(m, "Long", VYR_OER, value, 0, 6000).text, expected) << row.label;
+        EXPECT_EQ(oer_encode(m, "Long", VYR_OER, value, DEBUGPDU).text, expected) << row.label;
+        EXPECT_EQ(oer_encode(m, "Long", VYR_OER, value, 0, 6000).text, expected) << row.label;
         VyrFreePDU(&m.world, m.pdu_of("Long"), value);
     }
 }
