@@ -208,33 +208,39 @@ inline void write_integer(lean_walk& s, const ct_type_entry* type, const type_fa
     prove_integer<T>(s, type, facts, number, at);
 }
 
+// Calls `f` with a zero of the C type that holds the INTEGER of `type`: unsigned for an
+// unsigned kind, else signed, of 1, 2, 4 or 8 octets as the entry's width (aux_word) is below 2,
+// below 4, below 8 or more; returns what `f` returns. Inlined, so that each caller keeps its
+// own typed calls.
+template <typename F>
+inline __attribute__((always_inline)) auto with_integer_type(const ct_type_entry* type, F&& f) {
+    const uint32_t width = type->aux_word;
+    if (type->kind == K_INTEGER_UNSIGNED) {
+        if (width < 2)
+            return f(uint8_t(0));
+        if (width < 4)
+            return f(uint16_t(0));
+        if (width < 8)
+            return f(uint32_t(0));
+        return f(uint64_t(0));
+    }
+    if (width < 2)
+        return f(int8_t(0));
+    if (width < 4)
+        return f(int16_t(0));
+    if (width < 8)
+        return f(int32_t(0));
+    return f(int64_t(0));
+}
+
 // INTEGER, signed or unsigned, of the width its entry gives, in any form and output window.
 [[gnu::noinline]] void integer_anywhere(lean_walk& s, const ct_type_entry* type, uint32_t index,
                                         const unsigned char* at) {
     const uint32_t fixed = type->count >> 16;
     if (fixed > 8)
         oer_raise(s.world, OER_MSG_TABLE_CORRUPT);
-    const uint32_t width = type->aux_word;
     const type_facts* facts = facts_at(s, index);
-    if (type->kind == K_INTEGER_UNSIGNED) {
-        if (width < 2)
-            write_integer<uint8_t>(s, type, facts, fixed, at);
-        else if (width < 4)
-            write_integer<uint16_t>(s, type, facts, fixed, at);
-        else if (width < 8)
-            write_integer<uint32_t>(s, type, facts, fixed, at);
-        else
-            write_integer<uint64_t>(s, type, facts, fixed, at);
-    } else {
-        if (width < 2)
-            write_integer<int8_t>(s, type, facts, fixed, at);
-        else if (width < 4)
-            write_integer<int16_t>(s, type, facts, fixed, at);
-        else if (width < 8)
-            write_integer<int32_t>(s, type, facts, fixed, at);
-        else
-            write_integer<int64_t>(s, type, facts, fixed, at);
-    }
+    with_integer_type(type, [&](auto zero) { write_integer<decltype(zero)>(s, type, facts, fixed, at); });
 }
 
 // An INTEGER of C type `T` in its `fixed` octets (1-7) or, for `fixed` 0, as a length octet
@@ -280,23 +286,8 @@ void lean_integer(lean_walk& s, const ct_type_entry* type, uint32_t index, const
     const uint32_t fixed = type->count >> 16;
     if (fixed > 7)
         return integer_anywhere(s, type, index, at);
-    const uint32_t width = type->aux_word;
-    if (type->kind == K_INTEGER_UNSIGNED) {
-        if (width < 2)
-            return short_integer<uint8_t>(s, type, index, at, fixed);
-        if (width < 4)
-            return short_integer<uint16_t>(s, type, index, at, fixed);
-        if (width < 8)
-            return short_integer<uint32_t>(s, type, index, at, fixed);
-        return short_integer<uint64_t>(s, type, index, at, fixed);
-    }
-    if (width < 2)
-        return short_integer<int8_t>(s, type, index, at, fixed);
-    if (width < 4)
-        return short_integer<int16_t>(s, type, index, at, fixed);
-    if (width < 8)
-        return short_integer<int32_t>(s, type, index, at, fixed);
-    return short_integer<int64_t>(s, type, index, at, fixed);
+    return with_integer_type(
+        type, [&](auto zero) { return short_integer<decltype(zero)>(s, type, index, at, fixed); });
 }
 
 // The proof's test of the ENUMERATED value `stored` (read as oer_enumerated_listed_facts reads
