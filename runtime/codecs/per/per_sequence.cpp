@@ -3401,6 +3401,20 @@ inline __attribute__((always_inline)) bool dec_short_count(VyrGlobal* world, con
     return true;
 }
 
+// A new node of `node_size` octets for the next element of a list, linked behind `last` (or,
+// for the first, from the list's first pointer at `value`), and with `predecessor_links` its
+// back pointer set to `last`; `last` becomes the node, which is returned (null when the block
+// could not be had). Inlined into each element loop, which keeps `last` in a register.
+inline __attribute__((always_inline)) unsigned char* link_new_node(VyrGlobal* world, unsigned char* value,
+                                                                   unsigned char*& last, uint32_t node_size,
+                                                                   bool predecessor_links) {
+    unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
+    store_pointer(last ? last : value, node);
+    if (predecessor_links && node) store_pointer(node + offsetof(VyrDListNode, prev), last);
+    last = node;
+    return node;
+}
+
 // The `count` elements of a list whose count dec_short_count has read, as dec_list_bare takes
 // them (each node linked behind the one before, `value` the list's first pointer), into nodes
 // of `node_size` octets; the last node, null for none. Out of line: its loop keeps its own
@@ -3409,16 +3423,12 @@ inline __attribute__((always_inline)) bool dec_short_count(VyrGlobal* world, con
                                                       unsigned char* value, const ct_type_entry* element_type,
                                                       const type_facts* element_facts, uint32_t node_size,
                                                       uint64_t count, bool predecessor_links) {
-    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
     unsigned char* last = nullptr;
     per_dec_bare_parts bare(world);
     // What dec_elements does around the elements of a count it has read, bar the trace.
     per_trace_deeper deeper(world);
     for (uint64_t k = 0; k < count; ++k) {
-        unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-        store_pointer(last ? last : value, node);
-        if (predecessor_links && node) store_pointer(node + back_offset, last);
-        last = node;
+        unsigned char* node = link_new_node(world, value, last, node_size, predecessor_links);
         at_address(world, node + type->optional_count,
                    [&] { decode_known_part(world, bare, element_type, element_facts); });
     }
@@ -3434,7 +3444,6 @@ inline __attribute__((always_inline)) void dec_list_bare(VyrGlobal* world, const
                                      bool predecessor_links, bool list_head) {
     const uint32_t size = element_size(world, type);
     const uint32_t node_size = type->optional_count + size;
-    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
     unsigned char* last = nullptr;
     per_dec_bare_parts bare(world);
     store_pointer(value, nullptr);
@@ -3451,10 +3460,7 @@ inline __attribute__((always_inline)) void dec_list_bare(VyrGlobal* world, const
                     dec_dropped_element(world, &records, k, element_type, size);
                     continue;
                 }
-                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-                store_pointer(last ? last : value, node);
-                if (predecessor_links && node) store_pointer(node + back_offset, last);
-                last = node;
+                unsigned char* node = link_new_node(world, value, last, node_size, predecessor_links);
                 at_address(world, node + type->optional_count,
                            [&] { decode_known_part(world, bare, element_type, element_facts); });
             }
@@ -3496,7 +3502,6 @@ void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predeces
     uint32_t size = element_size(world, type);
     const ct_type_entry* element_type = type_at(world, type->first_index);
     uint32_t node_size = type->optional_count + size;
-    constexpr uint32_t back_offset = offsetof(VyrDListNode, prev);
     unsigned char* last = nullptr;
     per_pos_elements records;   // the elements' position records (kept only while positions are)
     const bool positions = per_pos_possible(world);
@@ -3517,10 +3522,7 @@ void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predeces
                     dec_dropped_element(world, &records, k, element_type, size);
                     continue;
                 }
-                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-                store_pointer(last ? last : value, node);
-                if (predecessor_links && node) store_pointer(node + back_offset, last);
-                last = node;
+                unsigned char* node = link_new_node(world, value, last, node_size, predecessor_links);
                 if (named) name_item(world, uint32_t(k + 1), nullptr);
                 at_address(world, node + type->optional_count,
                            [&] { decode_known_part(world, parts, element_type, element_facts); });
@@ -3533,10 +3535,7 @@ void dec_list_general(VyrGlobal* world, const ct_type_entry* type, bool predeces
                     dec_dropped_element(world, &records, k, element_type, size);
                     continue;
                 }
-                unsigned char* node = per_dec_get_block(world, nullptr, nullptr, node_size, true, true);
-                store_pointer(last ? last : value, node);
-                if (predecessor_links && node) store_pointer(node + back_offset, last);
-                last = node;
+                unsigned char* node = link_new_node(world, value, last, node_size, predecessor_links);
                 if (!positions) {
                     // No records: the element named (unless the decode goes without frames) and read.
                     if (named) name_item(world, uint32_t(k + 1), nullptr);
