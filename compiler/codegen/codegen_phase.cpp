@@ -476,6 +476,9 @@ void clean_assignments(phase_run& run) {
         dropped.push_back(type);
         *link = cell->next;
     }
+    // The visit marks only tell the drops which records something kept still reaches:
+    // with nothing to drop, neither walk over every kept record is needed.
+    if (dropped.empty()) return;
     mark_kept_records(run, 1);
     for (type_node* type : dropped)
         drop_gen_type(type);
