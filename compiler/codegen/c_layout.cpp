@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "compiler/ast/directive_bits.h"
 #include "compiler/ast/target_sizes.h"
@@ -41,9 +42,23 @@ struct layout_state {
     codegen_model* model = nullptr;
     bool check_limits = false; // the second pass: the implementation limits are checked
     bool eight_byte_seen = false;
+    // When every listed type carries its list position as its order (as the sort phase
+    // leaves them), a type is known as listed by that position, and the alignments of the
+    // listed types are kept by position; the table holds those of the other types. Without
+    // that numbering every type's alignment is in the table.
+    const slot_vector* listed = nullptr;
+    std::vector<alignment_pair> listed_alignments;
     pointer_table<gen_type, alignment_pair> alignments;
     std::unordered_map<const gen_type*, bool> warned; // a 64K warning was given
 };
+
+// The list position of a type that is listed under its own order, or -1.
+int32_t listed_position(const layout_state& s, const gen_type* type) {
+    if (s.listed == nullptr || type == nullptr) return -1;
+    int32_t position = type->order;
+    if (position < 0 || position >= s.listed->count || s.listed->slots[position] != type) return -1;
+    return position;
+}
 
 // The entry of the target's alignment table at a position and row.
 int32_t entry(const layout_state& s, int position, int row) {
@@ -120,7 +135,10 @@ int64_t place(const layout_state& s, int64_t offset, int32_t alignment, const ge
     return placed;
 }
 
+// The alignment pair of a type: until the type is laid out, that of a pointer.
 alignment_pair& alignment_of(layout_state& s, const gen_type* type) {
+    int32_t position = listed_position(s, type);
+    if (position >= 0) return s.listed_alignments[size_t(position)];
     if (alignment_pair* found = s.alignments.find(type)) return *found;
     bool added = false;
     return *s.alignments.find_or_add(type, alignment_pair{pointer_alignment(s), entry(s, ALIGN_POINTER, 1)}, &added);
@@ -591,7 +609,8 @@ void lay_out_unlisted(layout_state& s, gen_type* t, layout_seen& seen);
 // Lays out one nested type when it is neither listed nor done yet.
 void lay_out_nested(layout_state& s, gen_type* nested, layout_seen& seen) {
     bool added = false;
-    if (nested == nullptr || (seen.find_or_add(nested, true, &added), !added)) return;
+    if (nested == nullptr || listed_position(s, nested) >= 0 || (seen.find_or_add(nested, true, &added), !added))
+        return;
     lay_out_unlisted(s, nested, seen);
     lay_out(s, nested);
 }
@@ -644,12 +663,19 @@ void align_phase(codegen_model* model, const target_sizes* target) {
     s.target = target;
     s.model = model;
     slot_vector* types = model->types;
+    bool numbered = true;
+    for (int32_t i = 0; numbered && i < types->count; ++i)
+        numbered = types->slots[i] == nullptr || static_cast<const gen_type*>(types->slots[i])->order == i;
+    if (numbered) {
+        s.listed = types;
+        s.listed_alignments.assign(size_t(types->count), alignment_pair{pointer_alignment(s), entry(s, ALIGN_POINTER, 1)});
+    }
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1 && counters.error_count != 0) break;
         s.check_limits = pass == 1;
         layout_seen seen;
         bool added = false;
-        for (int32_t i = 0; i < types->count; ++i)
+        for (int32_t i = 0; !numbered && i < types->count; ++i)
             if (types->slots[i] != nullptr) seen.find_or_add(static_cast<const gen_type*>(types->slots[i]), true, &added);
         for (int32_t i = 0; i < types->count; ++i) {
             gen_type* t = static_cast<gen_type*>(types->slots[i]);

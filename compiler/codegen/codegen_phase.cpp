@@ -407,41 +407,42 @@ void third_pass(phase_run& run) {
     run.value_count = next;
 }
 
-// The records reachable from a record (fields, list elements, value-set bases) get
-// visit byte `mark`; the walk stops at records that already have it.
-void mark_reachable(gen_type* record, uint8_t mark, int depth) {
-    if (record == nullptr || record->visit == mark || depth > 4000) return;
-    record->visit = mark;
+// The records reachable from a record (fields, list elements, value-set bases) get visit
+// byte 1 and are noted in `marked`; the walk stops at records that already have it.
+void mark_reachable(gen_type* record, std::vector<gen_type*>& marked, int depth) {
+    if (record == nullptr || record->visit == 1 || depth > 4000) return;
+    record->visit = 1;
+    marked.push_back(record);
     switch (record->kind) {
     case GK_SET: case GK_SEQUENCE: case GK_CHOICE: case GK_CLASS: case GK_EMBEDDED_PDV:
     case GK_CHARACTER_STRING: case GK_CONTENTS_WRAPPER: {
         const structure_info* structure = static_cast<const structure_info*>(record->detail);
         if (structure == nullptr || structure->fields == nullptr) break;
         for (int32_t i = 0; i < structure->field_count; ++i)
-            mark_reachable(structure->fields[i].type, mark, depth + 1);
+            mark_reachable(structure->fields[i].type, marked, depth + 1);
         break;
     }
     case GK_VALUE_SET:
-        mark_reachable(static_cast<gen_type*>(record->detail), mark, depth + 1);
+        mark_reachable(static_cast<gen_type*>(record->detail), marked, depth + 1);
         break;
     default:
-        if (kind_is_list(record->kind)) mark_reachable(static_cast<gen_type*>(record->detail), mark, depth + 1);
+        if (kind_is_list(record->kind)) mark_reachable(static_cast<gen_type*>(record->detail), marked, depth + 1);
         break;
     }
 }
 
-// Marks (mark 1) or unmarks (mark 0) the records that the kept type assignments, the
-// PDUs, the object sets and the generated values reach.
-void mark_kept_records(phase_run& run, uint8_t mark) {
+// Marks the records that the kept type assignments, the PDUs, the object sets and the
+// generated values reach; they are noted in `marked`, whose marks the caller takes away.
+void mark_kept_records(phase_run& run, std::vector<gen_type*>& marked) {
     for (module_assignment* cell = run.modules->assignments; cell != nullptr; cell = cell->next)
-        if (is_type_assignment(cell)) mark_reachable(type_of(cell)->generated, mark, 0);
+        if (is_type_assignment(cell)) mark_reachable(type_of(cell)->generated, marked, 0);
     for (slot_list* list : {run.model->pdus, run.model->object_sets})
         if (list != nullptr)
             for (int32_t i = 0; i < list->count; ++i)
-                mark_reachable(static_cast<gen_type*>(list->slots[i]), mark, 0);
+                mark_reachable(static_cast<gen_type*>(list->slots[i]), marked, 0);
     gen_value_array* values = run.model->values;
     for (int32_t i = 0; values != nullptr && i < values->count; ++i)
-        mark_reachable(values->values[i].type, mark, 0);
+        mark_reachable(values->values[i].type, marked, 0);
 }
 
 // Step 10: only the type assignments that are needed stay in the list; the records of
@@ -476,10 +477,16 @@ void clean_assignments(phase_run& run) {
         dropped.push_back(type);
         *link = cell->next;
     }
-    mark_kept_records(run, 1);
+    // The visit marks only tell the drops which records something kept still reaches:
+    // with nothing to drop, no walk over the kept records is needed. The marks are taken
+    // away through the list of marked records, which reads no record's parts again.
+    if (dropped.empty()) return;
+    std::vector<gen_type*> marked;
+    mark_kept_records(run, marked);
     for (type_node* type : dropped)
         drop_gen_type(type);
-    mark_kept_records(run, 0);
+    for (gen_type* record : marked)
+        record->visit = 0;
 }
 
 // Step 11: the XER names of the remaining type assignments are decided (while their

@@ -34,8 +34,28 @@ bool small_value(const num_value& n, int64_t* out) {
     return true;
 }
 
-// PER and time-optimized orders put the root enumerations first, each group by value.
+// Whether the entries already stand in the order reorder_enumerations makes: the root
+// enumerations before the extension additions, each group by value. Equal neighbours count
+// as ordered, since the exchange below swaps only an entry that must come strictly first.
+bool in_enumeration_order(const named_item_table* table) {
+    const named_item* items = table->items;
+    for (int32_t i = 1; i < table->count; ++i) {
+        bool before_extension = (items[i - 1].flags & NAMED_ITEM_EXTENSION) != 0;
+        bool extension = (items[i].flags & NAMED_ITEM_EXTENSION) != 0;
+        if (before_extension != extension) {
+            if (before_extension) return false;
+            continue;
+        }
+        if (num_compare(&items[i].value, &items[i - 1].value) < 0) return false;
+    }
+    return true;
+}
+
+// PER and time-optimized orders put the root enumerations first, each group by value. The
+// entries are mostly in that order already (a linear test then leaves them as they are);
+// otherwise each place takes the first entry that must come before all the others.
 void reorder_enumerations(named_item_table* table) {
+    if (in_enumeration_order(table)) return;
     named_item* items = table->items;
     for (int32_t i = 0; i < table->count; ++i)
         for (int32_t j = i + 1; j < table->count; ++j) {

@@ -108,6 +108,7 @@ bool type_is_extensible(const gen_type* type) {
 // The first attribute record along the derivation chain of the type's record (the
 // record itself first) that has a recorded conflict, or none.
 bool has_recorded_conflict(const gen_type* type) {
+    if (conflict_counts.empty()) return false; // the common case: no record chain to follow
     int guard = 0;
     for (const type_info* info = type->info; info != nullptr && guard < 10000; info = info->derived_from, ++guard)
         if (conflict_counts.count(info) != 0) return true;
@@ -455,6 +456,18 @@ void compute_tag_set(gen_type* type) {
 }
 
 namespace {
+// The tag set of a component or element, computed in a context of its own that is put back
+// afterwards. A type whose tag set is known (or that has a recorded conflict) is only
+// looked up, which reads and changes no context: it needs no saved copy.
+void compute_part_tag_set(gen_type* type) {
+    if (tag_set_of(type) != nullptr || has_recorded_conflict(type)) {
+        compute_tag_set(type);
+        return;
+    }
+    context_guard guard;
+    compute_tag_set(type);
+}
+
 void compute_tag_set_once(gen_type* type) {
     if (has_recorded_conflict(type)) {
         if (tag_set_of(type) == nullptr) set_tags(type, error_tag_set());
@@ -474,10 +487,7 @@ void compute_tag_set_once(gen_type* type) {
                 if (tag_set_of(field.type) == nullptr) set_tags(field.type, empty_tag_set());
                 continue;
             }
-            if (field.type->kind == GK_CHOICE && !is_userfield(field.type)) {
-                context_guard guard;
-                compute_tag_set(field.type);
-            }
+            if (field.type->kind == GK_CHOICE && !is_userfield(field.type)) compute_part_tag_set(field.type);
         }
         return;
     }
@@ -535,18 +545,14 @@ void compute_tag_set_once(gen_type* type) {
                 if (tag_set_of(field.type) == nullptr) set_tags(field.type, empty_tag_set());
                 continue;
             }
-            context_guard inner;
-            compute_tag_set(field.type);
+            compute_part_tag_set(field.type);
         }
         return;
     }
     if (kind_is_tag_list(kind)) {
         set_tags(type, empty_tag_set());
         gen_type* element = static_cast<gen_type*>(type->detail);
-        if (element != nullptr && element != type) {
-            context_guard guard;
-            compute_tag_set(element);
-        }
+        if (element != nullptr && element != type) compute_part_tag_set(element);
     }
 }
 

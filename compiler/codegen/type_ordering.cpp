@@ -138,9 +138,14 @@ void mark_holding(gen_type* t, bool by_pointer) {
         t->info->held_by_value = 1;
 }
 
+// The dependencies of t handed to the visitor, as visit_dependencies does; the walks of
+// this file call it with their own lambdas directly.
+template <typename Visitor>
+bool for_each_dependency(gen_type* t, Visitor& visitor);
+
 // A component or element: marked, then handed to the visitor with its pointer answer.
-bool visit_part(gen_type* part, int flags, bool always_pointer,
-                const std::function<bool(gen_type*, bool)>& visitor) {
+template <typename Visitor>
+bool visit_part(gen_type* part, int flags, bool always_pointer, Visitor& visitor) {
     if (part == nullptr) return true;
     bool by_pointer = always_pointer || is_pointer_reference(part, flags);
     mark_holding(part, by_pointer);
@@ -181,10 +186,11 @@ void append(gen_type* t) {
 void place(gen_type* t) {
     if (state_of(t) == STATE_PLACED) return;
     set_state(t, STATE_NOT_VISITED);
-    visit_dependencies(t, [](gen_type* d, bool by_pointer) {
+    auto place_ready = [](gen_type* d, bool by_pointer) {
         if (!by_pointer && state_of(d) == STATE_READY) place(d);
         return true;
-    });
+    };
+    for_each_dependency(t, place_ready);
     append(t);
 }
 
@@ -193,18 +199,19 @@ bool visit(gen_type* t, bool deferred);
 // Does every by-value path from t avoid the types being visited?
 bool acyclic(gen_type* t, type_set& seen) {
     if (!seen.insert(t)) return true;
-    return visit_dependencies(t, [&seen](gen_type* d, bool by_pointer) {
+    auto by_value_acyclic = [&seen](gen_type* d, bool by_pointer) {
         if (by_pointer) return true;
         if (state_of(d) == STATE_ON_PATH) return false;
         return acyclic(d, seen);
-    });
+    };
+    return for_each_dependency(t, by_value_acyclic);
 }
 
 // Tries the by-value dependencies of t without reporting: false when one of them leads
 // back into the types being visited.
 bool trial(gen_type* t, type_set& seen) {
     if (!seen.insert(t)) return true;
-    return visit_dependencies(t, [&seen](gen_type* d, bool by_pointer) {
+    auto try_by_value = [&seen](gen_type* d, bool by_pointer) {
         if (by_pointer) return true;
         uint8_t s = state_of(d);
         if (s == STATE_READY || s == STATE_PLACED) return true;
@@ -215,16 +222,18 @@ bool trial(gen_type* t, type_set& seen) {
             return true;
         }
         return false;
-    });
+    };
+    return for_each_dependency(t, try_by_value);
 }
 
 // Visits the dependencies of t with t on the path; t is then ready.
 void visit_on_path(gen_type* t) {
     set_state(t, STATE_ON_PATH);
-    visit_dependencies(t, [](gen_type* d, bool by_pointer) {
+    auto visit_each = [](gen_type* d, bool by_pointer) {
         visit(d, by_pointer);
         return true;
-    });
+    };
+    for_each_dependency(t, visit_each);
     set_state(t, STATE_READY);
 }
 
@@ -350,11 +359,12 @@ void finish() {
 // its own dependencies, then t.
 void place_in_definition_order(gen_type* t) {
     set_state(t, STATE_ON_PATH);
-    visit_dependencies(t, [](gen_type* d, bool) {
+    auto place_own_parts = [](gen_type* d, bool) {
         bool own_assignment = is_named(d) && (d->info->directives[1] & DIR2_USE_THIS) == 0;
         if (!own_assignment && state_of(d) == STATE_NOT_VISITED) place_in_definition_order(d);
         return true;
-    });
+    };
+    for_each_dependency(t, place_own_parts);
     append(t);
 }
 
@@ -373,8 +383,8 @@ constexpr int CONSTRAINT_DEPTH_LIMIT = 1000;
 // Hands the generated types of the contained subtypes and type constraints in the list of
 // constraint elements (nested lists, both sides of EXCEPT, WITH COMPONENT(S) included) to
 // the visitor; false when the visitor said stop.
-bool visit_constraint_types(const constraint_node* list, const std::function<bool(gen_type*, bool)>& visitor,
-                            int depth) {
+template <typename Visitor>
+bool visit_constraint_types(const constraint_node* list, Visitor& visitor, int depth) {
     if (depth > CONSTRAINT_DEPTH_LIMIT) return true;
     for (const constraint_node* e = list; e != nullptr; e = e->next) {
         bool go_on = true;
@@ -411,9 +421,8 @@ bool visit_constraint_types(const constraint_node* list, const std::function<boo
     return true;
 }
 
-} // namespace
-
-bool visit_dependencies(gen_type* t, const std::function<bool(gen_type*, bool)>& visitor) {
+template <typename Visitor>
+bool for_each_dependency(gen_type* t, Visitor& visitor) {
     if (t == nullptr) return true;
     if (gen_type* target = reference_target(t)) return visitor(target, is_pointer_reference(target, 0));
     if (t->info != nullptr && t->info->constraints != nullptr && constraint_types_needed(t) &&
@@ -460,6 +469,12 @@ bool visit_dependencies(gen_type* t, const std::function<bool(gen_type*, bool)>&
     default:
         return true;
     }
+}
+
+} // namespace
+
+bool visit_dependencies(gen_type* t, const std::function<bool(gen_type*, bool)>& visitor) {
+    return for_each_dependency(t, visitor);
 }
 
 bool is_pointer_reference(const gen_type* g, int flags) {

@@ -94,7 +94,12 @@ inline gen_field* element_record_of(const gen_type* type) {
 // A byte key for the interning sets: a kind byte, then words and texts appended in order.
 class intern_key {
 public:
-    explicit intern_key(char kind) { bytes_.push_back(kind); }
+    // Room for the kind, a dozen words or a name and a few words, made at once: a key that
+    // grew by doubling from the short-string size would be copied several times.
+    explicit intern_key(char kind) {
+        bytes_.reserve(96);
+        bytes_.push_back(kind);
+    }
     // A number.
     void word(uint64_t w) { bytes_.append(reinterpret_cast<const char*>(&w), sizeof w); }
     // Bytes, with their count in front.

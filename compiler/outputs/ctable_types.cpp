@@ -62,22 +62,21 @@ bool oer_selected() {
     return flag_on(flag::oer) || flag_on(flag::coer);
 }
 
-// Whether the kind is one of the listed ones.
-bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
-    for (int32_t k : kinds)
-        if (k == kind) return true;
-    return false;
+// Whether the kind is one of the listed ones (a chain of comparisons with constants, which
+// the compiler folds into a few range and bit tests).
+template <int32_t... Kinds>
+bool kind_in(int32_t kind) {
+    return ((kind == Kinds) || ...);
 }
 
 // Restricted character-string kinds (length-plus-characters representations of the
 // string types whose universal tag the entry carries).
 bool restricted_string_kind(int32_t kind) {
-    return kind_in(kind,
-                   {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+    return kind_in<GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
                     GK_CHAR_STRING_UNBOUNDED, GK_CHAR_STRING_VARYING_LINKED, GK_CHAR_STRING_NULLTERM_LINKED,
                     GK_CHAR_STRING_UNBOUNDED_LINKED, GK_CHAR_STRING_VARYING_DLINKED,
                     GK_CHAR_STRING_NULLTERM_DLINKED, GK_CHAR_STRING_UNBOUNDED_DLINKED, GK_BMP_STRING,
-                    GK_UNIVERSAL_STRING, GK_CHAR_STRING_ONECHAR});
+                    GK_UNIVERSAL_STRING, GK_CHAR_STRING_ONECHAR>(kind);
 }
 
 // String and time kinds whose kind datum is the universal tag number of the type.
@@ -87,21 +86,21 @@ bool tagged_string_kind(int32_t kind) {
 
 // The list kinds (SET OF and SEQUENCE OF in every representation).
 bool list_kind(int32_t kind) {
-    return kind_in(kind, {GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,
+    return kind_in<GK_SET_OF_ARRAY, GK_SET_OF_LINKED, GK_SET_OF_UNBOUNDED, GK_SEQUENCE_OF_ARRAY,
                           GK_SEQUENCE_OF_LINKED, GK_SEQUENCE_OF_UNBOUNDED, GK_SET_OF_DLINKED,
-                          GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS});
+                          GK_SEQUENCE_OF_DLINKED, GK_SET_OF_DLINKED_PLUS, GK_SEQUENCE_OF_DLINKED_PLUS>(kind);
 }
 
 // The structured kinds whose components get field entries.
 bool structured_kind(int32_t kind) {
-    return kind_in(kind, {GK_SET, GK_SEQUENCE, GK_CHOICE, GK_CLASS, GK_EMBEDDED_PDV, GK_CHARACTER_STRING,
-                          GK_CONTENTS_WRAPPER});
+    return kind_in<GK_SET, GK_SEQUENCE, GK_CHOICE, GK_CLASS, GK_EMBEDDED_PDV, GK_CHARACTER_STRING,
+                          GK_CONTENTS_WRAPPER>(kind);
 }
 
 // The kinds whose named items (named numbers, enumerations, named bits) go to the aux table.
 bool named_item_kind(int32_t kind) {
-    return kind_in(kind, {GK_INTEGER, GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
-                          GK_BIT_STRING_VARYING, GK_ENUMERATED, GK_INTEGER_UNSIGNED, GK_ENUMERATED_UNSIGNED});
+    return kind_in<GK_INTEGER, GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                          GK_BIT_STRING_VARYING, GK_ENUMERATED, GK_INTEGER_UNSIGNED, GK_ENUMERATED_UNSIGNED>(kind);
 }
 
 // The structure info of a structured type, or none.
@@ -199,10 +198,10 @@ uint32_t oer_integer_octets(const gen_type* type) {
 bool oer_fixed_size(const gen_type* type) {
     int32_t kind = type->kind;
     bool strings =
-        kind_in(kind, {GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
-                       GK_BIT_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING}) ||
-        (kind_in(kind, {GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
-                        GK_CHAR_STRING_UNBOUNDED, GK_BMP_STRING, GK_UNIVERSAL_STRING}) &&
+        kind_in<GK_BIT_STRING_PADDED_INT, GK_BIT_STRING_PADDED, GK_BIT_STRING_UNBOUNDED,
+                       GK_BIT_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED, GK_OCTET_STRING_VARYING>(kind) ||
+        (kind_in<GK_CHAR_STRING_PADDED, GK_CHAR_STRING_VARYING, GK_CHAR_STRING_NULLTERM,
+                        GK_CHAR_STRING_UNBOUNDED, GK_BMP_STRING, GK_UNIVERSAL_STRING>(kind) &&
          known_multiplier_string(type));
     num_value* low = nullptr;
     num_value* high = nullptr;
@@ -303,15 +302,15 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     // SET, SEQUENCE and CHOICE have no range; for them the bit copies the EXTENSIBLE bit of
     // the representation word, which readers test before they hide the placeholder of
     // unknown extensions (header flag 0x1000) at the end of the components.
-    if (info != nullptr && kind_in(kind, {GK_SET, GK_SEQUENCE, GK_CHOICE}) &&
+    if (info != nullptr && kind_in<GK_SET, GK_SEQUENCE, GK_CHOICE>(kind) &&
         (info->directives[0] & DIR1_EXTENSIBLE) != 0)
         flags |= TF_LOWER_LIMIT;
     // Upper bound: the bound read as a signed number is not negative (above 0 for the
     // NULLTERM strings and HUGE INTEGER, whose 0 means none); a restricted string only
     // with an effective size range.
     int32_t bound = int32_t(entry.upper_bound);
-    bool zero_is_none = kind_in(kind, {GK_CHAR_STRING_NULLTERM, GK_CHAR_STRING_NULLTERM_LINKED,
-                                       GK_CHAR_STRING_NULLTERM_DLINKED, GK_HUGE_INTEGER});
+    bool zero_is_none = kind_in<GK_CHAR_STRING_NULLTERM, GK_CHAR_STRING_NULLTERM_LINKED,
+                                       GK_CHAR_STRING_NULLTERM_DLINKED, GK_HUGE_INTEGER>(kind);
     if ((zero_is_none ? bound > 0 : bound >= 0) && (!restricted || has_size_range(type))) flags |= TF_UPPER_BOUND;
     if (anonymous) flags |= TF_ANONYMOUS;
     int32_t run = index_at(ct.constraint_run, index);
@@ -328,8 +327,8 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     // strings only the known-multiplier types count.
     if (per_selected() && (flags & TF_LOWER_LIMIT) != 0 && (flags & TF_UPPER_BOUND) == 0 &&
         (!restricted || known_multiplier_string(type))) {
-        if (kind_in(kind, {GK_BIT_STRING_UNBOUNDED, GK_BIT_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED,
-                           GK_OCTET_STRING_VARYING, GK_BMP_STRING, GK_UNIVERSAL_STRING}) ||
+        if (kind_in<GK_BIT_STRING_UNBOUNDED, GK_BIT_STRING_VARYING, GK_OCTET_STRING_UNBOUNDED,
+                           GK_OCTET_STRING_VARYING, GK_BMP_STRING, GK_UNIVERSAL_STRING>(kind) ||
             ((list_kind(kind) || restricted) && (flags & TF_BOUND_ENTRY) == 0))
             flags |= TF_SEMI_CONSTRAINED;
     }
@@ -338,7 +337,7 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
     // key fields are recorded; a structured type inside it that the relation reaches is a
     // level that AtNotation references step through. The run-time opens no frame for a type
     // that carries both flags, so the outermost type carries the frame flag alone.
-    if (info != nullptr && kind_in(kind, {GK_SET, GK_SEQUENCE, GK_CHOICE})) {
+    if (info != nullptr && kind_in<GK_SET, GK_SEQUENCE, GK_CHOICE>(kind)) {
         // A type that takes over another's components (a tagged reference to it) is that
         // type's value as well.
         const structure_info* structure = structure_of(type);
@@ -348,7 +347,7 @@ uint16_t type_flags_of(const gen_type* type, int32_t index, const ct_type_entry&
         else if ((info->relation_word & TYPE_RELATION_MARK) != 0)
             flags |= TF_RELATION_LEVEL;
     }
-    if (kind_in(kind, {GK_SET, GK_SEQUENCE, GK_CHOICE}) && type->bound >= 1) flags |= TF_EXTENSIBLE;
+    if (kind_in<GK_SET, GK_SEQUENCE, GK_CHOICE>(kind) && type->bound >= 1) flags |= TF_EXTENSIBLE;
     if (kind == GK_ENUMERATED || kind == GK_ENUMERATED_UNSIGNED) {
         const named_item_table* items = named_items_of(type);
         if (items != nullptr && items->extension_count > 0) flags |= TF_EXTENSIBLE;
@@ -442,14 +441,14 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
     if (kind == GK_TIME || (kind == GK_CHAR_STRING_NULLTERM && (type->by_pointer != 0 || type->c_size < 1)))
         entry.c_size = 1;
     entry.count = uint32_t(type->count);
-    if (kind_in(kind, {GK_SET, GK_SEQUENCE, GK_EMBEDDED_PDV, GK_CHARACTER_STRING}))
+    if (kind_in<GK_SET, GK_SEQUENCE, GK_EMBEDDED_PDV, GK_CHARACTER_STRING>(kind))
         entry.count = uint32_t(int32_t(int16_t(type->count)));
     // Under OER the high half of an INTEGER's count is the octet count of its fixed-size form.
-    if (oer_selected() && kind_in(kind, {GK_INTEGER, GK_INTEGER_UNSIGNED, GK_HUGE_INTEGER}))
+    if (oer_selected() && kind_in<GK_INTEGER, GK_INTEGER_UNSIGNED, GK_HUGE_INTEGER>(kind))
         entry.count = (entry.count & 0xFFFFu) | (oer_integer_octets(type) << 16);
     entry.aux_word = type->int_size;
     entry.optional_count = type->data_offset;
-    if (kind_in(kind, {GK_SET, GK_SEQUENCE, GK_EMBEDDED_PDV, GK_CHARACTER_STRING})) {
+    if (kind_in<GK_SET, GK_SEQUENCE, GK_EMBEDDED_PDV, GK_CHARACTER_STRING>(kind)) {
         entry.optional_count = optional_root_components(structure_of(type));
         if (ct.second_variant && (type->flags & GEN_TYPE_SET_ORDERING) != 0) entry.optional_count |= 0x800;
     }
@@ -468,7 +467,7 @@ ct_type_entry type_entry(const gen_type* type, int32_t index) {
         entry.first_index = per_selected() && aux > 0 ? uint16_t(aux) : 0;
     } else if (kind == GK_TIME) {
         set_time_words(type, index, entry);
-    } else if (kind_in(kind, {GK_OPEN_TYPE, GK_OPEN_TYPE_DEFER, GK_OPEN_TYPE_OBJHANDLE})) {
+    } else if (kind_in<GK_OPEN_TYPE, GK_OPEN_TYPE_DEFER, GK_OPEN_TYPE_OBJHANDLE>(kind)) {
         entry.first_index = open_type_fixed_pdu(type);
     }
     if (kind == GK_CONTENTS_WRAPPER) entry.upper_bound = contents_rule_word(type);

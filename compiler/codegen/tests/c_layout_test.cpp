@@ -27,12 +27,15 @@ protected:
         current_target = nullptr;
         ModelTest::TearDown();
     }
-    // Lays out the types, in this order, as the align phase does.
-    codegen_model* lay_out(std::initializer_list<gen_type*> types) {
+    // Lays out the types, in this order, as the align phase does; each type carries its
+    // list position as its order, as the sort phase leaves it, unless `numbered` is false.
+    codegen_model* lay_out(std::initializer_list<gen_type*> types, bool numbered = true) {
         slot_vector* v = slot_vector_new(int32_t(types.size()));
         int32_t i = 0;
-        for (gen_type* t : types)
+        for (gen_type* t : types) {
+            if (numbered) t->order = i;
             v->slots[i++] = t;
+        }
         codegen_model* model = codegen_model_new(v, slot_list_new(0), 0);
         align_phase(model, current_target);
         return model;
@@ -292,6 +295,34 @@ TEST_F(CLayoutTest, UnnamedComponentIsNamedByItsPosition) {
     gen_type* seq = structure(GK_SEQUENCE, {{nullptr, a, GEN_FIELD_UNNAMED, 1}, {nullptr, b, GEN_FIELD_UNNAMED, 1}});
     lay_out({a, b, seq});
     EXPECT_NE(messages().find("at element #2 in SET"), std::string::npos);
+}
+
+// A structure listed before the type of one of its components sees that type's alignment
+// only in the second pass; a list and its element that are not listed are laid out inside
+// the structure's turn. The types found by their list positions and the types found
+// without them (orders not set) get the same layout.
+TEST_F(CLayoutTest, LaterListedComponentTypesAndUnlistedListsLayOutAlikeWithAndWithoutPositions) {
+    for (bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered ? "numbered" : "not numbered");
+        gen_type* b = boolean();
+        gen_type* array = list(GK_SEQUENCE_OF_ARRAY, integer(), 2, 2); // neither listed
+        gen_type* inner = structure(GK_SEQUENCE, {{"a", b, 0, 1}, {"b", array, 0, 1}});
+        gen_type* outer = structure(GK_SEQUENCE, {{"x", b, 0, 1}, {"s", inner, 0, 1}});
+        lay_out({inner, b, outer}, numbered);
+        // The array: count (2 bytes), elements from 4, two of stride 4.
+        EXPECT_EQ(array->data_offset, 4);
+        EXPECT_EQ(array->count, 4);
+        EXPECT_EQ(array->c_size, 12);
+        // inner: a at 0, the array on 4; 16 bytes, aligned on 4 once the BOOLEAN is known.
+        EXPECT_EQ(fields_of(inner)->fields[0].offset, 0);
+        EXPECT_EQ(fields_of(inner)->fields[1].offset, 4);
+        EXPECT_EQ(inner->c_size, 16);
+        // outer: x at 0, inner on 4 (the first pass took inner for pointer-aligned, 8).
+        EXPECT_EQ(fields_of(outer)->fields[0].offset, 0);
+        EXPECT_EQ(fields_of(outer)->fields[1].offset, 4);
+        EXPECT_EQ(outer->c_size, 20);
+        EXPECT_EQ(ids(), "");
+    }
 }
 
 TEST_F(CLayoutTest, TypeHeldByPointerTakesThePointerAlignment) {

@@ -61,6 +61,34 @@ TEST(NamedItems, PerPutsRootEnumerationsFirstEachGroupByValue) {
     EXPECT_EQ(out.type.kind, GK_ENUMERATED);
 }
 
+// Under PER the entries come out root first, each group by value, whether the list is in
+// that order already or not (negative values and additions included). Only the listed
+// names are compared: the checks may add an item for unknown additions.
+TEST(NamedItems, PerOrderOfListsInAndOutOfOrder) {
+    struct row {
+        const char* text;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"T ::= ENUMERATED {a(0), b(1), c(2)}", {"a", "b", "c"}},
+        {"T ::= ENUMERATED {a, b, c}", {"a", "b", "c"}},
+        {"T ::= ENUMERATED {c(2), b(1), a(0)}", {"a", "b", "c"}},
+        {"T ::= ENUMERATED {a(-5), b(-1), c(3)}", {"a", "b", "c"}},
+        {"T ::= ENUMERATED {b(-1), c(3), a(-5)}", {"a", "b", "c"}},
+        {"T ::= ENUMERATED {a(0), b(4), ..., c(7), d(9)}", {"a", "b", "c", "d"}},
+        {"T ::= ENUMERATED {a(0), b(4), ..., d(9), c(7)}", {"a", "b", "c", "d"}},
+        {"T ::= ENUMERATED {a(8), b(9), ..., c(1), d(2)}", {"a", "b", "c", "d"}},
+        {"T ::= ENUMERATED {b(9), a(8), ..., d(2), c(1)}", {"a", "b", "c", "d"}},
+    };
+    for (const row& r : rows) {
+        build_outcome out = build_type_of(module_text(r.text), "T", {"-per"});
+        ASSERT_TRUE(out.type.found) << r.text << out.run.result.messages;
+        std::vector<std::string> listed;
+        for (const std::string& name : item_names(out.type))
+            if (name.size() == 1) listed.push_back(name);
+        EXPECT_EQ(listed, r.names) << r.text;
+    }
+}
+
 TEST(NamedItems, MagnitudeSizesEnumerations) {
     struct row {
         const char* text;
