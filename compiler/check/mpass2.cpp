@@ -666,10 +666,11 @@ void mpass2_phase(module_assignment** assignments, bool whole_set) {
         if (mpass2_changes != 0) continue;
         if (++mpass2_passes >= 2) break;
         // An iteration that changed nothing and cleared exactly the marks it set found
-        // every node it reached idle and left it so; the walks' other effects on the nodes
-        // are made once. The next iteration would then walk the same nodes the same way
-        // and change nothing either, unless it meets a local reference without
-        // definition: it is left out (where the bound on the iterations lets it run).
+        // every node it reached idle and left it so, and the walks' other effects on the
+        // nodes happen only once. The next iteration would then walk the same nodes the
+        // same way and change nothing either, unless it met a local reference without
+        // definition, so it is left out; when the bound on the iterations would stop the
+        // loop before it, the loop goes on to report that as before.
         if (marks_set == marks_cleared && !unbound_local_met && iteration + 1 < MPASS2_ITERATION_LIMIT) {
             ++mpass2_passes;
             break;
