@@ -13,7 +13,6 @@
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
-#include "compiler/basic/round_table.h"
 #include "compiler/check/global_check.h"
 #include "compiler/check/tree_lookups.h"
 
@@ -193,37 +192,26 @@ void clear_object_marks(value_node* value) {
 
 namespace {
 
-// The nodes one walk has met, in a table that every walk reuses: a new walk starts the
-// table's next round, which empties it without clearing its places.
-class walk_node_set {
-public:
-    void start() { nodes_.next_round(); }
-    // Whether the node was not in the set (it is now).
-    bool insert(const void* node) {
-        bool added = false;
-        nodes_.enter(node, &added);
-        return added;
-    }
+// The visit byte of a node that the clearing walk under way has met. No other walk
+// stores a negative mark, and each clearing puts every node it met back to 0 before it
+// returns, so a node that holds it was met by the walk under way: the byte serves as the
+// walk's memory of the nodes met, with no table beside it.
+constexpr int8_t VISIT_CLEARING = INT8_MIN;
 
-private:
-    round_table<bool> nodes_;
-};
-
-walk_node_set cleared_nodes;
 std::vector<type_node*> clearing_pending;
 
-} // namespace
-
-void clear_visit_marks(type_node* type) {
-    walk_node_set& seen = cleared_nodes;
+// Walks the tree of a type through every link that the recursion walks follow, gives
+// each node met the clearing mark and appends it to `met`; nodes that already hold the
+// mark (and what lies beyond them) were met before.
+void mark_for_clearing(type_node* type, std::vector<type_node*>& met) {
     std::vector<type_node*>& pending = clearing_pending;
-    seen.start();
     pending.assign(1, type);
     while (!pending.empty()) {
         type_node* t = pending.back();
         pending.pop_back();
-        if (t == nullptr || !seen.insert(t)) continue;
-        t->visit = 0;
+        if (t == nullptr || t->visit == VISIT_CLEARING) continue;
+        t->visit = VISIT_CLEARING;
+        met.push_back(t);
         switch (t->form) {
         case FORM_CONSTRAINED:
             // The contained types of contents constraints are walked by the recursion check.
@@ -266,4 +254,29 @@ void clear_visit_marks(type_node* type) {
             break;
         }
     }
+}
+
+std::vector<type_node*> single_clearing;
+
+} // namespace
+
+void clear_visit_marks(type_node* type) {
+    visit_clearing_batch batch(single_clearing);
+    batch.add(type);
+}
+
+visit_clearing_batch::visit_clearing_batch() : met_(own_) {}
+
+visit_clearing_batch::visit_clearing_batch(std::vector<type_node*>& storage) : met_(storage) {
+    met_.clear();
+}
+
+visit_clearing_batch::~visit_clearing_batch() {
+    for (type_node* t : met_)
+        t->visit = VISIT_IDLE;
+    met_.clear();
+}
+
+void visit_clearing_batch::add(type_node* type) {
+    mark_for_clearing(type, met_);
 }

@@ -2,6 +2,8 @@
 // later pass finds every node idle.
 #pragma once
 
+#include <vector>
+
 struct type_node;
 struct value_node;
 
@@ -18,3 +20,25 @@ void clear_object_marks(value_node* value);
 // list elements, components and alternatives, value set governors, INSTANCE OF, open,
 // parameterized and dummy types, and the field types of information objects.
 void clear_visit_marks(type_node* type);
+
+// Clears the visit bytes of the trees of several types, exactly as clear_visit_marks on
+// each of them in turn would, but walks a node that several trees share only once: the
+// nodes met keep a mark of their own until the batch ends, when all of them go back to 0.
+// Nothing else may read or set visit bytes while a batch lives.
+class visit_clearing_batch {
+public:
+    visit_clearing_batch();
+    // A batch that keeps the nodes met in `storage` (emptied first), whose room stays
+    // for the next batch.
+    explicit visit_clearing_batch(std::vector<type_node*>& storage);
+    ~visit_clearing_batch();
+    visit_clearing_batch(const visit_clearing_batch&) = delete;
+    visit_clearing_batch& operator=(const visit_clearing_batch&) = delete;
+
+    // Walks the tree of the type (none: nothing).
+    void add(type_node* type);
+
+private:
+    std::vector<type_node*> own_;
+    std::vector<type_node*>& met_;
+};

@@ -47,6 +47,9 @@ struct value_waiting {
 };
 std::vector<value_waiting> values_to_check;
 
+// The room of the closing clearing of the visit bytes, kept for the next compilation.
+std::vector<type_node*> assignment_clearing;
+
 const char* name_of(const name_atom* atom) {
     return atom != nullptr && atom->text != nullptr ? atom->text : "";
 }
@@ -311,12 +314,16 @@ void check_module(module_record* module) {
     scope_cleanup(&module->assignments);
     // The helper-names walk (duplicate_external) belongs to a mode that no option row of
     // these compilers turns on.
+    // The visit bytes of every assignment's tree go back to 0; the trees share most of
+    // their nodes (every reference leads into the tree it names), so one batch walks each
+    // node once.
+    visit_clearing_batch clearing(assignment_clearing);
     for (module_assignment* cell = module->assignments; cell != nullptr; cell = cell->next) {
         if (is_type_assignment(cell)) {
-            clear_visit_marks(static_cast<type_node*>(cell->binding->definition));
+            clearing.add(static_cast<type_node*>(cell->binding->definition));
         } else if (is_value_assignment(cell)) {
             value_node* value = static_cast<value_node*>(cell->binding->definition);
-            if (value->type != nullptr && value->type->form != FORM_REFERENCE) clear_visit_marks(value->type);
+            if (value->type != nullptr && value->type->form != FORM_REFERENCE) clearing.add(value->type);
         }
     }
 }

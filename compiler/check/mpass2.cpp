@@ -37,6 +37,12 @@ namespace {
 std::vector<type_node*> sharing_buckets[TYPE_FORM_COUNT]; // per form, oldest first
 int32_t mpass2_changes = 0; // replacements made in the current iteration
 int32_t mpass2_passes = 0;  // iterations so far that made none
+// Of the current iteration: the nodes its collapsing walk found idle and marked, the
+// nodes its resolving walk found marked and cleared, and whether the resolving walk met
+// a local reference without definition (which only a later iteration replaces).
+uint32_t marks_set = 0;
+uint32_t marks_cleared = 0;
+bool unbound_local_met = false;
 bool macro_pruning = true;  // the hidden option -zprune
 bool mpass2_whole = false;  // the run over the whole specification
 
@@ -128,6 +134,7 @@ int collapse_macro_type(type_node** slot) {
             return 1;
         }
         type->visit = 1;
+        ++marks_set;
         if (!macro_pruning || type->form != FORM_SELECTION) return 0;
         type_node* operand = type->payload[1].type;
         type_node* selected = resolve_type_or_reference(operand);
@@ -162,6 +169,7 @@ int collapse_macro_value(value_node** slot) {
     }
     if (first->visit == 0) {
         first->visit = 1;
+        ++marks_set;
         return result;
     }
     first->visit = 2;
@@ -183,6 +191,8 @@ int resolve_macro_type(type_node** slot) {
         type_node* type = *slot;
         if (type == nullptr || type->visit == 0) return 1;
         type->visit = 0;
+        ++marks_cleared;
+        if (is_macro_local_reference(type) && type->payload[1].type == nullptr) unbound_local_met = true;
         if (mpass2_passes > 0 && is_macro_local_reference(type) && type->payload[1].type == nullptr) {
             type->payload[1].type = predefined_any;
             ++mpass2_changes;
@@ -237,6 +247,7 @@ int resolve_value_reference(value_node** slot) {
     while ((*slot)->visit != 0) {
         value_node* value = *slot;
         value->visit = 0;
+        ++marks_cleared;
         if (!macro_pruning || !is_value_reference(value)) return 0;
         if (value_reference_cycle(value))
             report_error(ERROR_FATAL, 0, current_token_line(), msg::A0167S, name_of(value->name));
@@ -643,13 +654,27 @@ void mpass2_phase(module_assignment** assignments, bool whole_set) {
             break;
         }
         mpass2_changes = 0;
+        marks_set = 0;
+        marks_cleared = 0;
+        unbound_local_met = false;
         walk_visitors.on_type = collapse_macro_type;
         walk_visitors.on_value = collapse_macro_value;
         walk_assignments(list);
         walk_visitors.on_type = resolve_macro_type;
         walk_visitors.on_value = resolve_value_reference;
         resolve_assignments(&list);
-        if (mpass2_changes == 0 && ++mpass2_passes >= 2) break;
+        if (mpass2_changes != 0) continue;
+        if (++mpass2_passes >= 2) break;
+        // An iteration that changed nothing and cleared exactly the marks it set found
+        // every node it reached idle and left it so, and the walks' other effects on the
+        // nodes happen only once. The next iteration would then walk the same nodes the
+        // same way and change nothing either, unless it met a local reference without
+        // definition, so it is left out; when the bound on the iterations would stop the
+        // loop before it, the loop goes on to report that as before.
+        if (marks_set == marks_cleared && !unbound_local_met && iteration + 1 < MPASS2_ITERATION_LIMIT) {
+            ++mpass2_passes;
+            break;
+        }
     }
 
     walk_visitors = {detect_type_cycle, clear_type_walk_mark, detect_value_cycle, clear_value_walk_mark, nullptr};
@@ -671,6 +696,9 @@ void mpass2_reset() {
         std::vector<type_node*>().swap(bucket);
     mpass2_changes = 0;
     mpass2_passes = 0;
+    marks_set = 0;
+    marks_cleared = 0;
+    unbound_local_met = false;
     macro_pruning = true;
     mpass2_whole = false;
     reported_cycles.clear();

@@ -107,8 +107,7 @@ void check_recursive_types(module_assignment* list) {
         if (type->line != 0) set_current_token_line(type->line);
         mark_recursive_components(type, RECURSION_MARK, false, false, false);
         clear_visit_marks(type);
-        check_recursion(type, RECURSION_MARK, 0);
-        clear_visit_marks(type);
+        check_recursion_and_clear(type, RECURSION_MARK);
     }
     checker.assignment_name = nullptr;
 }

@@ -25,6 +25,7 @@
 #include "compiler/basic/option_queries.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/round_table.h"
+#include "compiler/check/check_marks.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/tags_and_identifiers.h"
 #include "compiler/check/tree_lookups.h"
@@ -59,6 +60,13 @@ walk_state walk;
 
 // The nodes of check_recursion's current path, from the top.
 std::vector<const type_node*> recursion_path;
+
+// While check_recursion_and_clear runs: the nodes the recursion walk entered idle, and
+// whether it followed a link that clear_visit_marks does not (a TypeFromObject resolved
+// through its object).
+bool recording_entries = false;
+std::vector<type_node*> entered_nodes;
+bool left_clearing_links = false;
 
 // The answers of mark_recursive_components for the nodes walked since the walks of the
 // current type assignment began; forgetting every answer starts the table's next round, so
@@ -318,6 +326,7 @@ bool recursion_form(type_node* type, int32_t mark, int32_t context) {
         result = walk_choice(type, mark, context);
         break;
     case FORM_TYPE_FROM_OBJECT: {
+        if (type->payload[3].type == nullptr) left_clearing_links = true;
         type_node* target = type_from_object_target(type);
         if (target == nullptr)
             walk.stop_reporting = true;
@@ -350,6 +359,7 @@ bool recursion_walk(type_node* type, int32_t mark, int32_t context) {
     if ((type->flags2 & TYPE_FLAG2_RECURSION_WALK) != 0) return false;
     type->flags2 |= TYPE_FLAG2_RECURSION_WALK;
     walk_level level;
+    if (recording_entries && type->visit == VISIT_IDLE) entered_nodes.push_back(type);
     type->visit = static_cast<int8_t>(mark);
     recursion_path.push_back(type);
     const int32_t saved_line = checker.line;
@@ -494,6 +504,43 @@ bool check_recursion(type_node* type, int32_t mark, int32_t context) {
         recursion_path.clear();
     }
     return recursion_walk(type, mark, context);
+}
+
+namespace {
+
+// Records the entries of the recursion walk for as long as it lives.
+class entry_recording {
+public:
+    entry_recording() {
+        recording_entries = true;
+        left_clearing_links = false;
+        entered_nodes.clear();
+    }
+    ~entry_recording() { recording_entries = false; }
+    entry_recording(const entry_recording&) = delete;
+    entry_recording& operator=(const entry_recording&) = delete;
+};
+
+} // namespace
+
+bool check_recursion_and_clear(type_node* type, int32_t mark) {
+    bool result;
+    {
+        entry_recording recording;
+        result = check_recursion(type, mark, 0);
+    }
+    // The tree was idle, and the walk sets the visit byte of each node it enters, so the
+    // nodes entered are the tree's only ones that are not idle: putting them back is
+    // what clearing the whole tree would do. A node reached through an object may lie
+    // outside the tree, though, and must then keep its byte: the tree is cleared itself.
+    if (left_clearing_links) {
+        clear_visit_marks(type);
+    } else {
+        for (type_node* t : entered_nodes)
+            t->visit = VISIT_IDLE;
+    }
+    entered_nodes.clear();
+    return result;
 }
 
 bool mark_recursive_components(type_node* type, int32_t mark, bool in_constraint, bool in_object,
@@ -783,4 +830,7 @@ void recursive_types_reset() {
     defaults_expanding.clear();
     walk = walk_state{};
     recursion_path.clear();
+    recording_entries = false;
+    std::vector<type_node*>().swap(entered_nodes);
+    left_clearing_links = false;
 }

@@ -28,6 +28,12 @@ enum : uint32_t {
 // types without a way out ("C0265E").
 bool check_recursion(type_node* type, int32_t mark, int32_t context);
 
+// check_recursion from the top (context 0) over a type whose tree clear_visit_marks has
+// just cleared, after which the tree is left as clear_visit_marks would leave it: every
+// visit byte the walk set in the tree goes back to 0, and nodes outside the tree keep
+// theirs.
+bool check_recursion_and_clear(type_node* type, int32_t mark);
+
 // Marks the components through which the type leads back to the current path and wraps
 // their types in pointer wrappers; expands COMPONENTS OF and assigns AUTOMATIC tags on the
 // first visit of a structure. True when the type leads back to the path.

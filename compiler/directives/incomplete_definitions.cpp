@@ -18,6 +18,7 @@
 #include "compiler/basic/message_catalogue.h"
 #include "compiler/basic/messages.h"
 #include "compiler/basic/option_state.h"
+#include "compiler/basic/round_table.h"
 #include "compiler/directives/definition_paths.h"
 #include "compiler/directives/directive_phase.h"
 #include "compiler/directives/directive_records.h"
@@ -35,6 +36,11 @@ std::unordered_set<const void*>& marks() {
     return set;
 }
 
+// Whether the definition is marked incomplete (most specifications have none marked).
+bool marked(const void* definition) {
+    return !marks().empty() && marks().count(definition) != 0;
+}
+
 // The parameterized assignment being examined (its dummies count as complete), or none.
 const parameterized_assignment* examined = nullptr;
 
@@ -45,16 +51,24 @@ const module_record* examined_module = nullptr;
 bool marking = false;
 
 // The nodes that the running test is inside, so that cycles end (a node met again counts
-// as complete).
-std::unordered_set<const void*>* inside = nullptr;
+// as complete): a node is inside while its entry holds true. The outermost test starts
+// the table's next round, which empties it at no cost.
+round_table<bool> inside_nodes;
+bool testing = false;
 int depth = 0;
 
 // Leaves a node entered by a test when the holder goes.
 class entered_node {
 public:
-    explicit entered_node(const void* node) : node_(node), fresh_(inside->insert(node).second) { ++depth; }
+    explicit entered_node(const void* node) : node_(node) {
+        bool& inside = inside_nodes.enter(node);
+        fresh_ = !inside;
+        inside = true;
+        ++depth;
+    }
     ~entered_node() {
-        if (fresh_) inside->erase(node_);
+        // The tests below may have grown the table: the entry is looked up again.
+        if (fresh_) *inside_nodes.find(node_) = false;
         --depth;
     }
     entered_node(const entered_node&) = delete;
@@ -70,11 +84,11 @@ private:
 // Runs a test with its own record of the nodes entered.
 template <typename F>
 bool run_test(F test) {
-    if (inside != nullptr) return test();
-    std::unordered_set<const void*> entered;
-    inside = &entered;
+    if (testing) return test();
+    testing = true;
+    inside_nodes.next_round();
     struct leave {
-        ~leave() { inside = nullptr; }
+        ~leave() { testing = false; }
     } leave_on_exit;
     return test();
 }
@@ -125,7 +139,7 @@ bool chain_test(type_node* type) {
         }
         if (marking) type->flags |= TYPE_FLAG_INSIDE_INCOMPLETE;
         if ((type->flags2 & TYPE_FLAG2_BUILTIN) != 0) return found;
-        if (marks().count(type) != 0) INCOMPLETE_IF(true);
+        if (marked(type)) INCOMPLETE_IF(true);
         if (type->payload[1].type == nullptr) {
             INCOMPLETE_IF(true);
             return found;
@@ -185,7 +199,7 @@ void supply_missing_object_set(type_node* set) {
 bool type_test(type_node* type) {
     if (type == nullptr) return !marking;
     if ((type->flags2 & TYPE_FLAG2_BUILTIN) != 0) return false;
-    if (marks().count(type) != 0 && !marking) return true;
+    if (marked(type) && !marking) return true;
     entered_node entry(type);
     if (!entry.fresh()) return false;
     bool found = false;
@@ -227,7 +241,7 @@ bool type_test(type_node* type) {
         return value_test(type->payload[0].value, nullptr);
     case FORM_PARAMETERIZED: {
         parameterized_assignment* assignment = type->payload[1].assignment;
-        if (assignment == nullptr || marks().count(assignment) != 0) return true;
+        if (assignment == nullptr || marked(assignment)) return true;
         if (type->payload[0].type == nullptr) return examined == nullptr;
         return type_test(type->payload[0].type);
     }
@@ -262,7 +276,7 @@ bool object_name_incomplete(const value_node* value) {
         const name_binding* binding = cell->binding;
         if (cell->name != name || binding == nullptr || binding->definition == nullptr) continue;
         if (binding->kind != BIND_VALUEREFERENCE && binding->kind != BIND_PARAMETERIZED_VALUEREFERENCE) continue;
-        return marks().count(binding->definition) != 0;
+        return marked(binding->definition);
     }
     return true;
 }
@@ -281,7 +295,7 @@ bool refers_by_name(const value_node* value) {
 // Whether a value (of the type given, or its own) depends on something undefined.
 bool value_test(value_node* value, type_node* type) {
     if (value == nullptr) return examined == nullptr && !marking;
-    if (marks().count(value) != 0 && !marking) return true;
+    if (marked(value) && !marking) return true;
     entered_node entry(value);
     if (!entry.fresh()) return false;
     bool found = false;
@@ -317,7 +331,7 @@ bool value_test(value_node* value, type_node* type) {
         return value_test(value->payload[0].value, type);
     // A parameterized value reference depends on its parameterized assignment.
     if (const parameterized_value_reference* reference = parameterized_reference_of(value))
-        INCOMPLETE_IF(reference->assignment == nullptr || marks().count(reference->assignment) != 0);
+        INCOMPLETE_IF(reference->assignment == nullptr || marked(reference->assignment));
     if (governor == nullptr) return found || examined == nullptr;
     INCOMPLETE_IF(type_test(governor));
     if ((value->flags & VALUE_FLAG_ASSIGNED) != 0) {
@@ -481,7 +495,7 @@ public:
 // Examines one assignment not yet marked; true when it was marked now.
 bool examine_assignment(name_binding* binding) {
     void* definition = binding->definition;
-    if (marks().count(definition) != 0) return false;
+    if (marked(definition)) return false;
     switch (binding->kind) {
     case BIND_TYPEREFERENCE: {
         auto* reference = static_cast<type_node*>(definition);
@@ -568,7 +582,7 @@ void mark_references_in(type_node* type) {
 }
 
 bool definition_is_incomplete(const void* definition) {
-    return definition != nullptr && marks().count(definition) != 0;
+    return definition != nullptr && marked(definition);
 }
 
 void drop_incomplete_definition(const char* kind_word, int32_t line) {
@@ -617,6 +631,7 @@ void incomplete_definitions_reset() {
     marks().clear();
     examined = nullptr;
     marking = false;
-    inside = nullptr;
+    inside_nodes.drop();
+    testing = false;
     depth = 0;
 }

@@ -138,6 +138,42 @@ TEST_F(Mpass2, ALocalReferenceIsReplacedByItsDefinition) {
     EXPECT_EQ(messages(), "");
 }
 
+// A local reference without definition is left alone by the first iteration that changes
+// nothing; the next one makes it ANY (A0186W), once.
+TEST_F(Mpass2, ALocalReferenceWithoutDefinitionBecomesAnyInTheNextIteration) {
+    type_node* saved_any = predefined_any;
+    predefined_any = T(FORM_ANY);
+    type_node* holder = T(FORM_SEQUENCE_OF);
+    type_node* missing = local("Missing", nullptr);
+    holder->payload[0].type = missing;
+    type_assignment("T", holder, 4);
+    run(false);
+    EXPECT_EQ(missing->payload[1].type, predefined_any);
+    EXPECT_EQ(holder->payload[0].type, predefined_any); // then replaced by its definition
+    EXPECT_EQ(count("A0186W"), 1) << messages();
+    EXPECT_NE(messages().find("'Missing'"), std::string::npos) << messages();
+    predefined_any = saved_any;
+}
+
+// A node that an earlier walk left marked stops the first collapsing walk, which does
+// not enter it, but is cleared by the resolving walk: the next iteration enters it and
+// collapses the selection below it, however little the first one changed.
+TEST_F(Mpass2, ANodeLeftMarkedIsEnteredByTheNextIteration) {
+    type_node* operand = T(FORM_INTEGER);
+    type_node* selection = T(FORM_SELECTION);
+    selection->payload[0].name = intern_name("fld0");
+    selection->payload[1].type = operand;
+    type_node* holder = T(FORM_SEQUENCE_OF);
+    holder->payload[0].type = selection;
+    holder->visit = 1;
+    type_node* node = type_assignment("T", holder, 4);
+    run(false);
+    EXPECT_EQ(holder->payload[0].type, operand);
+    EXPECT_EQ(holder->visit, 0);
+    EXPECT_EQ(node->visit, 0);
+    EXPECT_EQ(messages(), "");
+}
+
 // A cycle of nodes that passes through no reference is turned into ANY (A0309E).
 TEST_F(Mpass2, ANodeCycleWithoutReferenceBecomesAny) {
     type_node* s = T(FORM_SEQUENCE);

@@ -45,6 +45,13 @@ TEST_F(IncompleteDefinitions, AssignmentsThatDependOnUndefinedItems) {
         {"a constraint with an undefined bound", "T ::= INTEGER (0..maxSize)", {"M.T"}},
         {"a DEFAULT of an undefined value", "T ::= SEQUENCE { a INTEGER DEFAULT nothing }", {"M.T"}},
         {"a recursive type that is complete", "T ::= SEQUENCE { next T OPTIONAL, v INTEGER }", {}},
+        // The recursion of an instance ends the test's walk there, and does not hide an
+        // undefined component (the instance's own assignment goes too).
+        {"a recursive parameterized type that is complete",
+         "P {T} ::= SEQUENCE { x T, y T, next P {T} OPTIONAL }\nQ ::= P {INTEGER}", {}},
+        {"a recursive parameterized type with an undefined component",
+         "P {T} ::= SEQUENCE { x T, y T, next P {T} OPTIONAL, z Nowhere }\nQ ::= P {INTEGER}",
+         {"M.P", "M.P-Q", "M.Q"}},
         {"INSTANCE OF an undefined class", "I ::= INSTANCE OF UNDEFINED-CLASS\nJ ::= INSTANCE OF TYPE-IDENTIFIER",
          {"M.I"}},
         {"a field type of an undefined class", "F ::= UNDEFINED-CLASS.&id", {"M.F"}},

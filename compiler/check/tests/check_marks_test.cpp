@@ -1,0 +1,241 @@
+// The clearing of the visit bytes on hand-built trees: the links clear_visit_marks follows
+// and the ones it leaves alone, a batch of several trees that share nodes, and the
+// recursion check that clears what it entered, against a clearing of the whole tree after
+// the check (a TypeFromObject resolved through its object included).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "compiler/ast/constraint_node.h"
+#include "compiler/ast/name_table.h"
+#include "compiler/ast/predefined_types.h"
+#include "compiler/ast/type_node.h"
+#include "compiler/ast/value_node.h"
+#include "compiler/check/check_marks.h"
+#include "compiler/check/recursive_types.h"
+#include "compiler/check/type_check_services.h"
+#include "compiler/check/tests/type_check_fixture.h"
+
+namespace {
+
+using ClearMarks = TypeCheckNodesTest;
+
+type_node* reference_to(const char* name, type_node* target) {
+    type_node* r = new_type(FORM_REFERENCE);
+    r->payload[0].name = intern_name(name);
+    r->payload[1].type = target;
+    return r;
+}
+
+type_node* over(type_form form, int payload, type_node* inner) {
+    type_node* t = new_type(form);
+    t->payload[payload].type = inner;
+    return t;
+}
+
+component_record* chain(std::vector<component_record*> members) {
+    for (size_t i = 0; i + 1 < members.size(); ++i)
+        members[i]->next = members[i + 1];
+    return members.empty() ? nullptr : members.front();
+}
+
+component_record* named(const char* name, type_node* type, uint32_t flags = 0) {
+    component_record* c = new_component();
+    c->name = intern_name(name);
+    c->type = type;
+    c->flags = flags;
+    return c;
+}
+
+// Every form's link is followed, whatever mark the node holds; what the recursion walks do
+// not follow (the operand of a type constraint, a node outside the tree) keeps its byte,
+// and a cycle through a reference ends.
+TEST_F(ClearMarks, EveryLinkOfTheRecursionWalksIsClearedAndNothingElse) {
+    std::vector<type_node*> cleared;
+    auto leaf = [&](type_form form) {
+        type_node* t = make_builtin_type(form);
+        cleared.push_back(t);
+        return t;
+    };
+    auto keep = [&](type_node* t) {
+        cleared.push_back(t);
+        return t;
+    };
+    type_node* root = keep(make_builtin_type(FORM_SEQUENCE));
+    type_node* not_walked = make_builtin_type(FORM_BOOLEAN); // a type constraint's operand
+    type_node* outside = make_builtin_type(FORM_REAL);       // linked from nowhere
+
+    constraint_node* contents = new_constraint(CONSTRAINT_CONTENTS);
+    contents->operand[0].type = leaf(FORM_INTEGER);
+    constraint_node* type_constraint = new_constraint(CONSTRAINT_TYPE);
+    type_constraint->operand[0].type = not_walked;
+    type_constraint->next = contents;
+    type_node* constrained = keep(over(FORM_CONSTRAINED, 1, leaf(FORM_OCTET_STRING)));
+    constrained->payload[0].constraint = type_constraint;
+
+    type_node* expanded_set = keep(make_builtin_type(FORM_SET));
+    expanded_set->payload[0].component = chain({named("written", leaf(FORM_NULL))});
+    expanded_set->payload[3].component = chain({named("expanded", leaf(FORM_ENUMERATED))});
+    type_node* choice = keep(make_builtin_type(FORM_CHOICE));
+    choice->payload[0].component = chain({named("x", leaf(FORM_BIT_STRING)), named("y", leaf(FORM_NULL))});
+    type_node* class_type = keep(make_builtin_type(FORM_CLASS));
+    class_type->payload[0].component = chain({named("field", leaf(FORM_INTEGER))});
+
+    std::vector<type_node*> members = {
+        keep(reference_to("Root", root)), // the cycle back to the top
+        constrained,
+        keep(over(FORM_TAGGED, 1, leaf(FORM_INTEGER))),
+        keep(over(FORM_SELECTION, 1, leaf(FORM_BOOLEAN))),
+        keep(over(FORM_VALUE_SET, 1, class_type)),
+        keep(over(FORM_INSTANCE_OF, 1, expanded_set)),
+        keep(over(FORM_CLASS_FIELD_TYPE, 1, leaf(FORM_INTEGER))),
+        keep(over(FORM_TYPE_FROM_OBJECT, 3, leaf(FORM_STRING))),
+        keep(over(FORM_SEQUENCE_OF, 0, choice)),
+        keep(over(FORM_SET_OF, 0, leaf(FORM_REAL))),
+        keep(over(FORM_OPEN_TYPE, 0, leaf(FORM_ANY))),
+        keep(over(FORM_PARAMETERIZED, 0, leaf(FORM_INTEGER))),
+        keep(over(FORM_DUMMY_REFERENCE, 0, leaf(FORM_INTEGER))),
+        keep(over(FORM_ENCODING_PREFIXED, 4, leaf(FORM_OBJECT_IDENTIFIER))),
+    };
+    std::vector<component_record*> components;
+    for (type_node* m : members)
+        components.push_back(named("m", m));
+    root->payload[0].component = chain(components);
+
+    const int8_t marks[] = {1, 2, 5, 6, 120, VISIT_RESOLVING};
+    for (size_t i = 0; i < cleared.size(); ++i)
+        cleared[i]->visit = marks[i % 6];
+    not_walked->visit = 6;
+    outside->visit = 1;
+
+    clear_visit_marks(root);
+    for (size_t i = 0; i < cleared.size(); ++i)
+        EXPECT_EQ(int(cleared[i]->visit), VISIT_IDLE) << "node " << i << " of form " << cleared[i]->form;
+    EXPECT_EQ(int(not_walked->visit), 6);
+    EXPECT_EQ(int(outside->visit), 1);
+    clear_visit_marks(nullptr); // nothing to walk
+}
+
+// A batch clears each tree as clear_visit_marks would, also when a later tree runs into
+// nodes an earlier one met (a subtree added before the tree that holds it, two trees that
+// share a part), and leaves the rest alone.
+TEST_F(ClearMarks, BatchClearsEveryTreeOnceAndOnlyThem) {
+    type_node* shared_leaf = make_builtin_type(FORM_INTEGER);
+    type_node* shared = make_builtin_type(FORM_SEQUENCE);
+    shared->payload[0].component = chain({named("s", over(FORM_TAGGED, 1, shared_leaf))});
+    type_node* a_only = make_builtin_type(FORM_BOOLEAN);
+    type_node* a = make_builtin_type(FORM_SEQUENCE);
+    a->payload[0].component = chain({named("r", reference_to("Shared", shared)), named("b", a_only)});
+    type_node* b_only = make_builtin_type(FORM_NULL);
+    type_node* b = make_builtin_type(FORM_CHOICE);
+    b->payload[0].component = chain({named("r", reference_to("Shared", shared)), named("n", b_only)});
+    type_node* untouched = make_builtin_type(FORM_REAL);
+
+    std::vector<type_node*> reached = {shared_leaf, shared, shared->payload[0].component->type, a_only, a,
+                                       a->payload[0].component->type, b_only, b, b->payload[0].component->type};
+    for (type_node* t : reached)
+        t->visit = 1;
+    untouched->visit = 1;
+    {
+        std::vector<type_node*> storage = {untouched}; // emptied by the batch, not cleared
+        visit_clearing_batch batch(storage);
+        batch.add(shared->payload[0].component->type); // a subtree before its tree
+        batch.add(a);
+        batch.add(b);
+        batch.add(nullptr);
+    }
+    for (size_t i = 0; i < reached.size(); ++i)
+        EXPECT_EQ(int(reached[i]->visit), VISIT_IDLE) << "node " << i;
+    EXPECT_EQ(int(untouched->visit), 1);
+}
+
+// The settings the stand-in of the object field look-up hands out.
+value_node* looked_up_setting = nullptr;
+value_node* setting_stand_in(const field_name_cell*, value_node*, bool) {
+    return looked_up_setting;
+}
+
+// T ::= SEQUENCE { a INTEGER, next T OPTIONAL, list SEQUENCE OF T, [o object.&Type] },
+// with a node beside the tree that an earlier walk left marked. With `through_object`,
+// the member o's type is found through its object: an own SEQUENCE { z T OPTIONAL }
+// outside the tree of T.
+struct recursion_tree {
+    type_node* top;
+    std::vector<type_node*> nodes; // in the tree of T
+    type_node* beside;             // marked, in no tree
+    type_node* from_object = nullptr;
+    std::vector<component_record*> components;
+};
+
+recursion_tree make_recursion_tree(bool through_object) {
+    recursion_tree tree;
+    type_node* t = make_builtin_type(FORM_SEQUENCE);
+    type_node* top = reference_to("T", t);
+    type_node* a = make_builtin_type(FORM_INTEGER);
+    type_node* next = reference_to("T", t);
+    type_node* list_of = over(FORM_SEQUENCE_OF, 0, reference_to("T", t));
+    std::vector<component_record*> members = {named("a", a), named("next", next, COMPONENT_OPTIONAL),
+                                              named("list", list_of)};
+    tree.nodes = {top, t, a, next, list_of, list_of->payload[0].type};
+    if (through_object) {
+        type_node* own = make_builtin_type(FORM_SEQUENCE);
+        own->payload[0].component = named("z", reference_to("T", t), COMPONENT_OPTIONAL);
+        tree.from_object = own;
+        value_node* setting = new_value(nullptr, nullptr);
+        setting->payload[0].type = own;
+        looked_up_setting = setting;
+        type_node* field_type = new_type(FORM_TYPE_FROM_OBJECT);
+        field_type->payload[0].value = new_value(nullptr, intern_name("object"));
+        members.push_back(named("o", field_type));
+        tree.nodes.push_back(field_type);
+    }
+    t->payload[0].component = chain(members);
+    tree.components = members;
+    if (through_object) tree.components.push_back(tree.from_object->payload[0].component);
+    tree.top = top;
+    tree.beside = make_builtin_type(FORM_BOOLEAN);
+    tree.beside->visit = 1;
+    return tree;
+}
+
+// The recursion check that clears what it entered leaves every visit byte and component
+// flag as the check followed by clear_visit_marks does: the tree idle, the node beside it
+// marked, and a node found through an object (outside the tree) marked as the check left it.
+TEST_F(ClearMarks, RecursionCheckClearsWhatClearingTheTreeWould) {
+    type_check_services.object_field_path_lookup = setting_stand_in;
+    for (bool through_object : {false, true}) {
+        SCOPED_TRACE(through_object ? "through an object" : "plain");
+        recursion_tree expected = make_recursion_tree(through_object);
+        clear_visit_marks(expected.top);
+        bool expected_result = check_recursion(expected.top, RECURSION_FIRST_MARK, 0);
+        clear_visit_marks(expected.top);
+
+        recursion_tree tree = make_recursion_tree(through_object);
+        clear_visit_marks(tree.top);
+        EXPECT_EQ(check_recursion_and_clear(tree.top, RECURSION_FIRST_MARK), expected_result);
+
+        ASSERT_EQ(tree.nodes.size(), expected.nodes.size());
+        for (size_t i = 0; i < tree.nodes.size(); ++i) {
+            EXPECT_EQ(int(tree.nodes[i]->visit), VISIT_IDLE) << "node " << i;
+            EXPECT_EQ(int(tree.nodes[i]->visit), int(expected.nodes[i]->visit)) << "node " << i;
+        }
+        EXPECT_EQ(int(tree.beside->visit), 1);
+        if (through_object) {
+            // The walk entered the type found through the object and its member's
+            // reference; no clearing of T's tree reaches them.
+            for (const recursion_tree* r : {&expected, &tree}) {
+                EXPECT_EQ(int(r->from_object->visit), 1);
+                EXPECT_EQ(int(r->from_object->payload[0].component->type->visit), 1);
+            }
+        }
+        ASSERT_EQ(tree.components.size(), expected.components.size());
+        for (size_t i = 0; i < tree.components.size(); ++i)
+            EXPECT_EQ(tree.components[i]->flags, expected.components[i]->flags) << "component " << i;
+        EXPECT_NE(tree.components[1]->flags & COMPONENT_RECURSIVE, 0u); // next T OPTIONAL
+    }
+    EXPECT_TRUE(ids().empty()) << messages();
+    looked_up_setting = nullptr;
+}
+
+} // namespace
