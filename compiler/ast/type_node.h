@@ -112,6 +112,7 @@ enum : int8_t {
     VISIT_COMPONENTS_OF = 2, // COMPONENTS OF or recursion check
     VISIT_RESOLVING = 4,     // resolve_type
     VISIT_PROBING = 5,       // a CHOICE probed, two types compared
+    VISIT_CLEARING = INT8_MIN, // met by the clearing walk of the visit bytes (no other walk stores it)
 };
 
 // Values of type_node::sharing_state.

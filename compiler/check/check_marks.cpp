@@ -192,11 +192,10 @@ void clear_object_marks(value_node* value) {
 
 namespace {
 
-// The visit byte of a node that the clearing walk under way has met. No other walk
+// VISIT_CLEARING marks a node that the clearing walk under way has met. No other walk
 // stores a negative mark, and each clearing puts every node it met back to 0 before it
 // returns, so a node that holds it was met by the walk under way: the byte serves as the
 // walk's memory of the nodes met, with no table beside it.
-constexpr int8_t VISIT_CLEARING = INT8_MIN;
 
 std::vector<type_node*> clearing_pending;
 
