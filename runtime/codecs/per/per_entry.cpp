@@ -88,10 +88,12 @@ const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_index
 }
 
 // Whether a complete value is checked: the linked constraint checker runs over it outside a
-// nested call, without CONSTRAIN, for tables that carry constraints.
+// nested call, without CONSTRAIN, for tables that carry constraints. `Outermost` for a caller
+// that knows the call outermost.
+template <bool Outermost = false>
 inline bool value_checked(const VyrGlobal* world, uint32_t flags) {
     const VyrInnerGlobal* inner = world->inner;
-    return !inner->nestedCall && !(flags & CONSTRAIN) && inner->checker.check &&
+    return (Outermost || !inner->nestedCall) && !(flags & CONSTRAIN) && inner->checker.check &&
            (world->controlTable->flags & CT_CONSTRAINTS);
 }
 
@@ -108,13 +110,15 @@ void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flag
 }
 
 // check_constraints for a decoded value of the type of index `index` (the entry of PDU `pdu`),
-// through per_check_decoded.
+// through per_check_decoded. `Plain` for the first attempt without frames (frameless_decode):
+// an outermost call in a world of the run-time's own manager.
+template <bool Plain = false>
 [[gnu::always_inline]] inline void check_decoded(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags,
                                                  uint32_t index) {
-    if (!value_checked(world, flags))
+    if (!value_checked<Plain>(world, flags))
         return;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    per_check_decoded(world, index, pdu, value);
+    per_check_decoded<Plain>(world, index, pdu, value);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
     codec_free_relation_state(world);
 }
@@ -503,7 +507,7 @@ template <bool Plain>
         call.frame.number = 0;
         call.frame.name = nullptr;
     }
-    check_decoded(world, *call.pdu, *call.output, flags, index);
+    check_decoded<Plain>(world, *call.pdu, *call.output, flags, index);
     codec_storage_end<Plain>(world, call, 0);
     if (tracing) {
         trace_total(world, type, world->decodedByteCount, pad);
@@ -606,8 +610,12 @@ namespace {
 // frameless_decode allows only without the trap).
 template <bool Frameless>
 int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    // A first attempt is an outermost call without the trap, the trace or the printing of
+    // diagnostics (frameless_decode): clearing those bits once lets the steps below fold them.
+    if (Frameless)
+        flags &= ~(ARM_TRAP | DEBUGPDU | PRINT_DIAGNOSTICS_FLAG);
     codec_call call;
-    codec_call_open(world, call, Frameless ? &per_plain_decode_steps : &per_decode_steps, true, flags);
+    codec_call_open<Frameless>(world, call, Frameless ? &per_plain_decode_steps : &per_decode_steps, true, flags);
     call.pdu = pdu;
     call.output = output;
     codec_call_input(call, input, false);
