@@ -219,7 +219,9 @@ void end_trace(VyrGlobal* world) {
     // callers keep the short body of the manager's slot); that manager hands out blocks at
     // their addresses.
     const bool own = own_manager || mm_is_own(world);
-    const size_t size = per_value_size(type);
+    // (The commonest size, of a value held in place that no upper bound sizes, read here.)
+    const size_t size =
+        (type->type_flags & (TF_POINTER | TF_UPPER_BOUND)) ? per_value_size(type) : size_t(type->c_size);
     void* block = decoding && own ? mm_own_alloc_value(world, size) : mm->mm_alloc_value(world, size, 0);
     v.top = block;
     v.base = own ? block : mm->mm_block_address(world, block);
@@ -606,14 +608,20 @@ int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, u
 
 namespace {
 
+// The flags under which a decode makes no first attempt without frames (frameless_decode): the
+// trace, the printing of diagnostics, the trap, a caller's buffer, the open types' own decode,
+// strict rules and compressed input.
+constexpr uint32_t NOT_FRAMELESS = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
+                                   STRICT_ENCODING_DECODING_RULES | COMPRESS;
+
 // One decode call; `Frameless` makes it a first attempt without error-context frames (which
 // frameless_decode allows only without the trap).
 template <bool Frameless>
 int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
-    // A first attempt is an outermost call without the trap, the trace or the printing of
-    // diagnostics (frameless_decode): clearing those bits once lets the steps below fold them.
+    // A first attempt is made only without the flags of NOT_FRAMELESS (frameless_decode):
+    // clearing them once lets the steps below fold their tests.
     if (Frameless)
-        flags &= ~(ARM_TRAP | DEBUGPDU | PRINT_DIAGNOSTICS_FLAG);
+        flags &= ~NOT_FRAMELESS;
     codec_call call;
     codec_call_open<Frameless>(world, call, Frameless ? &per_plain_decode_steps : &per_decode_steps, true, flags);
     call.pdu = pdu;
@@ -639,9 +647,7 @@ int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
 // memory under the run-time's own manager (no marked object, no compression).
 bool frameless_decode(const VyrGlobal* world, const VyrBuf* input, uint32_t flags) {
     const VyrInnerGlobal* inner = world->inner;
-    constexpr uint32_t REFUSED = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
-                                 STRICT_ENCODING_DECODING_RULES | COMPRESS;
-    if (inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & REFUSED) ||
+    if (inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & NOT_FRAMELESS) ||
         (world->decodingFlags & (STRICT_ENCODING_DECODING_RULES | COMPRESS)) || !mm_is_own(world) || !input ||
         !input->value)
         return false;
