@@ -560,33 +560,40 @@ TEST(PerProof, TheShortcutByTypeIndexLeavesWhatTheCheckLeavesOrDeclinesUntouched
     v.violationRow = -1;
     v.violationNumber = -1;
     v.violationArgument = nullptr;
-    // The entry handed the world's records too (as the PER entries call it) leaves the same.
+    // The entries handed the world's records too (as the PER entries call them: the one of the
+    // end of a decode under the run-time's own manager, which this world uses, and the general
+    // one) leave the same.
     type_facts* facts = world->inner->typeFacts;
     ASSERT_NE(facts, nullptr);
-    for (bool with_facts : {false, true}) {
+    enum entry_kind { BY_TYPE, WITH_FACTS, DECODED };
+    auto shortcut = [&](entry_kind entry, uint32_t index_given, void* value_given) {
+        switch (entry) {
+        case BY_TYPE: return constraint_check_proved_type(world, index_given, value_given);
+        case WITH_FACTS: return constraint_check_proved_facts(world, facts, index_given, value_given);
+        default: return constraint_check_proved_decoded(world, facts, index_given, value_given);
+        }
+    };
+    for (entry_kind entry : {BY_TYPE, WITH_FACTS, DECODED}) {
         v.violationRow = -1;
         v.violationNumber = -1;
         v.violationArgument = nullptr;
-        ASSERT_TRUE(with_facts ? constraint_check_proved_facts(world, facts, index, value)
-                               : constraint_check_proved_type(world, index, value));
-        EXPECT_EQ(v.violationRow, row) << with_facts;
-        EXPECT_EQ(v.violationNumber, number) << with_facts;
-        EXPECT_EQ(v.violationArgument, &v.violationNumber) << with_facts;
-        EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u) << with_facts;
+        ASSERT_TRUE(shortcut(entry, index, value));
+        EXPECT_EQ(v.violationRow, row) << entry;
+        EXPECT_EQ(v.violationNumber, number) << entry;
+        EXPECT_EQ(v.violationArgument, &v.violationNumber) << entry;
+        EXPECT_EQ(world->internalFlags & IF_CHECKER_RUNNING, 0u) << entry;
     }
 
-    // Both entries decline alike, but for an index past the table, which the one handed the
-    // records is never given.
+    // The entries decline alike, but for an index past the table, which those handed the
+    // records are never given.
     auto declined = [&](const char* what, uint32_t index_given, void* value_given) {
-        for (bool with_facts : {false, true}) {
-            if (with_facts && index_given >= table->type_count)
+        for (entry_kind entry : {BY_TYPE, WITH_FACTS, DECODED}) {
+            if (entry != BY_TYPE && index_given >= table->type_count)
                 continue;
             v.violationRow = -3;
             v.violationNumber = -4;
             v.violationArgument = &octets;
-            EXPECT_FALSE(with_facts ? constraint_check_proved_facts(world, facts, index_given, value_given)
-                                    : constraint_check_proved_type(world, index_given, value_given))
-                << what << " " << with_facts;
+            EXPECT_FALSE(shortcut(entry, index_given, value_given)) << what << " " << entry;
             EXPECT_EQ(v.violationRow, -3) << what;
             EXPECT_EQ(v.violationNumber, -4) << what;
             EXPECT_EQ(v.violationArgument, &octets) << what;

@@ -2653,7 +2653,10 @@ bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t i
 }
 
 // constraint_check_proved once the type's index `index` (below the table's type count) is found
-// and the world's records `facts` are at hand.
+// and the world's records `facts` are at hand. `OwnDecode` for the end of a decode in a world of
+// the run-time's own manager whose operation flags leave STRICT_CONSTRAINT_CHECKING clear: the
+// tests that those facts settle (the operation, the manager, the strict switch) are left out.
+template <bool OwnDecode = false>
 [[gnu::always_inline]] inline bool proved_from_end(VyrGlobal* world, const control_table* table, type_facts* facts,
                                                 uint32_t index, void* value) {
     VyrValueLayerFields& v = world->values;
@@ -2674,11 +2677,11 @@ bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t i
         entry = back_entry_of(table, facts, index);
     }
     // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
-    if (world->operation == OP_ENCODE)
+    if (!OwnDecode && world->operation == OP_ENCODE)
         world->operationFlags = world->encodingFlags;
-    back_walker w{table, facts, world, check_strict(world)};
+    back_walker w{table, facts, world, !OwnDecode && check_strict(world)};
     bool found;
-    if (mm_is_own(world)) {
+    if (OwnDecode || mm_is_own(world)) {
         // The run-time's own manager maps a value to itself and keeps no mapping to release; it
         // reads nothing of the world's state while the walk runs, and never the size of a block
         // it maps again.
@@ -2766,6 +2769,13 @@ bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value)
     if (!value || !world->memoryManager)
         return false;
     return proved_from_end(world, world->controlTable, facts, index, value);
+}
+
+[[gnu::noinline]] bool constraint_check_proved_decoded(VyrGlobal* world, type_facts* facts, uint32_t index,
+                                                       void* value) {
+    if (!value)
+        return false;
+    return proved_from_end<true>(world, world->controlTable, facts, index, value);
 }
 
 const unsigned char* constraint_single_range(const control_table* table, const ct_type_entry* type) {

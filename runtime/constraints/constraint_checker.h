@@ -119,6 +119,10 @@ struct type_facts;
 // constraint_check_proved_type for a caller that has also found the world's records: `facts` is
 // the world's own (not null) and `index` lies below the type count of the world's table.
 bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t index, void* value);
+// constraint_check_proved_facts at the end of a decode in a world of the run-time's own manager
+// (mm_is_own) whose operation flags leave STRICT_CONSTRAINT_CHECKING clear: the same walk and
+// the same answer, without the tests of the operation, the manager and the strict switch.
+bool constraint_check_proved_decoded(VyrGlobal* world, type_facts* facts, uint32_t index, void* value);
 // The bounds (lower, then upper, each of the type's width) of the one value range that is the
 // whole constraint list of the native INTEGER `type` held in place, as the check's test in
 // place reads them; null for any other type or list.

@@ -86,13 +86,15 @@ const ct_type_entry* codec_pdu_type(const VyrGlobal* world, int32_t number);
 // (a nested call runs inside a running one), TRAPPING set exactly when ARM_TRAP is clear, and
 // what the call puts back at its end.
 // Every member is given its value here, one by one (a new member of codec_call must be added
-// here): clearing the whole record first would write it twice over.
+// here): clearing the whole record first would write it twice over. `Outermost` for a caller
+// that has found the world's inner record present and no call running in it.
+template <bool Outermost = false>
 inline void codec_call_open(VyrGlobal* world, codec_call& call, const codec_call_steps* steps, bool decoding,
                             uint32_t flags) {
     call.steps = steps;
     call.family = nullptr;
     call.decoding = decoding;
-    call.nested = world->inner && world->inner->nestedCall != 0;
+    call.nested = !Outermost && world->inner && world->inner->nestedCall != 0;
     call.flags = (flags & ARM_TRAP) ? flags & ~TRAPPING : flags | TRAPPING;
     call.number = 0;
     call.value = nullptr;

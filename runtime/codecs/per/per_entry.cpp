@@ -88,10 +88,12 @@ const ct_type_entry* pdu_type(const VyrGlobal* world, int32_t n, bool type_index
 }
 
 // Whether a complete value is checked: the linked constraint checker runs over it outside a
-// nested call, without CONSTRAIN, for tables that carry constraints.
+// nested call, without CONSTRAIN, for tables that carry constraints. `Outermost` for a caller
+// that knows the call outermost.
+template <bool Outermost = false>
 inline bool value_checked(const VyrGlobal* world, uint32_t flags) {
     const VyrInnerGlobal* inner = world->inner;
-    return !inner->nestedCall && !(flags & CONSTRAIN) && inner->checker.check &&
+    return (Outermost || !inner->nestedCall) && !(flags & CONSTRAIN) && inner->checker.check &&
            (world->controlTable->flags & CT_CONSTRAINTS);
 }
 
@@ -108,13 +110,15 @@ void check_constraints(VyrGlobal* world, int32_t pdu, void* value, uint32_t flag
 }
 
 // check_constraints for a decoded value of the type of index `index` (the entry of PDU `pdu`),
-// through per_check_decoded.
+// through per_check_decoded. `Plain` for the first attempt without frames (frameless_decode):
+// an outermost call in a world of the run-time's own manager.
+template <bool Plain = false>
 [[gnu::always_inline]] inline void check_decoded(VyrGlobal* world, int32_t pdu, void* value, uint32_t flags,
                                                  uint32_t index) {
-    if (!value_checked(world, flags))
+    if (!value_checked<Plain>(world, flags))
         return;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    per_check_decoded(world, index, pdu, value);
+    per_check_decoded<Plain>(world, index, pdu, value);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
     codec_free_relation_state(world);
 }
@@ -215,7 +219,9 @@ void end_trace(VyrGlobal* world) {
     // callers keep the short body of the manager's slot); that manager hands out blocks at
     // their addresses.
     const bool own = own_manager || mm_is_own(world);
-    const size_t size = per_value_size(type);
+    // (The commonest size, of a value held in place that no upper bound sizes, read here.)
+    const size_t size =
+        (type->type_flags & (TF_POINTER | TF_UPPER_BOUND)) ? per_value_size(type) : size_t(type->c_size);
     void* block = decoding && own ? mm_own_alloc_value(world, size) : mm->mm_alloc_value(world, size, 0);
     v.top = block;
     v.base = own ? block : mm->mm_block_address(world, block);
@@ -503,7 +509,7 @@ template <bool Plain>
         call.frame.number = 0;
         call.frame.name = nullptr;
     }
-    check_decoded(world, *call.pdu, *call.output, flags, index);
+    check_decoded<Plain>(world, *call.pdu, *call.output, flags, index);
     codec_storage_end<Plain>(world, call, 0);
     if (tracing) {
         trace_total(world, type, world->decodedByteCount, pad);
@@ -602,12 +608,22 @@ int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, u
 
 namespace {
 
+// The flags under which a decode makes no first attempt without frames (frameless_decode): the
+// trace, the printing of diagnostics, the trap, a caller's buffer, the open types' own decode,
+// strict rules and compressed input.
+constexpr uint32_t NOT_FRAMELESS = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
+                                   STRICT_ENCODING_DECODING_RULES | COMPRESS;
+
 // One decode call; `Frameless` makes it a first attempt without error-context frames (which
 // frameless_decode allows only without the trap).
 template <bool Frameless>
 int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output, uint32_t flags) {
+    // A first attempt is made only without the flags of NOT_FRAMELESS (frameless_decode):
+    // clearing them once lets the steps below fold their tests.
+    if (Frameless)
+        flags &= ~NOT_FRAMELESS;
     codec_call call;
-    codec_call_open(world, call, Frameless ? &per_plain_decode_steps : &per_decode_steps, true, flags);
+    codec_call_open<Frameless>(world, call, Frameless ? &per_plain_decode_steps : &per_decode_steps, true, flags);
     call.pdu = pdu;
     call.output = output;
     codec_call_input(call, input, false);
@@ -631,9 +647,7 @@ int32_t run_decode(VyrGlobal* world, int32_t* pdu, VyrBuf* input, void** output,
 // memory under the run-time's own manager (no marked object, no compression).
 bool frameless_decode(const VyrGlobal* world, const VyrBuf* input, uint32_t flags) {
     const VyrInnerGlobal* inner = world->inner;
-    constexpr uint32_t REFUSED = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC |
-                                 STRICT_ENCODING_DECODING_RULES | COMPRESS;
-    if (inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & REFUSED) ||
+    if (inner->nestedCall || inner->positionContext || world->tracerHooks || (flags & NOT_FRAMELESS) ||
         (world->decodingFlags & (STRICT_ENCODING_DECODING_RULES | COMPRESS)) || !mm_is_own(world) || !input ||
         !input->value)
         return false;

@@ -60,9 +60,13 @@ inline bool per_proof_applies(VyrGlobal* world, uint32_t index, uint32_t flags) 
 // The end-of-decode check of the PDU value `value` of the type of index `index` of the world's
 // table (the entry the PDU table names for `pdu`), in the world's default modes: without the
 // walk when the type and the decode are proved, else in full. Returns the checker's answer.
+// `OwnManager` for a caller that knows the world to use the run-time's own manager (mm_is_own).
+template <bool OwnManager = false>
 inline int32_t per_check_decoded(VyrGlobal* world, uint32_t index, int32_t pdu, void* value) {
+    // per_proof_applies refuses the strict switch of the operation flags, which the check reads.
     if (per_decode_proved(world) && per_proof_applies(world, index, world->operationFlags) &&
-        constraint_check_proved_facts(world, world->inner->typeFacts, index, value))
+        (OwnManager ? constraint_check_proved_decoded(world, world->inner->typeFacts, index, value)
+                    : constraint_check_proved_facts(world, world->inner->typeFacts, index, value)))
         return 0;
     return world->inner->checker.check(world, pdu, value, world->controlTable);
 }
