@@ -192,8 +192,9 @@ int resolve_macro_type(type_node** slot) {
         if (type == nullptr || type->visit == 0) return 1;
         type->visit = 0;
         ++marks_cleared;
-        if (is_macro_local_reference(type) && type->payload[1].type == nullptr) unbound_local_met = true;
-        if (mpass2_passes > 0 && is_macro_local_reference(type) && type->payload[1].type == nullptr) {
+        const bool unbound_local = is_macro_local_reference(type) && type->payload[1].type == nullptr;
+        if (unbound_local) unbound_local_met = true;
+        if (mpass2_passes > 0 && unbound_local) {
             type->payload[1].type = predefined_any;
             ++mpass2_changes;
             int32_t line = module_being_parsed != nullptr || type->line == 0 ? current_token_line() : type->line;

@@ -40,14 +40,6 @@ component_record* chain(std::vector<component_record*> members) {
     return members.empty() ? nullptr : members.front();
 }
 
-component_record* named(const char* name, type_node* type, uint32_t flags = 0) {
-    component_record* c = new_component();
-    c->name = intern_name(name);
-    c->type = type;
-    c->flags = flags;
-    return c;
-}
-
 // Every form's link is followed, whatever mark the node holds; what the recursion walks do
 // not follow (the operand of a type constraint, a node outside the tree) keeps its byte,
 // and a cycle through a reference ends.
@@ -75,12 +67,12 @@ TEST_F(ClearMarks, EveryLinkOfTheRecursionWalksIsClearedAndNothingElse) {
     constrained->payload[0].constraint = type_constraint;
 
     type_node* expanded_set = keep(make_builtin_type(FORM_SET));
-    expanded_set->payload[0].component = chain({named("written", leaf(FORM_NULL))});
-    expanded_set->payload[3].component = chain({named("expanded", leaf(FORM_ENUMERATED))});
+    expanded_set->payload[0].component = chain({member("written", leaf(FORM_NULL))});
+    expanded_set->payload[3].component = chain({member("expanded", leaf(FORM_ENUMERATED))});
     type_node* choice = keep(make_builtin_type(FORM_CHOICE));
-    choice->payload[0].component = chain({named("x", leaf(FORM_BIT_STRING)), named("y", leaf(FORM_NULL))});
+    choice->payload[0].component = chain({member("x", leaf(FORM_BIT_STRING)), member("y", leaf(FORM_NULL))});
     type_node* class_type = keep(make_builtin_type(FORM_CLASS));
-    class_type->payload[0].component = chain({named("field", leaf(FORM_INTEGER))});
+    class_type->payload[0].component = chain({member("field", leaf(FORM_INTEGER))});
 
     std::vector<type_node*> members = {
         keep(reference_to("Root", root)), // the cycle back to the top
@@ -100,7 +92,7 @@ TEST_F(ClearMarks, EveryLinkOfTheRecursionWalksIsClearedAndNothingElse) {
     };
     std::vector<component_record*> components;
     for (type_node* m : members)
-        components.push_back(named("m", m));
+        components.push_back(member("m", m));
     root->payload[0].component = chain(components);
 
     const int8_t marks[] = {1, 2, 5, 6, 120, VISIT_RESOLVING};
@@ -123,13 +115,13 @@ TEST_F(ClearMarks, EveryLinkOfTheRecursionWalksIsClearedAndNothingElse) {
 TEST_F(ClearMarks, BatchClearsEveryTreeOnceAndOnlyThem) {
     type_node* shared_leaf = make_builtin_type(FORM_INTEGER);
     type_node* shared = make_builtin_type(FORM_SEQUENCE);
-    shared->payload[0].component = chain({named("s", over(FORM_TAGGED, 1, shared_leaf))});
+    shared->payload[0].component = chain({member("s", over(FORM_TAGGED, 1, shared_leaf))});
     type_node* a_only = make_builtin_type(FORM_BOOLEAN);
     type_node* a = make_builtin_type(FORM_SEQUENCE);
-    a->payload[0].component = chain({named("r", reference_to("Shared", shared)), named("b", a_only)});
+    a->payload[0].component = chain({member("r", reference_to("Shared", shared)), member("b", a_only)});
     type_node* b_only = make_builtin_type(FORM_NULL);
     type_node* b = make_builtin_type(FORM_CHOICE);
-    b->payload[0].component = chain({named("r", reference_to("Shared", shared)), named("n", b_only)});
+    b->payload[0].component = chain({member("r", reference_to("Shared", shared)), member("n", b_only)});
     type_node* untouched = make_builtin_type(FORM_REAL);
 
     std::vector<type_node*> reached = {shared_leaf, shared, shared->payload[0].component->type, a_only, a,
@@ -175,19 +167,20 @@ recursion_tree make_recursion_tree(bool through_object) {
     type_node* a = make_builtin_type(FORM_INTEGER);
     type_node* next = reference_to("T", t);
     type_node* list_of = over(FORM_SEQUENCE_OF, 0, reference_to("T", t));
-    std::vector<component_record*> members = {named("a", a), named("next", next, COMPONENT_OPTIONAL),
-                                              named("list", list_of)};
+    std::vector<component_record*> members = {TypeCheckNodesTest::member("a", a),
+                                              TypeCheckNodesTest::member("next", next, COMPONENT_OPTIONAL),
+                                              TypeCheckNodesTest::member("list", list_of)};
     tree.nodes = {top, t, a, next, list_of, list_of->payload[0].type};
     if (through_object) {
         type_node* own = make_builtin_type(FORM_SEQUENCE);
-        own->payload[0].component = named("z", reference_to("T", t), COMPONENT_OPTIONAL);
+        own->payload[0].component = TypeCheckNodesTest::member("z", reference_to("T", t), COMPONENT_OPTIONAL);
         tree.from_object = own;
         value_node* setting = new_value(nullptr, nullptr);
         setting->payload[0].type = own;
         looked_up_setting = setting;
         type_node* field_type = new_type(FORM_TYPE_FROM_OBJECT);
         field_type->payload[0].value = new_value(nullptr, intern_name("object"));
-        members.push_back(named("o", field_type));
+        members.push_back(TypeCheckNodesTest::member("o", field_type));
         tree.nodes.push_back(field_type);
     }
     t->payload[0].component = chain(members);

@@ -439,6 +439,14 @@ protected:
 // The same with the stand-ins of the neighbouring services in place.
 class TypeCheckNodesTest : public CheckNodesTestBase {
 public:
+    // A component of the name (none: unnamed) and type.
+    static component_record* member(const char* name, type_node* type, uint32_t flags = 0) {
+        component_record* c = new_component();
+        c->name = name != nullptr ? intern_name(name) : nullptr;
+        c->type = type;
+        c->flags = flags;
+        return c;
+    }
     static type_node* structure_of(type_form form);
 
 protected:
@@ -468,13 +476,6 @@ protected:
         type_node* t = new_tagged_type(tag_class, number, implicit ? 1 : 0);
         t->payload[1].type = inner;
         return t;
-    }
-    static component_record* member(const char* name, type_node* type, uint32_t flags = 0) {
-        component_record* c = new_component();
-        c->name = name != nullptr ? intern_name(name) : nullptr;
-        c->type = type;
-        c->flags = flags;
-        return c;
     }
     static type_node* structure(type_form form, std::vector<component_record*> members) {
         type_node* s = make_builtin_type(form);
