@@ -21,12 +21,8 @@ void* pointer_at(const unsigned char* address) {
     return p;
 }
 
-// Releases one block (unless the shared check finds it shared).
-inline void release(VyrGlobal* world, void* block) {
-    if (!block)
-        return;
-    if (world->mm.sharedCheck && value_block_is_shared(world, block))
-        return;
+// Gives a block (not null, not shared) to the manager's free operation at its address.
+inline __attribute__((always_inline)) void release_to_manager(VyrGlobal* world, void* block) {
     // The run-time's own manager addresses a block by itself.
     void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, block)
                                                                : block;
@@ -38,6 +34,15 @@ inline void release(VyrGlobal* world, void* block) {
 #endif
         fn(world, address);
     }
+}
+
+// Releases one block (unless the shared check finds it shared).
+inline void release(VyrGlobal* world, void* block) {
+    if (!block)
+        return;
+    if (world->mm.sharedCheck && value_block_is_shared(world, block))
+        return;
+    release_to_manager(world, block);
 }
 
 // release for the plain walk (walk_plain and what it calls in line), which runs only while the
@@ -54,15 +59,7 @@ inline void release_unshared(VyrGlobal* world, void* block) {
         mm_free_plain_pointer(world, block);
         return;
     }
-    void* address = world->memoryManager && !mm_is_own(world) ? world->memoryManager->mm_block_address(world, block)
-                                                               : block;
-    if (VyrFreePointerFn fn = world->mm.freePointer) {
-#ifdef __GLIBC__
-        if (fn == mm_free_plain_pointer && mm_release_plain_piece(world, address))
-            return;
-#endif
-        fn(world, address);
-    }
+    release_to_manager(world, block);
 }
 
 const ct_type_entry& type_at(const VyrGlobal* world, uint32_t index) {
