@@ -363,7 +363,10 @@ static bool inactive_compared(const name_node* n) {
 // name_conflict_found, in place in both of its entry points.
 [[gnu::always_inline]] static inline bool conflict_found(name_node* node) {
     if (!node_active(node)) return false;
-    if (node->chain != nullptr) {
+    // A node with no older node in its chain (both of its lists end at once; its owner list
+    // is a part of them) meets nothing there: many texts, most new qualified ones among
+    // them, are the only one of their chain.
+    if (node->chain != nullptr && (node->same_next != nullptr || node->cross_next != nullptr)) {
         // The inactive nodes are passed over when none of them can be compared: after
         // many qualifications most nodes of a chain are inactive.
         chain_walk older(node, inactive_compared(node) ? chain_walk::CANDIDATES : chain_walk::LIVE_CANDIDATES);
