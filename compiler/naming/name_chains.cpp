@@ -48,8 +48,9 @@ name_node** owner_place(const name_chain* chain, const gen_type* owner) {
                                 [&](const name_node* n) { return n->chain == chain && n->owner == owner; });
 }
 
-// Links a node into its chain's lists as the newest node of its class.
-void link_newest(name_chain* chain, name_node* node) {
+// Links a node into its chain's lists as the newest node of its class. In place in
+// chain_insert, which runs for every new node.
+[[gnu::always_inline]] inline void link_newest(name_chain* chain, name_node* node) {
     node->chain = chain;
     if (is_field(node)) {
         node->same_next = chain->newest_field;
