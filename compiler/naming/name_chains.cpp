@@ -31,9 +31,10 @@ bool meets_every_field(const name_node* node) {
 size_t mix(size_t a, size_t b) {
     return (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
 }
-// The hash of a chain's key from the name_hash of its text.
+// The hash of a chain's key from the name_hash of its text, its bucket (below 2^15) and
+// its table.
 size_t chain_hash(bool secondary, int32_t bucket, uint32_t text_hash) {
-    return mix(mix(text_hash, size_t(bucket)), secondary ? 1 : 0);
+    return mix(text_hash, size_t(uint32_t(bucket)) | (secondary ? size_t(1) << 16 : 0));
 }
 size_t pointer_hash(const void* a, const void* b) {
     return mix(reinterpret_cast<uintptr_t>(a) >> 3, reinterpret_cast<uintptr_t>(b) >> 3);
