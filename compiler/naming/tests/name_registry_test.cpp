@@ -413,6 +413,40 @@ TEST_F(NameRegistryTest, OlderNamesNoLongerInUseAreComparedByTheKindRules) {
     }
 }
 
+// The conflict check of a new node meets the older nodes of its text in both lists of its
+// chain (the other class too) and, while the secondary table is current, in the main
+// table; a node alone in its chain meets none there.
+TEST_F(NameRegistryTest, ANewNameMeetsTheOlderNamesOfItsTextInEitherListOfItsChain) {
+    const struct {
+        const char* what;
+        int32_t older_kind;   // -1: no older node of the text
+        int32_t older_table;  // 0 main, 1 secondary
+        int32_t newer_kind;
+        int32_t newer_table;  // the current table while the new node is checked
+        bool conflict;
+    } rows[] = {
+        {"alone in its chain", -1, 0, NAME_TYPE, 0, false},
+        {"an older node of its own class", NAME_TYPE, 0, NAME_TYPE, 0, true},
+        {"only an older field, new constant", NAME_FIELD, 0, NAME_CONSTANT, 0, true},
+        {"only an older constant, new field", NAME_CONSTANT, 0, NAME_FIELD, 0, true},
+        {"only an older field of another structure, new field", NAME_FIELD, 0, NAME_FIELD, 0, false},
+        {"alone in the secondary chain, a constant in the main table", NAME_CONSTANT, 0, NAME_CONSTANT, 1, true},
+        {"alone in the main chain, a constant in the secondary table", NAME_CONSTANT, 1, NAME_CONSTANT, 0, false},
+    };
+    gen_type* owner = gen_type_new(type_info_new(0, 0));
+    gen_type* other = gen_type_new(type_info_new(0, 0));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        naming_reset();
+        if (row.older_kind >= 0)
+            register_name("red", slot(), row.older_kind, nullptr, true, true, row.older_table, other, 1);
+        name_node* newer = register_name("red", slot(), row.newer_kind, nullptr, true, true, row.newer_table, owner, 1);
+        registry_use_secondary(row.newer_table != 0);
+        EXPECT_EQ(name_conflict_found(newer), row.conflict);
+        registry_use_secondary(false);
+    }
+}
+
 TEST_F(NameRegistryTest, TwoMembersClashOnlyInOneScopeAndTwoSlotlessNamesAlwaysClash) {
     naming_scope* s = naming_scope_push("S");
     name_node* a = name_node_new("m", slot(), NAME_MEMBER, s, false);
