@@ -20,7 +20,8 @@ namespace {
 // through the slot. Returns the new node (its family link still points to itself).
 // `text` is a text of the compiler heap that the new node takes; `hash` is its name_hash
 // and `length` its length.
-name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t length, naming_scope* qualifier) {
+[[gnu::always_inline]] inline name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t length,
+                                                             naming_scope* qualifier) {
     name_node* node = registry_node_record();
     *node = *old;
     node->text = text;
