@@ -125,13 +125,15 @@ template <bool Plain = false>
 
 // Before an encode of a value of the type of index `index`: whether the check that
 // check_constraints would run may follow the encode instead (per_encode_check_later), the world
-// left as that check passing leaves it. `Outermost` for a caller that knows the call outermost.
-template <bool Outermost = false>
+// left as that check passing leaves it. `Plain` for a caller on the plain road (plain_encode):
+// an outermost call under the run-time's own manager, whose bottom frame is the innermost one
+// here.
+template <bool Plain = false>
 [[gnu::always_inline]] inline bool check_later(VyrGlobal* world, void* value, uint32_t flags, uint32_t index) {
-    if (!value_checked<Outermost>(world, flags))
+    if (!value_checked<Plain>(world, flags))
         return false;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    bool later = per_encode_check_later(world, index, value);
+    bool later = per_encode_check_later<Plain>(world, index, value);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
     if (later)
         codec_free_relation_state(world);
