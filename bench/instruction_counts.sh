@@ -5,8 +5,9 @@
 # decoded values, which the decode rows' wall time includes) made by the benchmark loop is
 # summed and divided by the number of calls; the end-of-decode constraint check
 # (constraint_check_pdu inside those calls, and constraint_check_proved,
-# constraint_check_proved_type, constraint_check_proved_facts or constraint_check_proved_decoded,
-# which stand in for it for a value of a type that the PER or OER decoder proves) is given as
+# constraint_check_proved_type, constraint_check_proved_facts, constraint_check_proved_decoded or
+# constraint_check_proved_encoding, which stand in for it for a value of a type that the PER or
+# OER decoder proves, or before an encode that the PER encoder proves) is given as
 # its share of the call. The RRC rows count OER and UNALIGNED PER over the same values
 # (bench_rrc_oer_bench; skipped when it is not built); the OER/Personnel rows the personnel
 # record of X.696 Annex A under the basic and canonical rules, the OER/Names-FROM rows a name of
@@ -90,11 +91,11 @@ spec.loader.exec_module(module)
 # The entry's calls from outside it (the benchmark loop and its set-up), and the check's.
 totals = module.calls_from_outside(path, [entry, "constraint_check_pdu", "constraint_check_proved",
                                            "constraint_check_proved_type", "constraint_check_proved_facts",
-                                           "constraint_check_proved_decoded"])
+                                           "constraint_check_proved_decoded", "constraint_check_proved_encoding"])
 count, total = totals[entry][0], totals[entry][1]
 check = (totals["constraint_check_pdu"][1] + totals["constraint_check_proved"][1] +
          totals["constraint_check_proved_type"][1] + totals["constraint_check_proved_facts"][1] +
-         totals["constraint_check_proved_decoded"][1])
+         totals["constraint_check_proved_decoded"][1] + totals["constraint_check_proved_encoding"][1])
 if not count:
     print("%-32s %12s" % (name, "no calls"))
 else:

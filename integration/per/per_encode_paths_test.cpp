@@ -45,6 +45,9 @@ struct path_row {
     const char* label;
     const char* value;
     const char* message;
+    // The message of the constraint check, which stops the value first without CONSTRAIN;
+    // null where it is `message`.
+    const char* checked = nullptr;
 };
 
 // CONSTRAIN leaves the encoder's own tests: the checker would stop each value first.
@@ -58,9 +61,13 @@ const path_row PATH_ROWS[] = {
            "(type: CHOICE) " OF_OUTER},
     {"second element", "{ id 5, pick count : 12, list { { level 3 }, { level 9 } } }",
      RANGE "9; check field 'level' (type: INTEGER) of field #2 (type: Inner) of field 'list' "
+           "(type: SEQUENCE OF) " OF_OUTER,
+     RANGE "9; check field 'level' (type: INTEGER) of element #2 (type: Inner) of field 'list' "
            "(type: SEQUENCE OF) " OF_OUTER},
     {"element count", "{ id 5, pick count : 12, list {} }",
      "E0063S: Size constraint violated, length of value = 0; check field 'list' "
+     "(type: SEQUENCE OF) " OF_OUTER,
+     "E0077S: Size constraint violated, number of SET OF/SEQUENCE OF components = 0; check field 'list' "
      "(type: SEQUENCE OF) " OF_OUTER},
     {"extension addition", "{ id 5, pick count : 12, list { { level 3 } }, added 9 }",
      RANGE "9; check field 'added' (type: INTEGER) " OF_OUTER},
@@ -82,6 +89,44 @@ TEST(PerEncodePaths, AnErrorEndsTheCallWithTheFullPath) {
             // Printed once, as it was raised: the encode that names every level raises once.
             EXPECT_EQ(printed.trace, plain.message) << row.label;
             EXPECT_EQ(w.encode("Outer", GOOD_VALUE, rules).hex, GOOD_OCTETS) << row.label;
+        }
+    }
+}
+
+// An outermost encode without trace, printed diagnostics, trap, caller's buffer or open types'
+// own encode takes the entry's plain road; every other takes the general one. The two give the
+// same octets, code, message and padding count: with the check (a value the check refuses ends
+// the call with its message before anything is written) and under CONSTRAIN (the encoder's own
+// tests), for the good value and every row, in both variants. A caller's buffer and printed
+// diagnostics send the call down the general road.
+TEST(PerEncodePaths, ThePlainRoadEndsAsTheGeneralRoad) {
+    per_world w(PATHS_MODULE);
+    for (int32_t rules : {VYR_PER_UNALIGNED, VYR_PER_ALIGNED}) {
+        for (uint32_t check : {0u, uint32_t(CONSTRAIN)}) {
+            // The good value: 05 48 20 worked out above, 4 padding bits after its 20.
+            void* good = w.load("Outer", GOOD_VALUE);
+            ASSERT_NE(good, nullptr);
+            per_result plain = w.encode_value(1, good, rules, check);
+            unsigned char buffer[16] = {};
+            per_result general = w.encode_value(1, good, rules, check | BUFFER_PROVIDED, buffer, sizeof buffer);
+            EXPECT_EQ(plain.rc, 0);
+            EXPECT_EQ(plain.hex, GOOD_OCTETS);
+            EXPECT_EQ(plain.pad_bits & 0xF, 4);
+            EXPECT_EQ(general.hex, plain.hex);
+            EXPECT_EQ(general.pad_bits, plain.pad_bits);
+            w.release("Outer", good);
+            for (const path_row& row : PATH_ROWS) {
+                per_result on_plain = w.encode("Outer", row.value, rules, check);
+                per_result printed = w.encode("Outer", row.value, rules, check | PRINT_DIAGNOSTICS);
+                // The check stops the value without CONSTRAIN, the encoder under it.
+                const std::string expected = !check && row.checked ? row.checked : row.message;
+                EXPECT_EQ(on_plain.rc, check ? 17 : printed.rc) << row.label;
+                EXPECT_NE(on_plain.rc, 0) << row.label;
+                EXPECT_EQ(on_plain.message, expected) << row.label << " check " << check;
+                EXPECT_EQ(on_plain.hex, "") << row.label;
+                EXPECT_EQ(printed.rc, on_plain.rc) << row.label;
+                EXPECT_EQ(printed.message, on_plain.message) << row.label;
+            }
         }
     }
 }

@@ -2656,14 +2656,18 @@ bool fixed_trail(const control_table* table, const type_facts* facts, uint32_t i
 // and the world's records `facts` are at hand. `OwnDecode` for the end of a decode in a world of
 // the run-time's own manager whose operation flags leave STRICT_CONSTRAINT_CHECKING clear: the
 // tests that those facts settle (the operation, the manager, the strict switch) are left out.
-template <bool OwnDecode = false>
+// `OwnEncode` for the start of an encode in such a world whose encoding flags leave the strict
+// switch clear, with the call's bottom frame innermost: the tests of the operation, the manager,
+// the strict switch and the innermost frame are left out.
+template <bool OwnDecode = false, bool OwnEncode = false>
 [[gnu::always_inline]] inline bool proved_from_end(VyrGlobal* world, const control_table* table, type_facts* facts,
                                                 uint32_t index, void* value) {
     VyrValueLayerFields& v = world->values;
     // The conditions of the frame-free walk: the value's trail can be found from the end only
     // where that walk would run.
     error_context_node* innermost = world->contextChain;
-    if (v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES || (innermost && innermost->kind != CTX_BOTTOM))
+    if (v.constraintQuiet || v.containedMode == CONTAINED_INCLUDES ||
+        (!OwnEncode && innermost && innermost->kind != CTX_BOTTOM))
         return false;
     // Where the walk begins. A start is kept only for a type walked without frames, and every
     // start is forgotten when a type is left to the full walk (forget_entries).
@@ -2677,11 +2681,11 @@ template <bool OwnDecode = false>
         entry = back_entry_of(table, facts, index);
     }
     // While encoding the encoding flags are in force, as constraint_check_pdu sets them.
-    if (!OwnDecode && world->operation == OP_ENCODE)
+    if (OwnEncode || (!OwnDecode && world->operation == OP_ENCODE))
         world->operationFlags = world->encodingFlags;
-    back_walker w{table, facts, world, !OwnDecode && check_strict(world)};
+    back_walker w{table, facts, world, !OwnDecode && !OwnEncode && check_strict(world)};
     bool found;
-    if (OwnDecode || mm_is_own(world)) {
+    if (OwnDecode || OwnEncode || mm_is_own(world)) {
         // The run-time's own manager maps a value to itself and keeps no mapping to release; it
         // reads nothing of the world's state while the walk runs, and never the size of a block
         // it maps again.
@@ -2776,6 +2780,13 @@ bool constraint_check_proved_type(VyrGlobal* world, uint32_t index, void* value)
     if (!value)
         return false;
     return proved_from_end<true>(world, world->controlTable, facts, index, value);
+}
+
+[[gnu::noinline]] bool constraint_check_proved_encoding(VyrGlobal* world, type_facts* facts, uint32_t index,
+                                                        void* value) {
+    if (!value)
+        return false;
+    return proved_from_end<false, true>(world, world->controlTable, facts, index, value);
 }
 
 const unsigned char* constraint_single_range(const control_table* table, const ct_type_entry* type) {

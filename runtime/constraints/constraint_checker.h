@@ -123,6 +123,12 @@ bool constraint_check_proved_facts(VyrGlobal* world, type_facts* facts, uint32_t
 // (mm_is_own) whose operation flags leave STRICT_CONSTRAINT_CHECKING clear: the same walk and
 // the same answer, without the tests of the operation, the manager and the strict switch.
 bool constraint_check_proved_decoded(VyrGlobal* world, type_facts* facts, uint32_t index, void* value);
+// constraint_check_proved_facts before an outermost encode (the world's operation an encode) in
+// a world of the run-time's own manager whose encoding flags leave STRICT_CONSTRAINT_CHECKING
+// clear, while the call's bottom frame (CTX_BOTTOM) is the innermost one: the same walk, the
+// same answer and the same operation flags (the encoding flags), without the tests of the
+// operation, the manager, the strict switch and the innermost frame.
+bool constraint_check_proved_encoding(VyrGlobal* world, type_facts* facts, uint32_t index, void* value);
 // The bounds (lower, then upper, each of the type's width) of the one value range that is the
 // whole constraint list of the native INTEGER `type` held in place, as the check's test in
 // place reads them; null for any other type or list.

@@ -125,12 +125,15 @@ template <bool Plain = false>
 
 // Before an encode of a value of the type of index `index`: whether the check that
 // check_constraints would run may follow the encode instead (per_encode_check_later), the world
-// left as that check passing leaves it.
-bool check_later(VyrGlobal* world, void* value, uint32_t flags, uint32_t index) {
-    if (!value_checked(world, flags))
+// left as that check passing leaves it. `Plain` for a caller on the plain road (plain_encode):
+// an outermost call under the run-time's own manager, whose bottom frame is the innermost one
+// here.
+template <bool Plain = false>
+[[gnu::always_inline]] inline bool check_later(VyrGlobal* world, void* value, uint32_t flags, uint32_t index) {
+    if (!value_checked<Plain>(world, flags))
         return false;
     world->internalFlags |= IF_CHECKER_RUNNING;
-    bool later = per_encode_check_later(world, index, value);
+    bool later = per_encode_check_later<Plain>(world, index, value);
     world->internalFlags &= ~IF_CHECKER_RUNNING;
     if (later)
         codec_free_relation_state(world);
@@ -156,9 +159,10 @@ void end_trace(VyrGlobal* world) {
 }
 
 // per_io_begin, inline in the entries' bodies; `decoding` when the caller knows that the world's
-// operation is a decode.
+// operation is a decode, `own_manager` when it knows that the world uses the run-time's own
+// manager.
 [[gnu::always_inline]] inline void io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags,
-                                            bool decoding = false) {
+                                            bool decoding = false, bool own_manager = false) {
     VyrPerCodecFields& st = per_state(world);
     st.stateBits = 0;
     // A decode of octets in memory under the run-time's own manager, which resolves no marked
@@ -167,7 +171,7 @@ void end_trace(VyrGlobal* world) {
         return;
     // The manager resolves marked objects of an outermost call (the run-time's own manager
     // does so whatever the flag says, and leaves the flag alone).
-    bool own = mm_is_own(world);
+    bool own = own_manager || mm_is_own(world);
     uint32_t saved = world->decodingFlags & SMART_POINTER;
     if (!own && world->inner->nestedCall == 0)
         world->decodingFlags |= SMART_POINTER;
@@ -200,7 +204,7 @@ void end_trace(VyrGlobal* world) {
     const VyrMemoryManager* mm = world->memoryManager;
     if (!decoding && world->operation == OP_ENCODE) {
         v.top = *value;
-        if (*value && mm_is_own(world)) {
+        if (*value && (own_manager || mm_is_own(world))) {
             // The run-time's own manager maps a value to itself.
             world->mm.errorSubCode = 0;
             v.base = *value;
@@ -252,6 +256,20 @@ bool frameless_encode(const VyrGlobal* world, const codec_call& call) {
            !world->mm.targetStream;
 }
 
+// The flags under which an encode takes no plain road (plain_encode): the trace, the printing
+// of diagnostics, the trap, a caller's buffer and the open types' own encode.
+constexpr uint32_t NOT_PLAIN_ENCODE = DEBUGPDU | PRINT_DIAGNOSTICS_FLAG | ARM_TRAP | BUFFER_PROVIDED | AUTOMATIC_ENCDEC;
+
+// Whether an encode of `world` (whose inner record is present) under `flags` takes the plain
+// road: an outermost call without the flags of NOT_PLAIN_ENCODE and without a tracer, in a
+// world of the run-time's own manager whose output goes to no file. Such a call is one that
+// frameless_encode allows (untrapped_call_setup clears IF_HANDLER_INSTALLED, and the trace and
+// print switches come from the flags alone).
+bool plain_encode(const VyrGlobal* world, uint32_t flags) {
+    return !world->inner->nestedCall && !(flags & NOT_PLAIN_ENCODE) && !world->tracerHooks &&
+           !world->mm.targetStream && mm_is_own(world);
+}
+
 // Gives up the output and the error of an attempt without frames, as a failed call would,
 // so that the value can be encoded again from the start.
 void encode_again(VyrGlobal* world, codec_call& call) {
@@ -280,9 +298,17 @@ bool encode_without_frames(VyrGlobal* world, codec_call& call, const ct_type_ent
     }
 }
 
+// The encode of one call. `Plain` is an encode on the plain road (plain_encode): an outermost
+// call without trace, printed diagnostics, trap, caller's buffer, open types' own encode or
+// tracer, under the run-time's own manager and writing no file, for which the tests of those
+// cases are left out (every step is the one the general road takes for such a call).
+template <bool Plain>
 int32_t encode_body(VyrGlobal* world, codec_call& call) {
     const control_table* table = world->controlTable;
-    uint32_t flags = call.flags;
+    // Clearing the flags that the plain road never has once lets the steps below fold their
+    // tests (the word keeps its value: plain_encode found them clear).
+    uint32_t flags = Plain ? call.flags & ~NOT_PLAIN_ENCODE : call.flags;
+    const bool nested = !Plain && call.nested;
 
     world->pduNumber = call.number;
     enter_call(world, call, OP_ENCODE);
@@ -306,15 +332,17 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     VyrBuf* output = call.buffer;
     auto begin_output = [&] {
         io_begin(world, (flags & BUFFER_PROVIDED) ? output->value : nullptr,
-                     (flags & BUFFER_PROVIDED) ? output->length : 0, flags);
+                     (flags & BUFFER_PROVIDED) ? output->length : 0, flags, false, Plain);
         call.outputBegun = true;
         void* value = call.value;
-        value_begin(world, &value, type);
+        value_begin(world, &value, type, false, Plain);
     };
+    // (The plain road is one on which the attempt without frames is always made.)
+    auto first_without_frames = [&] { return Plain || frameless_encode(world, call); };
     // A value of a proved type is encoded first without the check: the encoder refuses every
     // value that the check refuses. Whatever that attempt raises, its output is given up and
     // the value checked and encoded as below, which reports the failure with its full message.
-    bool unchecked = frameless_encode(world, call) && check_later(world, call.value, flags, index);
+    bool unchecked = first_without_frames() && check_later<Plain>(world, call.value, flags, index);
     if (unchecked) {
         begin_output();
         unchecked = encode_without_frames(world, call, type);
@@ -322,7 +350,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
     if (!unchecked) {
         check_constraints(world, call.number, call.value, flags);
         begin_output();
-        if (frameless_encode(world, call)) {
+        if (first_without_frames()) {
             // The first attempt names nothing; when it raises, its output is given up and the
             // value encoded again with frames, which raises the same row with its full path.
             if (!encode_without_frames(world, call, type)) {
@@ -344,7 +372,7 @@ int32_t encode_body(VyrGlobal* world, codec_call& call) {
         bit_output(world).align();
     }
     bool empty = counting ? out.counted == 0 : out.pos == 0;
-    if (empty && !call.nested) {
+    if (empty && !nested) {
         const unsigned char zero = 0;
         per_put_bits(world, &zero, 8, 0);
         pad = 8;
@@ -380,7 +408,8 @@ void encode_failed(VyrGlobal* world, codec_call&, int32_t) {
     free_relation_state(world);
 }
 
-const codec_call_steps per_encode_steps{encode_body, encode_failed};
+const codec_call_steps per_encode_steps{encode_body<false>, encode_failed};
+const codec_call_steps per_plain_encode_steps{encode_body<true>, encode_failed};
 
 // ---- Decoding ----------------------------------------------------------------------------------
 
@@ -578,6 +607,32 @@ void per_codec_register() {
     per_octet_ops.dec_octets = ops_dec_octets;
 }
 
+namespace {
+
+// One encode call; `Plain` on the plain road (plain_encode), which runs without the trap in an
+// outermost call (so the value words of a running call need no keeping).
+template <bool Plain>
+[[gnu::always_inline]] inline int32_t run_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output,
+                                                 uint32_t flags) {
+    codec_call call;
+    codec_call_open<Plain>(world, call, Plain ? &per_plain_encode_steps : &per_encode_steps, false, flags);
+    call.number = pdu;
+    call.value = value;
+    call.buffer = output;
+    VyrPerValueFields outer_value{};
+    if (!Plain)
+        outer_value = world->perValue;
+    set_call_bits(world, flags, false);
+
+    int32_t rc = Plain ? codec_call_run_untrapped<encode_body<true>>(world, call) : codec_call_run(world, call);
+    if (!Plain && call.nested)
+        world->perValue = outer_value;
+    world->internalFlags &= ~IF_TRACING;
+    return rc;
+}
+
+} // namespace
+
 void per_io_begin(VyrGlobal* world, unsigned char* buffer, int32_t length, uint32_t flags) {
     io_begin(world, buffer, length, flags);
 }
@@ -591,19 +646,9 @@ int32_t per_encode(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* output, u
         return 6;
     if (!output)
         return format_diagnostic(world, world->message, VYR_MESSAGE_SIZE, MSG_NULL_ARGUMENT, 'E', nullptr);
-    codec_call call;
-    codec_call_open(world, call, &per_encode_steps, false, flags);
-    call.number = pdu;
-    call.value = value;
-    call.buffer = output;
-    VyrPerValueFields outer_value = world->perValue;
-    set_call_bits(world, flags, false);
-
-    int32_t rc = codec_call_run(world, call);
-    if (call.nested)
-        world->perValue = outer_value;
-    world->internalFlags &= ~IF_TRACING;
-    return rc;
+    if (plain_encode(world, flags))
+        return run_encode<true>(world, pdu, value, output, flags);
+    return run_encode<false>(world, pdu, value, output, flags);
 }
 
 namespace {

@@ -77,11 +77,14 @@ inline int32_t per_check_decoded(VyrGlobal* world, uint32_t index, int32_t pdu, 
 // has been left as a passing check leaves it. The encoder then refuses every value that the
 // check refuses, so the value may be encoded without the check; when that encode raises
 // anything, the caller gives up its output and checks and encodes as usual. False (the check
-// to run as usual) otherwise.
+// to run as usual) otherwise. `OwnManager` for a caller that knows the world to use the
+// run-time's own manager (mm_is_own) and the call's bottom frame to be the innermost one.
+template <bool OwnManager = false>
 inline bool per_encode_check_later(VyrGlobal* world, uint32_t index, void* value) {
     // The strict switch is read from the encoding flags, which the check puts in force.
     return per_proof_applies(world, index, world->encodingFlags) &&
-           constraint_check_proved_facts(world, world->inner->typeFacts, index, value);
+           (OwnManager ? constraint_check_proved_encoding(world, world->inner->typeFacts, index, value)
+                       : constraint_check_proved_facts(world, world->inner->typeFacts, index, value));
 }
 
 // Test hook: with `on` false every check walks the value (default true), before an encode too.
