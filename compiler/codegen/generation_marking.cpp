@@ -440,6 +440,10 @@ void generation_marking_reset() {
     walk_depth = 0;
 }
 
+bool shared_wrappers_wait_for_parts() {
+    return wrappers_without_structure != 0;
+}
+
 void mark_constraint_values(type_node* type) {
     visit_constraint_values(type);
 }
