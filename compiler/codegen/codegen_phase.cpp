@@ -2,8 +2,10 @@
 // which type assignments are PDUs (and numbers them), marks what must be generated,
 // builds a generated record for every type assignment, drains the queue of constrained
 // types, builds the generated values of value assignments and of queued values, drops
-// the records that nothing needs, resets the generation marks, runs the E-XER analysis
-// and the tag and information-object checks, and fills the model's lists and flags.
+// the records that nothing needs, decides the XER names while the generation marks still
+// tell what is generated, gives shared contents wrappers that wait for their parts those
+// parts, runs the E-XER analysis and the tag and information-object checks, and fills
+// the model's lists and flags.
 #include "compiler/basic/option_queries.h"
 #include "compiler/codegen/codegen_phase.h"
 
@@ -490,7 +492,8 @@ void clean_assignments(phase_run& run) {
 }
 
 // Step 11: the XER names of the remaining type assignments are decided (while their
-// generation marks still tell what is generated), then their marks are reset.
+// generation marks still tell what is generated), then the reset walk gives the kind-75
+// records that wait for the parts of the wrapper they share those parts.
 void reset_marks(phase_run& run) {
     for (module_assignment* cell = run.modules->assignments; cell != nullptr; cell = cell->next) {
         if (!is_type_assignment(cell)) continue;
@@ -498,8 +501,11 @@ void reset_marks(phase_run& run) {
         if (underlying_form(type) == FORM_VALUE_SET) type->generation_state = GENERATION_NEEDED;
         decide_xer_name(type, atom_text(cell->name));
     }
-    // A reset walk also clears the marks of the types it reaches, so it runs only once
-    // every name is decided.
+    // Nothing reads the generation marks after this step (the nodes go with the
+    // compilation's heap), so the walk, which touches every marked node of the working
+    // set once more, runs only when a record waits for its parts. It also clears the
+    // marks of the types it reaches, so it runs only once every name is decided.
+    if (!shared_wrappers_wait_for_parts()) return;
     for (module_assignment* cell = run.modules->assignments; cell != nullptr; cell = cell->next)
         if (is_type_assignment(cell)) reset_generation_marks(type_of(cell), true);
 }

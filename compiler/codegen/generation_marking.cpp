@@ -342,6 +342,11 @@ void visit_constraint_values(type_node* t) {
     if (t->form != FORM_DUMMY_REFERENCE) t->generation_state = saved;
 }
 
+// The kind-75 records that share_contents_wrapper made while the wrapper they share had
+// no structure yet; the reset walk gives them the structure. While there is none, the
+// walk need not read the records of the types it resets.
+int32_t wrappers_without_structure = 0;
+
 // The walk of reset_generation_marks.
 void reset_walk(type_node* t, bool at_top) {
     if (t == nullptr) return;
@@ -350,7 +355,7 @@ void reset_walk(type_node* t, bool at_top) {
     if (t->generation_state == GENERATION_UNMARKED && !at_top) return;
     t->generation_state = GENERATION_UNMARKED;
     t->generation_forced = 0;
-    gen_type* record = t->info != nullptr ? t->info->generated : nullptr;
+    gen_type* record = wrappers_without_structure != 0 && t->info != nullptr ? t->info->generated : nullptr;
     if (record != nullptr && record->kind == GK_CONTENTS_WRAPPER && record->detail == nullptr &&
         t->info->derived_from != nullptr && t->info->derived_from->generated != nullptr) {
         gen_type* source = t->info->derived_from->generated;
@@ -431,7 +436,12 @@ void drop_walk(type_node* t) {
 
 void generation_marking_reset() {
     freed_records.clear();
+    wrappers_without_structure = 0;
     walk_depth = 0;
+}
+
+bool shared_wrappers_wait_for_parts() {
+    return wrappers_without_structure != 0;
 }
 
 void mark_constraint_values(type_node* type) {
@@ -534,6 +544,7 @@ gen_type* share_contents_wrapper(type_node* type) {
         record->node = type;
         record->detail = source->detail;
         record->count = source->count;
+        if (record->detail == nullptr) ++wrappers_without_structure;
         record->module = source->module;
         record->current_module = source->current_module;
         record->tags = source->tags;

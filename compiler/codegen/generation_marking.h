@@ -41,10 +41,13 @@ void mark_constraint(constraint_node* constraint, bool inherit, bool forced, int
 // For a value assignment whose type is not a PDU: visits the type's components, list
 // element, underlying constructed type and the contained subtypes of its constraints.
 void mark_constraint_values(type_node* type);
-// Clears the marks of the type and what it reaches (the generation state to 0, the
-// type_info's order word to 0), decides recorded XER names and numbers element
-// structures.
+// Clears the marks of the type and what it reaches (the generation state and the forced
+// mark to 0), and gives the kind-75 records met on the way that share a contents wrapper
+// but were made while it had no parts yet the wrapper's parts.
 void reset_generation_marks(type_node* type, bool at_top);
+// Whether a kind-75 record was made to share a wrapper that had no parts yet (since the
+// last codegen reset): only then has the reset walk more to do than clear the marks.
+bool shared_wrappers_wait_for_parts();
 // Drops the record of a type that nothing needs, and those of its exclusive parts.
 void drop_gen_type(type_node* type);
 // The kind-75 wrapper around the generated type of a contents-constrained BIT STRING or

@@ -260,9 +260,11 @@ gen_type* generated_of(const type_node* node) {
     return node->info != nullptr ? node->info->generated : nullptr;
 }
 
-// The generated type that an explicit UseThis directive of t names, or none.
+// The generated type that an explicit UseThis directive of t names, or none. The
+// directive bit is tested first: it sits beside the words the walks read anyway, the
+// target's word apart from them, and most types have no UseThis.
 gen_type* use_this_target(const gen_type* t) {
-    if (t->info == nullptr || t->info->use_this == nullptr || (t->info->directives[1] & DIR2_USE_THIS) == 0)
+    if (t->info == nullptr || (t->info->directives[1] & DIR2_USE_THIS) == 0 || t->info->use_this == nullptr)
         return nullptr;
     gen_type* target = generated_of(static_cast<const type_node*>(t->info->use_this));
     return target != t ? target : nullptr;

@@ -11,6 +11,7 @@
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/check/generated_model.h"
@@ -119,6 +120,40 @@ TEST(ExternalSubstitution, ConstraintsAreTranslatedOrDropped) {
     EXPECT_EQ(kept.constraint_items, (std::vector<std::string>{"data-value-descriptor", "encoding"}));
     phase_view dropped = compile(body, {"-zcompat", "ignore1994ExternalConstr"});
     EXPECT_EQ(dropped.constraint_elements, 0) << dropped.messages;
+}
+
+// The kind-75 records of a compilation's model, taken while they exist: for each type
+// assignment whose record is one, its name and whether it has the structure of its parts.
+std::vector<std::string> wrapper_rows;
+
+void inspect_wrappers(codegen_model*, module_record* combined) {
+    for (module_assignment* cell = combined->assignments; cell != nullptr; cell = cell->next) {
+        if (cell->binding == nullptr || cell->binding->kind != BIND_TYPEREFERENCE) continue;
+        const type_node* type = static_cast<const type_node*>(cell->binding->definition);
+        const gen_type* record = type != nullptr ? type->generated : nullptr;
+        if (record == nullptr && type != nullptr && type->info != nullptr) record = type->info->generated;
+        if (record == nullptr || record->kind != GK_CONTENTS_WRAPPER) continue;
+        const structure_info* structure = static_cast<const structure_info*>(record->detail);
+        wrapper_rows.push_back(std::string(atom_text(cell->name)) + (structure != nullptr ? " parts " : " none ") +
+                               std::to_string(record->count));
+    }
+}
+
+std::vector<std::string> compile_wrappers(const std::string& body) {
+    wrapper_rows.clear();
+    temp_directory directory("codegen_phase");
+    temp_directory::write_file("m.asn", "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n" + body + "\nEND\n");
+    std::string messages =
+        compile_through_all_phases({"-messageFormat", "emacs", directory.path() + "/m.asn"}, inspect_wrappers).messages;
+    if (messages.find(" 0 error messages, 0 warning messages") == std::string::npos) wrapper_rows.push_back(messages);
+    return wrapper_rows;
+}
+
+// A type assignment that refers to a contents-constrained type assignment gets a kind-75
+// record of its own that shares the wrapper's parts.
+TEST(ContentsWrappers, ReferenceToAWrappedStringSharesTheWrappersParts) {
+    EXPECT_EQ(compile_wrappers("T ::= OCTET STRING (CONTAINING INTEGER)\nT2 ::= T"),
+              (std::vector<std::string>{"T parts 2", "T2 parts 2"}));
 }
 
 } // namespace
