@@ -178,7 +178,9 @@ struct type_node {
     int32_t pdu_mark;
     int32_t object_set_number;
     // The generation state: 0 unmarked, 2 being visited, else the marking level (1
-    // strongest); the ordering phase reuses the byte once the marks are reset.
+    // strongest). Read only within the codegen phase, which leaves the marks as they
+    // stand at its end (its reset walk runs only for a shared contents wrapper that waits
+    // for its parts).
     uint8_t generation_state;
     uint8_t generation_forced; // 1 once a forced marking kept the type
     // The node's code-generation flags (CODEGEN_NODE_*), set by the passes that find out
