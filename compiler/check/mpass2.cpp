@@ -737,6 +737,13 @@ void mpass2_phase(module_assignment** assignments, bool whole_set) {
         }
     }
 
+    // The lists keep their room for the next module; the run over the whole
+    // specification is the last.
+    if (whole_set) {
+        std::vector<type_node*>().swap(entered_types);
+        std::vector<value_node*>().swap(entered_values);
+    }
+
     walk_visitors = {detect_type_cycle, clear_type_walk_mark, detect_value_cycle, clear_value_walk_mark, nullptr};
     detect_cycles(list);
 

@@ -572,6 +572,11 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
     combined->assignments = working_list;
     current_item_name = nullptr;
     set_current_token_line(saved_line);
+    // The record is not kept beyond the marking it describes.
+    std::vector<uintptr_t>().swap(recorded.nodes);
+    std::vector<marking_record::unbound_reference>().swap(recorded.unbound);
+    recorded.lists.clear();
+    std::vector<type_node*>().swap(builtin_references);
 }
 
 void stamp_working_set_flag(type_node* instance) {
