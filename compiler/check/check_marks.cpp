@@ -193,7 +193,7 @@ void clear_object_marks(value_node* value) {
 namespace {
 
 // VISIT_CLEARING marks a node that the clearing walk under way has met. No other walk
-// stores a negative mark, and each clearing puts every node it met back to 0 before it
+// stores that mark, and each clearing puts every node it met back to 0 before it
 // returns, so a node that holds it was met by the walk under way: the byte serves as the
 // walk's memory of the nodes met, with no table beside it.
 

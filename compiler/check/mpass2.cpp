@@ -5,7 +5,8 @@
 // structurally equal types are shared.
 //
 // The walks use the generic walkers with visitors of their own and the nodes' visit
-// bytes as marks: 0 not visited, 1 visited or on the current path, 2 met again.
+// bytes as marks: 0 not visited, 1 visited or on the current path, 2 met again (the
+// collapsing walk marks the nodes it enters with a mark of its own, see COLLAPSE_MARK).
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -45,6 +46,23 @@ uint32_t marks_cleared = 0;
 bool unbound_local_met = false;
 bool macro_pruning = true;  // the hidden option -zprune
 bool mpass2_whole = false;  // the run over the whole specification
+
+// The mark that the collapsing walk gives the nodes it enters. No other walk stores it
+// (the other marks are 0 or positive, and VISIT_CLEARING never outlives its walk), so
+// a node met with any other nonzero mark is one that an earlier walk left marked.
+constexpr int8_t COLLAPSE_MARK = -2;
+static_assert(COLLAPSE_MARK < 0 && COLLAPSE_MARK != VISIT_CLEARING, "a mark of the collapsing walk only");
+
+// What the collapsing walk of the current iteration found out for the resolving walk:
+// the nodes it entered, in the order it entered them, and whether it met a node that
+// the resolving walk acts on (a MACRO-made one, a MACRO instance, a value reference
+// made by an instance) or a node left marked by an earlier walk. When it met neither
+// and changed nothing, the resolving walk would enter exactly these nodes in the same
+// order, clear their marks and do nothing else that the collapsing walk did not do
+// already, so their marks are cleared from the lists instead.
+std::vector<type_node*> entered_types;
+std::vector<value_node*> entered_values;
+bool resolving_needed = false;
 
 // Macro-local references already reported as circular, so that each is reported once
 // however often the loop meets it.
@@ -126,15 +144,31 @@ bool value_reference_cycle(value_node* start) {
 
 // --- Step 2: collapsing -------------------------------------------------------------------
 
+// Whether the resolving walk acts on the type itself, beyond clearing its mark.
+bool resolving_acts_on(const type_node* type) {
+    return is_macro_local(type) || type->form == FORM_MACRO_INSTANCE;
+}
+
+// A node met again by the collapsing walk: one that the walk entered before keeps its
+// mark; one that an earlier walk left marked gets 2, and the resolving walk must run.
+template <typename Node>
+void meet_again(Node* node) {
+    if (node->visit == COLLAPSE_MARK) return;
+    node->visit = 2;
+    resolving_needed = true;
+}
+
 int collapse_macro_type(type_node** slot) {
     while (true) {
         type_node* type = *slot;
         if (type->visit != 0) {
-            type->visit = 2;
+            meet_again(type);
             return 1;
         }
-        type->visit = 1;
+        type->visit = COLLAPSE_MARK;
         ++marks_set;
+        entered_types.push_back(type);
+        if (resolving_acts_on(type)) resolving_needed = true;
         if (!macro_pruning || type->form != FORM_SELECTION) return 0;
         type_node* operand = type->payload[1].type;
         type_node* selected = resolve_type_or_reference(operand);
@@ -162,17 +196,19 @@ int collapse_macro_value(value_node** slot) {
         value_node* chosen = first->payload[0].value;
         *slot = chosen != nullptr ? chosen : new_value(predefined_null, nullptr);
         if (first->visit != 0) {
-            first->visit = 2;
+            meet_again(first);
             return 1;
         }
         result = collapse_macro_value(slot);
     }
     if (first->visit == 0) {
-        first->visit = 1;
+        first->visit = COLLAPSE_MARK;
         ++marks_set;
+        entered_values.push_back(first);
+        if (is_value_reference(first)) resolving_needed = true;
         return result;
     }
-    first->visit = 2;
+    meet_again(first);
     return 1;
 }
 
@@ -256,6 +292,22 @@ int resolve_value_reference(value_node** slot) {
         ++mpass2_changes;
     }
     return 1;
+}
+
+// Instead of a resolving walk that would only clear marks: clears the marks of the nodes
+// that the collapsing walk entered and counts them as that walk would.
+void clear_entered_marks() {
+    constexpr size_t AHEAD = 16; // nodes whose mark line is fetched ahead of the store
+    const size_t types = entered_types.size();
+    for (size_t i = 0; i < types; ++i) {
+        if (i + AHEAD < types) __builtin_prefetch(&entered_types[i + AHEAD]->visit, 1);
+        entered_types[i]->visit = 0;
+    }
+    for (value_node* value : entered_values)
+        value->visit = 0;
+    marks_cleared += uint32_t(types + entered_values.size());
+    entered_types.clear();
+    entered_values.clear();
 }
 
 // --- Step 5: cycles -----------------------------------------------------------------------
@@ -658,12 +710,19 @@ void mpass2_phase(module_assignment** assignments, bool whole_set) {
         marks_set = 0;
         marks_cleared = 0;
         unbound_local_met = false;
+        entered_types.clear();
+        entered_values.clear();
+        resolving_needed = false;
         walk_visitors.on_type = collapse_macro_type;
         walk_visitors.on_value = collapse_macro_value;
         walk_assignments(list);
-        walk_visitors.on_type = resolve_macro_type;
-        walk_visitors.on_value = resolve_value_reference;
-        resolve_assignments(&list);
+        if (resolving_needed || mpass2_changes != 0) {
+            walk_visitors.on_type = resolve_macro_type;
+            walk_visitors.on_value = resolve_value_reference;
+            resolve_assignments(&list);
+        } else {
+            clear_entered_marks();
+        }
         if (mpass2_changes != 0) continue;
         if (++mpass2_passes >= 2) break;
         // An iteration that changed nothing and cleared exactly the marks it set found
@@ -676,6 +735,13 @@ void mpass2_phase(module_assignment** assignments, bool whole_set) {
             ++mpass2_passes;
             break;
         }
+    }
+
+    // The lists keep their room for the next module; the run over the whole
+    // specification is the last.
+    if (whole_set) {
+        std::vector<type_node*>().swap(entered_types);
+        std::vector<value_node*>().swap(entered_values);
     }
 
     walk_visitors = {detect_type_cycle, clear_type_walk_mark, detect_value_cycle, clear_value_walk_mark, nullptr};
@@ -695,6 +761,9 @@ void mpass2_phase(module_assignment** assignments, bool whole_set) {
 void mpass2_reset() {
     for (std::vector<type_node*>& bucket : sharing_buckets)
         std::vector<type_node*>().swap(bucket);
+    std::vector<type_node*>().swap(entered_types);
+    std::vector<value_node*>().swap(entered_values);
+    resolving_needed = false;
     mpass2_changes = 0;
     mpass2_passes = 0;
     marks_set = 0;

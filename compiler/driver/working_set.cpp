@@ -6,8 +6,13 @@
 // walk that reports every reference met without a definition.
 //
 // A node's working-set mark is its visit byte: 1 while it is in the set, 0 otherwise.
+// While mark_root_modules marks, the nodes carry a mark of their own (RECORDING_MARK),
+// which becomes the working-set mark once the marking walks are over: the walks keep a
+// record of the nodes they enter, and when the clearing walk would enter the same nodes
+// in the same order, it is replayed from that record instead of walked.
 #include "compiler/driver/working_set.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,28 +47,84 @@ module_assignment* working_list = nullptr;
 module_assignment** working_tail = &working_list;
 bool items_skipped = false;         // an assignment was left out of the working set
 
+// The working-set mark, and the mark of the nodes that the marking walks of
+// mark_root_modules entered while they record. No other walk stores the recording mark
+// (the others are 0 or positive; the negative marks of other phases never outlive them).
+constexpr int8_t WORKING_SET_MARK = 1;
+constexpr int8_t RECORDING_MARK = -3;
+static_assert(RECORDING_MARK < 0 && RECORDING_MARK != VISIT_CLEARING, "a mark of the recording walks only");
+
+// The record of the marking walks of one mark_root_modules.
+struct marking_record {
+    bool active = false;       // the marking walks record (and store RECORDING_MARK)
+    bool leftover_met = false; // they met a node that an earlier walk left marked
+    // The nodes entered, in the order entered (a value node has bit 0 set), and the
+    // references without definition among them: their place in `nodes` and the line that
+    // the clearing walk reports them on.
+    std::vector<uintptr_t> nodes;
+    struct unbound_reference {
+        size_t index;
+        int32_t line;
+    };
+    std::vector<unbound_reference> unbound;
+    std::vector<module_assignment*> lists; // the lists that mark_assignments walked
+};
+marking_record recorded;
+
+// What happened between the marking and the clearing that the record does not show:
+// a parameterized assignment handed to the shared-instance step, which may drop the
+// values that refer to an instance's components; superclass types; the EXTERNAL type
+// marked without a walk; and the references that stand for built-in structures.
+bool parameterized_cells_met = false;
+bool superclass_types_added = false;
+bool external_marked_directly = false;
+std::vector<type_node*> builtin_references;
+
 const char GDMO_REFERENCED_MODULE[] = "GDMO-Referenced-Types-And-Values";
 
 // The type visitor: stops at a type already carrying the mark and stores it otherwise;
 // the walker then goes on into the type's parts (a reference's definition included).
 // With mark 0 (the clearing walk) a reference without definition is reported.
+// Whether the clearing walk reports the type as a reference without definition. The
+// references inside a definition dropped as incomplete (-ignoreIncompleteItems) were
+// reported when the definition was dropped.
+bool unbound_reference(const type_node* type) {
+    return type->form == FORM_REFERENCE && type->payload[1].type == nullptr &&
+           (type->flags & TYPE_FLAG_INSIDE_INCOMPLETE) == 0;
+}
+
+void report_unbound_reference(const type_node* type, int32_t line) {
+    const char* name = type->payload[0].name != nullptr ? type->payload[0].name->text : nullptr;
+    if (name != nullptr && name[0] != '(') report_error(ERROR_PLAIN, 0, line, msg::A0052E, name);
+}
+
 int working_set_type_visitor(type_node** slot) {
     type_node* type = *slot;
     if (type->visit == mark_value) return 1;
-    type->visit = mark_value;
-    // The references inside a definition dropped as incomplete (-ignoreIncompleteItems)
-    // were reported when the definition was dropped.
-    if (mark_value == 0 && type->form == FORM_REFERENCE && type->payload[1].type == nullptr &&
-        (type->flags & TYPE_FLAG_INSIDE_INCOMPLETE) == 0) {
-        const char* name = type->payload[0].name != nullptr ? type->payload[0].name->text : nullptr;
-        if (name != nullptr && name[0] != '(') report_error(ERROR_PLAIN, 0, current_token_line(), msg::A0052E, name);
+    if (recorded.active) {
+        // The walk without record stops here too, as at a node it marked.
+        if (type->visit == WORKING_SET_MARK) {
+            recorded.leftover_met = true;
+            return 1;
+        }
+        if (unbound_reference(type)) recorded.unbound.push_back({recorded.nodes.size(), current_token_line()});
+        recorded.nodes.push_back(reinterpret_cast<uintptr_t>(type));
     }
+    type->visit = mark_value;
+    if (mark_value == 0 && unbound_reference(type)) report_unbound_reference(type, current_token_line());
     return 0;
 }
 
 int working_set_value_visitor(value_node** slot) {
     value_node* value = *slot;
     if (value->visit == mark_value) return 1;
+    if (recorded.active) {
+        if (value->visit == WORKING_SET_MARK) {
+            recorded.leftover_met = true;
+            return 1;
+        }
+        recorded.nodes.push_back(reinterpret_cast<uintptr_t>(value) | 1u);
+    }
     value->visit = mark_value;
     return 0;
 }
@@ -82,7 +143,49 @@ private:
 
 void install_visitors(int8_t mark) {
     walk_visitors = {working_set_type_visitor, nullptr, working_set_value_visitor, nullptr, nullptr};
-    mark_value = mark;
+    mark_value = recorded.active && mark == WORKING_SET_MARK ? RECORDING_MARK : mark;
+}
+
+// Ends the recording: the nodes entered get the working-set mark.
+void end_recording() {
+    recorded.active = false;
+    for (uintptr_t entry : recorded.nodes) {
+        if (entry & 1u)
+            reinterpret_cast<value_node*>(entry & ~uintptr_t(1))->visit = WORKING_SET_MARK;
+        else
+            reinterpret_cast<type_node*>(entry)->visit = WORKING_SET_MARK;
+    }
+}
+
+// The clearing walk replayed from the record: each node entered has its mark cleared and
+// each reference without definition is reported, in the order the walk would take.
+void replay_clearing() {
+    constexpr size_t AHEAD = 16; // nodes whose mark line is fetched ahead of the store
+    const size_t count = recorded.nodes.size();
+    size_t next_unbound = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + AHEAD < count)
+            __builtin_prefetch(reinterpret_cast<void*>(recorded.nodes[i + AHEAD] & ~uintptr_t(1)), 1);
+        uintptr_t entry = recorded.nodes[i];
+        if (entry & 1u) {
+            reinterpret_cast<value_node*>(entry & ~uintptr_t(1))->visit = 0;
+            continue;
+        }
+        type_node* type = reinterpret_cast<type_node*>(entry);
+        type->visit = 0;
+        if (next_unbound < recorded.unbound.size() && recorded.unbound[next_unbound].index == i) {
+            report_unbound_reference(type, recorded.unbound[next_unbound].line);
+            ++next_unbound;
+        }
+    }
+    // The references made for built-in structures are bound: cleared, never reported.
+    for (type_node* reference : builtin_references)
+        reference->visit = 0;
+}
+
+int32_t messages_so_far() {
+    return counters.error_count + counters.warnings_issued + counters.infos_issued + counters.warnings_suppressed +
+           counters.infos_suppressed + counters.errors_ignored;
 }
 
 // Type and value assignments whose definition stays. A definition dropped as incomplete
@@ -151,6 +254,7 @@ void add_builtin_if_used(type_node* builtin, const char* name) {
         reference->flags = TYPE_FLAG_REFERENCE;
         reference->flags2 |= TYPE_FLAG2_BUILTIN;
         reference->visit = 1;
+        builtin_references.push_back(reference);
     }
     name_binding* binding = new_record<name_binding>();
     binding->kind = BIND_TYPEREFERENCE;
@@ -183,6 +287,7 @@ void append_used_builtins() {
         add_builtin_if_used(predefined_external, "_External");
         if (predefined_external_encoded != nullptr && predefined_external_encoded->visit != 1) {
             predefined_external_encoded->visit = 1;
+            external_marked_directly = true;
             add_builtin_if_used(predefined_external_encoded, "External");
         }
     }
@@ -202,8 +307,10 @@ void add_superclass_types(module_list_cell* modules) {
             if (cell->binding == nullptr || cell->binding->kind != BIND_PARAMETERIZED_TYPEREFERENCE) continue;
             auto* assignment = static_cast<parameterized_assignment*>(cell->binding->definition);
             if (assignment == nullptr) continue;
-            if (name_binding* superclass = program_hooks->parameterized_type_superclass(assignment))
+            if (name_binding* superclass = program_hooks->parameterized_type_superclass(assignment)) {
                 append_assignment(&working_tail, cell->name, superclass);
+                superclass_types_added = true;
+            }
         }
     }
 }
@@ -225,6 +332,7 @@ void collect_working_set(module_list_cell* modules) {
                 continue; // dropped: not in the working set
             } else if (cell->binding != nullptr && cell->binding->kind == BIND_PARAMETERIZED_TYPEREFERENCE) {
                 // A published instance re-binds the cell as an ordinary type assignment.
+                parameterized_cells_met = true;
                 if (publish_shared_instance(cell))
                     append_assignment(&working_tail, cell->name, cell->binding);
                 else
@@ -241,6 +349,7 @@ void collect_working_set(module_list_cell* modules) {
 void mark_assignments(module_assignment* list, int8_t mark) {
     saved_visitors saved;
     install_visitors(mark);
+    if (recorded.active && mark == WORKING_SET_MARK) recorded.lists.push_back(list);
     for (module_assignment* cell = list; cell != nullptr; cell = cell->next) {
         if (is_type_assignment(cell)) {
             mark_type_assignment(cell, false);
@@ -329,6 +438,22 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
     working_tail = &working_list;
     items_skipped = false;
     int32_t saved_line = current_token_line();
+    recorded.nodes.clear();
+    recorded.unbound.clear();
+    recorded.lists.clear();
+    recorded.leftover_met = false;
+    recorded.active = true;
+    parameterized_cells_met = false;
+    superclass_types_added = false;
+    external_marked_directly = false;
+    builtin_references.clear();
+    const int32_t messages_before_marking = messages_so_far();
+    // The record goes however the marking ends.
+    struct stop_recording {
+        ~stop_recording() {
+            if (recorded.active) end_recording();
+        }
+    } stop_recording_on_exit;
 
     // A GDMO input: what its first module imports is used by the GDMO definitions, so it
     // is in the working set whatever the roots use.
@@ -387,6 +512,11 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
         }
     }
 
+    end_recording();
+    // The marking walks said nothing (so the clearing walk, which passes the same
+    // checks at the same nodes, says nothing beside its own reports either).
+    const bool marking_was_silent = messages_so_far() == messages_before_marking;
+
     append_used_builtins();
     // No WorkingSet directive can be read in this build, so nothing more is added (step 7).
     collect_working_set(modules);
@@ -409,22 +539,44 @@ void mark_root_modules(module_list_cell* modules, bool all_modules, module_recor
                 }
             }
         };
+        // The lists that the walk starts from; the working list adds no node that they do
+        // not reach but the references made for built-in structures, unless a
+        // parameterized assignment, a superclass type or the directly marked EXTERNAL
+        // type joined it.
+        std::vector<module_assignment*> lists;
         if (roots.empty()) {
-            clear_list(combined->assignments);
+            lists.push_back(combined->assignments);
         } else {
             for (module_record* module : roots)
-                clear_list(module->assignments);
+                if (module->assignments != nullptr) lists.push_back(module->assignments);
         }
-        if (gdmo_module != nullptr) walk_imported_items(gdmo_module, 0);
-        // What imports and the value walk reached outside the roots is cleared through
-        // the working list, which holds every assignment that carries the mark.
-        clear_list(working_list);
+        // When the marking walked the same lists in the same order, with nothing else
+        // marked and nothing changed since, the walk would enter exactly the nodes it
+        // entered, in the same order and at the same lines: it is replayed.
+        bool replay = marking_was_silent && !recorded.leftover_met && !reachability && gdmo_module == nullptr &&
+                      !parameterized_cells_met && !superclass_types_added && !external_marked_directly &&
+                      current_token_line() == saved_line && lists == recorded.lists;
+        if (replay) {
+            replay_clearing();
+        } else {
+            for (module_assignment* list : lists)
+                clear_list(list);
+            if (gdmo_module != nullptr) walk_imported_items(gdmo_module, 0);
+            // What imports and the value walk reached outside the roots is cleared
+            // through the working list, which holds every assignment that carries the mark.
+            clear_list(working_list);
+        }
         for (module_assignment* cell = working_list; cell != nullptr; cell = cell->next)
             if (is_type_assignment(cell)) static_cast<type_node*>(cell->binding->definition)->visit = 0;
     }
     combined->assignments = working_list;
     current_item_name = nullptr;
     set_current_token_line(saved_line);
+    // The record is not kept beyond the marking it describes.
+    std::vector<uintptr_t>().swap(recorded.nodes);
+    std::vector<marking_record::unbound_reference>().swap(recorded.unbound);
+    recorded.lists.clear();
+    std::vector<type_node*>().swap(builtin_references);
 }
 
 void stamp_working_set_flag(type_node* instance) {

@@ -3,6 +3,10 @@
 // into ANY, value reference cycles fatal, and equal types shared with their sites.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/tests/walk_fixture.h"
@@ -172,6 +176,97 @@ TEST_F(Mpass2, ANodeLeftMarkedIsEnteredByTheNextIteration) {
     EXPECT_EQ(holder->visit, 0);
     EXPECT_EQ(node->visit, 0);
     EXPECT_EQ(messages(), "");
+}
+
+// Every node that the walks enter is idle when the phase ends and nothing is reported:
+// a node that several parents share (met again by the same walk), and nodes that earlier
+// walks left marked (a type below a fresh one with a marked node below it, a value left
+// in a check state), which the resolving walk must clear before the cycle walk runs.
+TEST_F(Mpass2, EveryNodeEnteredIsLeftIdle) {
+    struct shape {
+        const char* name;
+        std::function<std::vector<type_node*>(std::vector<value_node*>&)> build;
+    };
+    const shape shapes[] = {
+        {"shared node",
+         [this](std::vector<value_node*>&) {
+             type_node* shared = T(FORM_BOOLEAN);
+             type_node* s = T(FORM_SEQUENCE);
+             s->payload[0].component = components({{"a", shared}, {"b", shared}});
+             type_node* list = T(FORM_SEQUENCE_OF);
+             list->payload[0].type = shared;
+             return std::vector<type_node*>{type_assignment("S", s, 3), s, shared,
+                                            type_assignment("L", list, 4), list};
+         }},
+        {"marks left below a fresh node",
+         [this](std::vector<value_node*>&) {
+             type_node* deepest = T(FORM_BOOLEAN);
+             deepest->visit = 1;
+             type_node* marked = T(FORM_SEQUENCE_OF);
+             marked->payload[0].type = deepest;
+             marked->visit = 1;
+             type_node* holder = T(FORM_SEQUENCE_OF);
+             holder->payload[0].type = marked;
+             return std::vector<type_node*>{type_assignment("T", holder, 4), holder, marked, deepest};
+         }},
+        {"value left checked",
+         [this](std::vector<value_node*>& values) {
+             value_node* v = V(T(FORM_BOOLEAN), "v");
+             v->visit = 1;
+             values.push_back(value_assignment("v", v));
+             return std::vector<type_node*>{v->type};
+         }},
+    };
+    for (bool whole : {false, true}) {
+        for (const shape& s : shapes) {
+            SCOPED_TRACE(std::string(s.name) + (whole ? ", whole" : ", per module"));
+            list = nullptr;
+            tail = &list;
+            clear_messages();
+            mpass2_reset();
+            std::vector<value_node*> values;
+            std::vector<type_node*> types = s.build(values);
+            run(whole);
+            for (size_t i = 0; i < types.size(); ++i)
+                EXPECT_EQ(types[i]->visit, 0) << "type " << i;
+            for (size_t i = 0; i < values.size(); ++i)
+                EXPECT_EQ(values[i]->visit, 0) << "value " << i;
+            EXPECT_EQ(messages(), "");
+        }
+    }
+}
+
+// The resolving walk acts on what MACRO instances made even when the collapsing walk
+// before it changed nothing: a macro-made CHOICE with one resolvable alternative gives
+// way to the alternative's type, and a value reference made by an instance to the value
+// it refers to.
+TEST_F(Mpass2, MacroMadeNodesAreResolvedWhenCollapsingChangesNothing) {
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "whole" : "per module");
+        list = nullptr;
+        tail = &list;
+        clear_messages();
+        mpass2_reset();
+        type_node* alternative = T(FORM_INTEGER);
+        type_node* choice = T(FORM_CHOICE);
+        choice->flags |= TYPE_FLAG_MACRO_LOCAL;
+        choice->payload[0].component = components({{"fld0", alternative}});
+        type_node* holder = T(FORM_SEQUENCE_OF);
+        holder->payload[0].type = choice;
+        type_assignment("T", holder, 4);
+        value_node* target = V(T(FORM_BOOLEAN));
+        value_node* made = V(T(FORM_BOOLEAN), "made");
+        made->flags |= VALUE_FLAG_REFERENCE;
+        made->payload[0].value = target;
+        value_node* named = value_assignment("named", V(T(FORM_BOOLEAN), "named"));
+        named->payload[0].value = made;
+        run(whole);
+        EXPECT_EQ(holder->payload[0].type, alternative);
+        EXPECT_EQ(named->payload[0].value, target);
+        EXPECT_EQ(holder->visit, 0);
+        EXPECT_EQ(alternative->visit, 0);
+        EXPECT_EQ(messages(), "");
+    }
 }
 
 // A cycle of nodes that passes through no reference is turned into ANY (A0309E).
