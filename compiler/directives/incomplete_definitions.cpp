@@ -616,7 +616,10 @@ void incomplete_definitions_pass(module_list_cell* modules) {
         }
     }
     examined_module = nullptr;
-    // The references inside the incomplete types.
+    // The references inside the incomplete types (none to flag when nothing was marked:
+    // most specifications have no incomplete definition, and the walk over every
+    // assignment's binding would read them all again).
+    if (marks().empty()) return;
     for (module_list_cell* m = modules; m != nullptr; m = m->next)
         for (module_assignment* cell = m->module->assignments; cell != nullptr; cell = cell->next) {
             name_binding* binding = cell->binding;

@@ -114,4 +114,29 @@ TEST_F(IncompleteDefinitions, ReferencesInsideAreFlagged) {
     EXPECT_TRUE(seen) << run.messages;
 }
 
+// A specification without incomplete definitions keeps every assignment and flags none of
+// its references: the flagging walk is left out when nothing was dropped.
+TEST_F(IncompleteDefinitions, CompleteSpecificationFlagsNothing) {
+    std::vector<std::string> dropped;
+    bool seen = false;
+    directive_run run = compile("M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nI ::= INTEGER\n"
+                                "A ::= SEQUENCE { i I, j SEQUENCE OF I }\nEND\n",
+                                {"-ignoreIncompleteItems", "-verbose"}, [&](module_list_cell* modules) {
+                                    std::vector<record_view> removals;
+                                    collect_records(removal_tree, removals);
+                                    EXPECT_TRUE(removals.empty());
+                                    type_node* a = assigned_type(module_of(modules, "M"), "A");
+                                    ASSERT_NE(a, nullptr);
+                                    ASSERT_EQ(a->form, FORM_SEQUENCE);
+                                    component_record* i = a->payload[0].component;
+                                    type_node* j = i->next->type;
+                                    ASSERT_EQ(j->form, FORM_SEQUENCE_OF);
+                                    EXPECT_EQ(i->type->flags & TYPE_FLAG_INSIDE_INCOMPLETE, 0u);
+                                    EXPECT_EQ(j->payload[0].type->flags & TYPE_FLAG_INSIDE_INCOMPLETE, 0u);
+                                    seen = true;
+                                });
+    EXPECT_TRUE(seen) << run.messages;
+    EXPECT_EQ(std::count(run.ids.begin(), run.ids.end(), "C1215W"), 0) << run.messages;
+}
+
 } // namespace
