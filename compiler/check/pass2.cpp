@@ -4,6 +4,7 @@
 // circular-reference rerun, and the closing warnings about names referenced but never
 // defined. It also owns the per-compilation reset of the checker's state.
 #include <cctype>
+#include <vector>
 
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
@@ -19,6 +20,7 @@
 #include "compiler/check/check_marks.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/global_check.h"
+#include "compiler/check/idle_type_trees.h"
 #include "compiler/check/information_object_fields.h"
 #include "compiler/check/module_check.h"
 #include "compiler/check/oid_values.h"
@@ -95,10 +97,25 @@ void check_module_identifiers() {
     }
 }
 
+// The definitions of the type assignments, in their order.
+std::vector<type_node*> assigned_types(module_assignment* list) {
+    std::vector<type_node*> types;
+    for (module_assignment* cell = list; cell != nullptr; cell = cell->next)
+        if (is_type_assignment(cell)) types.push_back(static_cast<type_node*>(cell->binding->definition));
+    return types;
+}
+
 // The recursion walks of every type assignment: components that lead back to their type
 // are marked (and COMPONENTS OF expanded), then recursion that no OPTIONAL component
 // breaks is reported; the visit bytes are cleared afterwards for the checks.
+// The tree of each assignment is cleared between its two walks, as the recursion check
+// needs, unless a survey of all the trees found every node idle and no TypeFromObject:
+// then the marking walk puts back every byte it sets, the recursion check puts the
+// nodes it enters back to idle (it leaves no tree but through an object), and the nodes
+// they add (pointer and tag wrappers) start idle, so each clearing would find every node
+// of its tree idle already.
 void check_recursive_types(module_assignment* list) {
+    const bool trees_idle = type_trees_idle(assigned_types(list));
     for (module_assignment* cell = list; cell != nullptr; cell = cell->next) {
         if (!is_type_assignment(cell)) continue;
         type_node* type = static_cast<type_node*>(cell->binding->definition);
@@ -106,7 +123,7 @@ void check_recursive_types(module_assignment* list) {
         checker.line = type->line;
         if (type->line != 0) set_current_token_line(type->line);
         mark_recursive_components(type, RECURSION_MARK, false, false, false);
-        clear_visit_marks(type);
+        if (!trees_idle) clear_visit_marks(type);
         check_recursion_and_clear(type, RECURSION_MARK);
     }
     checker.assignment_name = nullptr;
