@@ -190,6 +190,52 @@ void clear_object_marks(value_node* value) {
     run(work);
 }
 
+// The nodes that follow a node along the links of the clearing walk, appended to
+// `pending`.
+void push_clearing_links(const type_node* t, std::vector<type_node*>& pending) {
+    switch (t->form) {
+    case FORM_CONSTRAINED:
+        // The contained types of contents constraints are walked by the recursion check.
+        for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
+            if (e->kind == CONSTRAINT_CONTENTS) pending.push_back(e->operand[0].type);
+        pending.push_back(t->payload[1].type);
+        break;
+    case FORM_REFERENCE:
+    case FORM_SELECTION:
+    case FORM_TAGGED:
+    case FORM_VALUE_SET:        // the governor (a class for an object set)
+    case FORM_INSTANCE_OF:      // the associated SEQUENCE
+    case FORM_CLASS_FIELD_TYPE: // the field's type
+        pending.push_back(t->payload[1].type);
+        break;
+    case FORM_TYPE_FROM_OBJECT:
+        pending.push_back(t->payload[3].type);
+        break;
+    case FORM_SEQUENCE_OF:
+    case FORM_SET_OF:
+    case FORM_OPEN_TYPE:
+    case FORM_PARAMETERIZED:
+    case FORM_DUMMY_REFERENCE:
+        pending.push_back(t->payload[0].type);
+        break;
+    case FORM_SEQUENCE:
+    case FORM_SET:
+        for (component_record* c = t->payload[3].component; c != nullptr; c = c->next)
+            pending.push_back(c->type);
+        [[fallthrough]];
+    case FORM_CHOICE:
+    case FORM_CLASS:
+        for (component_record* c = t->payload[0].component; c != nullptr; c = c->next)
+            pending.push_back(c->type);
+        break;
+    case FORM_ENCODING_PREFIXED:
+        pending.push_back(t->payload[4].type);
+        break;
+    default:
+        break;
+    }
+}
+
 namespace {
 
 // VISIT_CLEARING marks a node that the clearing walk under way has met. No other walk
@@ -211,47 +257,7 @@ void mark_for_clearing(type_node* type, std::vector<type_node*>& met) {
         if (t == nullptr || t->visit == VISIT_CLEARING) continue;
         t->visit = VISIT_CLEARING;
         met.push_back(t);
-        switch (t->form) {
-        case FORM_CONSTRAINED:
-            // The contained types of contents constraints are walked by the recursion check.
-            for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
-                if (e->kind == CONSTRAINT_CONTENTS) pending.push_back(e->operand[0].type);
-            pending.push_back(t->payload[1].type);
-            break;
-        case FORM_REFERENCE:
-        case FORM_SELECTION:
-        case FORM_TAGGED:
-        case FORM_VALUE_SET:        // the governor (a class for an object set)
-        case FORM_INSTANCE_OF:      // the associated SEQUENCE
-        case FORM_CLASS_FIELD_TYPE: // the field's type
-            pending.push_back(t->payload[1].type);
-            break;
-        case FORM_TYPE_FROM_OBJECT:
-            pending.push_back(t->payload[3].type);
-            break;
-        case FORM_SEQUENCE_OF:
-        case FORM_SET_OF:
-        case FORM_OPEN_TYPE:
-        case FORM_PARAMETERIZED:
-        case FORM_DUMMY_REFERENCE:
-            pending.push_back(t->payload[0].type);
-            break;
-        case FORM_SEQUENCE:
-        case FORM_SET:
-            for (component_record* c = t->payload[3].component; c != nullptr; c = c->next)
-                pending.push_back(c->type);
-            [[fallthrough]];
-        case FORM_CHOICE:
-        case FORM_CLASS:
-            for (component_record* c = t->payload[0].component; c != nullptr; c = c->next)
-                pending.push_back(c->type);
-            break;
-        case FORM_ENCODING_PREFIXED:
-            pending.push_back(t->payload[4].type);
-            break;
-        default:
-            break;
-        }
+        push_clearing_links(t, pending);
     }
 }
 

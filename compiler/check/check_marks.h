@@ -21,6 +21,10 @@ void clear_object_marks(value_node* value);
 // parameterized and dummy types, and the field types of information objects.
 void clear_visit_marks(type_node* type);
 
+// Appends to `pending` the nodes that follow the node along the links that
+// clear_visit_marks walks (the object's field type of a TypeFromObject among them).
+void push_clearing_links(const type_node* t, std::vector<type_node*>& pending);
+
 // Clears the visit bytes of the trees of several types, exactly as clear_visit_marks on
 // each of them in turn would, but walks a node that several trees share only once: the
 // nodes met keep a mark of their own until the batch ends, when all of them go back to 0.

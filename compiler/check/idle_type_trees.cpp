@@ -3,55 +3,14 @@
 // clearing of each tree between its two walks would find nothing to clear.
 #include "compiler/check/idle_type_trees.h"
 
-#include "compiler/ast/constraint_node.h"
 #include "compiler/ast/type_node.h"
+#include "compiler/check/check_marks.h"
 
 namespace {
 
 // The nodes met (each given the clearing mark) and the nodes still to walk.
 std::vector<type_node*> surveyed;
 std::vector<type_node*> survey_pending;
-
-// Queues what follows a node: the links of the clearing walk of the visit bytes.
-void follow(const type_node* t) {
-    switch (t->form) {
-    case FORM_CONSTRAINED:
-        for (constraint_node* e = t->payload[0].constraint; e != nullptr; e = e->next)
-            if (e->kind == CONSTRAINT_CONTENTS) survey_pending.push_back(e->operand[0].type);
-        survey_pending.push_back(t->payload[1].type);
-        break;
-    case FORM_REFERENCE:
-    case FORM_SELECTION:
-    case FORM_TAGGED:
-    case FORM_VALUE_SET:
-    case FORM_INSTANCE_OF:
-    case FORM_CLASS_FIELD_TYPE:
-        survey_pending.push_back(t->payload[1].type);
-        break;
-    case FORM_SEQUENCE_OF:
-    case FORM_SET_OF:
-    case FORM_OPEN_TYPE:
-    case FORM_PARAMETERIZED:
-    case FORM_DUMMY_REFERENCE:
-        survey_pending.push_back(t->payload[0].type);
-        break;
-    case FORM_SEQUENCE:
-    case FORM_SET:
-        for (component_record* c = t->payload[3].component; c != nullptr; c = c->next)
-            survey_pending.push_back(c->type);
-        [[fallthrough]];
-    case FORM_CHOICE:
-    case FORM_CLASS:
-        for (component_record* c = t->payload[0].component; c != nullptr; c = c->next)
-            survey_pending.push_back(c->type);
-        break;
-    case FORM_ENCODING_PREFIXED:
-        survey_pending.push_back(t->payload[4].type);
-        break;
-    default:
-        break;
-    }
-}
 
 // Walks the trees until a node that is not idle or a TypeFromObject turns up.
 bool walk_idle(const std::vector<type_node*>& types) {
@@ -64,7 +23,7 @@ bool walk_idle(const std::vector<type_node*>& types) {
         if (t->visit != VISIT_IDLE || t->form == FORM_TYPE_FROM_OBJECT) return false;
         t->visit = VISIT_CLEARING;
         surveyed.push_back(t);
-        follow(t);
+        push_clearing_links(t, survey_pending);
     }
     return true;
 }
