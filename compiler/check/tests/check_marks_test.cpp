@@ -15,85 +15,27 @@
 #include "compiler/check/check_marks.h"
 #include "compiler/check/recursive_types.h"
 #include "compiler/check/type_check_services.h"
+#include "compiler/check/tests/tree_builders.h"
 #include "compiler/check/tests/type_check_fixture.h"
 
 namespace {
 
 using ClearMarks = TypeCheckNodesTest;
-
-type_node* reference_to(const char* name, type_node* target) {
-    type_node* r = new_type(FORM_REFERENCE);
-    r->payload[0].name = intern_name(name);
-    r->payload[1].type = target;
-    return r;
-}
-
-type_node* over(type_form form, int payload, type_node* inner) {
-    type_node* t = new_type(form);
-    t->payload[payload].type = inner;
-    return t;
-}
-
-component_record* chain(std::vector<component_record*> members) {
-    for (size_t i = 0; i + 1 < members.size(); ++i)
-        members[i]->next = members[i + 1];
-    return members.empty() ? nullptr : members.front();
-}
+using tree_builders::chain;
+using tree_builders::over;
+using tree_builders::reference_to;
+using tree_builders::build_link_tree;
+using tree_builders::link_tree;
 
 // Every form's link is followed, whatever mark the node holds; what the recursion walks do
 // not follow (the operand of a type constraint, a node outside the tree) keeps its byte,
 // and a cycle through a reference ends.
 TEST_F(ClearMarks, EveryLinkOfTheRecursionWalksIsClearedAndNothingElse) {
-    std::vector<type_node*> cleared;
-    auto leaf = [&](type_form form) {
-        type_node* t = make_builtin_type(form);
-        cleared.push_back(t);
-        return t;
-    };
-    auto keep = [&](type_node* t) {
-        cleared.push_back(t);
-        return t;
-    };
-    type_node* root = keep(make_builtin_type(FORM_SEQUENCE));
-    type_node* not_walked = make_builtin_type(FORM_BOOLEAN); // a type constraint's operand
-    type_node* outside = make_builtin_type(FORM_REAL);       // linked from nowhere
-
-    constraint_node* contents = new_constraint(CONSTRAINT_CONTENTS);
-    contents->operand[0].type = leaf(FORM_INTEGER);
-    constraint_node* type_constraint = new_constraint(CONSTRAINT_TYPE);
-    type_constraint->operand[0].type = not_walked;
-    type_constraint->next = contents;
-    type_node* constrained = keep(over(FORM_CONSTRAINED, 1, leaf(FORM_OCTET_STRING)));
-    constrained->payload[0].constraint = type_constraint;
-
-    type_node* expanded_set = keep(make_builtin_type(FORM_SET));
-    expanded_set->payload[0].component = chain({member("written", leaf(FORM_NULL))});
-    expanded_set->payload[3].component = chain({member("expanded", leaf(FORM_ENUMERATED))});
-    type_node* choice = keep(make_builtin_type(FORM_CHOICE));
-    choice->payload[0].component = chain({member("x", leaf(FORM_BIT_STRING)), member("y", leaf(FORM_NULL))});
-    type_node* class_type = keep(make_builtin_type(FORM_CLASS));
-    class_type->payload[0].component = chain({member("field", leaf(FORM_INTEGER))});
-
-    std::vector<type_node*> members = {
-        keep(reference_to("Root", root)), // the cycle back to the top
-        constrained,
-        keep(over(FORM_TAGGED, 1, leaf(FORM_INTEGER))),
-        keep(over(FORM_SELECTION, 1, leaf(FORM_BOOLEAN))),
-        keep(over(FORM_VALUE_SET, 1, class_type)),
-        keep(over(FORM_INSTANCE_OF, 1, expanded_set)),
-        keep(over(FORM_CLASS_FIELD_TYPE, 1, leaf(FORM_INTEGER))),
-        keep(over(FORM_TYPE_FROM_OBJECT, 3, leaf(FORM_STRING))),
-        keep(over(FORM_SEQUENCE_OF, 0, choice)),
-        keep(over(FORM_SET_OF, 0, leaf(FORM_REAL))),
-        keep(over(FORM_OPEN_TYPE, 0, leaf(FORM_ANY))),
-        keep(over(FORM_PARAMETERIZED, 0, leaf(FORM_INTEGER))),
-        keep(over(FORM_DUMMY_REFERENCE, 0, leaf(FORM_INTEGER))),
-        keep(over(FORM_ENCODING_PREFIXED, 4, leaf(FORM_OBJECT_IDENTIFIER))),
-    };
-    std::vector<component_record*> components;
-    for (type_node* m : members)
-        components.push_back(member("m", m));
-    root->payload[0].component = chain(components);
+    link_tree tree = build_link_tree(true);
+    std::vector<type_node*>& cleared = tree.walked;
+    type_node* root = tree.root;
+    type_node* not_walked = tree.not_walked; // a type constraint's operand
+    type_node* outside = tree.outside;       // linked from nowhere
 
     const int8_t marks[] = {1, 2, 5, 6, 120, VISIT_RESOLVING};
     for (size_t i = 0; i < cleared.size(); ++i)

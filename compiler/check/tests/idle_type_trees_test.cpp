@@ -15,95 +15,23 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/check/check_marks.h"
 #include "compiler/check/idle_type_trees.h"
+#include "compiler/check/tests/tree_builders.h"
 #include "compiler/check/tests/type_check_fixture.h"
 #include "compiler/parse/tests/captured_compilation.h"
 
 namespace {
 
 using IdleTrees = TypeCheckNodesTest;
-
-type_node* reference_to(const char* name, type_node* target) {
-    type_node* r = new_type(FORM_REFERENCE);
-    r->payload[0].name = intern_name(name);
-    r->payload[1].type = target;
-    return r;
-}
-
-type_node* over(type_form form, int payload, type_node* inner) {
-    type_node* t = new_type(form);
-    t->payload[payload].type = inner;
-    return t;
-}
-
-component_record* chain(std::vector<component_record*> members) {
-    for (size_t i = 0; i + 1 < members.size(); ++i)
-        members[i]->next = members[i + 1];
-    return members.empty() ? nullptr : members.front();
-}
-
-// A tree through every link of the clearing walk (a cycle back to the top included), with
-// a node the clearing walk leaves alone (a type constraint's operand) and one outside.
-struct survey_tree {
-    type_node* root = nullptr;
-    std::vector<type_node*> walked; // every node clear_visit_marks(root) walks
-    type_node* not_walked = nullptr;
-    type_node* outside = nullptr;
-};
-
-survey_tree build_tree() {
-    survey_tree tree;
-    auto keep = [&](type_node* t) {
-        tree.walked.push_back(t);
-        return t;
-    };
-    auto leaf = [&](type_form form) { return keep(make_builtin_type(form)); };
-    tree.root = keep(make_builtin_type(FORM_SEQUENCE));
-    tree.not_walked = make_builtin_type(FORM_BOOLEAN);
-    tree.outside = make_builtin_type(FORM_REAL);
-
-    constraint_node* contents = new_constraint(CONSTRAINT_CONTENTS);
-    contents->operand[0].type = leaf(FORM_INTEGER);
-    constraint_node* type_constraint = new_constraint(CONSTRAINT_TYPE);
-    type_constraint->operand[0].type = tree.not_walked;
-    type_constraint->next = contents;
-    type_node* constrained = keep(over(FORM_CONSTRAINED, 1, leaf(FORM_OCTET_STRING)));
-    constrained->payload[0].constraint = type_constraint;
-
-    type_node* expanded_set = keep(make_builtin_type(FORM_SET));
-    expanded_set->payload[0].component = chain({TypeCheckNodesTest::member("written", leaf(FORM_NULL))});
-    expanded_set->payload[3].component = chain({TypeCheckNodesTest::member("expanded", leaf(FORM_ENUMERATED))});
-    type_node* choice = keep(make_builtin_type(FORM_CHOICE));
-    choice->payload[0].component = chain(
-        {TypeCheckNodesTest::member("x", leaf(FORM_BIT_STRING)), TypeCheckNodesTest::member("y", leaf(FORM_NULL))});
-    type_node* class_type = keep(make_builtin_type(FORM_CLASS));
-    class_type->payload[0].component = chain({TypeCheckNodesTest::member("field", leaf(FORM_INTEGER))});
-
-    std::vector<type_node*> members = {
-        keep(reference_to("Root", tree.root)),
-        constrained,
-        keep(over(FORM_TAGGED, 1, leaf(FORM_INTEGER))),
-        keep(over(FORM_SELECTION, 1, leaf(FORM_BOOLEAN))),
-        keep(over(FORM_VALUE_SET, 1, class_type)),
-        keep(over(FORM_INSTANCE_OF, 1, expanded_set)),
-        keep(over(FORM_CLASS_FIELD_TYPE, 1, leaf(FORM_INTEGER))),
-        keep(over(FORM_SEQUENCE_OF, 0, choice)),
-        keep(over(FORM_SET_OF, 0, leaf(FORM_REAL))),
-        keep(over(FORM_OPEN_TYPE, 0, leaf(FORM_ANY))),
-        keep(over(FORM_PARAMETERIZED, 0, leaf(FORM_INTEGER))),
-        keep(over(FORM_DUMMY_REFERENCE, 0, leaf(FORM_INTEGER))),
-        keep(over(FORM_ENCODING_PREFIXED, 4, leaf(FORM_OBJECT_IDENTIFIER))),
-    };
-    std::vector<component_record*> components;
-    for (type_node* m : members)
-        components.push_back(TypeCheckNodesTest::member("m", m));
-    tree.root->payload[0].component = chain(components);
-    return tree;
-}
+using tree_builders::chain;
+using tree_builders::over;
+using tree_builders::reference_to;
+using tree_builders::build_link_tree;
+using tree_builders::link_tree;
 
 // Idle everywhere the clearing walk goes: "idle", whatever the nodes it does not walk hold,
 // and every byte as it was.
 TEST_F(IdleTrees, IdleTreeIsReportedAndLeftAsFound) {
-    survey_tree tree = build_tree();
+    link_tree tree = build_link_tree(false);
     tree.not_walked->visit = 6;
     tree.outside->visit = 1;
     EXPECT_TRUE(type_trees_idle({tree.root}));
@@ -119,7 +47,7 @@ TEST_F(IdleTrees, IdleTreeIsReportedAndLeftAsFound) {
 // byte kept, every other node still idle; and clearing the tree is what would have changed
 // that byte (so "idle" means the clearing finds nothing).
 TEST_F(IdleTrees, AnySetByteTheClearingWouldMeetIsFound) {
-    survey_tree tree = build_tree();
+    link_tree tree = build_link_tree(false);
     const int8_t marks[] = {1, 2, VISIT_RESOLVING, 6, 120, -1};
     for (size_t i = 0; i < tree.walked.size(); ++i) {
         const int8_t mark = marks[i % 6];
@@ -136,7 +64,7 @@ TEST_F(IdleTrees, AnySetByteTheClearingWouldMeetIsFound) {
 // A TypeFromObject anywhere in a tree (the recursion check may leave the tree through its
 // object): not idle, even with every byte idle, and the bytes left as found.
 TEST_F(IdleTrees, TypeFromObjectKeepsTheClearing) {
-    survey_tree tree = build_tree();
+    link_tree tree = build_link_tree(false);
     EXPECT_TRUE(type_trees_idle({tree.root}));
     type_node* field_type = over(FORM_TYPE_FROM_OBJECT, 3, make_builtin_type(FORM_STRING));
     type_node* list = over(FORM_SEQUENCE_OF, 0, field_type);
