@@ -24,6 +24,7 @@ type_node* predefined_type_identifier = nullptr;
 type_node* predefined_abstract_syntax = nullptr;
 type_node* predefined_external_structure = nullptr;
 type_node* predefined_external_structure_objhandle = nullptr;
+bool predefined_external_structure_objhandle_given = false;
 type_node* predefined_embedded_pdv_structure = nullptr;
 type_node* predefined_embedded_pdv_structure_objhandle = nullptr;
 type_node* predefined_character_string_structure = nullptr;
@@ -347,6 +348,7 @@ type_node* make_duration_type() {
 void builtin_structures_init_1990() {
     predefined_external_encoded = encoded_external(predefined_any, false);
     predefined_external_encoded_objhandle = encoded_external(predefined_any, true);
+    predefined_external_structure_objhandle_given = false;
 }
 
 void builtin_structures_init() {
@@ -355,6 +357,7 @@ void builtin_structures_init() {
     predefined_external_encoded_objhandle = encoded_external(abstract_syntax_type(), true);
     predefined_external_structure = identification_structure(false, false);
     predefined_external_structure_objhandle = identification_structure(false, true);
+    predefined_external_structure_objhandle_given = false;
     predefined_embedded_pdv_structure = identification_structure(false, false);
     predefined_embedded_pdv_structure_objhandle = identification_structure(false, true);
     predefined_character_string_structure = identification_structure(true, false);
@@ -393,6 +396,7 @@ void builtin_structures_reset() {
     predefined_external_encoded = predefined_external_encoded_objhandle = nullptr;
     predefined_type_identifier = predefined_abstract_syntax = nullptr;
     predefined_external_structure = predefined_external_structure_objhandle = nullptr;
+    predefined_external_structure_objhandle_given = false;
     predefined_embedded_pdv_structure = predefined_embedded_pdv_structure_objhandle = nullptr;
     predefined_character_string_structure = predefined_character_string_structure_objhandle = nullptr;
     predefined_embedded_pdv = predefined_external = predefined_character_string = nullptr;

@@ -26,6 +26,10 @@ extern type_node* predefined_abstract_syntax; // ABSTRACT-SYNTAX (form 23)
 // the OBJHANDLE representation on the data value.
 extern type_node* predefined_external_structure;
 extern type_node* predefined_external_structure_objhandle;
+// Whether the object-handle EXTERNAL structure was handed out (for an OBJHANDLE directive on
+// EXTERNAL) since the structures were made: until then no type or value of the
+// specification refers to it.
+extern bool predefined_external_structure_objhandle_given;
 extern type_node* predefined_embedded_pdv_structure;
 extern type_node* predefined_embedded_pdv_structure_objhandle;
 extern type_node* predefined_character_string_structure;

@@ -369,7 +369,10 @@ type_node* objhandle_variant(type_node* type) {
     if (type == nullptr) return nullptr;
     if (type == predefined_external_encoded) return predefined_external_encoded_objhandle;
     if (!using_2008_syntax()) return nullptr;
-    if (type == predefined_external) return predefined_external_structure_objhandle;
+    if (type == predefined_external) {
+        predefined_external_structure_objhandle_given = predefined_external_structure_objhandle != nullptr;
+        return predefined_external_structure_objhandle;
+    }
     if (type == predefined_embedded_pdv) return predefined_embedded_pdv_structure_objhandle;
     if (type == predefined_character_string) return predefined_character_string_structure_objhandle;
     return nullptr;

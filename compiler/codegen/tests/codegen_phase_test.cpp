@@ -109,6 +109,17 @@ TEST(ExternalSubstitution, PresentationContextIdBecomesIndirectReference) {
     EXPECT_EQ(v.value_components, (std::vector<std::string>{"indirect-reference", "encoding"})) << v.messages;
 }
 
+// An EXTERNAL that an OBJHANDLE directive gives the object-handle structure is converted
+// as the plain one, in its values and in its constraints.
+TEST(ExternalSubstitution, TheObjectHandleStructureIsConvertedToo) {
+    phase_view v = compile("T ::= EXTERNAL --<OBJHANDLE>-- (WITH COMPONENTS { ..., data-value-descriptor ABSENT })\n"
+                           "Pdu ::= SEQUENCE { t T }\n"
+                           "ext T ::= { identification syntax : { 1 2 3 }, data-value '0102'H }");
+    EXPECT_EQ(v.value_components, (std::vector<std::string>{"direct-reference", "encoding"})) << v.messages;
+    EXPECT_EQ(v.encoding_alternative, "octet-aligned") << v.messages;
+    EXPECT_EQ(v.constraint_items, (std::vector<std::string>{"data-value-descriptor"})) << v.assignments << v.messages;
+}
+
 // A WITH COMPONENTS constraint on an EXTERNAL of the associated shape is translated for
 // the encoding shape, or dropped under -zcompat ignore1994ExternalConstr.
 TEST(ExternalSubstitution, ConstraintsAreTranslatedOrDropped) {
