@@ -31,6 +31,7 @@ type_node* predefined_character_string_structure = nullptr;
 type_node* predefined_character_string_structure_objhandle = nullptr;
 type_node* predefined_embedded_pdv = nullptr;
 type_node* predefined_external = nullptr;
+bool predefined_external_given = false;
 type_node* predefined_character_string = nullptr;
 type_node* predefined_real_sequence = nullptr;
 type_node* predefined_duration_equivalent = nullptr;
@@ -348,7 +349,7 @@ type_node* make_duration_type() {
 void builtin_structures_init_1990() {
     predefined_external_encoded = encoded_external(predefined_any, false);
     predefined_external_encoded_objhandle = encoded_external(predefined_any, true);
-    predefined_external_structure_objhandle_given = false;
+    predefined_external_structure_objhandle_given = predefined_external_given = false;
 }
 
 void builtin_structures_init() {
@@ -357,7 +358,7 @@ void builtin_structures_init() {
     predefined_external_encoded_objhandle = encoded_external(abstract_syntax_type(), true);
     predefined_external_structure = identification_structure(false, false);
     predefined_external_structure_objhandle = identification_structure(false, true);
-    predefined_external_structure_objhandle_given = false;
+    predefined_external_structure_objhandle_given = predefined_external_given = false;
     predefined_embedded_pdv_structure = identification_structure(false, false);
     predefined_embedded_pdv_structure_objhandle = identification_structure(false, true);
     predefined_character_string_structure = identification_structure(true, false);
@@ -396,7 +397,7 @@ void builtin_structures_reset() {
     predefined_external_encoded = predefined_external_encoded_objhandle = nullptr;
     predefined_type_identifier = predefined_abstract_syntax = nullptr;
     predefined_external_structure = predefined_external_structure_objhandle = nullptr;
-    predefined_external_structure_objhandle_given = false;
+    predefined_external_structure_objhandle_given = predefined_external_given = false;
     predefined_embedded_pdv_structure = predefined_embedded_pdv_structure_objhandle = nullptr;
     predefined_character_string_structure = predefined_character_string_structure_objhandle = nullptr;
     predefined_embedded_pdv = predefined_external = predefined_character_string = nullptr;

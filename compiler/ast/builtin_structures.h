@@ -40,6 +40,9 @@ extern type_node* predefined_embedded_pdv;
 // {..., identification (WITH COMPONENTS {..., syntaxes ABSENT, transfer-syntax ABSENT,
 // fixed ABSENT})}.
 extern type_node* predefined_external;
+// Whether the parser handed out predefined_external (for the EXTERNAL keyword) since the
+// structures were made: until then no type or value of the specification refers to it.
+extern bool predefined_external_given;
 // [UNIVERSAL 29] IMPLICIT over the CHARACTER STRING structure.
 extern type_node* predefined_character_string;
 // SEQUENCE {mantissa INTEGER, base INTEGER (2 | 10), exponent INTEGER}.

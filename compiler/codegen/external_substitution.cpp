@@ -460,13 +460,14 @@ void substitute_external_types(module_record* modules) {
         type_node* associated;
         type_node* encoding;
         bool may_be_used;
-    } variants[] = {{predefined_external, predefined_external_encoded, true},
+    } variants[] = {{predefined_external, predefined_external_encoded, predefined_external_given},
                     {predefined_external_structure_objhandle, predefined_external_encoded_objhandle,
                      predefined_external_structure_objhandle_given}};
     for (const auto& variant : variants) {
-        // Nothing changes where the associated definition is not used. The object-handle
-        // structure is used only where a directive handed it out: without one, its walks
-        // over the whole working set would find nothing.
+        // Nothing changes where the associated definition is not used. It is used only where
+        // it was handed out: the plain one by the parser for the EXTERNAL keyword, the
+        // object-handle one by an OBJHANDLE directive. Without that, the walks over the whole
+        // working set would find nothing.
         if (variant.associated == nullptr || variant.encoding == nullptr || !variant.may_be_used) continue;
         substitute_in_values(modules, variant.associated, variant.encoding);
         substitute_in_types(modules, variant.associated, variant.encoding);

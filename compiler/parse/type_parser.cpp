@@ -158,6 +158,7 @@ type_node* parse_external_type() {
     next_token();
     if (!using_2008_syntax() || predefined_external == nullptr) return predefined_external_encoded;
     if (!syntax_construct_recorded()) note_external();
+    predefined_external_given = true;
     return predefined_external;
 }
 
