@@ -35,13 +35,13 @@ struct alignment_pair {
     uint8_t settled = 0;
 };
 
-// What the first pass learnt of a type's layout. The second pass lays every type out
+// What the first pass learnt of a type's layout. The second pass would lay every type out
 // again in the same order, with what the first pass left; a type whose layout read only
-// final layouts of types laid out before it gets the same layout again.
+// final layouts of types laid out before it would get the same layout again.
 enum : uint8_t {
-    LAYOUT_PENDING = 0, // not laid out yet in the first pass
-    LAYOUT_FINAL = 1,   // the second pass gives it the same layout
-    LAYOUT_MAY_CHANGE = 2,
+    LAYOUT_PENDING = 0,    // not laid out yet in the first pass
+    LAYOUT_FINAL = 1,      // what the others read of its layout (size, alignments, flags) stays
+    LAYOUT_MAY_CHANGE = 2, // the second pass may give it another size, alignment or flags
 };
 
 // One lay_out call of the first pass, in order: the second pass repeats those whose
