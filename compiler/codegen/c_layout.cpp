@@ -233,6 +233,7 @@ void repeat_shared_writers(layout_state& s) {
         if (step.fields != nullptr && *s.field_writers.find(step.fields) == (WRITERS_SEVERAL | WRITER_AGAIN))
             step.again = true;
 }
+
 gen_type* element_of(const gen_type* type) {
     return static_cast<gen_type*>(type->detail);
 }
