@@ -27,10 +27,35 @@ namespace {
 // Above this many bytes a generated structure draws the 64K warnings.
 constexpr int64_t LARGE_STRUCTURE = 65536;
 
-// The alignment pair of a type: row 0 as a structure member, row 1 as an array element.
+// The alignment pair of a type: row 0 as a structure member, row 1 as an array element;
+// with it, what the first pass learnt of the type's layout (LAYOUT_*).
 struct alignment_pair {
     int32_t member;
     int32_t element;
+    uint8_t settled = 0;
+};
+
+// What the first pass learnt of a type's layout. The second pass would lay every type out
+// again in the same order, with what the first pass left; a type whose layout read only
+// final layouts of types laid out before it would get the same layout again.
+enum : uint8_t {
+    LAYOUT_PENDING = 0,    // not laid out yet in the first pass
+    LAYOUT_FINAL = 1,      // what the others read of its layout (size, alignments, flags) stays
+    LAYOUT_MAY_CHANGE = 2, // the second pass may give it another size, alignment or flags
+};
+
+// One lay_out call of the first pass, in order: the second pass repeats those whose
+// layout may change or that it must repeat for its messages or its shared writes.
+struct layout_step {
+    gen_type* type;
+    gen_field* fields; // the component array whose offsets it writes, or none
+    bool again;
+};
+
+// Bits of the first pass's note of a component array.
+enum : uint8_t {
+    WRITERS_SEVERAL = 1, // more than one type writes its offsets
+    WRITER_AGAIN = 2,    // one of them is laid out again
 };
 
 // The types already laid out (or listed) in one pass.
@@ -50,6 +75,12 @@ struct layout_state {
     std::vector<alignment_pair> listed_alignments;
     pointer_table<gen_type, alignment_pair> alignments;
     std::unordered_map<const gen_type*, bool> warned; // a 64K warning was given
+    // The first pass's record of its lay_out calls, and its notes (WRITER*) of the
+    // component arrays that they write offsets into.
+    std::vector<layout_step> steps;
+    pointer_table<gen_field, uint8_t> field_writers;
+    bool again = false;            // the type being laid out in the first pass must be laid out again
+    gen_field* written = nullptr;  // the component array whose offsets it writes
 };
 
 // The list position of a type that is listed under its own order, or -1.
@@ -180,6 +211,29 @@ void warn_large(layout_state& s, const gen_type* type, bool linked_too, const ch
 structure_info* structure_of(const gen_type* type) {
     return static_cast<structure_info*>(type->detail);
 }
+
+// Notes, in the first pass, that the type being laid out writes the offsets of the
+// component array, and whether another type wrote them before.
+void note_field_writer(layout_state& s, gen_field* fields) {
+    if (s.check_limits || fields == nullptr) return;
+    s.written = fields;
+    bool added = false;
+    uint8_t* note = s.field_writers.find_or_add(fields, 0, &added);
+    if (!added) *note |= WRITERS_SEVERAL;
+}
+
+// The offsets of a component array that several types write are those of the last
+// writer. Each writer that the second pass skips would write again what it wrote in the
+// first, so the array keeps the last writer's offsets unless one of them is laid out
+// again: then all of them are.
+void repeat_shared_writers(layout_state& s) {
+    for (const layout_step& step : s.steps)
+        if (step.again && step.fields != nullptr) *s.field_writers.find(step.fields) |= WRITER_AGAIN;
+    for (layout_step& step : s.steps)
+        if (step.fields != nullptr && *s.field_writers.find(step.fields) == (WRITERS_SEVERAL | WRITER_AGAIN))
+            step.again = true;
+}
+
 gen_type* element_of(const gen_type* type) {
     return static_cast<gen_type*>(type->detail);
 }
@@ -347,6 +401,7 @@ kind_result structure(layout_state& s, gen_type* t) {
     gen_field* only = nullptr;
     bool limit_reported = false; // only the first component that crosses the limit is named
     int32_t n = info != nullptr && info->fields != nullptr ? info->field_count : 0;
+    if (n > 0) note_field_writer(s, info->fields);
     for (int32_t i = 0; i < n; ++i) {
         gen_field& f = info->fields[i];
         if (removed(f.type)) {
@@ -369,8 +424,10 @@ kind_result structure(layout_state& s, gen_type* t) {
             size = f.type != nullptr ? f.type->c_size : 0;
         }
         int64_t at = place(s, offset, a, f.type, by_pointer, size);
-        if (s.check_limits && !limit_reported && (at < offset || at + size > int64_t(g.max_size_t))) {
-            report_limit(f);
+        if (!limit_reported && (at < offset || at + size > int64_t(g.max_size_t))) {
+            // Reported by the second pass; the first pass makes it lay the type out again.
+            if (s.check_limits) report_limit(f);
+            s.again = true;
             limit_reported = true;
         }
         f.offset = int32_t(std::min<int64_t>(at, INT32_MAX));
@@ -399,6 +456,7 @@ kind_result choice(layout_state& s, gen_type* t) {
     structure_info* info = structure_of(t);
     const target_sizes& g = *s.target;
     int32_t n = info != nullptr && info->fields != nullptr ? info->field_count : 0;
+    if (n > 0) note_field_writer(s, info->fields);
     int32_t union_align = 0;
     int64_t union_size = 0;
     int64_t largest_unit = 1;
@@ -444,6 +502,7 @@ kind_result contents_wrapper(layout_state& s, gen_type* t) {
     structure_info* info = structure_of(t);
     int32_t p = pointer_alignment(s);
     if (info == nullptr || info->fields == nullptr || info->field_count < 1) return result(0, p, p);
+    note_field_writer(s, info->fields);
     gen_field& encoded = info->fields[0];
     encoded.offset = 0;
     int64_t end = embedded_size(s, encoded.type);
@@ -599,6 +658,72 @@ void lay_out(layout_state& s, gen_type* t) {
     }
 }
 
+// Whether a part's layout is final: laid out before in this pass, with a layout that the
+// second pass keeps.
+bool final_part(layout_state& s, const gen_type* part) {
+    return part == nullptr || alignment_of(s, part).settled == LAYOUT_FINAL;
+}
+
+// Whether the layout of the type reads only final layouts, so that the second pass gives
+// it the same layout: the parts that lay_out_kind reads are the components held by value
+// of a structure or CHOICE, the encoded part of a contents wrapper and the element of a
+// list. The presence mask of a structure that shares its components counts the optional
+// ones by their offsets too: one without an offset yet counts otherwise in the second pass.
+bool reads_final_layouts(layout_state& s, const gen_type* t) {
+    switch (t->kind) {
+    case GK_SET: case GK_SEQUENCE: case GK_CLASS: case GK_EMBEDDED_PDV: case GK_CHARACTER_STRING:
+    case GK_CHOICE: {
+        const structure_info* info = structure_of(t);
+        int32_t n = info != nullptr && info->fields != nullptr ? info->field_count : 0;
+        bool shared_mask = t->kind != GK_CHOICE && info != nullptr && info->owner != nullptr && info->owner != t;
+        for (int32_t i = 0; i < n; ++i) {
+            const gen_field& f = info->fields[i];
+            if (removed(f.type)) continue;
+            if (shared_mask && (f.flags & GEN_FIELD_OPTIONAL) != 0 && f.offset == -1) return false;
+            if (!field_by_pointer(f) && !final_part(s, f.type)) return false;
+        }
+        return true;
+    }
+    case GK_CONTENTS_WRAPPER: {
+        const structure_info* info = structure_of(t);
+        return info == nullptr || info->fields == nullptr || info->field_count < 1 || final_part(s, info->fields[0].type);
+    }
+    case GK_SET_OF_ARRAY: case GK_SEQUENCE_OF_ARRAY: case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_UNBOUNDED:
+    case GK_SET_OF_LINKED: case GK_SEQUENCE_OF_LINKED: case GK_SET_OF_DLINKED: case GK_SEQUENCE_OF_DLINKED:
+    case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS:
+        return final_part(s, element_of(t));
+    default:
+        return true;
+    }
+}
+
+// Whether what the others read of a type's layout (its size, alignments and flags) is the
+// same whatever its element's layout: the lists that hold their elements behind a pointer.
+bool holds_element_behind_pointer(int32_t kind) {
+    switch (kind) {
+    case GK_SET_OF_UNBOUNDED: case GK_SEQUENCE_OF_UNBOUNDED: case GK_SET_OF_LINKED: case GK_SEQUENCE_OF_LINKED:
+    case GK_SET_OF_DLINKED: case GK_SEQUENCE_OF_DLINKED: case GK_SET_OF_DLINKED_PLUS: case GK_SEQUENCE_OF_DLINKED_PLUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Lays out one type in the first pass and notes the step: laid out again by the second
+// pass when its layout may change, when a component passes the structure size limit
+// (reported there), or when it sets the model's DLINKED-PLUS count offset (the last one
+// that does stays).
+void lay_out_step(layout_state& s, gen_type* t) {
+    bool final_layout = reads_final_layouts(s, t);
+    s.again = false;
+    s.written = nullptr;
+    lay_out(s, t);
+    bool seen_final = final_layout || holds_element_behind_pointer(t->kind);
+    alignment_of(s, t).settled = seen_final ? LAYOUT_FINAL : LAYOUT_MAY_CHANGE;
+    bool count_offset = t->kind == GK_SET_OF_DLINKED_PLUS || t->kind == GK_SEQUENCE_OF_DLINKED_PLUS;
+    s.steps.push_back({t, s.written, !final_layout || s.again || count_offset});
+}
+
 // Types that a listed type reaches through its components or its element but that are not
 // in the model's type list themselves (the -relaySafe containers' bit string, list and
 // element are built by the compiler, not written by the user) are laid out here, nested
@@ -612,7 +737,7 @@ void lay_out_nested(layout_state& s, gen_type* nested, layout_seen& seen) {
     if (nested == nullptr || listed_position(s, nested) >= 0 || (seen.find_or_add(nested, true, &added), !added))
         return;
     lay_out_unlisted(s, nested, seen);
-    lay_out(s, nested);
+    lay_out_step(s, nested);
 }
 
 void lay_out_unlisted(layout_state& s, gen_type* t, layout_seen& seen) {
@@ -670,19 +795,24 @@ void align_phase(codegen_model* model, const target_sizes* target) {
         s.listed = types;
         s.listed_alignments.assign(size_t(types->count), alignment_pair{pointer_alignment(s), entry(s, ALIGN_POINTER, 1)});
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1 && counters.error_count != 0) break;
-        s.check_limits = pass == 1;
-        layout_seen seen;
-        bool added = false;
-        for (int32_t i = 0; !numbered && i < types->count; ++i)
-            if (types->slots[i] != nullptr) seen.find_or_add(static_cast<const gen_type*>(types->slots[i]), true, &added);
-        for (int32_t i = 0; i < types->count; ++i) {
-            gen_type* t = static_cast<gen_type*>(types->slots[i]);
-            if (t == nullptr) continue;
-            lay_out_unlisted(s, t, seen);
-            lay_out(s, t);
-        }
+    // The first pass: each listed type after the unlisted types it reaches.
+    layout_seen seen;
+    bool added = false;
+    for (int32_t i = 0; !numbered && i < types->count; ++i)
+        if (types->slots[i] != nullptr) seen.find_or_add(static_cast<const gen_type*>(types->slots[i]), true, &added);
+    for (int32_t i = 0; i < types->count; ++i) {
+        gen_type* t = static_cast<gen_type*>(types->slots[i]);
+        if (t == nullptr) continue;
+        lay_out_unlisted(s, t, seen);
+        lay_out_step(s, t);
+    }
+    // The second pass, with the implementation limits checked: the same lay_out calls in
+    // the same order, where one can give another result or must run again.
+    if (counters.error_count == 0) {
+        repeat_shared_writers(s);
+        s.check_limits = true;
+        for (const layout_step& step : s.steps)
+            if (step.again) lay_out(s, step.type);
     }
     if (s.eight_byte_seen)
         for (int32_t i = 0; i < types->count; ++i)

@@ -325,6 +325,67 @@ TEST_F(CLayoutTest, LaterListedComponentTypesAndUnlistedListsLayOutAlikeWithAndW
     }
 }
 
+// The second pass lays out again only the types whose layout can change; these cases
+// need it. A structure whose component type comes later changes, and so does a structure
+// that holds it by value after it, though all of its own parts came before it.
+TEST_F(CLayoutTest, ContainerOfAChangingStructureIsLaidOutAgain) {
+    gen_type* b = boolean();
+    gen_type* inner = structure(GK_SEQUENCE, {{"a", b, 0, 1}});
+    gen_type* middle = structure(GK_SEQUENCE, {{"m", b, 0, 1}, {"n", inner, 0, 1}});
+    gen_type* outer = structure(GK_SEQUENCE, {{"o", b, 0, 1}, {"p", middle, 0, 1}});
+    lay_out({b, middle, inner, outer});
+    EXPECT_EQ(inner->c_size, 1);
+    // middle: m at 0, inner (one byte, aligned on 1) at 1; outer likewise around middle.
+    EXPECT_EQ(fields_of(middle)->fields[1].offset, 1);
+    EXPECT_EQ(middle->c_size, 2);
+    EXPECT_EQ(fields_of(outer)->fields[1].offset, 1);
+    EXPECT_EQ(outer->c_size, 3);
+    EXPECT_EQ(ids(), "");
+}
+
+// A linked list whose element comes later gets the node layout of the laid-out element;
+// its holder, which sees only the list's pointer, keeps its first layout.
+TEST_F(CLayoutTest, LinkedListOfALaterElementGetsTheElementsNodeLayout) {
+    gen_type* b = boolean();
+    gen_type* element = structure(GK_SEQUENCE, {{"a", b, 0, 1}});
+    gen_type* linked = list(GK_SEQUENCE_OF_LINKED, element, 4, -1);
+    gen_type* holder = structure(GK_SEQUENCE, {{"x", b, 0, 1}, {"l", linked, 0, 1}});
+    lay_out({b, linked, holder, element});
+    // The node: the next pointer, then the one-byte element at 8; value size 8.
+    EXPECT_EQ(linked->data_offset, 8);
+    EXPECT_EQ(linked->count, 8);
+    EXPECT_EQ(linked->c_size, 8);
+    EXPECT_EQ(fields_of(holder)->fields[1].offset, 8);
+    EXPECT_EQ(holder->c_size, 16);
+}
+
+// Two types that share one component array: the offsets are those of the last one laid
+// out, also when only the first one had to wait for its component's type.
+TEST_F(CLayoutTest, SharedComponentArrayKeepsTheOffsetsOfItsLastWriter) {
+    gen_type* b = boolean();
+    gen_type* owner = structure(GK_SEQUENCE, {{"a", b, GEN_FIELD_OPTIONAL, 1}});
+    gen_type* sharer = gen(GK_SEQUENCE);
+    sharer->detail = owner->detail; // the sharer sizes its own presence mask: one byte
+    lay_out({sharer, b, owner});
+    EXPECT_EQ(sharer->int_size, 1);
+    EXPECT_EQ(sharer->c_size, 2);
+    EXPECT_EQ(owner->c_size, 1);
+    EXPECT_EQ(fields_of(owner)->fields[0].offset, 0);
+}
+
+// A type that shares another's components sizes its presence mask by the optional
+// components that have offsets; one without an offset yet counts in the second pass.
+TEST_F(CLayoutTest, SharedPresenceMaskCountsAComponentPlacedInTheFirstPass) {
+    gen_type* b = boolean();
+    gen_type* owner = structure(GK_SEQUENCE, {{"a", b, GEN_FIELD_OPTIONAL, 1, -1}});
+    gen_type* sharer = gen(GK_SEQUENCE);
+    sharer->detail = owner->detail;
+    lay_out({b, sharer});
+    EXPECT_EQ(sharer->int_size, 1);
+    EXPECT_EQ(fields_of(sharer)->fields[0].offset, 1);
+    EXPECT_EQ(sharer->c_size, 2);
+}
+
 TEST_F(CLayoutTest, TypeHeldByPointerTakesThePointerAlignment) {
     gen_type* b = boolean();
     b->by_pointer = 1;
