@@ -607,7 +607,9 @@ namespace {
 // One node of the qualification pass.
 void qualify_visit(name_node* node, bool ignore_nick) {
     if (!pending(node) || (node->flags & NAME_VISITED) != 0) return;
-    if (!ignore_nick && node->chain != nullptr && node->chain->directive_names) {
+    // A chain carries directive-given names only while the registry does: the flag of the
+    // registry, at hand, spares reading the chain of every node of the pass.
+    if (!ignore_nick && registry.directive_names && node->chain != nullptr && node->chain->directive_names) {
         // Directive-given names of equal text: the first of each owner's run of
         // fields stays, of the other kinds only the first; their texts are kept.
         std::vector<name_node*> kept_fields;
