@@ -46,6 +46,11 @@ enum : uint32_t {
     NAME_BY_DIRECTIVE = 0x200,   // field or enumerator name given by a directive
 };
 
+// The most characters that qualification leaves free in front of a text (name_node's
+// text_room, naming_scope's qualification_room).
+constexpr size_t QUALIFICATION_ROOM_LIMIT = 4096;
+static_assert(QUALIFICATION_ROOM_LIMIT <= 0xFFFF, "the room fits the node's text_room field");
+
 // Bits of naming_scope::flags.
 enum : uint32_t {
     SCOPE_INHERITED = 0x1,        // inherited from the outer scope
@@ -67,6 +72,10 @@ struct naming_scope {
     uint32_t name_length;
     uint32_t qualifier_hash;
     const char* objhandle_tag; // objhandle_tag_of the name
+    // The characters that qualification with this scope and the scopes around it can put
+    // in front of a text (each non-empty name and '_'), at most QUALIFICATION_ROOM_LIMIT:
+    // kept, so that a qualification reads no scope beyond the one it names.
+    uint32_t qualification_room;
 };
 
 // One registered identifier. Two cache lines (the registry cuts every node on a line
@@ -118,9 +127,6 @@ static_assert(offsetof(name_node, owner_next) + sizeof(name_node*) == 64 && offs
               "the fields of the passes fill the node's first line");
 static_assert(NAME_BY_DIRECTIVE <= 0xFFFF, "the NAME_* flags fit the node's flags field");
 static_assert(NAME_BUCKETS <= 0x7FFF, "a bucket number fits the node's bucket field");
-// The most characters that qualification leaves free in front of a text (text_room).
-constexpr size_t QUALIFICATION_ROOM_LIMIT = 4096;
-static_assert(QUALIFICATION_ROOM_LIMIT <= 0xFFFF, "the room fits the node's text_room field");
 // The value at which name_node::longest_suffix stops growing.
 constexpr int32_t NAME_SUFFIX_LIMIT = 0x7FFF;
 

@@ -100,12 +100,9 @@ char* qualified_text(const char* qualifier, size_t qualifier_length, name_node* 
 }
 
 // The characters that qualification with the scope and the scopes around it can still
-// put in front of a text (each non-empty name and '_'), up to `limit`.
-size_t qualification_room(const naming_scope* scope, size_t limit) {
-    size_t room = 0;
-    for (const naming_scope* s = scope; s != nullptr && room < limit; s = s->outer)
-        if (s->name_length > 0) room += s->name_length + 1;
-    return room < limit ? room : limit;
+// put in front of a text, up to QUALIFICATION_ROOM_LIMIT (none without a scope).
+size_t qualification_room(const naming_scope* scope) {
+    return scope != nullptr ? scope->qualification_room : 0;
 }
 
 // Links the new nodes into one family ring, in the order given.
@@ -567,7 +564,7 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
                 // qualifier is hashed.
                 hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
                 size_t room_wanted =
-                    m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next, QUALIFICATION_ROOM_LIMIT);
+                    m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next);
                 text = qualified_text(qualifier, qualifier_length, m, old_length, room_wanted, &room);
             }
             name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
