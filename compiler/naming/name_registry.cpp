@@ -133,6 +133,9 @@ naming_scope* naming_scope_push(const char* text) {
     scope->name_length = uint32_t(length);
     scope->qualifier_hash = name_hash_joined(name_hash(scope->name), uint32_t('_'), 1);
     scope->objhandle_tag = objhandle_tag_of(scope->name);
+    size_t room = scope->outer != nullptr ? scope->outer->qualification_room : 0;
+    if (length > 0) room += length + 1;
+    scope->qualification_room = uint32_t(room < QUALIFICATION_ROOM_LIMIT ? room : QUALIFICATION_ROOM_LIMIT);
     scope->serial = ++registry.scope_serial;
     registry.all_scopes.push_back(scope);
     registry.scope_stack.push_back(registry.scope_top);

@@ -46,6 +46,11 @@ enum : uint32_t {
     NAME_BY_DIRECTIVE = 0x200,   // field or enumerator name given by a directive
 };
 
+// The most characters that qualification leaves free in front of a text (name_node's
+// text_room, naming_scope's qualification_room).
+constexpr size_t QUALIFICATION_ROOM_LIMIT = 4096;
+static_assert(QUALIFICATION_ROOM_LIMIT <= 0xFFFF, "the room fits the node's text_room field");
+
 // Bits of naming_scope::flags.
 enum : uint32_t {
     SCOPE_INHERITED = 0x1,        // inherited from the outer scope
@@ -67,6 +72,10 @@ struct naming_scope {
     uint32_t name_length;
     uint32_t qualifier_hash;
     const char* objhandle_tag; // objhandle_tag_of the name
+    // The characters that qualification with this scope and the scopes around it can put
+    // in front of a text (each non-empty name and '_'), at most QUALIFICATION_ROOM_LIMIT:
+    // kept, so that a qualification reads no scope beyond the one it names.
+    uint32_t qualification_room;
 };
 
 // One registered identifier. Two cache lines (the registry cuts every node on a line
@@ -75,18 +84,13 @@ struct naming_scope {
 // ranges allow.
 struct name_node {
     // The fields that the passes over buckets and the walks along chains read come first,
-    // so that a visit of a node touches few cache lines.
-    name_node* bucket_next;  // next (older) entry of the same bucket
+    // so that a visit of a node touches few cache lines: a comparison of two fields reads
+    // their owners and component indexes beside their flags.
+    gen_type* owner;         // fields and members: the type whose component the name belongs to
     uint16_t flags;          // NAME_*
     int8_t kind;             // name_kind
     uint8_t secondary;       // non-zero: lives in the secondary table
-    int16_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
-    // Qualification puts a qualifier and '_' in front of a text that stays as it is: the
-    // characters free in front of `text` in its block, which a qualified text made from
-    // this node may take instead of copying the text (0 when there are none). Only the
-    // newest node of a line of qualifications owns them; never more than
-    // QUALIFICATION_ROOM_LIMIT.
-    uint16_t text_room;
+    int32_t index;           // component index within the owner
     // The same-text index (name_chains.cpp): every comparison of the registry involves
     // only nodes of equal text, so the nodes of one bucket and one text form a chain, kept
     // as two lists (fields, other kinds) and walked without the rest of the bucket.
@@ -96,27 +100,33 @@ struct name_node {
     name_node* same_next;    // next older node of the chain of the same class (field or not)
     name_node* live_next;    // along same_next; the nodes passed over are all inactive
     name_node* cross_next;   // newest node of the other class older than this one
-    name_node* slot_next;    // next older node, of any chain, with the same slot
     name_node* owner_next;   // fields: next older field of the chain with the same owner
-    const char** slot;       // receives the final identifier, or none (a pure reservation)
-    name_node* family_next;  // the family is a ring: a single node links to itself
-    gen_type* owner;         // fields and members: the type whose component the name belongs to
-    int32_t index;           // component index within the owner
+    // The second line: what insertion, qualification and the slot lists read.
+    name_node* bucket_next;  // next (older) entry of the same bucket
+    int16_t bucket;          // hash modulo NAME_BUCKETS, -1 before insertion
+    // Qualification puts a qualifier and '_' in front of a text that stays as it is: the
+    // characters free in front of `text` in its block, which a qualified text made from
+    // this node may take instead of copying the text (0 when there are none). Only the
+    // newest node of a line of qualifications owns them; never more than
+    // QUALIFICATION_ROOM_LIMIT.
+    uint16_t text_room;
     // The longest derived suffix of the family, held at NAME_SUFFIX_LIMIT at most: every
     // test of it compares it with the maximum identifier length, which stays far below.
     int16_t longest_suffix;
     int16_t number_suffix;   // characters that numbering appended ('_' and digits), 0 when never numbered
+    name_node* slot_next;    // next older node, of any chain, with the same slot
+    const char** slot;       // receives the final identifier, or none (a pure reservation)
+    name_node* family_next;  // the family is a ring: a single node links to itself
     char* text;              // owned heap copy
     naming_scope* qualifier; // innermost scope still usable to qualify the name
     uint32_t text_hash;      // name_hash of the text (set at insertion, kept when it changes)
     uint32_t text_length;    // the length of the text, kept in the same way
 };
 static_assert(sizeof(name_node) == 128, "a name node fills two cache lines");
+static_assert(offsetof(name_node, owner_next) + sizeof(name_node*) == 64 && offsetof(name_node, bucket_next) == 64,
+              "the fields of the passes fill the node's first line");
 static_assert(NAME_BY_DIRECTIVE <= 0xFFFF, "the NAME_* flags fit the node's flags field");
 static_assert(NAME_BUCKETS <= 0x7FFF, "a bucket number fits the node's bucket field");
-// The most characters that qualification leaves free in front of a text (text_room).
-constexpr size_t QUALIFICATION_ROOM_LIMIT = 4096;
-static_assert(QUALIFICATION_ROOM_LIMIT <= 0xFFFF, "the room fits the node's text_room field");
 // The value at which name_node::longest_suffix stops growing.
 constexpr int32_t NAME_SUFFIX_LIMIT = 0x7FFF;
 

@@ -252,11 +252,18 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
     }
     for (size_t b = 0; b < size_t(NAME_BUCKETS); ++b)
         start[b + 1] += start[b];
-    struct sorted_node {
-        name_node* node;
-        uint32_t serial;
-    };
-    std::vector<sorted_node, big_table_allocator<sorted_node>> order(start[NAME_BUCKETS]);
+    // Every place is written below before it is read: the room is not cleared first.
+    struct sorted_room {
+        size_t count;
+        name_node** node;
+        explicit sorted_room(size_t n)
+            : count(n), node(n != 0 ? static_cast<name_node**>(big_table_take(n * sizeof(name_node*))) : nullptr) {}
+        ~sorted_room() {
+            if (node != nullptr) big_table_give_back(node, count * sizeof(name_node*));
+        }
+        sorted_room(const sorted_room&) = delete;
+        sorted_room& operator=(const sorted_room&) = delete;
+    } order(start[NAME_BUCKETS]);
     std::vector<uint32_t> fill(start.begin(), start.end() - 1);
     std::vector<uint8_t> ends_out_of_use(size_t(NAME_BUCKETS), 0);
     for (uint32_t s = sorted; s > 0; --s) {
@@ -264,7 +271,7 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
         if (b >= uint32_t(NAME_BUCKETS)) continue;
         bool used = registry.in_use[s - 1] != 0;
         ends_out_of_use[b] = used ? 0 : 1;
-        if (used) order[fill[b]++] = {registry.entries[s - 1].node, s};
+        if (used) order.node[fill[b]++] = registry.entries[s - 1].node;
     }
     for (uint32_t b = 0; b < uint32_t(NAME_BUCKETS); ++b) {
         // First the nodes inserted since the sort (newer than every sorted one), along the
@@ -278,12 +285,15 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
         }
         for (uint32_t i = start[b]; i < start[b + 1]; ++i) {
             // The nodes lie all over the heap: the ones a few steps ahead are fetched
-            // while this one is visited.
-            if (i + PREFETCH_AHEAD < order.size()) __builtin_prefetch(order[i + PREFETCH_AHEAD].node);
-            if (registry.in_use[order[i].serial - 1] == 0)
+            // while this one is visited. Whether a sorted node is still in use is read
+            // from its flags (what node_leaves_use clears together with its in_use byte):
+            // the visit reads that line anyway, and the bytes of the sorted nodes lie
+            // in no order.
+            if (i + PREFETCH_AHEAD < order.count) __builtin_prefetch(order.node[i + PREFETCH_AHEAD]);
+            if (!node_active(order.node[i]))
                 passed();
             else
-                visit(order[i].node);
+                visit(order.node[i]);
         }
         if (ends_out_of_use[b] != 0) passed();
     }

@@ -100,12 +100,9 @@ char* qualified_text(const char* qualifier, size_t qualifier_length, name_node* 
 }
 
 // The characters that qualification with the scope and the scopes around it can still
-// put in front of a text (each non-empty name and '_'), up to `limit`.
-size_t qualification_room(const naming_scope* scope, size_t limit) {
-    size_t room = 0;
-    for (const naming_scope* s = scope; s != nullptr && room < limit; s = s->outer)
-        if (s->name_length > 0) room += s->name_length + 1;
-    return room < limit ? room : limit;
+// put in front of a text, up to QUALIFICATION_ROOM_LIMIT (none without a scope).
+size_t qualification_room(const naming_scope* scope) {
+    return scope != nullptr ? scope->qualification_room : 0;
 }
 
 // Links the new nodes into one family ring, in the order given.
@@ -567,7 +564,7 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
                 // qualifier is hashed.
                 hash = name_hash_joined(qualifier_hash, node_text_hash(m), old_length);
                 size_t room_wanted =
-                    m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next, QUALIFICATION_ROOM_LIMIT);
+                    m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next);
                 text = qualified_text(qualifier, qualifier_length, m, old_length, room_wanted, &room);
             }
             name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
@@ -607,7 +604,9 @@ namespace {
 // One node of the qualification pass.
 void qualify_visit(name_node* node, bool ignore_nick) {
     if (!pending(node) || (node->flags & NAME_VISITED) != 0) return;
-    if (!ignore_nick && node->chain != nullptr && node->chain->directive_names) {
+    // A chain carries directive-given names only while the registry does: the flag of the
+    // registry, at hand, spares reading the chain of every node of the pass.
+    if (!ignore_nick && registry.directive_names && node->chain != nullptr && node->chain->directive_names) {
         // Directive-given names of equal text: the first of each owner's run of
         // fields stays, of the other kinds only the first; their texts are kept.
         std::vector<name_node*> kept_fields;

@@ -104,6 +104,13 @@ TEST_F(NameChainsTest, WalksFindWhatTheBucketScanFinds) {
             name_add_flags(nodes[size_t(pick(int(nodes.size())))], NAME_BY_DIRECTIVE);
         }
     }
+    // The qualification pass reads a chain's directive flag only while the registry's is
+    // set: the relinking of changed texts and owners must keep that so.
+    for (name_node* node : nodes) {
+        if (node->chain != nullptr && node->chain->directive_names) {
+            ASSERT_TRUE(registry.directive_names) << node->text;
+        }
+    }
     for (bool marked : {false, true}) {
         registry.marked_fields = marked;
         for (name_node* origin : nodes) {

@@ -199,6 +199,26 @@ TEST_F(NameRegistryTest, EveryTextOfALineOfQualificationsKeepsItsCharacters) {
     EXPECT_EQ(texts, made);
 }
 
+// What qualification can still put in front of a text is kept with each scope: every
+// non-empty name of the scope and the scopes around it with its '_', an empty name
+// nothing, and never more than QUALIFICATION_ROOM_LIMIT.
+TEST_F(NameRegistryTest, AScopeKeepsTheRoomThatItsQualificationsCanTake) {
+    naming_scope* outer = naming_scope_push("Outer");
+    naming_scope* empty = naming_scope_push("");
+    naming_scope* mid = naming_scope_push("Mid-1");
+    const std::string big(QUALIFICATION_ROOM_LIMIT - 13, 'L');
+    naming_scope* full = naming_scope_push(big.c_str()); // exactly the limit with the names around it
+    naming_scope* beyond = naming_scope_push("z");
+    EXPECT_EQ(outer->qualification_room, 6u);
+    EXPECT_EQ(empty->qualification_room, 6u);
+    EXPECT_EQ(mid->qualification_room, 12u);
+    EXPECT_EQ(full->qualification_room, QUALIFICATION_ROOM_LIMIT);
+    EXPECT_EQ(beyond->qualification_room, QUALIFICATION_ROOM_LIMIT);
+    for (int i = 0; i < 5; ++i)
+        naming_list_advance();
+    EXPECT_EQ(naming_scope_push("Other")->qualification_room, 6u);
+}
+
 // A registry far larger than the usual one: 12,000 structures that each nest a "Leaf"
 // three scopes deep. The bucket of "Leaf" is walked from its newest node, whose clash
 // qualifies the older ones first, one after the other, so each scope's texts clash while
