@@ -176,16 +176,46 @@ void run(clearing_work& work) {
     }
 }
 
+// The work lists of the clearings, kept from one clearing to the next so that their room
+// stays (the per-module check clears every assignment in turn); a clearing that would
+// start while another one runs takes lists of its own.
+clearing_work kept_work;
+bool kept_work_in_use = false;
+
+// The work lists of one clearing for as long as it lives, left empty.
+class clearing_lists {
+public:
+    clearing_lists() : owns_kept_(!kept_work_in_use) {
+        if (owns_kept_) kept_work_in_use = true;
+    }
+    ~clearing_lists() {
+        clearing_work& work = get();
+        work.types.clear();
+        work.elements.clear();
+        work.objects.clear();
+        if (owns_kept_) kept_work_in_use = false;
+    }
+    clearing_lists(const clearing_lists&) = delete;
+    clearing_lists& operator=(const clearing_lists&) = delete;
+    clearing_work& get() { return owns_kept_ ? kept_work : own_; }
+
+private:
+    bool owns_kept_;
+    clearing_work own_;
+};
+
 } // namespace
 
 void clear_check_marks(type_node* type) {
-    clearing_work work;
+    clearing_lists lists;
+    clearing_work& work = lists.get();
     work.types.push_back(type);
     run(work);
 }
 
 void clear_object_marks(value_node* value) {
-    clearing_work work;
+    clearing_lists lists;
+    clearing_work& work = lists.get();
     work.objects.push_back(value);
     run(work);
 }
@@ -247,13 +277,17 @@ std::vector<type_node*> single_clearing;
 
 } // namespace
 
-bool walk_clearing_links(std::vector<type_node*>& queue, bool (*enter)(const type_node*)) {
+namespace {
+
+// The walk of walk_clearing_links, with the test of `enter` made at compile time.
+template <class Enter>
+bool walk_in_found_order(std::vector<type_node*>& queue, Enter enter) {
     size_t kept = 0;
     for (size_t i = 0; i < queue.size(); ++i) {
         if (i + CLEARING_FETCH_AHEAD < queue.size()) fetch_for_clearing(queue[i + CLEARING_FETCH_AHEAD]);
         type_node* t = queue[i];
         if (t == nullptr || t->visit == VISIT_CLEARING) continue;
-        if (enter != nullptr && !enter(t)) {
+        if (!enter(t)) {
             queue.resize(kept);
             return false;
         }
@@ -265,12 +299,16 @@ bool walk_clearing_links(std::vector<type_node*>& queue, bool (*enter)(const typ
     return true;
 }
 
+} // namespace
+
+bool walk_clearing_links(std::vector<type_node*>& queue, bool (*enter)(const type_node*)) {
+    if (enter == nullptr) return walk_in_found_order(queue, [](const type_node*) { return true; });
+    return walk_in_found_order(queue, enter);
+}
+
 void clear_visit_bytes(const std::vector<type_node*>& nodes) {
-    const size_t count = nodes.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + CLEARING_FETCH_AHEAD < count) __builtin_prefetch(&nodes[i + CLEARING_FETCH_AHEAD]->visit, 1);
-        nodes[i]->visit = VISIT_IDLE;
-    }
+    for (type_node* t : nodes)
+        t->visit = VISIT_IDLE;
 }
 
 void clear_visit_marks(type_node* type) {
