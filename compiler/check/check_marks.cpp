@@ -275,10 +275,6 @@ namespace {
 
 std::vector<type_node*> single_clearing;
 
-} // namespace
-
-namespace {
-
 // The walk of walk_clearing_links, with the test of `enter` made at compile time.
 template <class Enter>
 bool walk_in_found_order(std::vector<type_node*>& queue, Enter enter) {

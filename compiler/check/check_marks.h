@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compiler/ast/type_node.h"
+
 struct value_node;
 
 // Clears the walk marks that the checks left on a type tree (components, elements,
@@ -40,10 +41,10 @@ inline void fetch_for_clearing(const type_node* t) {
     __builtin_prefetch(&t->payload[1]);
 }
 
-// Walks the trees of the nodes in `queue` (a none among them is passed over) through the links of
-// clear_visit_marks, in the order the nodes are found (each list of links after the
-// nodes found before it): every node met gets the clearing mark, once, and ends in the
-// front of the queue, in the order met. `enter`, when given, is asked about each node
+// Walks the trees of the nodes in `queue` (a none among them is passed over) through the
+// links of clear_visit_marks, in the order the nodes are found (each list of links after
+// the nodes found before it): every node met gets the clearing mark, once, and ends in
+// the front of the queue, in the order met. `enter`, when given, is asked about each node
 // before it is met; on its first no the walk ends there and answers false (else true).
 // The queue is cut to the nodes met, which hold the mark until cleared. The order of the
 // walk changes nothing of what it finds: the nodes that the links reach, or whether one
