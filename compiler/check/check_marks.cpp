@@ -176,16 +176,46 @@ void run(clearing_work& work) {
     }
 }
 
+// The work lists of the clearings, kept from one clearing to the next so that their room
+// stays (the per-module check clears every assignment in turn); a clearing that would
+// start while another one runs takes lists of its own.
+clearing_work kept_work;
+bool kept_work_in_use = false;
+
+// The work lists of one clearing for as long as it lives, left empty.
+class clearing_lists {
+public:
+    clearing_lists() : owns_kept_(!kept_work_in_use) {
+        if (owns_kept_) kept_work_in_use = true;
+    }
+    ~clearing_lists() {
+        clearing_work& work = get();
+        work.types.clear();
+        work.elements.clear();
+        work.objects.clear();
+        if (owns_kept_) kept_work_in_use = false;
+    }
+    clearing_lists(const clearing_lists&) = delete;
+    clearing_lists& operator=(const clearing_lists&) = delete;
+    clearing_work& get() { return owns_kept_ ? kept_work : own_; }
+
+private:
+    bool owns_kept_;
+    clearing_work own_;
+};
+
 } // namespace
 
 void clear_check_marks(type_node* type) {
-    clearing_work work;
+    clearing_lists lists;
+    clearing_work& work = lists.get();
     work.types.push_back(type);
     run(work);
 }
 
 void clear_object_marks(value_node* value) {
-    clearing_work work;
+    clearing_lists lists;
+    clearing_work& work = lists.get();
     work.objects.push_back(value);
     run(work);
 }
@@ -243,27 +273,39 @@ namespace {
 // returns, so a node that holds it was met by the walk under way: the byte serves as the
 // walk's memory of the nodes met, with no table beside it.
 
-std::vector<type_node*> clearing_pending;
-
-// Walks the tree of a type through every link that the recursion walks follow, gives
-// each node met the clearing mark and appends it to `met`; nodes that already hold the
-// mark (and what lies beyond them) were met before.
-void mark_for_clearing(type_node* type, std::vector<type_node*>& met) {
-    std::vector<type_node*>& pending = clearing_pending;
-    pending.assign(1, type);
-    while (!pending.empty()) {
-        type_node* t = pending.back();
-        pending.pop_back();
-        if (t == nullptr || t->visit == VISIT_CLEARING) continue;
-        t->visit = VISIT_CLEARING;
-        met.push_back(t);
-        push_clearing_links(t, pending);
-    }
-}
-
 std::vector<type_node*> single_clearing;
 
+// The walk of walk_clearing_links, with the test of `enter` made at compile time.
+template <class Enter>
+bool walk_in_found_order(std::vector<type_node*>& queue, Enter enter) {
+    size_t kept = 0;
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (i + CLEARING_FETCH_AHEAD < queue.size()) fetch_for_clearing(queue[i + CLEARING_FETCH_AHEAD]);
+        type_node* t = queue[i];
+        if (t == nullptr || t->visit == VISIT_CLEARING) continue;
+        if (!enter(t)) {
+            queue.resize(kept);
+            return false;
+        }
+        t->visit = VISIT_CLEARING;
+        queue[kept++] = t; // kept <= i: the entries still to take lie beyond
+        push_clearing_links(t, queue);
+    }
+    queue.resize(kept);
+    return true;
+}
+
 } // namespace
+
+bool walk_clearing_links(std::vector<type_node*>& queue, bool (*enter)(const type_node*)) {
+    if (enter == nullptr) return walk_in_found_order(queue, [](const type_node*) { return true; });
+    return walk_in_found_order(queue, enter);
+}
+
+void clear_visit_bytes(const std::vector<type_node*>& nodes) {
+    for (type_node* t : nodes)
+        t->visit = VISIT_IDLE;
+}
 
 void clear_visit_marks(type_node* type) {
     visit_clearing_batch batch(single_clearing);
@@ -277,11 +319,13 @@ visit_clearing_batch::visit_clearing_batch(std::vector<type_node*>& storage) : m
 }
 
 visit_clearing_batch::~visit_clearing_batch() {
-    for (type_node* t : met_)
-        t->visit = VISIT_IDLE;
+    // The trees added wait in the list: the walk gives every node of them the clearing
+    // mark (a node that several trees share once) and leaves the list holding the nodes met.
+    walk_clearing_links(met_, nullptr);
+    clear_visit_bytes(met_);
     met_.clear();
 }
 
 void visit_clearing_batch::add(type_node* type) {
-    mark_for_clearing(type, met_);
+    met_.push_back(type);
 }

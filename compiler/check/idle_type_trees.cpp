@@ -8,35 +8,22 @@
 
 namespace {
 
-// The nodes met (each given the clearing mark) and the nodes still to walk.
+// The nodes still to walk, then the nodes met (each given the clearing mark).
 std::vector<type_node*> surveyed;
-std::vector<type_node*> survey_pending;
 
-// Walks the trees until a node that is not idle or a TypeFromObject turns up.
-bool walk_idle(const std::vector<type_node*>& types) {
-    survey_pending.assign(types.begin(), types.end());
-    while (!survey_pending.empty()) {
-        type_node* t = survey_pending.back();
-        survey_pending.pop_back();
-        // The clearing mark: a node met before (no other walk leaves it behind).
-        if (t == nullptr || t->visit == VISIT_CLEARING) continue;
-        if (t->visit != VISIT_IDLE || t->form == FORM_TYPE_FROM_OBJECT) return false;
-        t->visit = VISIT_CLEARING;
-        surveyed.push_back(t);
-        push_clearing_links(t, survey_pending);
-    }
-    return true;
+// Whether the survey may go on through the node: an idle one that is no TypeFromObject.
+bool idle_in_tree(const type_node* t) {
+    return t->visit == VISIT_IDLE && t->form != FORM_TYPE_FROM_OBJECT;
 }
 
 } // namespace
 
 bool type_trees_idle(const std::vector<type_node*>& types) {
+    surveyed.assign(types.begin(), types.end());
+    // A node met before (the clearing mark, which no other walk leaves behind) is passed
+    // over; only idle nodes are given the mark, so they all go back to idle.
+    const bool idle = walk_clearing_links(surveyed, idle_in_tree);
+    clear_visit_bytes(surveyed);
     surveyed.clear();
-    const bool idle = walk_idle(types);
-    // Only idle nodes were given the mark: they go back to idle.
-    for (type_node* t : surveyed)
-        t->visit = VISIT_IDLE;
-    surveyed.clear();
-    survey_pending.clear();
     return idle;
 }

@@ -26,6 +26,7 @@
 #include "compiler/basic/option_state.h"
 #include "compiler/check/checker_state.h"
 #include "compiler/check/effective_constraints.h"
+#include "compiler/check/fetch_ahead.h"
 #include "compiler/check/tags_and_identifiers.h"
 #include "compiler/check/tree_lookups.h"
 #include "compiler/check/type_check.h"
@@ -223,6 +224,7 @@ component_record* check_components(component_record* components, const char* nam
 
     for (component_record** link = &head; *link != nullptr; link = &(*link)->next) {
         component_record* member = *link;
+        fetch_next_member(member);
         ++position;
         if (member->line > 0) checker.line = member->line;
         const char* member_text = member_name(member, position);
@@ -275,6 +277,7 @@ component_record* check_components(component_record* components, const char* nam
             if (optional) ++type_checks.optional_members;
             int32_t errors_before = counters.error_count;
             check_type(member->type, member_text, false);
+            fetch_next_member_type(member);
             if (optional) --type_checks.optional_members;
             type_checks.member_flag = saved_flag;
             if (member->type->resolved == nullptr && counters.error_count == errors_before) ++type_check_failures;

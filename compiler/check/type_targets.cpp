@@ -31,6 +31,7 @@
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/constraint_state.h"
+#include "compiler/check/fetch_ahead.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"
@@ -220,8 +221,10 @@ void walk_structure(type_node* type, walk_state& state) {
     bool is_component = type->form == FORM_SEQUENCE || type->form == FORM_SET;
     line_kept line;
     for (component_record* c = type->payload[0].component; c != nullptr; c = c->next) {
+        fetch_next_member(c);
         if (c->line > 0) checker.line = c->line;
         walk_member_type(c->type, atom_text(c->name), is_component, state);
+        fetch_next_member_type(c);
     }
     component_record* expanded = type->form == FORM_CHOICE || type->form == FORM_CLASS ? nullptr
                                                                                         : type->payload[3].component;

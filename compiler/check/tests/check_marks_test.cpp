@@ -13,6 +13,7 @@
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/check/check_marks.h"
+#include "compiler/check/idle_type_trees.h"
 #include "compiler/check/recursive_types.h"
 #include "compiler/check/type_check_services.h"
 #include "compiler/check/tests/tree_builders.h"
@@ -82,6 +83,57 @@ TEST_F(ClearMarks, BatchClearsEveryTreeOnceAndOnlyThem) {
     for (size_t i = 0; i < reached.size(); ++i)
         EXPECT_EQ(int(reached[i]->visit), VISIT_IDLE) << "node " << i;
     EXPECT_EQ(int(untouched->visit), 1);
+}
+
+// Trees far wider than the distance at which the walk fetches ahead, so that its list of
+// nodes to take grows while it is taken: a batch clears every node of them once (shared
+// parts, a subtree added on its own, a none) and nothing beside them; the survey over the
+// same trees finds a byte set at the far end of the list and leaves every byte as found.
+TEST_F(ClearMarks, WideTreesBeyondTheFetchDistanceAreClearedAndSurveyedWhole) {
+    constexpr int WIDTH = 300;
+    std::vector<type_node*> reached;
+    std::vector<component_record*> members;
+    type_node* last_leaf = nullptr;
+    for (int k = 0; k < WIDTH; ++k) {
+        type_node* leaf = make_builtin_type(k % 2 == 0 ? FORM_INTEGER : FORM_BOOLEAN);
+        type_node* tagged = over(FORM_TAGGED, 1, leaf);
+        members.push_back(member(k % 3 == 0 ? "a" : "b", tagged));
+        reached.push_back(leaf);
+        reached.push_back(tagged);
+        last_leaf = leaf;
+    }
+    type_node* wide = make_builtin_type(FORM_SEQUENCE);
+    wide->payload[0].component = chain(members);
+    type_node* reference = reference_to("Wide", wide);
+    type_node* list = over(FORM_SEQUENCE_OF, 0, wide);
+    type_node* top = make_builtin_type(FORM_CHOICE);
+    top->payload[0].component = chain({member("r", reference), member("l", list)});
+    reached.insert(reached.end(), {wide, reference, list, top});
+    type_node* beside = make_builtin_type(FORM_REAL);
+
+    const int8_t marks[] = {1, 2, 6, 120, VISIT_RESOLVING};
+    for (size_t i = 0; i < reached.size(); ++i)
+        reached[i]->visit = marks[i % 5];
+    beside->visit = 1;
+    std::vector<type_node*> storage;
+    {
+        visit_clearing_batch batch(storage);
+        batch.add(reached[7]); // a subtree before the trees that hold it
+        batch.add(top);
+        batch.add(nullptr);
+        batch.add(wide);
+    }
+    for (size_t i = 0; i < reached.size(); ++i)
+        EXPECT_EQ(int(reached[i]->visit), VISIT_IDLE) << "node " << i;
+    EXPECT_EQ(int(beside->visit), 1);
+    EXPECT_TRUE(storage.empty());
+
+    EXPECT_TRUE(type_trees_idle({top, wide}));
+    last_leaf->visit = 6;
+    EXPECT_FALSE(type_trees_idle({top}));
+    for (type_node* t : reached)
+        EXPECT_EQ(int(t->visit), t == last_leaf ? 6 : VISIT_IDLE);
+    EXPECT_EQ(int(beside->visit), 1);
 }
 
 // The settings the stand-in of the object field look-up hands out.
