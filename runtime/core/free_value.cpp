@@ -690,11 +690,14 @@ bool part_step(const control_table* table, type_facts* facts, uint32_t owner, ui
         own.known |= TYF_FREE_INLINE;
 }
 
-// Works out the plan of CHOICE `index` held in place (free_choice_room): its first step gives the
-// alternatives' count (offset) and the selector's width (reserved), then one step per alternative
-// at the CHOICE's value, FREE_STEP_PASS for one the walk does not look at. Returns what it
-// publishes in freeSteps: the plan's steps, or FREE_NO_PLAN when the CHOICE has none (no room,
-// no freeFields, a selector or offset that does not fit); walk_choice_by_fields then walks it.
+// Works out the plan of CHOICE `index` held in place (free_plan_room steps): its first step gives
+// the alternatives' count (offset) and the selector's width (reserved), then one step per
+// alternative at the CHOICE's value, FREE_STEP_PASS for one the walk does not look at. Returns
+// what it publishes in freeSteps: the plan's steps, or FREE_NO_PLAN when the CHOICE has none (no
+// room, no freeFields, a selector or offset that does not fit); walk_choice_by_fields then walks
+// it. Each step is stored once, whole: a walk of another world that shares the records and works
+// the plan out at the same time stores the same steps, and no walk reads a step before the plan
+// is published.
 [[gnu::noinline]] uint32_t work_out_choice_plan(const control_table* table, type_facts* facts, uint32_t index) {
     type_facts& own = facts[index];
     const ct_type_entry& type = table->type_table[index];
@@ -703,17 +706,17 @@ bool part_step(const control_table* table, type_facts* facts, uint32_t owner, ui
     if (own.freePlan && (own.known & TYF_FREE_FIELDS) && type.count >= 1 && type.count <= 64 && type.aux_word <= 8) {
         ready = type.count + 1;
         for (uint32_t i = 0; i < type.count && ready != FREE_NO_PLAN; ++i) {
-            free_step& step = own.freePlan[1 + i];
-            step = free_step{0, 0, 0, 0, FREE_STEP_PASS, 0};
-            if (!((own.freeFields >> i) & 1))
-                continue;
-            const ct_field_entry& field = table->field_table[type.first_index + i];
-            if (!part_step(table, facts, index, field.type_index, type.optional_count, step))
-                ready = FREE_NO_PLAN;
+            free_step step{0, 0, 0, 0, FREE_STEP_PASS, 0};
+            if ((own.freeFields >> i) & 1) {
+                const ct_field_entry& field = table->field_table[type.first_index + i];
+                if (!part_step(table, facts, index, field.type_index, type.optional_count, step))
+                    ready = FREE_NO_PLAN;
+            }
+            own.freePlan[1 + i] = step;
         }
         own.freePlan[0] = free_step{type.count, 0, 0, 0, FREE_STEP_PASS, uint16_t(type.aux_word)};
     }
-    // The steps are in place before other walks of a world sharing the records see them.
+    // The steps are in place before a walk that reads the count reads them.
     __atomic_store_n(&own.freeSteps, ready, __ATOMIC_RELEASE);
     return ready;
 }
@@ -784,7 +787,7 @@ inline int32_t walk_choice(VyrGlobal* world, type_facts* facts, uint32_t index, 
     if (!chosen)
         return walk_choice_by_fields(world, facts, index, value);
     // A CHOICE in a CHOICE goes on to its own alternative; a structure's steps and nothing at all
-    // are taken here, any other step by walk_step.
+    // are taken here, any other step by walk_alternative.
     while (chosen->op == FREE_STEP_CHOICE) {
         unsigned char* at = value + chosen->offset;
         const uint32_t inner = chosen->typeIndex;
