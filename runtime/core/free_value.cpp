@@ -508,6 +508,8 @@ enum : uint8_t {
     FREE_STEP_OPEN,     // an open type held in place without marked objects (not a handle field):
                         // its encoding's octets, as walk_entry frees them; one that holds a
                         // decoded value goes through walk_open_type
+    FREE_STEP_PASS,     // nothing: an alternative of a CHOICE that holds no block, or a CHOICE's
+                        // plan head (the walk's own coding of the CHOICE's alternatives)
 };
 
 // Whether walk_kind frees a value of `type` as one block behind the pointer at its data offset,
@@ -611,6 +613,49 @@ bool take_inner_steps(const control_table* table, type_facts* facts, const free_
     return true;
 }
 
+// Decides what the planned walk does with a part of type `type_index` at `offset` in the value
+// of type `owner` (a component of a SET or SEQUENCE, an alternative of a CHOICE): the step's op,
+// offset, type and reserved word, as walk_plain would walk the part (`step` holds its offset and
+// type on entry). False when the step's offset does not fit.
+bool part_step(const control_table* table, type_facts* facts, uint32_t owner, uint32_t type_index, uint32_t offset,
+               free_step& step) {
+    step.offset = offset;
+    step.typeIndex = uint16_t(type_index);
+    step.op = FREE_STEP_PLAIN;
+    if (type_index >= table->type_count) {
+        step.op = FREE_STEP_GENERAL;
+        return true;
+    }
+    const ct_type_entry& part = table->type_table[type_index];
+    holds_no_block(table, facts, type_index);
+    const bool in_place = !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS));
+    if ((part.kind == K_BIT_STRING_POINTER || part.kind == K_OCTET_STRING_POINTER ||
+         part.kind == K_CHAR_STRING_POINTER) && in_place) {
+        if (uint64_t(offset) + part.optional_count > UINT32_MAX)
+            return false;
+        step.op = FREE_STEP_STRING;
+        step.offset = offset + part.optional_count;
+    } else if (type_index != owner && fields_in_place(part, facts[type_index])) {
+        step.op = FREE_STEP_FIELDS;
+    } else if ((part.kind == K_SET_OF_LINKED || part.kind == K_SEQUENCE_OF_LINKED) && in_place &&
+               part.first_index < table->type_count) {
+        // The step names the element's type; the node's element lies at the list's data offset.
+        step.op = holds_no_block(table, facts, part.first_index) ? FREE_STEP_NODES : FREE_STEP_LIST;
+        step.typeIndex = uint16_t(part.first_index);
+        step.reserved = part.optional_count;
+    } else if (part.kind == K_CHOICE && in_place) {
+        step.op = FREE_STEP_CHOICE;
+    } else if (block_behind_pointer(part) && in_place) {
+        if (uint64_t(offset) + part.optional_count > UINT32_MAX)
+            return false;
+        step.op = FREE_STEP_BLOCK;
+        step.offset = offset + part.optional_count;
+    } else if ((part.kind == K_OPEN_TYPE || part.kind == K_OPEN_TYPE_DEFERRED) && in_place) {
+        step.op = FREE_STEP_OPEN;
+    }
+    return true;
+}
+
 // Works out the free steps of SET or SEQUENCE `index` (freeFields known): one per component the
 // walk looks at, in field order, with what walk_plain does with it decided once. The steps of a
 // SET or SEQUENCE held in place are taken in where they fit (take_inner_steps); `depth` counts
@@ -629,41 +674,14 @@ bool take_inner_steps(const control_table* table, type_facts* facts, const free_
         if ((field.field_flags & (FF_OPTIONAL | FF_EXTENSION)) && field.presence_bit != -1 &&
             !presence_place(type.aux_word, uint32_t(field.presence_bit), &step.presenceOctet, &step.presenceMask))
             return;
-        if (field.type_index >= table->type_count) {
-            step.op = FREE_STEP_GENERAL;
-        } else {
-            const ct_type_entry& part = table->type_table[field.type_index];
-            holds_no_block(table, facts, field.type_index);
-            if ((part.kind == K_BIT_STRING_POINTER || part.kind == K_OCTET_STRING_POINTER ||
-                 part.kind == K_CHAR_STRING_POINTER) && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
-                if (uint64_t(field.offset) + part.optional_count > UINT32_MAX)
-                    return;
-                step.op = FREE_STEP_STRING;
-                step.offset = field.offset + part.optional_count;
-            } else if (field.type_index != index && fields_in_place(part, facts[field.type_index])) {
-                step.op = FREE_STEP_FIELDS;
-                // The room left keeps one step for each component still to come.
-                const uint32_t later = uint32_t(__builtin_popcountll(look & (look - 1)));
-                if (take_inner_steps(table, facts, step, field.offset, own.freePlan, steps, free_plan_room(type) - later,
-                                     depth))
-                    continue;
-            } else if ((part.kind == K_SET_OF_LINKED || part.kind == K_SEQUENCE_OF_LINKED) &&
-                       !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS)) && part.first_index < table->type_count) {
-                // The step names the element's type; the node's element lies at the list's data offset.
-                step.op = holds_no_block(table, facts, part.first_index) ? FREE_STEP_NODES : FREE_STEP_LIST;
-                step.typeIndex = uint16_t(part.first_index);
-                step.reserved = part.optional_count;
-            } else if (part.kind == K_CHOICE && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
-                step.op = FREE_STEP_CHOICE;
-            } else if (block_behind_pointer(part) && !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
-                if (uint64_t(field.offset) + part.optional_count > UINT32_MAX)
-                    return;
-                step.op = FREE_STEP_BLOCK;
-                step.offset = field.offset + part.optional_count;
-            } else if ((part.kind == K_OPEN_TYPE || part.kind == K_OPEN_TYPE_DEFERRED) &&
-                       !(part.type_flags & (TF_POINTER | TF_MARKED_OBJECTS))) {
-                step.op = FREE_STEP_OPEN;
-            }
+        if (!part_step(table, facts, index, field.type_index, field.offset, step))
+            return;
+        if (step.op == FREE_STEP_FIELDS) {
+            // The room left keeps one step for each component still to come.
+            const uint32_t later = uint32_t(__builtin_popcountll(look & (look - 1)));
+            if (take_inner_steps(table, facts, step, field.offset, own.freePlan, steps, free_plan_room(type) - later,
+                                 depth))
+                continue;
         }
         own.freePlan[steps++] = step;
     }
@@ -672,12 +690,73 @@ bool take_inner_steps(const control_table* table, type_facts* facts, const free_
         own.known |= TYF_FREE_INLINE;
 }
 
+// Works out the plan of CHOICE `index` held in place (free_plan_room steps): its first step gives
+// the alternatives' count (offset) and the selector's width (reserved), then one step per
+// alternative at the CHOICE's value, FREE_STEP_PASS for one the walk does not look at. Returns
+// what it publishes in freeSteps: the plan's steps, or FREE_NO_PLAN when the CHOICE has none (no
+// room, no freeFields, a selector or offset that does not fit); walk_choice_by_fields then walks
+// it. Each step is stored once, whole: a walk of another world that shares the records and works
+// the plan out at the same time stores the same steps, and no walk reads a step before the plan
+// is published.
+[[gnu::noinline]] uint32_t work_out_choice_plan(const control_table* table, type_facts* facts, uint32_t index) {
+    type_facts& own = facts[index];
+    const ct_type_entry& type = table->type_table[index];
+    holds_no_block(table, facts, index);
+    uint32_t ready = FREE_NO_PLAN;
+    if (own.freePlan && (own.known & TYF_FREE_FIELDS) && type.count >= 1 && type.count <= 64 && type.aux_word <= 8) {
+        ready = type.count + 1;
+        for (uint32_t i = 0; i < type.count && ready != FREE_NO_PLAN; ++i) {
+            free_step step{0, 0, 0, 0, FREE_STEP_PASS, 0};
+            if ((own.freeFields >> i) & 1) {
+                const ct_field_entry& field = table->field_table[type.first_index + i];
+                if (!part_step(table, facts, index, field.type_index, type.optional_count, step))
+                    ready = FREE_NO_PLAN;
+            }
+            own.freePlan[1 + i] = step;
+        }
+        own.freePlan[0] = free_step{type.count, 0, 0, 0, FREE_STEP_PASS, uint16_t(type.aux_word)};
+    }
+    // The steps are in place before a walk that reads the count reads them.
+    __atomic_store_n(&own.freeSteps, ready, __ATOMIC_RELEASE);
+    return ready;
+}
+
+const free_step* chosen_step_planning(const control_table* table, type_facts* facts, uint32_t index,
+                                      const unsigned char* value);
+
+// The step of the chosen alternative of CHOICE `index` at `value` by the CHOICE's plan (its
+// first step, a FREE_STEP_PASS, when the selector chooses none); null when the CHOICE has no plan.
+inline const free_step* chosen_step(const control_table* table, type_facts* facts, uint32_t index,
+                                    const unsigned char* value) {
+    const type_facts& own = facts[index];
+    // A plan has from 2 to 65 steps; 0 (not worked out) and FREE_NO_PLAN take the long road.
+    uint32_t ready = __atomic_load_n(&own.freeSteps, __ATOMIC_ACQUIRE);
+    if (ready - 2 > 63)
+        return chosen_step_planning(table, facts, index, value);
+    const free_step* plan = own.freePlan;
+    uint64_t selector = get_uint_sized(value, plan->reserved);
+    return selector - 1 < plan->offset ? plan + selector : plan;
+}
+
+// chosen_step for a CHOICE whose plan is not worked out yet or that has none.
+[[gnu::noinline]] const free_step* chosen_step_planning(const control_table* table, type_facts* facts, uint32_t index,
+                                                        const unsigned char* value) {
+    uint32_t ready = __atomic_load_n(&facts[index].freeSteps, __ATOMIC_ACQUIRE);
+    if (ready == 0)
+        ready = work_out_choice_plan(table, facts, index);
+    return ready == FREE_NO_PLAN ? nullptr : chosen_step(table, facts, index, value);
+}
+
 int32_t walk_plain(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
+int32_t walk_step_run(VyrGlobal* world, type_facts* facts, const free_step* step, const free_step* end,
+                      unsigned char* value);
+inline int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value);
 inline int32_t walk_part(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* base, size_t offset);
 
-// The chosen alternative of a CHOICE of type `index` at `value` (the union at its data offset).
-// With the CHOICE's freeFields worked out, an alternative outside them is passed at once.
-inline int32_t walk_choice(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* value) {
+// The chosen alternative of a CHOICE of type `index` at `value` (the union at its data offset)
+// by the field table, for a CHOICE without a plan. With the CHOICE's freeFields worked out, an
+// alternative outside them is passed at once.
+[[gnu::noinline]] int32_t walk_choice_by_fields(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* value) {
     const control_table* table = world->typeTable;
     const ct_type_entry& type = table->type_table[index];
     uint64_t selector = get_uint_sized(value, type.aux_word);
@@ -696,6 +775,32 @@ inline int32_t walk_choice(VyrGlobal* world, type_facts* facts, uint32_t index, 
     if (field.type_index >= table->type_count)
         return walk(world, &type_at(world, field.type_index), value, type.optional_count);
     return walk_part(world, facts, field.type_index, value, type.optional_count);
+}
+
+inline int32_t walk_alternative(VyrGlobal* world, type_facts* facts, const free_step* step, unsigned char* value);
+
+// The chosen alternative of a CHOICE of type `index` at `value`: by the CHOICE's plan, or by the
+// field table when it has none.
+inline int32_t walk_choice(VyrGlobal* world, type_facts* facts, uint32_t index, unsigned char* value) {
+    const control_table* table = world->typeTable;
+    const free_step* chosen = chosen_step(table, facts, index, value);
+    if (!chosen)
+        return walk_choice_by_fields(world, facts, index, value);
+    // A CHOICE in a CHOICE goes on to its own alternative; a structure's steps and nothing at all
+    // are taken here, any other step by walk_alternative.
+    while (chosen->op == FREE_STEP_CHOICE) {
+        unsigned char* at = value + chosen->offset;
+        const uint32_t inner = chosen->typeIndex;
+        chosen = chosen_step(table, facts, inner, at);
+        if (!chosen)
+            return walk_choice_by_fields(world, facts, inner, at);
+        value = at;
+    }
+    if (chosen->op == FREE_STEP_FIELDS && (facts[chosen->typeIndex].known & TYF_FREE_INLINE))
+        return walk_steps(world, facts, facts[chosen->typeIndex], value + chosen->offset);
+    if (chosen->op == FREE_STEP_PASS)
+        return 0;
+    return walk_alternative(world, facts, chosen, value);
 }
 
 // The nodes of a linked list from `node` on, each node's element (of type `element`, at
@@ -737,55 +842,90 @@ inline int32_t walk_open_in_place(VyrGlobal* world, const ct_type_entry& type, u
     return 0;
 }
 
-// The components of SET or SEQUENCE `index` at `value` by its free steps.
-int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value) {
-    const free_step* end = own.freePlan + own.freeSteps;
-    for (const free_step* step = own.freePlan; step != end; ++step) {
+// The free steps [step, end) at `value`: the components of a SET or SEQUENCE by its plan, or the
+// one step of a CHOICE's chosen alternative. A CHOICE's step goes on to the step of its chosen
+// alternative. A structure held in place that the last step leads to (through CHOICEs) has its own
+// steps walked in place of the rest of the run, without a walk of their own: the structures that
+// messages nest through their CHOICEs cost no call each.
+int32_t walk_step_run(VyrGlobal* world, type_facts* facts, const free_step* step, const free_step* end,
+                      unsigned char* value) {
+    while (step != end) {
         if (step->presenceMask && !(value[step->presenceOctet] & step->presenceMask)) {
             // An absent structure's steps are passed with it.
             if (step->op == FREE_STEP_GUARD)
                 step += step->reserved;
+            ++step;
             continue;
         }
-        int32_t rc;
-        switch (step->op) {
-        case FREE_STEP_GUARD:
-            continue;
+        const free_step* s = step;
+        unsigned char* at = value;
+        int32_t rc = 0;
+    dispatch:
+        switch (s->op) {
+        case FREE_STEP_PASS: case FREE_STEP_GUARD:
+            break;
         case FREE_STEP_STRING:
-            release_unshared(world, pointer_at(value + step->offset));
-            continue;
+            release_unshared(world, pointer_at(at + s->offset));
+            break;
         case FREE_STEP_FIELDS: {
-            const type_facts& part = facts[step->typeIndex];
-            rc = (part.known & TYF_FREE_INLINE) ? walk_steps(world, facts, part, value + step->offset)
-                                                : walk_plain(world, facts, step->typeIndex, value, step->offset);
+            const type_facts& part = facts[s->typeIndex];
+            if (!(part.known & TYF_FREE_INLINE)) {
+                rc = walk_plain(world, facts, s->typeIndex, at, s->offset);
+            } else if (step + 1 == end) {
+                value = at + s->offset;
+                step = part.freePlan;
+                end = step + part.freeSteps;
+                continue;
+            } else {
+                rc = walk_steps(world, facts, part, at + s->offset);
+            }
             break;
         }
         case FREE_STEP_LIST: case FREE_STEP_NODES:
-            rc = walk_nodes(world, facts, step->typeIndex, step->op == FREE_STEP_LIST,
-                            static_cast<unsigned char*>(pointer_at(value + step->offset)), step->reserved);
+            rc = walk_nodes(world, facts, s->typeIndex, s->op == FREE_STEP_LIST,
+                            static_cast<unsigned char*>(pointer_at(at + s->offset)), s->reserved);
             break;
-        case FREE_STEP_CHOICE:
-            rc = walk_choice(world, facts, step->typeIndex, value + step->offset);
-            break;
+        case FREE_STEP_CHOICE: {
+            unsigned char* choice = at + s->offset;
+            const free_step* chosen = chosen_step(world->typeTable, facts, s->typeIndex, choice);
+            if (!chosen) {
+                rc = walk_choice_by_fields(world, facts, s->typeIndex, choice);
+                break;
+            }
+            s = chosen;
+            at = choice;
+            goto dispatch;
+        }
         case FREE_STEP_BLOCK:
             // walk_entry's marked-object bits of a type without marked objects.
             world->decodingFlags &= ~SMART_POINTER;
-            release_unshared(world, pointer_at(value + step->offset));
-            continue;
+            release_unshared(world, pointer_at(at + s->offset));
+            break;
         case FREE_STEP_OPEN:
-            rc = walk_open_in_place(world, world->typeTable->type_table[step->typeIndex], value + step->offset);
+            rc = walk_open_in_place(world, world->typeTable->type_table[s->typeIndex], at + s->offset);
             break;
         case FREE_STEP_PLAIN:
-            rc = walk_plain(world, facts, step->typeIndex, value, step->offset);
+            rc = walk_plain(world, facts, s->typeIndex, at, s->offset);
             break;
         default:
-            rc = walk(world, &type_at(world, step->typeIndex), value, step->offset);
+            rc = walk(world, &type_at(world, s->typeIndex), at, s->offset);
             break;
         }
         if (rc)
             return rc;
+        ++step;
     }
     return 0;
+}
+
+// The components of SET or SEQUENCE `index` at `value` by its free steps.
+inline int32_t walk_steps(VyrGlobal* world, type_facts* facts, const type_facts& own, unsigned char* value) {
+    return walk_step_run(world, facts, own.freePlan, own.freePlan + own.freeSteps, value);
+}
+
+// The chosen alternative's step `step` of a CHOICE at `value`.
+inline int32_t walk_alternative(VyrGlobal* world, type_facts* facts, const free_step* step, unsigned char* value) {
+    return walk_step_run(world, facts, step, step + 1, value);
 }
 
 // A part of type `index` at base + offset whose type may hold blocks: its steps straight away

@@ -10,17 +10,16 @@ void type_facts_prepare(VyrGlobal* world) {
         !world->innerAllocate)
         return;
     // The records, then the room for the checker's steps: one per component of each SET and
-    // SEQUENCE, and the room for the free walk's (free_plan_room) of each SET and SEQUENCE of
-    // at most 64. A table whose structures hold more components than a block may sensibly
+    // SEQUENCE, and the room for the free walk's (free_plan_room) of each SET, SEQUENCE and
+    // CHOICE of at most 64. A table whose structures hold more components than a block may sensibly
     // hold goes without steps (the checker and the free walk then read every component's field).
     uint64_t steps = 0, free_steps = 0;
     for (uint32_t i = 0; i < table->type_count; ++i) {
         const ct_type_entry& type = table->type_table[i];
-        if (type.kind == K_SET || type.kind == K_SEQUENCE) {
+        if (type.kind == K_SET || type.kind == K_SEQUENCE)
             steps += type.count;
-            if (type.count <= 64)
-                free_steps += free_plan_room(type);
-        }
+        if (has_free_plan_room(type))
+            free_steps += free_plan_room(type);
     }
     constexpr uint64_t step_limit = uint64_t(1) << 20;
     if (steps > step_limit)
@@ -48,7 +47,7 @@ void type_facts_prepare(VyrGlobal* world) {
         auto* room = reinterpret_cast<free_step*>(static_cast<unsigned char*>(block) + records + check_room);
         for (uint32_t i = 0; i < table->type_count; ++i) {
             const ct_type_entry& type = table->type_table[i];
-            if ((type.kind != K_SET && type.kind != K_SEQUENCE) || type.count > 64)
+            if (!has_free_plan_room(type))
                 continue;
             facts[i].freePlan = room;
             room += free_plan_room(type);

@@ -73,9 +73,14 @@ struct free_step {
 static_assert(sizeof(free_step) == 12);
 constexpr uint32_t FREE_NO_PLAN = UINT32_MAX;
 // The free steps a SET or SEQUENCE of at most 64 components has room for: two per component,
-// so that the steps of the structures held in place inside it fit in beside its own.
+// so that the steps of the structures held in place inside it fit in beside its own. A CHOICE
+// of at most 64 alternatives: its plan's head and one per alternative.
 inline uint32_t free_plan_room(const ct_type_entry& type) {
-    return 2 * type.count;
+    return type.kind == K_CHOICE ? type.count + 1 : 2 * type.count;
+}
+// Whether a type has room for free steps: a SET, SEQUENCE or CHOICE of at most 64 fields.
+inline bool has_free_plan_room(const ct_type_entry& type) {
+    return (type.kind == K_SET || type.kind == K_SEQUENCE || type.kind == K_CHOICE) && type.count <= 64;
 }
 
 // One component of a SET or SEQUENCE that the constraint checker's walk looks at: its place in
@@ -151,7 +156,8 @@ struct type_facts {
     uint32_t enumRootCount;         // the enumeration block's words as the PER codec reads them
     union {
         uint32_t enumExtensionCount;
-        uint32_t freeSteps;         // a SET/SEQUENCE: the free walk's steps, FREE_NO_PLAN for none
+        uint32_t freeSteps;         // a SET/SEQUENCE: the free walk's steps, FREE_NO_PLAN for none; a
+                                    // CHOICE: its plan's steps, 0 not yet worked out, FREE_NO_PLAN none
     };
     union {
         const unsigned char* enumRoots;
@@ -161,8 +167,8 @@ struct type_facts {
     };
     union {
         const unsigned char* enumExtensions;
-        free_step* freePlan;        // a SET/SEQUENCE of at most 64 fields: room for free_plan_room
-                                    // steps (null when the world has none)
+        free_step* freePlan;        // a SET/SEQUENCE/CHOICE of at most 64 fields: room for
+                                    // free_plan_room steps (null when the world has none)
     };
     union {
         uint64_t integerLower;      // bit patterns (signed types: two's complement)

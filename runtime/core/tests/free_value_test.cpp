@@ -555,6 +555,171 @@ TEST(FreeValue, ChoiceAlternativesWithoutBlocksArePassed) {
     }
 }
 
+// A CHOICE whose alternatives take every road of the walk of a CHOICE: a number (nothing to
+// free), a string behind a pointer, a structure held in place with a string, a CHOICE held in
+// place (a number or a string), a BMPString (a block behind a pointer) and a linked list of
+// strings. It is freed as the PDU, as the last component of a SEQUENCE (whose walk goes on into
+// the alternative) and as a component before another string, with every alternative in turn, a
+// selector of 0 and one past the last (whose union holds a word that is no block), and once more
+// after the caller has put another alternative into a value it holds. A CHOICE of 65
+// alternatives, past the walk's own coding of alternatives, is walked by its field table. With
+// the records and without, every block goes and nothing else is touched.
+struct Roads {
+    struct Holder {
+        OctetString s;
+    };
+    struct StringNode {
+        StringNode* next;
+        OctetString item;
+    };
+    union Alternative {
+        int32_t number;
+        OctetString string;
+        Holder holder;
+        ChoiceValue choice;
+        OctetString bmp;
+        StringNode* list;
+    };
+    struct Value {
+        uint16_t selector;
+        Alternative alternative;
+    };
+    struct Last {
+        OctetString before;
+        Value choice;
+    };
+    struct First {
+        Value choice;
+        OctetString after;
+    };
+    static constexpr uint16_t ALTERNATIVES = 6;
+    static constexpr uint16_t WIDE = 65;
+
+    TableBuilder tb;
+    uint16_t integer, octets, holder, inner, bmp, list, value, last, first, wide;
+    const control_table* table;
+
+    Roads() {
+        integer = tb.add_type(Fixture::with(TableBuilder::entry(K_INTEGER, 4, "INTEGER"), 4, 0));
+        octets = tb.add_type(Fixture::with(TableBuilder::entry(K_OCTET_STRING_POINTER, 16, "OCTET STRING"), 4, 8));
+        uint16_t holder_fields = tb.add_fields({TableBuilder::field(offsetof(Holder, s), octets)});
+        holder = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Holder), 0, 0, 1));
+        tb.type(holder).first_index = holder_fields;
+        uint16_t inner_alternatives = tb.add_fields({TableBuilder::field(0, integer), TableBuilder::field(0, octets)});
+        inner = tb.add_type(Fixture::list_like(K_CHOICE, sizeof(ChoiceValue), 2, offsetof(ChoiceValue, alternative), 2));
+        tb.type(inner).first_index = inner_alternatives;
+        bmp = tb.add_type(Fixture::with(TableBuilder::entry(K_BMP_STRING, 16, "BMPString"), 4, 8));
+        list = tb.add_type(Fixture::list_like(K_SEQUENCE_OF_LINKED, sizeof(void*), 0, offsetof(StringNode, item), 0));
+        tb.type(list).first_index = octets;
+        uint16_t alternatives = tb.add_fields({TableBuilder::field(0, integer), TableBuilder::field(0, octets),
+                                               TableBuilder::field(0, holder), TableBuilder::field(0, inner),
+                                               TableBuilder::field(0, bmp), TableBuilder::field(0, list)});
+        value = tb.add_type(Fixture::list_like(K_CHOICE, sizeof(Value), 2, offsetof(Value, alternative), ALTERNATIVES));
+        tb.type(value).first_index = alternatives;
+        uint16_t last_fields = tb.add_fields(
+            {TableBuilder::field(offsetof(Last, before), octets), TableBuilder::field(offsetof(Last, choice), value)});
+        last = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(Last), 0, 0, 2));
+        tb.type(last).first_index = last_fields;
+        uint16_t first_fields = tb.add_fields(
+            {TableBuilder::field(offsetof(First, choice), value), TableBuilder::field(offsetof(First, after), octets)});
+        first = tb.add_type(Fixture::list_like(K_SEQUENCE, sizeof(First), 0, 0, 2));
+        tb.type(first).first_index = first_fields;
+        std::vector<ct_field_entry> wide_alternatives(WIDE, TableBuilder::field(0, octets));
+        uint16_t first_wide = tb.add_fields(wide_alternatives);
+        wide = tb.add_type(Fixture::list_like(K_CHOICE, sizeof(ChoiceValue), 2, offsetof(ChoiceValue, alternative), WIDE));
+        tb.type(wide).first_index = first_wide;
+        table = tb.build();
+    }
+
+    // Puts alternative `selector` (0 or past the last: none) into `v`, its blocks from `b`.
+    static void fill(Value& v, uint16_t selector, ValueBuilder& b) {
+        v.selector = selector;
+        switch (selector) {
+        case 1: v.alternative.number = 7; break;
+        case 2: v.alternative.string = b.octets("string"); break;
+        case 3: v.alternative.holder.s = b.octets("held"); break;
+        case 4:
+            v.alternative.choice.selector = 2;
+            v.alternative.choice.alternative = b.octets("inner");
+            break;
+        case 5: v.alternative.bmp = b.octets("bmp"); break;
+        case 6:
+            v.alternative.list = nullptr;
+            for (int i = 0; i < 3; ++i) {
+                auto* node = b.block<StringNode>();
+                node->item = b.octets("node");
+                node->next = v.alternative.list;
+                v.alternative.list = node;
+            }
+            break;
+        default:
+            v.alternative.string = OctetString{5, reinterpret_cast<unsigned char*>(uintptr_t(0xDEADBEEF))};
+            break;
+        }
+    }
+};
+
+TEST(FreeValue, ChoiceAlternativesOfEveryRoad) {
+    for (bool records : {false, true}) {
+        CountingAllocator counting;
+        Roads r;
+        TestWorld world(r.table);
+        if (records) {
+            type_facts_prepare(world.get());
+            ASSERT_NE(world->inner->typeFacts, nullptr);
+        }
+        world->extendedFlags |= XF_TYPE_INDEX;
+        int baseline = live_blocks;
+        ValueBuilder b{world.get()};
+        for (int round = 0; round < 2; ++round) {   // the second round reads the records kept
+            for (uint16_t selector = 0; selector <= Roads::ALTERNATIVES + 1; ++selector) {
+                SCOPED_TRACE(testing::Message() << (records ? "with the records, " : "without them, ") << "round "
+                                                << round << ", alternative " << selector);
+                auto* pdu = b.block<Roads::Value>();
+                Roads::fill(*pdu, selector, b);
+                EXPECT_EQ(VyrFreePDU(world.get(), r.value, pdu), 0);
+                EXPECT_EQ(live_blocks, baseline);
+
+                auto* last = b.block<Roads::Last>();
+                last->before = b.octets("before");
+                Roads::fill(last->choice, selector, b);
+                EXPECT_EQ(VyrFreePDU(world.get(), r.last, last), 0);
+                EXPECT_EQ(live_blocks, baseline);
+
+                auto* first = b.block<Roads::First>();
+                Roads::fill(first->choice, selector, b);
+                first->after = b.octets("after");
+                EXPECT_EQ(VyrFreePDU(world.get(), r.first, first), 0);
+                EXPECT_EQ(live_blocks, baseline);
+            }
+            // The caller replaces a string alternative by a list before the free.
+            auto* changed = b.block<Roads::Last>();
+            changed->before = b.octets("before");
+            Roads::fill(changed->choice, 2, b);
+            vyrFreeMemory(world.get(), changed->choice.alternative.string.value);
+            Roads::fill(changed->choice, 6, b);
+            EXPECT_EQ(VyrFreePDU(world.get(), r.last, changed), 0);
+            EXPECT_EQ(live_blocks, baseline);
+
+            for (uint16_t selector : {uint16_t(1), Roads::WIDE}) {
+                SCOPED_TRACE(testing::Message() << "wide CHOICE, alternative " << selector);
+                auto* wide = b.block<ChoiceValue>();
+                wide->selector = selector;
+                wide->alternative = b.octets("wide");
+                EXPECT_EQ(VyrFreePDU(world.get(), r.wide, wide), 0);
+                EXPECT_EQ(live_blocks, baseline);
+            }
+        }
+        if (records) {
+            // The CHOICE took the walk's own coding of its alternatives; the wide one has none.
+            const type_facts* facts = world->inner->typeFacts;
+            EXPECT_EQ(facts[r.value].freeSteps, uint32_t(Roads::ALTERNATIVES + 1));
+            EXPECT_EQ(facts[r.wide].freeSteps, FREE_NO_PLAN);
+            type_facts_release(world.get());
+        }
+    }
+}
+
 // A manager table that copies the run-time's own operations (its free of a PDU among them, which
 // walks with the manager's own free operation under the process allocator) but maps blocks
 // itself: every block of a freed value, the PDU's own among them, goes through its mapping on
