@@ -156,6 +156,23 @@ TEST_F(SourceLines, CurrentModuleWhileTheListHasEnded) {
         current_token.line = row.line;
         EXPECT_EQ(current_module(), row.expected) << row.line;
     }
+    // M4 is read up to line 60; M5, not listed yet, is parsed, with a token read ahead
+    // and then the walk back to the current one; after it, the lines of the listed
+    // modules are theirs again.
+    m4.end_line = 60;
+    module_record m5{};
+    m5.name_text = "M5";
+    module_being_parsed = &m5;
+    for (int32_t line : {70, 72, 71, 61}) {
+        current_token.line = line;
+        EXPECT_EQ(current_module(), &m5) << line;
+    }
+    module_being_parsed = nullptr;
+    for (const auto& row : {std::make_pair(38, &m3), std::make_pair(55, &m4), std::make_pair(45, &m4),
+                            std::make_pair(64, static_cast<module_record*>(nullptr))}) {
+        current_token.line = row.first;
+        EXPECT_EQ(current_module(), row.second) << row.first;
+    }
     module_list = nullptr;
 }
 
