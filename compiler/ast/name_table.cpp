@@ -14,6 +14,17 @@
 name_atom** name_buckets = nullptr;
 name_atom* scope_head = nullptr;
 
+// The bucket counts the table takes as it fills: primes, each about four times the one
+// before. A table grows when it holds more atoms than buckets, so that a lookup passes
+// about one atom of its chain whatever the size of the input; the last count is kept
+// however many atoms follow.
+static constexpr uint32_t bucket_counts[] = {NAME_TABLE_BUCKETS, 5119, 20477, 81919, 327689, 1310759};
+
+static uint32_t bucket_count = NAME_TABLE_BUCKETS;
+static uint32_t bucket_step = 0;   // index of bucket_count in bucket_counts
+static uint64_t bucket_magic = 0;  // 2^64 / bucket_count rounded up, for bucket_of
+static uint32_t atom_count = 0;    // atoms in the table
+
 static name_atom* sentinel = nullptr;
 
 // The text arena: the chunk being filled and the room left in it.
@@ -27,10 +38,60 @@ uint32_t name_hash(const char* text, size_t length) {
     return h;
 }
 
+// Sets the bucket count in use.
+static void use_bucket_count(uint32_t step) {
+    bucket_step = step;
+    bucket_count = bucket_counts[step];
+    bucket_magic = UINT64_MAX / bucket_count + 1;
+}
+
+// The bucket of a hash: hash % bucket_count, by two multiplications instead of a
+// division (exact for every 32-bit hash and count).
+static inline uint32_t bucket_of(uint32_t hash) {
+    uint64_t fraction = bucket_magic * hash;
+    return uint32_t((static_cast<unsigned __int128>(fraction) * bucket_count) >> 64);
+}
+
+uint32_t name_bucket_count() {
+    return bucket_count;
+}
+
 void name_table_init() {
-    name_buckets = static_cast<name_atom**>(getmem(NAME_TABLE_BUCKETS * sizeof(name_atom*)));
+    use_bucket_count(0);
+    atom_count = 0;
+    name_buckets = static_cast<name_atom**>(getmem(bucket_count * sizeof(name_atom*)));
     chunk_free = nullptr;
     chunk_room = 0;
+}
+
+// Moves every atom into a table of the next bucket count. Within a new chain the atoms
+// of one old chain keep their order. The old array stays in the pooled heap until the
+// compilation's memory goes: a late phase may run on a heap of its own, where the block
+// must not be freed.
+static void grow_buckets() {
+    uint32_t old_count = bucket_count;
+    name_atom** old_buckets = name_buckets;
+    name_atom** buckets =
+        static_cast<name_atom**>(getmem(bucket_counts[bucket_step + 1] * uint32_t(sizeof(name_atom*))));
+    use_bucket_count(bucket_step + 1);
+    name_buckets = buckets;
+    for (uint32_t i = 0; i < old_count; ++i) {
+        // Reversed first, so that prepending each atom restores the chain's order.
+        name_atom* reversed = nullptr;
+        for (name_atom* a = old_buckets[i]; a != nullptr;) {
+            name_atom* next = a->next;
+            a->next = reversed;
+            reversed = a;
+            a = next;
+        }
+        for (name_atom* a = reversed; a != nullptr;) {
+            name_atom* next = a->next;
+            name_atom** bucket = &buckets[bucket_of(a->hash)];
+            a->next = *bucket;
+            *bucket = a;
+            a = next;
+        }
+    }
 }
 
 // A 0-terminated copy of the text in the arena. A text goes into the current chunk when
@@ -60,7 +121,7 @@ name_atom* intern_name(const char* text, size_t length) {
     if (!name_buckets) name_table_init();
     length = strnlen(text, length); // a name ends at its first 0 byte
     uint32_t h = name_hash(text, length);
-    name_atom** bucket = &name_buckets[h % NAME_TABLE_BUCKETS];
+    name_atom** bucket = &name_buckets[bucket_of(h)];
     for (name_atom* a = *bucket; a; a = a->next)
         if (a->hash == h && std::strncmp(a->text, text, length) == 0 && a->text[length] == '\0') return a;
     name_atom* atom = new_record<name_atom>();
@@ -68,6 +129,8 @@ name_atom* intern_name(const char* text, size_t length) {
     atom->hash = h;
     atom->next = *bucket;
     *bucket = atom;
+    if (++atom_count > bucket_count && bucket_step + 1 < sizeof bucket_counts / sizeof bucket_counts[0])
+        grow_buckets();
     return atom;
 }
 

@@ -52,20 +52,26 @@ struct name_binding {
 };
 static_assert(sizeof(name_binding) == 48, "name_binding layout");
 
-constexpr uint32_t NAME_TABLE_BUCKETS = 1279;
+constexpr uint32_t NAME_TABLE_BUCKETS = 1279;   // buckets of a new (empty) table
 constexpr uint32_t NAME_TEXT_CHUNK = 1025;       // bytes of one chunk of the text arena
 constexpr uint32_t NAME_HASH_MULTIPLIER = 65599; // 0x1003F
 
-// The buckets (NAME_TABLE_BUCKETS atom chains, newest first) and the head of the scope
-// chain. Both are made by the initialisers below.
+// The buckets (name_bucket_count() atom chains; a new atom goes to the front of its
+// chain) and the head of the scope chain. Both are made by the initialisers below. The
+// table starts with NAME_TABLE_BUCKETS buckets and grows to a larger prime count
+// whenever it holds more atoms than buckets; an atom's bucket is its hash modulo the
+// count.
 extern name_atom** name_buckets;
 extern name_atom* scope_head;
+
+// The number of buckets now.
+uint32_t name_bucket_count();
 
 // The hash of a text: h = h * 65599 + c over its bytes, each taken as a signed 8-bit
 // number, in 32-bit unsigned arithmetic, starting at 0.
 uint32_t name_hash(const char* text, size_t length);
 
-// Allocates the empty buckets and empties the text arena.
+// Allocates the empty buckets (NAME_TABLE_BUCKETS of them) and empties the text arena.
 void name_table_init();
 
 // The atom of the text (0-terminated, or the first `length` bytes up to any 0 byte):

@@ -57,6 +57,44 @@ TEST_F(NameTableTest, NewAtomsGoToTheFrontOfTheirBucket) {
     EXPECT_EQ(name_buckets[175], ha);
 }
 
+// The table grows past one atom per bucket to the next prime count (1279, 5119, 20477):
+// every atom stays the one atom of its text, keeps its binding and sits in the chain
+// of its hash modulo the count now in use.
+TEST_F(NameTableTest, TableGrowsAndKeepsEveryAtom) {
+    ASSERT_EQ(name_bucket_count(), NAME_TABLE_BUCKETS);
+    name_atom* bound = intern_name("Bound");
+    name_binding* binding = bind_name(bound, BIND_TYPEREFERENCE);
+    std::vector<std::string> texts;
+    std::vector<name_atom*> atoms;
+    std::vector<uint32_t> counts_seen;
+    for (int i = 0; i < 6000; ++i) {
+        texts.push_back("Name-" + std::to_string(i));
+        atoms.push_back(intern_name(texts.back().c_str()));
+        if (counts_seen.empty() || counts_seen.back() != name_bucket_count()) counts_seen.push_back(name_bucket_count());
+    }
+    // About 1,280 atoms fill the first table (the keyword atoms are in it as well), about
+    // 5,120 the second.
+    EXPECT_EQ(counts_seen, (std::vector<uint32_t>{1279, 5119, 20477}));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(intern_name(texts[i].c_str()), atoms[i]);
+        bool in_chain = false;
+        for (name_atom* a = name_buckets[atoms[i]->hash % name_bucket_count()]; a != nullptr && !in_chain; a = a->next)
+            in_chain = a == atoms[i];
+        EXPECT_TRUE(in_chain);
+    }
+    EXPECT_EQ(intern_name("Bound"), bound);
+    EXPECT_EQ(bound->binding, binding);
+    EXPECT_EQ(find_binding(bound, BIND_TYPEREFERENCE), binding);
+    // A new atom still goes to the front of its chain in the grown table.
+    name_atom* late = intern_name("Late-name");
+    EXPECT_EQ(name_buckets[late->hash % name_bucket_count()], late);
+    // A new compilation's table starts small again.
+    name_table_init();
+    EXPECT_EQ(name_bucket_count(), NAME_TABLE_BUCKETS);
+    EXPECT_NE(intern_name("Name-1"), atoms[1]);
+}
+
 TEST_F(NameTableTest, TextThatExactlyFillsTheChunkStaysInIt) {
     name_table_init(); // an empty arena: the next text starts a chunk
     std::string first(100, 'a');

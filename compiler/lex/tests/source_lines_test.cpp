@@ -118,6 +118,64 @@ TEST_F(SourceLines, ModuleOfALine) {
     module_list = nullptr;
 }
 
+// While a module is parsed every listed module has ended: the walk by the current line
+// finds none and gives the module being parsed. Modules listed after that walk (the one
+// just read, a record made by a reference before its definition) are still found, and a
+// walk back to an earlier line starts from the front again.
+TEST_F(SourceLines, CurrentModuleWhileTheListHasEnded) {
+    module_record m1{};
+    m1.name_text = "M1";
+    m1.end_line = 10;
+    module_record m2{};
+    m2.name_text = "M2";
+    m2.end_line = 20;
+    module_record m3{};
+    m3.name_text = "M3";
+    module_record m4{};
+    m4.name_text = "M4";
+    module_list_cell fourth{&m4, nullptr};
+    module_list_cell third{&m3, nullptr};
+    module_list_cell second{&m2, nullptr};
+    module_list_cell first{&m1, &second};
+    module_list = &first;
+    module_being_parsed = &m3;
+    for (int32_t line : {22, 25, 30}) {
+        current_token.line = line;
+        EXPECT_EQ(current_module(), &m3) << line;
+    }
+    // M3 is read up to line 40 and listed; M4 is listed before its definition.
+    m3.end_line = 40;
+    second.next = &third;
+    third.next = &fourth;
+    module_being_parsed = nullptr;
+    struct {
+        int32_t line;
+        module_record* expected;
+    } rows[] = {{35, &m3}, {40, &m3}, {45, &m4}, {50, &m4}, {15, &m2}, {5, &m1}, {31, &m3}};
+    for (const auto& row : rows) {
+        current_token.line = row.line;
+        EXPECT_EQ(current_module(), row.expected) << row.line;
+    }
+    // M4 is read up to line 60; M5, not listed yet, is parsed, with a token read ahead
+    // and then the walk back to the current one; after it, the lines of the listed
+    // modules are theirs again.
+    m4.end_line = 60;
+    module_record m5{};
+    m5.name_text = "M5";
+    module_being_parsed = &m5;
+    for (int32_t line : {70, 72, 71, 61}) {
+        current_token.line = line;
+        EXPECT_EQ(current_module(), &m5) << line;
+    }
+    module_being_parsed = nullptr;
+    for (const auto& row : {std::make_pair(38, &m3), std::make_pair(55, &m4), std::make_pair(45, &m4),
+                            std::make_pair(64, static_cast<module_record*>(nullptr))}) {
+        current_token.line = row.first;
+        EXPECT_EQ(current_module(), row.second) << row.first;
+    }
+    module_list = nullptr;
+}
+
 TEST_F(SourceLines, TokenOffsets) {
     input.open("AB CD\nEF\n");
     next_token();
