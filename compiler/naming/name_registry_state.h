@@ -235,10 +235,11 @@ inline void node_leaves_use(name_node* node) {
 // oldest node is one of them stands for them): the nodes of the pass are sorted by bucket
 // first, so that most of the walk reads small arrays in order instead of stepping along
 // links all over the entries, of which most are out of use after many qualifications.
-// The nodes that the visits insert into later buckets are not stepped to along the links
-// either (each step would wait for an entry somewhere among the newer ones): they are
-// gathered by group of buckets, and sorted by bucket, newest first, when the walk comes to
-// their group; those inserted into the group being walked, few, are kept in lists.
+// The nodes that the visits insert into later groups of buckets are not stepped to along
+// the links either (each step would wait for an entry somewhere among the newer ones):
+// they are gathered by group, and sorted by bucket, newest first, when the walk comes to
+// their group; only those inserted into the group being walked, few, are stepped to along
+// the links.
 template <typename Visit, typename Passed>
 void for_each_bucket_in_use(Visit visit, Passed passed) {
     if (registry.bucket_heads.empty()) return;
@@ -291,41 +292,27 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
         return;
     }
     // The nodes inserted during the pass: `taken` counts the entries looked at; those of a
-    // later group wait in its array, oldest first; the group being walked holds its own
-    // sorted by bucket, newest first, at turn_start[bucket % GROUP] ..; the ones inserted
-    // into it meanwhile are in lists by bucket, newest first (1 + the index of a list's
-    // head, 0 for none).
+    // later group of buckets wait in its array, oldest first; the group being walked holds
+    // its own sorted by bucket, newest first, at turn_start[bucket % GROUP] ...
     struct inserted_node {
         name_node* node;
         uint32_t serial;
-        uint32_t bucket; // in the current table; in a list, the next of the list
+        uint32_t bucket; // in the current table
     };
     std::vector<std::vector<inserted_node>> waiting;
     std::vector<inserted_node> turn;
     uint32_t turn_start[GROUP + 1] = {};
-    std::vector<inserted_node> late;
-    uint32_t late_head[GROUP] = {};
     uint32_t taken = uint32_t(registry.entries.size());
-    // Takes the entries inserted since the last call, at the turn of bucket `b`: those of
-    // `b` and the later buckets (an earlier one is past); the ones of the group of `b` go
-    // to its lists unless its turn has not come yet (`before_group`).
-    auto take_inserted = [&](uint32_t b, bool before_group) {
-        if (waiting.empty()) waiting.resize((size_t(NAME_BUCKETS) + GROUP - 1) / GROUP);
-        const uint32_t group = b / GROUP;
+    for (uint32_t group_first = 0; group_first < uint32_t(NAME_BUCKETS); group_first += GROUP) {
+        // The nodes inserted since the last group's turn are taken: those of this group or a
+        // later one (an earlier one is past).
+        if (taken < registry.entries.size() && waiting.empty())
+            waiting.resize((size_t(NAME_BUCKETS) + GROUP - 1) / GROUP);
         for (const uint32_t inserted = uint32_t(registry.entries.size()); taken < inserted; ++taken) {
             const registry_state::bucket_entry& entry = registry.entries[taken];
             uint32_t e = entry.bucket - first;
-            if (e < b || e >= uint32_t(NAME_BUCKETS)) continue;
-            if (before_group || e / GROUP != group) {
-                waiting[e / GROUP].push_back({entry.node, taken + 1, e});
-            } else {
-                late.push_back({entry.node, taken + 1, late_head[e % GROUP]});
-                late_head[e % GROUP] = uint32_t(late.size());
-            }
+            if (e >= group_first && e < uint32_t(NAME_BUCKETS)) waiting[e / GROUP].push_back({entry.node, taken + 1, e});
         }
-    };
-    for (uint32_t group_first = 0; group_first < uint32_t(NAME_BUCKETS); group_first += GROUP) {
-        if (taken < registry.entries.size()) take_inserted(group_first, true);
         if (!waiting.empty()) {
             // The group's turn: its waiting nodes sorted by bucket, newest first.
             std::vector<inserted_node>& group_nodes = waiting[group_first / GROUP];
@@ -342,21 +329,19 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
             for (size_t k = group_nodes.size(); k > 0; --k)
                 turn[place[group_nodes[k - 1].bucket % GROUP]++] = group_nodes[k - 1];
             std::vector<inserted_node>().swap(group_nodes);
-            late.clear();
-            for (uint32_t& head : late_head)
-                head = 0;
         }
+        // The nodes inserted into the group while it is walked are newer: few, along the links.
+        const uint32_t group_taken = taken;
         const uint32_t group_end = std::min(group_first + GROUP, uint32_t(NAME_BUCKETS));
         for (uint32_t b = group_first; b < group_end; ++b) {
             const uint32_t j = b - group_first;
-            if (taken < registry.entries.size()) take_inserted(b, false);
             // First the nodes inserted into the group while it is walked, then the others
             // inserted during the pass (all newer than the sorted ones): the newest first.
-            for (uint32_t q = late_head[j]; q != 0; q = late[q - 1].bucket) {
-                if (registry.in_use[late[q - 1].serial - 1] == 0)
+            for (uint32_t s = registry.bucket_heads[size_t(first + b)]; s > group_taken; s = registry.entries[s - 1].older) {
+                if (registry.in_use[s - 1] == 0)
                     passed();
                 else
-                    visit(late[q - 1].node); // may insert nodes, and so move the entries
+                    visit(registry.entries[s - 1].node); // may insert nodes, and so move the entries
             }
             for (uint32_t k = turn_start[j], end = turn_start[j + 1]; k < end; ++k) {
                 if (k + PREFETCH_AHEAD < end) __builtin_prefetch(turn[k + PREFETCH_AHEAD].node);
