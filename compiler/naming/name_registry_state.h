@@ -243,7 +243,7 @@ inline void node_leaves_use(name_node* node) {
 template <typename Visit, typename Passed>
 void for_each_bucket_in_use(Visit visit, Passed passed) {
     if (registry.bucket_heads.empty()) return;
-    constexpr size_t PREFETCH_AHEAD = 8;
+    constexpr size_t PREFETCH_AHEAD = 16;
     constexpr uint32_t GROUP = 64; // buckets of a group of inserted nodes
     const uint32_t first = registry.current == registry.secondary ? uint32_t(NAME_BUCKETS) : 0u;
     const uint32_t table = registry.current == registry.secondary ? 1 : 0;
