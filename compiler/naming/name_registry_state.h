@@ -306,14 +306,18 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
     for (uint32_t group_first = 0; group_first < uint32_t(NAME_BUCKETS); group_first += GROUP) {
         // The nodes inserted since the last group's turn are taken: those of this group or a
         // later one (an earlier one is past).
-        if (taken < registry.entries.size() && waiting.empty())
+        if (taken < registry.entries.size() && waiting.empty()) {
             waiting.resize((size_t(NAME_BUCKETS) + GROUP - 1) / GROUP);
+            for (size_t g = group_first / GROUP; g < waiting.size(); ++g)
+                waiting[g].reserve(16); // spares the smallest steps of growth
+        }
         for (const uint32_t inserted = uint32_t(registry.entries.size()); taken < inserted; ++taken) {
             const registry_state::bucket_entry& entry = registry.entries[taken];
             uint32_t e = entry.bucket - first;
-            if (e >= group_first && e < uint32_t(NAME_BUCKETS)) waiting[e / GROUP].push_back({entry.node, taken + 1, e});
+            if (e < group_first || e >= uint32_t(NAME_BUCKETS)) continue;
+            waiting[e / GROUP].push_back({entry.node, taken + 1, e});
         }
-        if (!waiting.empty()) {
+        if (!waiting.empty() && (!waiting[group_first / GROUP].empty() || !turn.empty())) {
             // The group's turn: its waiting nodes sorted by bucket, newest first.
             std::vector<inserted_node>& group_nodes = waiting[group_first / GROUP];
             turn.resize(group_nodes.size());
