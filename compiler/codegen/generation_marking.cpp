@@ -201,9 +201,9 @@ void mark_for_generation(type_node* t, bool inherit, bool forced, int32_t level)
     if (t == nullptr) return;
     depth_guard depth;
     if (depth.too_deep()) return;
-    // A node marked at the strongest level or being visited stays as it is whatever the
-    // level below makes of it: the test reads only the node's marks, not its form or its
-    // parts.
+    // A node marked at the strongest level, or being visited, is left as it is whatever
+    // level the tests below would choose: this test reads only the node's marks, not its
+    // form or its parts.
     uint8_t state = t->generation_state;
     if (!forced ? state == GENERATION_NEEDED || state == GENERATION_VISITING
                 : state == GENERATION_VISITING || (state == GENERATION_NEEDED && t->generation_forced != 0))
