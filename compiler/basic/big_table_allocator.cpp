@@ -2,6 +2,7 @@
 #include "compiler/basic/big_table_allocator.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <sys/mman.h>
 
@@ -80,6 +81,48 @@ void big_table_give_back(void* room, size_t bytes) noexcept {
     spares = spare;
     ++spare_count;
     spare_bytes += mapped;
+}
+
+size_t big_table_room_bytes(size_t bytes) noexcept {
+    if (!BIG_TABLE_MAPPINGS || bytes < BIG_TABLE_SMALLEST_MAPPED || bytes > size_t(-1) - STRETCH) return bytes;
+    return mapped_bytes(bytes);
+}
+
+void* big_table_grow(void* room, size_t old_bytes, size_t new_bytes) {
+    if (room == nullptr) return big_table_take(new_bytes);
+    bool mapped = BIG_TABLE_MAPPINGS && old_bytes >= BIG_TABLE_SMALLEST_MAPPED;
+    if (mapped && new_bytes <= size_t(-1) - STRETCH && mapped_bytes(new_bytes) == mapped_bytes(old_bytes))
+        return room; // the mapping holds the new size already
+    void* grown = big_table_take(new_bytes);
+    if (mapped) {
+        // The new mapping's front pages move to a place of their own (kept for reuse as
+        // the old room would have been), and the old room's pages take their place.
+        size_t moved = mapped_bytes(old_bytes);
+        void* aside = map_on_huge_page_boundary(moved);
+        if (aside != nullptr) {
+            bool front_aside =
+                mremap(grown, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, aside) != MAP_FAILED;
+            if (front_aside && mremap(room, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, grown) != MAP_FAILED) {
+                big_table_give_back(aside, moved);
+                return grown;
+            }
+            if (front_aside &&
+                mremap(aside, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+                // The new mapping's front stays empty: fresh pages fill it before the copy.
+                munmap(aside, moved);
+                if (mmap(grown, moved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+                    MAP_FAILED) {
+                    munmap(grown, mapped_bytes(new_bytes));
+                    throw std::bad_alloc();
+                }
+            } else if (!front_aside) {
+                munmap(aside, moved);
+            }
+        }
+    }
+    std::memcpy(grown, room, old_bytes);
+    big_table_give_back(room, old_bytes);
+    return grown;
 }
 
 size_t big_table_spare_count() {
