@@ -235,7 +235,8 @@ const name_chain* chain_find(bool secondary, int32_t bucket, const char* text) {
 }
 
 name_node* chain_owner_newest(const name_chain* chain, const gen_type* owner) {
-    if (!chain->many_owners) return chain->newest_field != nullptr && chain->field_owner == owner ? chain->newest_field : nullptr;
+    if (!chain->many_owners)
+        return chain->newest_field != nullptr && chain->field_owner == owner ? chain->newest_field : nullptr;
     name_node** place = owner_place(chain, owner);
     return place != nullptr ? *place : nullptr;
 }

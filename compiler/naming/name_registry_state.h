@@ -23,9 +23,9 @@ struct name_chain {
     bool directive_names;  // a node of the chain carries NAME_BY_DIRECTIVE
     // Whether the fields of the chain have several owners. Until the second owner comes,
     // the owner list of the fields' one owner is the field list itself, and the chain
-    // keeps that owner instead of an entry of the registry's owner set: nearly every
-    // chain of a qualified text holds the fields of one owner, and a probe of the big set
-    // is a cache miss. From the second owner on, every owner list is in the set.
+    // keeps that owner instead of an entry of the registry's owner set: many chains never
+    // hold fields of a second owner, and a probe of the big set is a cache miss. From the
+    // second owner on, every owner list is in the set.
     bool many_owners;
     const gen_type* field_owner; // the owner of every field while !many_owners
     name_node* newest_field;
