@@ -84,7 +84,8 @@ void big_table_give_back(void* room, size_t bytes) noexcept {
 }
 
 size_t big_table_room_bytes(size_t bytes) noexcept {
-    if (!BIG_TABLE_MAPPINGS || bytes < BIG_TABLE_SMALLEST_MAPPED || bytes > size_t(-1) - STRETCH) return bytes;
+    if (!BIG_TABLE_MAPPINGS || bytes < BIG_TABLE_SMALLEST_MAPPED || bytes > size_t(-1) - STRETCH)
+        return bytes;
     return mapped_bytes(bytes);
 }
 
@@ -102,7 +103,8 @@ void* big_table_grow(void* room, size_t old_bytes, size_t new_bytes) {
         if (aside != nullptr) {
             bool front_aside =
                 mremap(grown, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, aside) != MAP_FAILED;
-            if (front_aside && mremap(room, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, grown) != MAP_FAILED) {
+            if (front_aside &&
+                mremap(room, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, grown) != MAP_FAILED) {
                 big_table_give_back(aside, moved);
                 return grown;
             }
@@ -110,8 +112,8 @@ void* big_table_grow(void* room, size_t old_bytes, size_t new_bytes) {
                 mremap(aside, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
                 // The new mapping's front stays empty: fresh pages fill it before the copy.
                 munmap(aside, moved);
-                if (mmap(grown, moved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
-                    MAP_FAILED) {
+                if (mmap(grown, moved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                         0) == MAP_FAILED) {
                     munmap(grown, mapped_bytes(new_bytes));
                     throw std::bad_alloc();
                 }

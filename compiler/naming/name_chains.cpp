@@ -53,7 +53,8 @@ name_node** owner_place(const name_chain* chain, const gen_type* owner) {
 
 // Makes a field the newest of its owner's list in the chain, whose newest field before it
 // was `previous`; returns the next older field of that owner. In place in link_newest.
-[[gnu::always_inline]] inline name_node* push_owner_list(name_chain* chain, name_node* previous, name_node* node) {
+[[gnu::always_inline]] inline name_node* push_owner_list(name_chain* chain, name_node* previous,
+                                                         name_node* node) {
     if (!chain->many_owners) {
         if (previous == nullptr || chain->field_owner == node->owner) {
             chain->field_owner = node->owner;

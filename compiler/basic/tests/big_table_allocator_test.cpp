@@ -121,7 +121,8 @@ TEST_F(BigTableAllocator, GrowingKeepsTheBytesAcrossEverySizeClass) {
         size_t from, to;
     };
     // Small to small, small to mapped, mapped to more stretches, and within its stretches.
-    const step steps[] = {{4096, 100000}, {100000, 3 * MB}, {3 * MB, 9 * MB}, {5 * MB, 6 * MB - 8}, {MB, 2 * MB}};
+    const step steps[] = {
+        {4096, 100000}, {100000, 3 * MB}, {3 * MB, 9 * MB}, {5 * MB, 6 * MB - 8}, {MB, 2 * MB}};
     for (const step& s : steps) {
         SCOPED_TRACE(s.to);
         void* room = big_table_take(s.from);
@@ -156,7 +157,8 @@ TEST_F(BigTableAllocator, GrowingAMappingKeepsThePagesItReplacesForReuse) {
     EXPECT_EQ(grown, kept) << "the kept mapping of the new size serves the growth";
     EXPECT_TRUE(holds_pattern(grown, 4 * MB, 5)) << "the old bytes lead the grown room";
     // The tail is the kept mapping's own (the pages it had), the front its old room's.
-    EXPECT_TRUE(holds_pattern(static_cast<char*>(grown) + 4 * MB, 4 * MB, 77 + (4 * MB / 8) * 0x9E3779B97F4A7C15ull));
+    EXPECT_TRUE(
+        holds_pattern(static_cast<char*>(grown) + 4 * MB, 4 * MB, 77 + (4 * MB / 8) * 0x9E3779B97F4A7C15ull));
     // The kept mapping's front pages are kept in the old room's place, under its size.
     EXPECT_EQ(big_table_spare_count(), 1u);
     EXPECT_EQ(big_table_spare_bytes(), 4 * MB);

@@ -188,7 +188,8 @@ TEST_F(NameChainsTest, OwnerListsFollowTheFieldsAsAChainGainsOwners) {
         SCOPED_TRACE(c.text);
         std::vector<name_node*> fields;
         for (int owner : c.owners) {
-            name_node* node = name_node_new(c.text, nullptr, owner < 0 ? NAME_TYPE : NAME_FIELD, nullptr, false);
+            name_node* node =
+                name_node_new(c.text, nullptr, owner < 0 ? NAME_TYPE : NAME_FIELD, nullptr, false);
             if (owner >= 0) node->owner = owners_[owner];
             registry_insert(node);
             if (owner >= 0) fields.push_back(node);
@@ -204,8 +205,8 @@ TEST_F(NameChainsTest, OwnerListsFollowTheFieldsAsAChainGainsOwners) {
                 for (name_node* x : scan)
                     if (x->kind == NAME_FIELD && x->owner == owner) expected.push_back(x);
                 std::vector<name_node*> listed;
-                for (name_node* x = chain_owner_newest(chain, owner); x != nullptr && listed.size() <= scan.size();
-                     x = x->owner_next)
+                for (name_node* x = chain_owner_newest(chain, owner);
+                     x != nullptr && listed.size() <= scan.size(); x = x->owner_next)
                     listed.push_back(x);
                 EXPECT_EQ(listed, expected);
             }
