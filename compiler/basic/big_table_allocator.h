@@ -34,9 +34,9 @@ constexpr bool BIG_TABLE_MAPPINGS = true;
 #endif
 // Room for `new_bytes` bytes (more than `old_bytes`) whose first `old_bytes` bytes hold
 // what `room`, which big_table_take gave for `old_bytes`, held; `room` is given back. A
-// mapped room does not copy its bytes: its pages are moved to the front of the new
-// mapping, and the pages they replace are kept for reuse in their place. Throws
-// std::bad_alloc when the system has no room (and `room` stays as it was).
+// mapped room growing into a kept mapping does not copy its bytes: its pages are moved to
+// the front of that mapping, and the pages they replace are kept for reuse in their place.
+// Throws std::bad_alloc when the system has no room (and `room` stays as it was).
 void* big_table_grow(void* room, size_t old_bytes, size_t new_bytes);
 // The bytes that a request of `bytes` really gets (a mapping is whole stretches of 2 MiB):
 // a holder may use them all and give them back under that size.

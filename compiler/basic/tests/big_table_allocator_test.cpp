@@ -164,12 +164,27 @@ TEST_F(BigTableAllocator, GrowingAMappingKeepsThePagesItReplacesForReuse) {
     EXPECT_EQ(big_table_spare_bytes(), 4 * MB);
     void* again = big_table_take(4 * MB);
     EXPECT_TRUE(on_stretch_boundary(again));
+    EXPECT_NE(again, room) << "the old room's range gave its pages away";
     // (Past the first line, where a kept mapping holds its bookkeeping.)
     EXPECT_TRUE(holds_pattern(static_cast<char*>(again) + 64, 4 * MB - 64, 77 + 8 * 0x9E3779B97F4A7C15ull))
         << "the pages moved aside are the kept mapping's front";
     EXPECT_EQ(big_table_spare_count(), 0u);
     big_table_give_back(again, 4 * MB);
     big_table_give_back(grown, 8 * MB);
+
+    // Without a kept mapping of the new size the bytes are copied into a fresh one, and
+    // the old room itself is kept.
+    big_table_release_spares();
+    void* small = big_table_take(2 * MB);
+    fill_pattern(small, 2 * MB, 3);
+    void* fresh = big_table_grow(small, 2 * MB, 6 * MB);
+    EXPECT_NE(fresh, small);
+    EXPECT_TRUE(holds_pattern(fresh, 2 * MB, 3));
+    EXPECT_EQ(big_table_spare_count(), 1u);
+    EXPECT_EQ(big_table_spare_bytes(), 2 * MB);
+    EXPECT_EQ(big_table_take(2 * MB), small) << "the old room is kept whole";
+    big_table_give_back(small, 2 * MB);
+    big_table_give_back(fresh, 6 * MB);
 }
 
 TEST_F(BigTableAllocator, AnArrayKeepsItsContentsAsItGrowsIntoMappings) {
