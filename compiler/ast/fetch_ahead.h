@@ -1,13 +1,12 @@
-// Fetches ahead for the walks over component lists, value lists and named-number lists:
-// once the trees no longer stay in the cache, the first read of each member's record and
-// of what it holds would otherwise be a wait of its own, one after the other. The fetches
+// Fetches ahead for the walks over component lists: once the trees no longer stay in the
+// cache, the first read of each member's record and of its type would otherwise be a wait
+// of its own, one after the other. The fetches
 // are hints only; what the walks read and do is the same with or without them.
 #pragma once
 
 #include <cstddef>
 
 #include "compiler/ast/type_node.h"
-#include "compiler/ast/value_node.h"
 
 // Starts fetching the lines of a member's record (none: nothing) that the walks read: its
 // links and kind, and its line and flags.
@@ -27,13 +26,14 @@ inline void fetch_type_node(const type_node* type) {
     __builtin_prefetch(bytes + sizeof(type_node) - 1);
 }
 
-// Starts fetching the lines of a value node (none: nothing) that the walks read first: its
-// type and name, and its line, flags and visit byte.
-inline void fetch_value_node(const value_node* value) {
-    if (value == nullptr) return;
-    __builtin_prefetch(value);
-    __builtin_prefetch(&value->line);
-    __builtin_prefetch(&value->visit);
+// At the start of a member's walk: starts fetching the next member's type and the record
+// of the member after it. The next member's record was fetched in the same way one member
+// earlier, so both fetches have a whole member's walk to arrive in.
+inline void fetch_ahead_of_member(const component_record* member) {
+    const component_record* next = member->next;
+    if (next == nullptr) return;
+    fetch_type_node(next->type);
+    fetch_member_record(next->next);
 }
 
 // While one member of a list is walked: starts fetching the next member's record, so that

@@ -280,11 +280,8 @@ const value_node* named_entry_walked = nullptr;
 void walk_named_numbers(named_number_cell* first) {
     const value_node* outer = named_entry_walked;
     for (named_number_cell* cell = first; cell != nullptr; cell = cell->next) {
-        // The next cell comes in while this entry is walked, the next entry once it is.
-        if (cell->next != nullptr) __builtin_prefetch(cell->next);
         named_entry_walked = cell->entry;
         walk_value(&cell->entry);
-        if (cell->next != nullptr) fetch_value_node(cell->next->entry);
     }
     named_entry_walked = outer;
 }
@@ -293,26 +290,6 @@ void walk_named_numbers(named_number_cell* first) {
 // visitor may keep the slot beyond the walk of the value).
 void walk_value_item(void*& item) {
     walk_value(reinterpret_cast<value_node**>(&item));
-}
-
-// Walks the component values of a SEQUENCE or SET value in list order.
-void walk_named_values(named_value* first) {
-    for (named_value* cell = first; cell != nullptr; cell = cell->next) {
-        // The next cell comes in while this value is walked, the next value once it is.
-        if (cell->next != nullptr) __builtin_prefetch(cell->next);
-        walk_value(&cell->value);
-        if (cell->next != nullptr) fetch_value_node(cell->next->value);
-    }
-}
-
-// Walks the values of a value list (the elements of a SEQUENCE OF or SET OF value) in
-// list order, each cell's item word being the slot.
-void walk_value_cells(list_cell* first) {
-    for (list_cell* cell = first; cell != nullptr; cell = cell->next) {
-        if (cell->next != nullptr) __builtin_prefetch(cell->next);
-        walk_value_item(cell->item);
-        if (cell->next != nullptr) fetch_value_node(static_cast<const value_node*>(cell->next->item));
-    }
 }
 
 // Whether the walkers enter a child. They leave alone the children that repeat another
@@ -337,8 +314,8 @@ const child_leaf_visitor walker_leaves = {
 
 // Walks what one child slot holds, when the walkers enter it: a type, value or chain at
 // once, component lists and named numbers by their own walks (item names and contexts,
-// entries told from references), value lists by their own loops (which fetch ahead), a
-// MACRO instance's type through its record, and the rest leaf by leaf.
+// entries told from references), a MACRO instance's type through its record, and the
+// rest leaf by leaf.
 void walk_child(const record_child& child) {
     if (!walker_enters(child)) return;
     switch (child.kind) {
@@ -356,12 +333,6 @@ void walk_child(const record_child& child) {
         break;
     case CHILD_NAMED_NUMBERS:
         walk_named_numbers(*child.slot.named_numbers);
-        break;
-    case CHILD_NAMED_VALUES:
-        walk_named_values(*child.slot.named_values);
-        break;
-    case CHILD_VALUE_CELLS:
-        walk_value_cells(*child.slot.cells);
         break;
     case CHILD_MACRO_INSTANCE:
         if (*child.slot.macro != nullptr) {
@@ -555,16 +526,13 @@ void walk_component_list(component_record* first) {
     int count = 0;
     for (component_record* component = first; component != nullptr; component = component->next) {
         ++count;
-        // The next member's record comes in while this member's type is walked, and the
-        // next member's type once that walk is done.
-        fetch_next_member(component);
+        fetch_ahead_of_member(component);
         position.restore_line_and_name();
         if (component->line > 1) set_current_token_line(component->line);
         current_item_name = component->name != nullptr ? component->name->text : unnamed_field_name(count);
         if (component->kind == COMPONENT_COMPONENTS_OF && sharing_walk)
             walk_context = WALK_CONTEXT_COMPONENTS_OF_TYPE;
         walk_type(&component->type);
-        fetch_next_member_type(component);
         if (walk_visitors.after_component_type != nullptr) walk_visitors.after_component_type(component);
         walk_context = context;
         walk_value(&component->default_value);

@@ -201,7 +201,7 @@ bool walk_structure(type_node* type, int32_t mark, int32_t context) {
     bool recursive = false;
     for (component_record* c = walked_components(type); c != nullptr; c = c->next) {
         ++position;
-        fetch_next_member(c);
+        fetch_ahead_of_member(c);
         if (c->kind == COMPONENT_COMPONENTS_OF) continue;
         if (c->line > 0) checker.line = c->line;
         bool optional = (c->flags & COMPONENT_OPTIONAL) != 0;
@@ -216,7 +216,6 @@ bool walk_structure(type_node* type, int32_t mark, int32_t context) {
             optional_scope scope(optional);
             leads_back = recursion_walk(c->type, set_field ? next_mark(mark) : mark, component_context);
         }
-        fetch_next_member_type(c);
         const int32_t closing = walk.closing_depth;
         walk.closing_depth = saved_closing;
         if (!leads_back) continue;
@@ -250,11 +249,9 @@ bool walk_choice(type_node* type, int32_t mark, int32_t context) {
     for (component_record* c = type->payload[0].component; c != nullptr; c = c->next) {
         ++position;
         ++count;
-        fetch_next_member(c);
+        fetch_ahead_of_member(c);
         if (c->line > 0) checker.line = c->line;
-        const bool leads_back = recursion_walk(c->type, mark, 13);
-        fetch_next_member_type(c);
-        if (!leads_back) {
+        if (!recursion_walk(c->type, mark, 13)) {
             walk.inside_optional = true; // a way out: the alternatives after it may recur
             continue;
         }
@@ -408,12 +405,10 @@ bool mark_structure(type_node* type, int32_t mark, bool under_pointer) {
     int32_t position = 0;
     for (component_record* c = walked_components(type); c != nullptr; c = c->next) {
         ++position;
-        fetch_next_member(c);
+        fetch_ahead_of_member(c);
         if (c->kind == COMPONENT_COMPONENTS_OF) continue;
         if (c->line > 0) checker.line = c->line;
-        const bool leads_back = marking_walk(c->type, mark, under_pointer);
-        fetch_next_member_type(c);
-        if (leads_back && !automatic_pointers_forbidden()) wrap_recursive_component(c);
+        if (marking_walk(c->type, mark, under_pointer) && !automatic_pointers_forbidden()) wrap_recursive_component(c);
         if (c->default_value != nullptr && (type->form == FORM_SEQUENCE || type->form == FORM_SET) &&
             default_is_infinite(c->default_value))
             report_error(ERROR_PLAIN, 0, checker.line, msg::A0576E, member_text(c, position));

@@ -111,9 +111,8 @@ bool constraint_test(constraint_node* elements, type_node* type);
 bool components_test(component_record* first) {
     bool found = false;
     for (component_record* c = first; c != nullptr; c = c->next) {
-        fetch_next_member(c);
+        fetch_ahead_of_member(c);
         INCOMPLETE_IF(type_test(c->type));
-        fetch_next_member_type(c);
         if (c->default_value != nullptr) INCOMPLETE_IF(value_test(c->default_value, c->type));
     }
     return found;
