@@ -1,7 +1,7 @@
 // Fetches ahead for the walks over component lists: once the trees no longer stay in the
 // cache, the first read of each member's record and of its type would otherwise be a wait
-// of its own, one after the other. The fetches
-// are hints only; what the walks read and do is the same with or without them.
+// of its own, one after the other. The fetches are hints only; what the walks read and do
+// is the same with or without them.
 #pragma once
 
 #include <cstddef>

@@ -53,6 +53,7 @@ void clear_trail() {
     trail = {};
     passed_constrained.clear();
 }
+
 uint8_t in_progress = 0;
 bool stop_at_field_types = false;
 
