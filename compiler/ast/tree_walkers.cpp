@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/fetch_ahead.h"
 #include "compiler/basic/heap.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/basic/option_queries.h"
@@ -355,7 +356,10 @@ void descend_type(type_node* type) {
     bool helper = helper_names_in_force();
     switch (type->form) {
     case FORM_TAGGED:
-        if (!compat_flag_set(COMPAT_V4_1_TYPESHARING) && type->payload[1].type != nullptr)
+        // Stored only when it changes: every walk passes here, and a line left clean need
+        // not be written back.
+        if (!compat_flag_set(COMPAT_V4_1_TYPESHARING) && type->payload[1].type != nullptr &&
+            type->payload[1].type->sharing_state != SHARING_UNDER_TAG)
             type->payload[1].type->sharing_state = SHARING_UNDER_TAG;
         break;
     case FORM_CLASS:
@@ -522,6 +526,7 @@ void walk_component_list(component_record* first) {
     int count = 0;
     for (component_record* component = first; component != nullptr; component = component->next) {
         ++count;
+        fetch_ahead_of_member(component);
         position.restore_line_and_name();
         if (component->line > 1) set_current_token_line(component->line);
         current_item_name = component->name != nullptr ? component->name->text : unnamed_field_name(count);

@@ -36,12 +36,24 @@ struct resolution_trail {
     type_node* first_reference;
     type_node* first_marked_reference;
     type_node* last_reference;
-    type_node* user_constraint_type;
     type_node* last_node;
     field_trail fields;
 };
 
 resolution_trail trail;
+
+// The constrained types with constraints that the latest resolution passed, in the order
+// passed. Whether one of them starts with a CONSTRAINED BY element is asked only now and
+// then, so the walk notes the nodes and leaves their constraint records unread: once the
+// trees no longer stay in the cache, reading each record would be a wait of its own.
+std::vector<const type_node*> passed_constrained;
+
+// Starts a new trail.
+void clear_trail() {
+    trail = {};
+    passed_constrained.clear();
+}
+
 uint8_t in_progress = 0;
 bool stop_at_field_types = false;
 
@@ -201,7 +213,8 @@ type_node* walk(type_node* t, int nested) {
         switch (t->form) {
         case FORM_REFERENCE: {
             bool alias = (t->flags & TYPE_FLAG_ALIAS) != 0;
-            if (t->payload[1].type && !alias) t->flags &= ~TYPE_FLAG_UNBOUND;
+            // Stored only when it changes: a line left clean need not be written back.
+            if (t->payload[1].type && !alias && (t->flags & TYPE_FLAG_UNBOUND)) t->flags &= ~TYPE_FLAG_UNBOUND;
             if (!nested && !trail.first_reference) trail.first_reference = t;
             if (alias && !trail.first_marked_reference) trail.first_marked_reference = t;
             trail.last_reference = t;
@@ -223,8 +236,7 @@ type_node* walk(type_node* t, int nested) {
                 else
                     search_contents(c);
             }
-            if (c && c->kind == CONSTRAINT_USER_DEFINED && !trail.user_constraint_type)
-                trail.user_constraint_type = t;
+            if (c) passed_constrained.push_back(t);
             t = t->payload[1].type;
             break;
         }
@@ -267,7 +279,7 @@ type_node* walk(type_node* t, int nested) {
 bool find_component_reports_extensions = false;
 
 type_node* resolve_type(type_node* type) {
-    trail = {};
+    clear_trail();
     int nested = in_progress;
     scoped_value<uint8_t> running(in_progress, 1);
     return walk(type, nested);
@@ -297,7 +309,11 @@ field_trail* resolve_field_trail() {
 }
 
 bool resolve_passed_constraint12() {
-    return trail.user_constraint_type != nullptr;
+    for (const type_node* t : passed_constrained) {
+        const constraint_node* c = t->payload[0].constraint;
+        if (c != nullptr && c->kind == CONSTRAINT_USER_DEFINED) return true;
+    }
+    return false;
 }
 
 void resolve_clear_last_node() {
@@ -342,11 +358,12 @@ type_node* expect_type_form(type_node* type, type_form form) {
 }
 
 void resolution_trail_clear() {
-    trail = {};
+    clear_trail();
 }
 
 void type_resolution_reset() {
     trail = {};
+    std::vector<const type_node*>().swap(passed_constrained);
     in_progress = 0;
     stop_at_field_types = false;
     probe = &probe_idle_placeholder;

@@ -2,6 +2,7 @@
 #include "compiler/basic/big_table_allocator.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <sys/mman.h>
 
@@ -33,6 +34,19 @@ void* map_stretches(size_t bytes) {
     return room;
 }
 
+// A kept mapping of `mapped` bytes, taken out of the kept ones; none when there is none.
+void* take_spare(size_t mapped) {
+    for (spare_room** link = &spares; *link != nullptr; link = &(*link)->next) {
+        if ((*link)->bytes != mapped) continue;
+        spare_room* spare = *link;
+        *link = spare->next;
+        --spare_count;
+        spare_bytes -= mapped;
+        return spare;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void* map_on_huge_page_boundary(size_t bytes) noexcept {
@@ -50,14 +64,7 @@ void* big_table_take(size_t bytes) {
     if (!BIG_TABLE_MAPPINGS || bytes < BIG_TABLE_SMALLEST_MAPPED) return ::operator new(bytes);
     if (bytes > size_t(-1) - STRETCH) throw std::bad_alloc();
     size_t mapped = mapped_bytes(bytes);
-    for (spare_room** link = &spares; *link != nullptr; link = &(*link)->next) {
-        if ((*link)->bytes != mapped) continue;
-        spare_room* spare = *link;
-        *link = spare->next;
-        --spare_count;
-        spare_bytes -= mapped;
-        return spare;
-    }
+    if (void* spare = take_spare(mapped)) return spare;
     void* room = map_stretches(mapped);
     if (room == nullptr) throw std::bad_alloc();
     return room;
@@ -80,6 +87,54 @@ void big_table_give_back(void* room, size_t bytes) noexcept {
     spares = spare;
     ++spare_count;
     spare_bytes += mapped;
+}
+
+size_t big_table_room_bytes(size_t bytes) noexcept {
+    if (!BIG_TABLE_MAPPINGS || bytes < BIG_TABLE_SMALLEST_MAPPED || bytes > size_t(-1) - STRETCH)
+        return bytes;
+    return mapped_bytes(bytes);
+}
+
+void* big_table_grow(void* room, size_t old_bytes, size_t new_bytes) {
+    if (room == nullptr) return big_table_take(new_bytes);
+    bool mapped = BIG_TABLE_MAPPINGS && old_bytes >= BIG_TABLE_SMALLEST_MAPPED;
+    if (mapped && new_bytes > size_t(-1) - STRETCH) throw std::bad_alloc();
+    if (mapped && mapped_bytes(new_bytes) == mapped_bytes(old_bytes))
+        return room; // the mapping holds the new size already
+    // A kept mapping of the new size takes the old room's pages in front instead of a copy
+    // of its bytes: its own front pages move to a place of their own and are kept in turn,
+    // as the old room would have been. A fresh mapping is copied into as by a vector, so
+    // that every kept mapping stays one whose pages were all touched.
+    void* spare = mapped ? take_spare(mapped_bytes(new_bytes)) : nullptr;
+    if (spare != nullptr) {
+        size_t moved = mapped_bytes(old_bytes);
+        void* aside = map_on_huge_page_boundary(moved);
+        if (aside != nullptr) {
+            bool front_aside =
+                mremap(spare, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, aside) != MAP_FAILED;
+            if (front_aside &&
+                mremap(room, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, spare) != MAP_FAILED) {
+                big_table_give_back(aside, moved);
+                return spare;
+            }
+            if (front_aside &&
+                mremap(aside, moved, moved, MREMAP_MAYMOVE | MREMAP_FIXED, spare) == MAP_FAILED) {
+                // The front of the kept mapping stays empty: fresh pages fill it before the copy.
+                munmap(aside, moved);
+                if (mmap(spare, moved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                         0) == MAP_FAILED) {
+                    munmap(spare, mapped_bytes(new_bytes));
+                    throw std::bad_alloc();
+                }
+            } else if (!front_aside) {
+                munmap(aside, moved);
+            }
+        }
+    }
+    void* grown = spare != nullptr ? spare : big_table_take(new_bytes);
+    std::memcpy(grown, room, old_bytes);
+    big_table_give_back(room, old_bytes);
+    return grown;
 }
 
 size_t big_table_spare_count() {

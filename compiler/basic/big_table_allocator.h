@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 // Maps `bytes` (a multiple of 2 MiB) of fresh memory, all zero, on a 2 MiB boundary, or
 // returns null. The compiler heap's chunks come from here too.
@@ -30,6 +32,15 @@ constexpr bool BIG_TABLE_MAPPINGS = false;
 #else
 constexpr bool BIG_TABLE_MAPPINGS = true;
 #endif
+// Room for `new_bytes` bytes (more than `old_bytes`) whose first `old_bytes` bytes hold
+// what `room`, which big_table_take gave for `old_bytes`, held; `room` is given back. A
+// mapped room growing into a kept mapping does not copy its bytes: its pages are moved to
+// the front of that mapping, and the pages they replace are kept for reuse in their place.
+// Throws std::bad_alloc when the system has no room (and `room` stays as it was).
+void* big_table_grow(void* room, size_t old_bytes, size_t new_bytes);
+// The bytes that a request of `bytes` really gets (a mapping is whole stretches of 2 MiB):
+// a holder may use them all and give them back under that size.
+size_t big_table_room_bytes(size_t bytes) noexcept;
 // Number of mappings kept for reuse, and their bytes (for tests).
 size_t big_table_spare_count();
 size_t big_table_spare_bytes();
@@ -56,4 +67,77 @@ struct big_table_allocator {
     bool operator!=(const big_table_allocator<U>&) const noexcept {
         return false;
     }
+};
+
+// A growing array of plain records over big_table_grow, for an array of many entries that
+// grows by appending: growing moves the pages of a big array instead of copying it.
+template <typename T>
+class big_table_array {
+    static_assert(std::is_trivially_copyable<T>::value, "the records are moved as bytes");
+
+public:
+    big_table_array() noexcept = default;
+    ~big_table_array() { release(); }
+    big_table_array(const big_table_array&) = delete;
+    big_table_array& operator=(const big_table_array&) = delete;
+    big_table_array(big_table_array&& other) noexcept { swap(other); }
+    big_table_array& operator=(big_table_array&& other) noexcept {
+        if (this != &other) {
+            release();
+            swap(other);
+        }
+        return *this;
+    }
+
+    size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    size_t capacity() const noexcept { return capacity_; }
+    T* data() noexcept { return data_; }
+    const T* data() const noexcept { return data_; }
+    T& operator[](size_t i) noexcept { return data_[i]; }
+    const T& operator[](size_t i) const noexcept { return data_[i]; }
+    T* begin() noexcept { return data_; }
+    T* end() noexcept { return data_ + size_; }
+    const T* begin() const noexcept { return data_; }
+    const T* end() const noexcept { return data_ + size_; }
+    T& back() noexcept { return data_[size_ - 1]; }
+
+    void push_back(const T& record) {
+        if (size_ == capacity_) grow();
+        data_[size_++] = record;
+    }
+    // Empties the array and gives its room back.
+    void release() noexcept {
+        if (data_ != nullptr) big_table_give_back(data_, capacity_ * sizeof(T));
+        data_ = nullptr;
+        size_ = capacity_ = 0;
+    }
+    void swap(big_table_array& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+private:
+    [[gnu::noinline]] void grow() {
+        size_t wanted = capacity_ == 0 ? 64 : 2 * capacity_;
+        if (wanted > size_t(-1) / 2 / sizeof(T)) throw std::bad_array_new_length();
+        // The whole room the request gets (a mapping's last stretch included).
+        size_t bytes = big_table_room_bytes(wanted * sizeof(T));
+        size_t capacity = bytes / sizeof(T);
+        if (BIG_TABLE_MAPPINGS && capacity_ * sizeof(T) >= BIG_TABLE_SMALLEST_MAPPED) {
+            data_ = static_cast<T*>(big_table_grow(data_, capacity_ * sizeof(T), capacity * sizeof(T)));
+        } else {
+            // A small array is copied record by record, as a vector does.
+            T* grown = static_cast<T*>(big_table_take(capacity * sizeof(T)));
+            for (size_t i = 0; i < size_; ++i)
+                grown[i] = data_[i];
+            if (data_ != nullptr) big_table_give_back(data_, capacity_ * sizeof(T));
+            data_ = grown;
+        }
+        capacity_ = capacity;
+    }
+    T* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
 };

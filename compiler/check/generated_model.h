@@ -228,6 +228,8 @@ enum : uint32_t {
 // A generated type.
 struct gen_type {
     int32_t kind;         // the type-kind code (0 until the representation builder sets it)
+    uint32_t naming_slot; // 1 + the place of the naming pass's record of the type (0: none yet);
+                          // kept beside the kind, which every naming step reads anyway
     type_info* info;      // the record it was made for
     void* node_word;      // the word the record keeps of its type node (type_info::type_word)
     type_node* node;      // the type node the record was built from

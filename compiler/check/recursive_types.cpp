@@ -14,6 +14,7 @@
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/directive_bits.h"
+#include "compiler/ast/fetch_ahead.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/type_node.h"
@@ -200,6 +201,7 @@ bool walk_structure(type_node* type, int32_t mark, int32_t context) {
     bool recursive = false;
     for (component_record* c = walked_components(type); c != nullptr; c = c->next) {
         ++position;
+        fetch_ahead_of_member(c);
         if (c->kind == COMPONENT_COMPONENTS_OF) continue;
         if (c->line > 0) checker.line = c->line;
         bool optional = (c->flags & COMPONENT_OPTIONAL) != 0;
@@ -247,6 +249,7 @@ bool walk_choice(type_node* type, int32_t mark, int32_t context) {
     for (component_record* c = type->payload[0].component; c != nullptr; c = c->next) {
         ++position;
         ++count;
+        fetch_ahead_of_member(c);
         if (c->line > 0) checker.line = c->line;
         if (!recursion_walk(c->type, mark, 13)) {
             walk.inside_optional = true; // a way out: the alternatives after it may recur
@@ -402,6 +405,7 @@ bool mark_structure(type_node* type, int32_t mark, bool under_pointer) {
     int32_t position = 0;
     for (component_record* c = walked_components(type); c != nullptr; c = c->next) {
         ++position;
+        fetch_ahead_of_member(c);
         if (c->kind == COMPONENT_COMPONENTS_OF) continue;
         if (c->line > 0) checker.line = c->line;
         if (marking_walk(c->type, mark, under_pointer) && !automatic_pointers_forbidden()) wrap_recursive_component(c);

@@ -201,20 +201,24 @@ void mark_for_generation(type_node* t, bool inherit, bool forced, int32_t level)
     if (t == nullptr) return;
     depth_guard depth;
     if (depth.too_deep()) return;
+    // A node marked at the strongest level, or being visited, is left as it is whatever
+    // level the tests below would choose: this test reads only the node's marks, not its
+    // form or its parts.
+    uint8_t state = t->generation_state;
+    if (!forced ? state == GENERATION_NEEDED || state == GENERATION_VISITING
+                : state == GENERATION_VISITING || (state == GENERATION_NEEDED && t->generation_forced != 0))
+        return;
     if (t->form == FORM_TYPE_FROM_OBJECT && (t->info == nullptr || t->target == nullptr)) return;
     if ((t->flags2 & TYPE_FLAG2_BUILTIN) != 0) level = GENERATION_NEEDED;
     if (t->form == FORM_REFERENCE && t->payload[1].type != nullptr && t->payload[1].type->form == FORM_CLASS)
         level = GENERATION_NEEDED;
 
-    uint8_t state = t->generation_state;
     if (!forced) {
         bool unmarked = state == GENERATION_UNMARKED;
         bool weaker = state >= GENERATION_CONTAINED && state > level;
         if (!unmarked && !weaker) return;
-    } else {
-        if (state == GENERATION_VISITING) return;
-        if (t->generation_forced != 0 && state == GENERATION_NEEDED) return;
-        if (state != GENERATION_UNMARKED && state <= level && t->generation_forced != 0) return;
+    } else if (state != GENERATION_UNMARKED && state <= level && t->generation_forced != 0) {
+        return;
     }
 
     t->generation_state = GENERATION_VISITING;

@@ -481,6 +481,14 @@ bool visit_dependencies(gen_type* t, const std::function<bool(gen_type*, bool)>&
 
 bool is_pointer_reference(const gen_type* g, int flags) {
     if (g == nullptr) return false;
+    switch (g->kind) {
+    case 0: case 1: case 5: case 6: case 7: case 22: case 24: case 50: case 55: case 58: case 59: case 60: case 61:
+        // Held by value whatever the self-element test below would find: answered from the
+        // kind alone, without reading the type's information.
+        return false;
+    default:
+        break;
+    }
     if ((flags & POINTER_REF_NO_SELF_TEST) == 0 && is_named(g) && g->info != nullptr &&
         g->info->derived_from != nullptr) {
         type_set testing;
@@ -498,8 +506,6 @@ bool is_pointer_reference(const gen_type* g, int flags) {
         break;
     }
     switch (g->kind) {
-    case 0: case 1: case 5: case 6: case 7: case 22: case 24: case 50: case 55: case 58: case 59: case 60: case 61:
-        return false;
     case 15: case 18: case 27: case 47: case 48: case 52:
         return true;
     case 51:

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/fetch_ahead.h"
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
@@ -110,6 +111,7 @@ bool constraint_test(constraint_node* elements, type_node* type);
 bool components_test(component_record* first) {
     bool found = false;
     for (component_record* c = first; c != nullptr; c = c->next) {
+        fetch_ahead_of_member(c);
         INCOMPLETE_IF(type_test(c->type));
         if (c->default_value != nullptr) INCOMPLETE_IF(value_test(c->default_value, c->type));
     }

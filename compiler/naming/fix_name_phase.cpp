@@ -73,27 +73,6 @@ gen_type* type_at(const slot_vector* types, int32_t i) {
     return static_cast<gen_type*>(types->slots[i]);
 }
 
-// The type of the list or structure element position, as the model keeps it.
-std::vector<gen_type*> component_types(gen_type* type, std::vector<const gen_field*>* fields) {
-    std::vector<gen_type*> out;
-    if (kind_has_structure_info(type->kind)) {
-        structure_info* s = static_cast<structure_info*>(type->detail);
-        if (s != nullptr && s->fields != nullptr)
-            for (int32_t i = 0; i < s->field_count; ++i) {
-                if (s->fields[i].type == nullptr) continue;
-                out.push_back(s->fields[i].type);
-                if (fields != nullptr) fields->push_back(&s->fields[i]);
-            }
-    } else if (kind_is_list(type->kind)) {
-        gen_type* element = static_cast<gen_type*>(type->detail);
-        if (element != nullptr && element != type) {
-            out.push_back(element);
-            if (fields != nullptr) fields->push_back(nullptr);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 const char* generated_type_name(gen_type* type, bool extracted) {
@@ -145,58 +124,67 @@ const char* unique_module_prefix(const char* text) {
 
 namespace {
 
+void name_nested_types(gen_type* parent, int depth);
+
+// Gives the component or element type T of P (its field F, none for a list element) a
+// generated name when it needs one, and goes on into its own nested types.
+void name_nested_type(gen_type* parent, gen_type* t, const gen_field* f, int depth, bool cplusplus) {
+    naming_info* n = naming_of(t);
+    if (t->info == nullptr || reference_name(t) != nullptr || n->named_by_parent) return;
+    if ((n->phase_flags & NAMING_EXCLUDED) != 0 || (t->flags & GEN_TYPE_NAMED_REFERENCE) != 0) return;
+    n->named_by_parent = true;
+    bool comes_before = t->order >= 0 && parent->order >= 0 && t->order < parent->order;
+    bool enumerated = t->kind == GK_ENUMERATED || t->kind == GK_ENUMERATED_UNSIGNED;
+    bool named;
+    if (parent->kind == GK_CHOICE || parent->kind == GK_SET_OF_UNBOUNDED || parent->kind == GK_SEQUENCE_OF_UNBOUNDED)
+        named = !comes_before || kind_is_compound(t) || enumerated;
+    else
+        named = !comes_before || nesting_test(t) || carries(t, 0, DIR1_EXTRACT_TYPE) || enumerated;
+    if (cplusplus && ((enumerated && !compat_flag_on(compat::intenums)) ||
+                      (t->kind == GK_CHOICE && !compat_flag_on(compat::nestunions))))
+        named = true;
+    if (!named) {
+        name_nested_types(t, depth + 1);
+        return;
+    }
+    if (n->representative != nullptr && n->representative != t) {
+        // A shared member takes its representative's name.
+        gen_type* r = n->representative;
+        naming_info* rn = naming_of(r);
+        if (r->info != nullptr && r->info->c_name == nullptr && reference_name(r) == nullptr) {
+            r->info->c_name = const_cast<char*>(generated_type_name(r, false));
+            rn->phase_flags |= NAMING_TYPEDEF_MARK | NAMING_TYPEDEF_NEEDED;
+            rn->named_by_parent = true;
+        }
+        n->sharing_name = r->info != nullptr ? r->info->c_name : nullptr;
+        return;
+    }
+    if (zfullnames_in_force()) {
+        const char* parent_name = parent->info->c_name != nullptr ? parent->info->c_name : reference_name(parent);
+        std::string text = std::string(parent_name != nullptr ? parent_name : "") + "_";
+        text += f != nullptr && f->name != nullptr ? std::string(f->name) + "_" : "value";
+        t->info->c_name = c_identifier_dup(text.c_str());
+        n->phase_flags |= NAMING_NAME_GENERATED;
+    } else {
+        t->info->c_name = const_cast<char*>(generated_type_name(t, carries(t, 0, DIR1_EXTRACT_TYPE)));
+    }
+    n->phase_flags |= NAMING_TYPEDEF_MARK | NAMING_TYPEDEF_NEEDED;
+    name_nested_types(t, depth + 1);
+}
+
 // Gives the nested component and element types of P that need one a generated name
-// (recursively into the named ones).
+// (recursively into the named ones), in the order of its fields.
 void name_nested_types(gen_type* parent, int depth) {
     if (depth > 10000) return; // a model deeper than this is a cycle
-    std::vector<const gen_field*> fields;
-    std::vector<gen_type*> components = component_types(parent, &fields);
     bool cplusplus = cplusplus_names_in_force();
-    for (size_t i = 0; i < components.size(); ++i) {
-        gen_type* t = components[i];
-        naming_info* n = naming_of(t);
-        if (t->info == nullptr || reference_name(t) != nullptr || n->named_by_parent) continue;
-        if ((n->phase_flags & NAMING_EXCLUDED) != 0 || (t->flags & GEN_TYPE_NAMED_REFERENCE) != 0) continue;
-        n->named_by_parent = true;
-        bool comes_before = t->order >= 0 && parent->order >= 0 && t->order < parent->order;
-        bool enumerated = t->kind == GK_ENUMERATED || t->kind == GK_ENUMERATED_UNSIGNED;
-        bool named;
-        if (parent->kind == GK_CHOICE || parent->kind == GK_SET_OF_UNBOUNDED ||
-            parent->kind == GK_SEQUENCE_OF_UNBOUNDED)
-            named = !comes_before || kind_is_compound(t) || enumerated;
-        else
-            named = !comes_before || nesting_test(t) || carries(t, 0, DIR1_EXTRACT_TYPE) || enumerated;
-        if (cplusplus && ((enumerated && !compat_flag_on(compat::intenums)) ||
-                          (t->kind == GK_CHOICE && !compat_flag_on(compat::nestunions))))
-            named = true;
-        if (!named) {
-            name_nested_types(t, depth + 1);
-            continue;
-        }
-        if (n->representative != nullptr && n->representative != t) {
-            // A shared member takes its representative's name.
-            gen_type* r = n->representative;
-            naming_info* rn = naming_of(r);
-            if (r->info != nullptr && r->info->c_name == nullptr && reference_name(r) == nullptr) {
-                r->info->c_name = const_cast<char*>(generated_type_name(r, false));
-                rn->phase_flags |= NAMING_TYPEDEF_MARK | NAMING_TYPEDEF_NEEDED;
-                rn->named_by_parent = true;
-            }
-            n->sharing_name = r->info != nullptr ? r->info->c_name : nullptr;
-            continue;
-        }
-        if (zfullnames_in_force()) {
-            const char* parent_name =
-                parent->info->c_name != nullptr ? parent->info->c_name : reference_name(parent);
-            std::string text = std::string(parent_name != nullptr ? parent_name : "") + "_";
-            text += fields[i] != nullptr && fields[i]->name != nullptr ? std::string(fields[i]->name) + "_" : "value";
-            t->info->c_name = c_identifier_dup(text.c_str());
-            n->phase_flags |= NAMING_NAME_GENERATED;
-        } else {
-            t->info->c_name = const_cast<char*>(generated_type_name(t, carries(t, 0, DIR1_EXTRACT_TYPE)));
-        }
-        n->phase_flags |= NAMING_TYPEDEF_MARK | NAMING_TYPEDEF_NEEDED;
-        name_nested_types(t, depth + 1);
+    if (kind_has_structure_info(parent->kind)) {
+        structure_info* s = static_cast<structure_info*>(parent->detail);
+        if (s == nullptr || s->fields == nullptr) return;
+        for (int32_t i = 0; i < s->field_count; ++i)
+            if (s->fields[i].type != nullptr) name_nested_type(parent, s->fields[i].type, &s->fields[i], depth, cplusplus);
+    } else if (kind_is_list(parent->kind)) {
+        gen_type* element = static_cast<gen_type*>(parent->detail);
+        if (element != nullptr && element != parent) name_nested_type(parent, element, nullptr, depth, cplusplus);
     }
 }
 
@@ -322,6 +310,7 @@ void copy_representative_names(const slot_vector* types) {
 
 // Names the members of shared types that saved a scope chain, until nothing changes.
 void name_saved_chains(const slot_vector* types) {
+    if (!naming_state.scope_chains_saved) return;
     bool changed = true;
     while (changed) {
         changed = false;

@@ -17,6 +17,7 @@
 #include "compiler/naming/name_registry.h"
 #include "compiler/naming/naming_kinds.h"
 #include "compiler/naming/naming_model.h"
+#include "compiler/naming/naming_state.h"
 #include "compiler/naming/representation_names.h"
 
 namespace {
@@ -169,8 +170,10 @@ void name_type_members(gen_type* type) {
         // A shared member's members are the representative's.
         naming_info* r = naming_of(n->representative);
         if (!r->members_named && r->saved_scopes.empty())
-            for (naming_scope* s = scope; s != nullptr; s = s->outer)
+            for (naming_scope* s = scope; s != nullptr; s = s->outer) {
                 r->saved_scopes.insert(r->saved_scopes.begin(), s);
+                naming_state.scope_chains_saved = true;
+            }
         return;
     }
     int32_t kind = type->kind;

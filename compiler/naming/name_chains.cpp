@@ -43,10 +43,35 @@ size_t slot_hash(const name_node* newest) {
     return pointer_hash(newest->slot, nullptr);
 }
 
-// The place of the owner list of a chain and an owner, or none.
+// The place in the owner set of the owner list of a chain and an owner, or none (always
+// none for a chain whose fields have one owner).
 name_node** owner_place(const name_chain* chain, const gen_type* owner) {
+    if (!chain->many_owners) return nullptr;
     return registry.owners.find(pointer_hash(chain, owner),
                                 [&](const name_node* n) { return n->chain == chain && n->owner == owner; });
+}
+
+// Makes a field the newest of its owner's list in the chain, whose newest field before it
+// was `previous`; returns the next older field of that owner. In place in link_newest.
+[[gnu::always_inline]] inline name_node* push_owner_list(name_chain* chain, name_node* previous,
+                                                         name_node* node) {
+    if (!chain->many_owners) {
+        if (previous == nullptr || chain->field_owner == node->owner) {
+            chain->field_owner = node->owner;
+            return previous;
+        }
+        // A second owner: the list of the first one, the field list so far, goes into the
+        // set.
+        *registry.owners.add(pointer_hash(chain, chain->field_owner)) = previous;
+        chain->many_owners = true;
+    }
+    bool found = false;
+    name_node** owner = registry.owners.find_or_add(
+        pointer_hash(chain, node->owner),
+        [&](const name_node* n) { return n->chain == chain && n->owner == node->owner; }, &found);
+    name_node* older = found ? *owner : nullptr;
+    *owner = node;
+    return older;
 }
 
 // Links a node into its chain's lists as the newest node of its class. In place in
@@ -54,15 +79,11 @@ name_node** owner_place(const name_chain* chain, const gen_type* owner) {
 [[gnu::always_inline]] inline void link_newest(name_chain* chain, name_node* node) {
     node->chain = chain;
     if (is_field(node)) {
-        node->same_next = chain->newest_field;
+        name_node* previous = chain->newest_field;
+        node->same_next = previous;
         node->cross_next = chain->newest_other;
         chain->newest_field = node;
-        bool found = false;
-        name_node** owner = registry.owners.find_or_add(
-            pointer_hash(chain, node->owner),
-            [&](const name_node* n) { return n->chain == chain && n->owner == node->owner; }, &found);
-        node->owner_next = found ? *owner : nullptr;
-        *owner = node;
+        node->owner_next = push_owner_list(chain, previous, node);
     } else {
         node->same_next = chain->newest_other;
         node->cross_next = chain->newest_field;
@@ -75,6 +96,7 @@ name_node** owner_place(const name_chain* chain, const gen_type* owner) {
 
 // Takes the owner lists of the chain's fields out of the index.
 void forget_owner_lists(const name_chain* chain) {
+    if (!chain->many_owners) return;
     for (name_node* f = chain->newest_field; f != nullptr; f = f->same_next)
         if (name_node** owner = owner_place(chain, f->owner)) *owner = registry.owners.tombstone();
 }
@@ -89,6 +111,8 @@ void relink_chain(name_chain* chain) {
         if (std::strcmp(x->text, chain->text) == 0) members.push_back(x);
     chain->newest_field = chain->newest_other = nullptr;
     chain->directive_names = false;
+    chain->many_owners = false;
+    chain->field_owner = nullptr;
     for (auto it = members.rbegin(); it != members.rend(); ++it)
         link_newest(chain, *it);
 }
@@ -108,12 +132,18 @@ name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, size_t 
     bool found = false;
     name_chain** place = registry.chains.find_or_add(hash, same, &found);
     if (found) return *place;
-    auto* chain = static_cast<name_chain*>(registry_record(sizeof(name_chain)));
+    // Every field is set here: the record is not zeroed first.
+    auto* chain = static_cast<name_chain*>(registry_record_unzeroed(sizeof(name_chain)));
     chain->text = text;
     chain->text_hash = text_hash;
     chain->text_length = uint32_t(length);
     chain->bucket = bucket;
     chain->secondary = secondary;
+    chain->directive_names = false;
+    chain->many_owners = false;
+    chain->field_owner = nullptr;
+    chain->newest_field = nullptr;
+    chain->newest_other = nullptr;
     *place = chain;
     return chain;
 }
@@ -182,7 +212,7 @@ void chains_clear() {
     registry.owners.clear();
     registry.slots.clear();
     registry.serial = 0;
-    decltype(registry.entries)().swap(registry.entries);
+    registry.entries.release();
     std::vector<uint8_t>().swap(registry.in_use);
     registry.table_nodes[0] = registry.table_nodes[1] = 0;
     std::vector<uint32_t>().swap(registry.bucket_heads);
@@ -206,6 +236,8 @@ const name_chain* chain_find(bool secondary, int32_t bucket, const char* text) {
 }
 
 name_node* chain_owner_newest(const name_chain* chain, const gen_type* owner) {
+    if (!chain->many_owners)
+        return chain->newest_field != nullptr && chain->field_owner == owner ? chain->newest_field : nullptr;
     name_node** place = owner_place(chain, owner);
     return place != nullptr ? *place : nullptr;
 }

@@ -22,6 +22,13 @@ struct name_chain {
     int32_t bucket;
     bool secondary;        // a chain of the secondary table
     bool directive_names;  // a node of the chain carries NAME_BY_DIRECTIVE
+    // Whether the fields of the chain have several owners. Until the second owner comes,
+    // the owner list of the fields' one owner is the field list itself, and the chain
+    // keeps that owner instead of an entry of the registry's owner set: many chains never
+    // hold fields of a second owner, and a probe of the big set is a cache miss. From the
+    // second owner on, every owner list is in the set.
+    bool many_owners;
+    const gen_type* field_owner; // the owner of every field while !many_owners
     name_node* newest_field;
     name_node* newest_other;
 };
@@ -186,7 +193,10 @@ struct registry_state {
         uint32_t older;  // the serial of the next node of its bucket, 0 at the end
         uint32_t bucket; // the node's bucket: main table 0.., secondary NAME_BUCKETS..
     };
-    std::vector<bucket_entry, big_table_allocator<bucket_entry>> entries; // every inserted node of both tables, at serial - 1
+    // Every inserted node of both tables, at serial - 1. Grows by whole pages of a mapping
+    // once big, instead of being copied: at the size of a large specification each copy
+    // would read and write megabytes that no pass needs then.
+    big_table_array<bucket_entry> entries;
     // Whether each inserted node's text is still in use, at serial - 1 (0 once out of use
     // for good): a byte each, so that a pass over every bucket reads them from a small array.
     std::vector<uint8_t> in_use;

@@ -36,15 +36,17 @@ enum : uint32_t {
 };
 
 struct naming_info {
+    // The fields every naming step reads come first.
+    const gen_type* owner = nullptr;    // the type the record belongs to
     gen_type* representative = nullptr; // the type whose C representation this one uses
-    gen_type* use_this_target = nullptr; // the type a UseThis directive names
-    uint32_t sharing_state = 0;
     uint32_t phase_flags = 0; // NAMING_*
-    const char* second_typedef = nullptr;
-    const char* sharing_name = nullptr; // "vyr" form of a group representative
+    uint32_t sharing_state = 0;
     bool members_named = false;
     bool named_by_parent = false;
     bool comparing = false; // recursion mark of the representation comparison
+    gen_type* use_this_target = nullptr; // the type a UseThis directive names
+    const char* second_typedef = nullptr;
+    const char* sharing_name = nullptr; // "vyr" form of a group representative
     std::vector<naming_scope*> saved_scopes; // scope chain saved for a shared type, outermost first
 };
 

@@ -1,4 +1,5 @@
 // The naming state that lives for a whole compilation, and its per-compilation reset.
+#include "compiler/check/generated_model.h"
 #include "compiler/naming/gdmo_names.h"
 #include "compiler/naming/name_registry.h"
 #include "compiler/naming/name_registry_state.h"
@@ -19,13 +20,20 @@ void naming_file_reset() {
 
 naming_info* naming_of(const gen_type* type) {
     if (type == nullptr) return nullptr;
-    bool added = false;
-    naming_info*& record = naming_state.record_of.enter(type, &added);
-    if (added) record = &naming_state.records.emplace_back();
-    return record;
+    naming_record_store& records = naming_state.records;
+    uint32_t slot = type->naming_slot;
+    if (slot != 0 && slot <= records.size()) {
+        naming_info& record = records[slot - 1];
+        if (record.owner == type) return &record;
+    }
+    naming_info& record = records.add();
+    record.owner = type;
+    // The slot is the naming pass's own word of the record: writing it changes nothing
+    // that the type means.
+    const_cast<gen_type*>(type)->naming_slot = records.size();
+    return &record;
 }
 
 void naming_records_reset() {
     naming_state.records.clear();
-    naming_state.record_of.drop();
 }

@@ -189,6 +189,13 @@ struct ctable_state {
     // named-item or permitted-alphabet run.
     int32_t* first_field;
     int32_t* aux_index;
+    // Per-type marks (CT_MARK_* bits, by index in the model's type list; null when the
+    // driver did not make them): the words of the type information that the walks over
+    // every type test before they look at a type, read once by the driver's first walk.
+    // A big model's type information is far larger than the cache: the later walks find
+    // the marks in one small array instead of fetching every type's information again.
+    uint8_t* type_marks;
+    int32_t type_mark_count;
 
     // Running counters.
     uint32_t tag_counter;
@@ -225,6 +232,21 @@ struct ctable_state {
     int32_t object_set_count;
 };
 extern ctable_state ct;
+
+// The bits of ct.type_marks.
+enum : uint8_t {
+    CT_MARK_EXCLUDED = 0x1, // the type information's mark that the type is left out of the outputs
+    CT_MARK_REMOVED = 0x2,  // the REMOVE directive: the type has no representation
+    // A SET, SEQUENCE, CHOICE, CLASS, EMBEDDED PDV, CHARACTER STRING or contents wrapper
+    // with its structure, not left out of the outputs: the field table lists its components.
+    CT_MARK_LISTS_COMPONENTS = 0x4,
+};
+
+// The type marks for a walk over the `count` types of the type list of `model`, or null
+// when the driver made none for that list (the walk then reads the type information).
+inline const uint8_t* ctable_type_marks(const codegen_model* model, int32_t count) {
+    return model != nullptr && model == ct.model && count == ct.type_mark_count ? ct.type_marks : nullptr;
+}
 
 // Clears the state: frees nothing that the heap owns, forgets everything.
 void ctable_state_clear();

@@ -515,12 +515,20 @@ int32_t queue_top_level(constraint_node* tree, gen_type* type) {
     return queue_run(std::move(items), type, type->node, false);
 }
 
+// type_skipped of the type at `index` of the model's type list, from its type marks when
+// the walk has them (ctable_type_marks).
+bool type_skipped_at(const uint8_t* marks, const gen_type* type, int32_t index) {
+    if (marks == nullptr) return type_skipped(type);
+    if (type->kind < 0 || type->kind >= GK_RUNTIME_KIND_COUNT) return true;
+    return (marks[index] & (CT_MARK_EXCLUDED | CT_MARK_REMOVED)) != 0;
+}
+
 // Plans the entries of one type: its value-range bound entry, then the run of the
 // constraints that are checked (behind a kind 11 entry when the bound entry leads), or
-// the run of its first user-defined constraint.
-void lay_out_type(codegen_model* model, int32_t index) {
+// the run of its first user-defined constraint. `marks` are the walk's type marks (or null).
+void lay_out_type(codegen_model* model, int32_t index, const uint8_t* marks) {
     gen_type* type = model_type(model, index);
-    if (type == nullptr || type_skipped(type)) return;
+    if (type == nullptr || type_skipped_at(marks, type, index)) return;
     current_type = type;
     bool checking = model->constraint_checking != 0;
     constraint_node* tree = checking ? effective_tree(type) : nullptr;
@@ -646,8 +654,9 @@ void ctable_constraints_pass1(codegen_model* model) {
     if (model == nullptr || model->types == nullptr) return;
     int32_t count = model->types->count;
     ensure_type_arrays(count);
+    const uint8_t* marks = ctable_type_marks(model, count);
     for (int32_t i = 0; i < count && !ct.constraint_limit_exceeded; ++i)
-        lay_out_type(model, i);
+        lay_out_type(model, i, marks);
     ct.run_counter = uint16_t(builder.entries.size());
     ct.component_constraint_counter = uint16_t(builder.component_constraint_count);
     ct.property_settings_counter = uint16_t(builder.property_words);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
@@ -16,6 +17,7 @@
 #include "compiler/basic/pointer_table.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/outputs/ctable_builder.h"
+#include "compiler/outputs/ctable_fields_internal.h"
 #include "compiler/outputs/ctable_order.h"
 #include "compiler/outputs/output_resets.h"
 #include "compiler/outputs/outputs.h"
@@ -59,6 +61,9 @@ void free_index_arrays() {
     for (int32_t** array : {&ct.tag_index, &ct.tag_index2, &ct.block_index, &ct.block_index2, &ct.constraint_run,
                             &ct.bound_run, &ct.first_field, &ct.aux_index, &ct.time_word})
         free_index_array(*array);
+    if (ct.type_marks != nullptr) freemem(ct.type_marks);
+    ct.type_marks = nullptr;
+    ct.type_mark_count = 0;
 }
 
 // What a walk over the constraint elements of the model's types found.
@@ -132,6 +137,16 @@ bool has_default_component(const gen_type* type) {
     return false;
 }
 
+// The type marks (CT_MARK_* bits) of a type.
+uint8_t type_marks_of(const gen_type* type) {
+    uint8_t marks = 0;
+    if (type->info != nullptr && type->info->excluded_from_output != 0) marks |= CT_MARK_EXCLUDED;
+    if (type->info != nullptr && (type->info->directives[1] & DIR2_REMOVE) != 0) marks |= CT_MARK_REMOVED;
+    if (ctable_fields_detail::kind_has_fields(type->kind) && (marks & CT_MARK_EXCLUDED) == 0 && type->detail != nullptr)
+        marks |= CT_MARK_LISTS_COMPONENTS;
+    return marks;
+}
+
 // Step 4: the facts about the model that decide the table-needs bits and some header
 // flags. Where the model keeps a flag byte the fact is that byte; the others come from a
 // scan of the types:
@@ -152,14 +167,20 @@ bool has_default_component(const gen_type* type) {
 //     ("vyrUnknownExt", "vyrUnknownAlt", -relaySafe): the header announces the placeholders
 //     with it, so that readers can leave them out of what they show;
 //   - table_flag2: the model keeps no such mark; it stays clear.
-void work_out_facts(codegen_model* model) {
+// The facts come from the first `scanned` types of the list (the types before the
+// numbering added the ones it appends). The same walk fills ct.type_marks for every type
+// of the list.
+void work_out_facts(codegen_model* model, int32_t scanned) {
     ct.facts.has_real = model->has_real != 0;
     ct.facts.has_constraints = model->constraint_checking != 0;
     constraint_scan scan;
     bool defaults = false, relations = false, user_records = false;
-    for (int32_t i = 0; i < model_type_count(model); ++i) {
+    int32_t count = model_type_count(model);
+    for (int32_t i = 0; i < count; ++i) {
         gen_type* type = model_type(model, i);
         if (type == nullptr) continue;
+        if (i < ct.type_mark_count) ct.type_marks[i] = type_marks_of(type);
+        if (i >= scanned) continue;
         if (type->info != nullptr) {
             scan_constraints(type->info->constraints, scan);
             if (type->info->user_constraints != nullptr) user_records = true;
@@ -307,8 +328,7 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
         return nullptr;
     }
     ct.model = model;
-    work_out_facts(model);                                      // 4
-    ct.table_needs = table_needs_bits();
+    int32_t unnumbered_count = model_type_count(model);
     ct.block = static_cast<ctable_block*>(getmem(uint32_t(sizeof(ctable_block)))); // 5
     ctable_number_types(model);
     ct.type_count = model_type_count(model);                    // 6
@@ -320,6 +340,14 @@ control_table* ctable_build(module_record* modules, codegen_model* model) {
     ct.bound_run = new_index_array(ct.type_count);
     ct.first_field = new_index_array(ct.type_count);
     ct.aux_index = new_index_array(ct.type_count);
+    if (ct.type_count > 0) {
+        ct.type_marks = static_cast<uint8_t*>(getmem(uint32_t(ct.type_count)));
+        ct.type_mark_count = ct.type_count;
+    }
+    // Step 4 walks the types once they are numbered, to fill the type marks on the way;
+    // its facts come from the types the model had before.
+    work_out_facts(model, unnumbered_count);                    // 4
+    ct.table_needs = table_needs_bits();
     if (ct.facts.has_relative_refs) count_relative_reference_levels(model); // 7
     if (any_flag({flag::per, flag::uper, flag::cxer})) order_choice_alternatives(model); // 8
     encode_values(model, modules);                              // 9

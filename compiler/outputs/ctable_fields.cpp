@@ -130,6 +130,12 @@ bool lists_components(const gen_type* type) {
     return type != nullptr && kind_has_fields(type->kind) && !excluded_type(type) && type->detail != nullptr;
 }
 
+// lists_components of the type at index i of the numbered list, from its type marks when
+// the walk has them (numbered_type_marks).
+bool lists_components_at(const uint8_t* marks, const gen_type* type, int32_t i) {
+    return marks != nullptr ? (marks[i] & CT_MARK_LISTS_COMPONENTS) != 0 : lists_components(type);
+}
+
 // --- Aux runs ------------------------------------------------------------------------------
 
 // Reports an aux index beyond 16 bits once per build.
@@ -487,9 +493,10 @@ void ctable_assign_field_positions(codegen_model* model) {
         positions.element_types.push_back(type);
     }
     bool canonical = canonical_set_order();
+    const uint8_t* marks = numbered_type_marks(model);
     for (int32_t i = 0; i < count; ++i) {
         gen_type* type = numbered_type(model, i);
-        if (!lists_components(type)) continue;
+        if (!lists_components_at(marks, type, i)) continue;
         structure_info* s = static_cast<structure_info*>(type->detail);
         if (ctable_fixed_identification(type) != nullptr) {
             // Entries of its own, in declaration order: its identification entry carries the
@@ -545,9 +552,11 @@ void ctable_assign_aux_indexes(codegen_model* model) {
     if (ct.type_count < count) ct.type_count = count;
     ensure_index_array(ct.aux_index, ct.type_count);
     bool per = flag_on(flag::per) || flag_on(flag::uper);
+    const uint8_t* marks = numbered_type_marks(model);
     for (int32_t i = 0; i < count; ++i) {
         gen_type* type = numbered_type(model, i);
-        if (type == nullptr || no_representation(type)) continue;
+        if (type == nullptr) continue;
+        if (marks != nullptr ? (marks[i] & CT_MARK_REMOVED) != 0 : no_representation(type)) continue;
         if (const named_item_table* table = named_items_of(type)) {
             ct.aux_index[i] = int32_t(named_item_run(type, table));
             continue;
@@ -576,9 +585,10 @@ void ctable_build_fields(codegen_model* model) {
         append_field_entry(entry);
     }
     int32_t count = numbered_type_count(model);
+    const uint8_t* marks = numbered_type_marks(model);
     for (int32_t i = 0; i < count; ++i) {
         gen_type* type = numbered_type(model, i);
-        if (!lists_components(type) || ct.first_field[i] != fields_written()) continue;
+        if (!lists_components_at(marks, type, i) || ct.first_field[i] != fields_written()) continue;
         structure_info* s = static_cast<structure_info*>(type->detail);
         const void* fixed = ctable_fixed_identification(type);
         // The entries in table order: declaration order, or the canonical order of a SET.

@@ -60,6 +60,14 @@ inline bool excluded_type(const gen_type* type) {
     return type != nullptr && type->info != nullptr && type->info->excluded_from_output != 0;
 }
 
+// The type marks (ctable_type_marks) for a walk over the numbered list: only when that
+// list is the model's type list, by whose indexes the marks are kept; null otherwise.
+inline const uint8_t* numbered_type_marks(const codegen_model* model) {
+    return model != nullptr && numbered_types(model) == model->types
+               ? ctable_type_marks(model, numbered_type_count(model))
+               : nullptr;
+}
+
 // Whether a component is removed from the C structure (the layout gives it offset -1);
 // removed components get no field entry.
 inline bool removed_field(const gen_field& field) {

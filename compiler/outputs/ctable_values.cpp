@@ -848,10 +848,16 @@ void target_ebcdic_flag(codegen_model* model, module_record*) {
         values->values[i].needed = 0;
     slot_vector* types = model->types;
     bool code_file = codefile_in_force();
+    const uint8_t* marks = types != nullptr ? ctable_type_marks(model, types->count) : nullptr;
     for (int32_t i = 0; types != nullptr && i < types->count; ++i) {
         gen_type* type = static_cast<gen_type*>(types->slots[i]);
-        if (type == nullptr || (type->info != nullptr && type->info->excluded_from_output != 0)) continue;
-        if (!kind_has_fields(type->kind)) continue;
+        if (marks != nullptr) {
+            // Not left out, of a kind with fields, with its structure.
+            if ((marks[i] & CT_MARK_LISTS_COMPONENTS) == 0) continue;
+        } else if (type == nullptr || (type->info != nullptr && type->info->excluded_from_output != 0) ||
+                   !kind_has_fields(type->kind)) {
+            continue;
+        }
         const structure_info* s = static_cast<const structure_info*>(type->detail);
         if (s == nullptr || s->fields == nullptr) continue;
         for (int32_t f = 0; f < s->field_count; ++f) {

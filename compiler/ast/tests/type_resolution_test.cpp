@@ -205,6 +205,40 @@ TEST_F(TypeResolutionTest, UserConstraintsAreNotedOnTheTrail) {
     EXPECT_TRUE(resolve_passed_constraint12());
     EXPECT_EQ(resolve_type(ref("T", constrained(integer, CONSTRAINT_SIZE))), integer);
     EXPECT_FALSE(resolve_passed_constraint12());
+
+    // Any layer of the chain counts, the base of a selection (a nested chain) too; only the
+    // first element of a layer's constraints is looked at, and a layer without constraints
+    // or a chain that ends circularly changes nothing of that.
+    type_node* bare = new_type(FORM_CONSTRAINED);
+    bare->payload[1].type = integer;
+    type_node* user_second = constrained(integer, CONSTRAINT_SIZE);
+    user_second->payload[0].constraint->next = new_constraint(CONSTRAINT_USER_DEFINED);
+    type_node* loop = ref("Loop");
+    loop->payload[1].type = constrained(loop, CONSTRAINT_USER_DEFINED);
+    type_node* choice = structure(FORM_CHOICE, {component("a", integer)});
+    struct Case {
+        const char* what;
+        type_node* type;
+        bool passed;
+    } cases[] = {
+        {"user layer below a size layer", ref("T", constrained(constrained(integer, CONSTRAINT_USER_DEFINED),
+                                                               CONSTRAINT_SIZE)),
+         true},
+        {"size layer below a user layer", constrained(constrained(integer, CONSTRAINT_SIZE), CONSTRAINT_USER_DEFINED),
+         true},
+        {"layer without constraints", ref("T", bare), false},
+        {"user element second in its layer", user_second, false},
+        {"user layer on a selection's base", selection("a", constrained(choice, CONSTRAINT_USER_DEFINED)), true},
+        {"user layer inside a cycle", loop, true},
+        {"no constrained layer", ref("T", integer), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resolve_type(c.type);
+        EXPECT_EQ(resolve_passed_constraint12(), c.passed);
+    }
+    resolution_trail_clear();
+    EXPECT_FALSE(resolve_passed_constraint12());
 }
 
 TEST_F(TypeResolutionTest, TheProbeFindsTheFirstContentsConstraint) {

@@ -194,6 +194,15 @@ TEST_F(TypeOrderingTest, PointerAnswersByKind) {
     named->by_pointer = 1;
     EXPECT_FALSE(is_pointer_reference(named, 0));
     EXPECT_TRUE(is_pointer_reference(named, POINTER_REF_NO_SELF_TEST));
+    // A kind held by value stays so with every flag, named, derived and by pointer.
+    for (int32_t kind : {GK_INTEGER, GK_ENUMERATED, GK_REAL, GK_NULL}) {
+        gen_type* value_named = gen(kind, {}, "Value");
+        value_named->info->derived_from = base->info;
+        value_named->by_pointer = 1;
+        value_named->flags2 |= GEN_TYPE2_UNBOUNDED_ELEMENT;
+        for (int flags : {0, POINTER_REF_CONTAINER | POINTER_REF_NO_SELF_TEST})
+            EXPECT_FALSE(is_pointer_reference(value_named, flags)) << kind << " " << flags;
+    }
 }
 
 TEST_F(TypeOrderingTest, ReferenceDependsOnTheTypeItsChainEndsAt) {

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <set>
+#include <vector>
 
 #include "compiler/ast/builtin_structures.h"
 #include "compiler/ast/directive_bits.h"
@@ -466,6 +467,41 @@ TEST_F(FixNamePhaseTest, KindTablesGiveTestsBaseWordsAndKindWords) {
     pointer->by_pointer = 1;
     EXPECT_TRUE(kind_needs_name(pointer));
     EXPECT_EQ(kind_word(type(GK_INTEGER, nullptr, nullptr), true), nullptr);
+}
+
+// Each type keeps one naming record of its own: across the record store's blocks, for a
+// record copied with a type's bytes, and for a type whose record went with an earlier
+// compilation while a new type took its place in the store.
+TEST_F(FixNamePhaseTest, EveryTypeFindsItsOwnNamingRecord) {
+    naming_file_reset();
+    module_record* m = module("M");
+    std::vector<gen_type*> types;
+    for (int i = 0; i < 600; ++i)
+        types.push_back(type(GK_INTEGER, nullptr, m));
+    for (size_t i = 0; i < types.size(); ++i)
+        naming_of(types[i])->phase_flags = uint32_t(i) + 1;
+    std::set<naming_info*> records;
+    for (size_t i = 0; i < types.size(); ++i) {
+        naming_info* n = naming_of(types[i]);
+        records.insert(n);
+        ASSERT_EQ(n->phase_flags, uint32_t(i) + 1) << "type " << i;
+    }
+    EXPECT_EQ(records.size(), types.size());
+
+    gen_type* copy = type(GK_INTEGER, nullptr, m);
+    *copy = *types[300];
+    EXPECT_NE(naming_of(copy), naming_of(types[300]));
+    EXPECT_EQ(naming_of(copy)->phase_flags, 0u);
+    EXPECT_EQ(naming_of(types[300])->phase_flags, 301u);
+
+    naming_file_reset();
+    gen_type* fresh = type(GK_INTEGER, nullptr, m);
+    naming_of(fresh)->phase_flags = NAMING_NAMED;
+    // types[0] names the first place, which now belongs to the fresh type.
+    EXPECT_NE(naming_of(types[0]), naming_of(fresh));
+    EXPECT_EQ(naming_of(types[0])->phase_flags, 0u);
+    EXPECT_EQ(naming_of(fresh)->phase_flags, uint32_t(NAMING_NAMED));
+    EXPECT_EQ(naming_of(nullptr), nullptr);
 }
 
 } // namespace

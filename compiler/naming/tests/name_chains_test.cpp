@@ -162,6 +162,63 @@ TEST_F(NameChainsTest, WalksFindWhatTheBucketScanFinds) {
     }
 }
 
+// The owner lists of a chain against the fields of the bucket scan, as the chain's fields
+// pass from one owner to several and back (an owner set after insertion relinks the
+// chain): for every owner, the newest field of the chain and the owner links below it
+// are the owner's fields in bucket order.
+TEST_F(NameChainsTest, OwnerListsFollowTheFieldsAsAChainGainsOwners) {
+    struct change {
+        int node;  // the field (by insertion) whose owner changes
+        int owner; // its new owner
+    };
+    struct chain_case {
+        const char* text;
+        std::vector<int> owners; // of the fields in insertion order; -1: a type name between them
+        std::vector<change> changes;
+    };
+    const chain_case cases[] = {
+        {"lone", {0, 0, -1, 0}, {}},
+        {"second", {0, 1}, {}},
+        {"mixed", {0, 0, 1, -1, 0, 1, 2, 2}, {}},
+        {"gains", {1, 1, 1}, {{0, 2}}},
+        {"returns", {1, 2, 1}, {{1, 1}}},
+        {"late", {-1, 2, 2, 0}, {{2, 2}, {1, 0}, {0, 0}}},
+    };
+    for (const chain_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<name_node*> fields;
+        for (int owner : c.owners) {
+            name_node* node =
+                name_node_new(c.text, nullptr, owner < 0 ? NAME_TYPE : NAME_FIELD, nullptr, false);
+            if (owner >= 0) node->owner = owners_[owner];
+            registry_insert(node);
+            if (owner >= 0) fields.push_back(node);
+        }
+        auto expect_lists = [&](const std::string& when) {
+            SCOPED_TRACE(when);
+            name_node* first = fields.front();
+            const name_chain* chain = chain_find(false, first->bucket, c.text);
+            ASSERT_EQ(chain, first->chain);
+            std::vector<name_node*> scan = same_text_scan(registry.main, first->bucket, c.text);
+            for (gen_type* owner : owners_) {
+                std::vector<name_node*> expected;
+                for (name_node* x : scan)
+                    if (x->kind == NAME_FIELD && x->owner == owner) expected.push_back(x);
+                std::vector<name_node*> listed;
+                for (name_node* x = chain_owner_newest(chain, owner);
+                     x != nullptr && listed.size() <= scan.size(); x = x->owner_next)
+                    listed.push_back(x);
+                EXPECT_EQ(listed, expected);
+            }
+        };
+        expect_lists("as inserted");
+        for (const change& ch : c.changes) {
+            name_set_owner(fields[size_t(ch.node)], owners_[ch.owner], 0);
+            expect_lists("field " + std::to_string(ch.node) + " to owner " + std::to_string(ch.owner));
+        }
+    }
+}
+
 // The pass over every bucket of a table against the plain walk of the bucket lists: the
 // same nodes in the same order, while the visits take nodes out of use and insert new ones
 // into buckets before, at and after the one walked, in either table (the secondary one

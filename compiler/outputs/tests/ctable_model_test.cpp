@@ -3,12 +3,16 @@
 // builder state and the type-location table of the last build.
 #include <gtest/gtest.h>
 
+#include "compiler/ast/directive_bits.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/num_value.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/basic/tests/pooled_heap_scope.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/generated_model_allocators.h"
+#include "compiler/check/range_lists.h"
 #include "compiler/outputs/ctable_builder.h"
 #include "compiler/outputs/output_resets.h"
 #include "compiler/outputs/outputs.h"
@@ -202,6 +206,75 @@ TEST(CtableReset, ForgetsTheLastBuild) {
     EXPECT_EQ(pointer_slot_count(), 0);
     EXPECT_EQ(ctable_type_location_table(), nullptr);
     free_all_memory();
+}
+
+// A hand-made model through the whole build: the walks over every type read the types'
+// exclusion marks from the per-type marks that the driver fills. An excluded SEQUENCE
+// between two others gets no field entries and no first field; the SEQUENCEs around it
+// get their two entries each, one after the other. Of two INTEGERs with the range 1..9,
+// the one whose type information is marked for removal stays out of the constraint plans
+// (no bound entry), the other gets its PER-visible bound entry.
+TEST(CtableBuildMarks, ExcludedAndRemovedTypesAreLeftOutOfTheWalks) {
+    pooled_heap_scope heap;
+    options = option_state{};
+    set_flag(flag::per, true);
+    set_flag(flag::constraints, true);
+    ctable_state_clear();
+    gen_type* integer = new_type(GK_INTEGER, false);
+    auto sequence_of_two = [&](bool excluded) {
+        gen_type* type = new_type(GK_SEQUENCE, excluded);
+        structure_info* structure = new_record<structure_info>();
+        structure->fields = gen_field_array_new(2);
+        structure->field_count = 2;
+        for (int32_t k = 0; k < 2; ++k) {
+            structure->fields[k].type = integer;
+            structure->fields[k].offset = 4 * k;
+            structure->fields[k].number = k;
+            structure->fields[k].slot = GEN_FIELD_NO_SLOT;
+        }
+        type->detail = structure;
+        type->count = 2;
+        return type;
+    };
+    gen_type* first = sequence_of_two(false);
+    gen_type* excluded = sequence_of_two(true);
+    gen_type* last = sequence_of_two(false);
+    gen_type* ranged = new_type(GK_INTEGER, false);
+    gen_type* removed = new_type(GK_INTEGER, false);
+    removed->info->directives[1] |= DIR2_REMOVE;
+    for (gen_type* type : {ranged, removed})
+        type->info->root_values = int_cell(num_from_int64(1), num_from_int64(9), RANGE_IS_RANGE);
+    gen_type* all[6] = {integer, first, excluded, last, ranged, removed};
+    slot_vector* types = slot_vector_new(6);
+    for (int32_t i = 0; i < 6; ++i) {
+        types->slots[i] = all[i];
+        all[i]->order = i;
+        all[i]->bound = -1;
+        all[i]->c_size = 8;
+    }
+    slot_list* pdus = slot_list_new(2);
+    pdus->slots[0] = first;
+    pdus->slots[1] = last;
+    pdus->count = 2;
+    codegen_model* model = codegen_model_new(types, pdus, 0);
+    model->constraint_checking = 1;
+    module_record* module = new_record<module_record>();
+    const control_table* table = ctable_build(module, model);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->type_count, 6);
+    EXPECT_EQ(table->type_table[1].first_index, 0);
+    EXPECT_EQ(table->type_table[2].first_index, 0);
+    EXPECT_EQ(table->type_table[3].first_index, 2);
+    for (int32_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(table->field_table[k].offset, uint32_t(4 * (k % 2)));
+        EXPECT_EQ(table->field_table[k].type_index, 0);
+    }
+    EXPECT_EQ(table->type_table[4].type_flags & TF_BOUND_ENTRY, TF_BOUND_ENTRY);
+    EXPECT_EQ(table->type_table[5].constraint_index, 0);
+    EXPECT_EQ(table->type_table[5].type_flags & (TF_BOUND_ENTRY | TF_CONSTRAINT_RUN), 0);
+    ctable_state_clear();
+    options = option_state{};
 }
 
 } // namespace
