@@ -2,6 +2,7 @@
 // resolution, reserved names); not for other users.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -244,10 +245,16 @@ inline void node_leaves_use(name_node* node) {
 // oldest node is one of them stands for them): the nodes of the pass are sorted by bucket
 // first, so that most of the walk reads small arrays in order instead of stepping along
 // links all over the entries, of which most are out of use after many qualifications.
+// The nodes that the visits insert into later groups of buckets are not stepped to along
+// the links either (each step would wait for an entry somewhere among the newer ones):
+// they are gathered by group, and sorted by bucket, newest first, when the walk comes to
+// their group; only those inserted into the group being walked, few, are stepped to along
+// the links.
 template <typename Visit, typename Passed>
 void for_each_bucket_in_use(Visit visit, Passed passed) {
     if (registry.bucket_heads.empty()) return;
-    constexpr size_t PREFETCH_AHEAD = 8;
+    constexpr size_t PREFETCH_AHEAD = 16;
+    constexpr uint32_t GROUP = 64; // buckets of a group of inserted nodes
     const uint32_t first = registry.current == registry.secondary ? uint32_t(NAME_BUCKETS) : 0u;
     const uint32_t table = registry.current == registry.secondary ? 1 : 0;
     // A table holding few of the nodes is walked along the links: sorting would read every
@@ -283,29 +290,94 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
         ends_out_of_use[b] = used ? 0 : 1;
         if (used) order.node[fill[b]++] = registry.entries[s - 1].node;
     }
-    for (uint32_t b = 0; b < uint32_t(NAME_BUCKETS); ++b) {
-        // First the nodes inserted since the sort (newer than every sorted one), along the
-        // links, then the sorted ones.
-        uint32_t s = registry.bucket_heads[size_t(first + b)];
-        for (; s > sorted; s = registry.entries[s - 1].older) {
-            if (registry.in_use[s - 1] == 0)
-                passed();
-            else
-                visit(registry.entries[s - 1].node); // may insert nodes, and so move the entries
+    if (!sort) {
+        // Every node along the links.
+        for (uint32_t b = 0; b < uint32_t(NAME_BUCKETS); ++b)
+            for (uint32_t s = registry.bucket_heads[size_t(first + b)]; s > 0; s = registry.entries[s - 1].older) {
+                if (registry.in_use[s - 1] == 0)
+                    passed();
+                else
+                    visit(registry.entries[s - 1].node); // may insert nodes, and so move the entries
+            }
+        return;
+    }
+    // The nodes inserted during the pass: `taken` counts the entries looked at; those of a
+    // later group of buckets wait in its array, oldest first; the group being walked holds
+    // its own sorted by bucket, newest first, at turn_start[bucket % GROUP] ...
+    struct inserted_node {
+        name_node* node;
+        uint32_t serial;
+        uint32_t bucket; // in the current table
+    };
+    std::vector<std::vector<inserted_node>> waiting;
+    std::vector<inserted_node> turn;
+    uint32_t turn_start[GROUP + 1] = {};
+    uint32_t taken = uint32_t(registry.entries.size());
+    for (uint32_t group_first = 0; group_first < uint32_t(NAME_BUCKETS); group_first += GROUP) {
+        // The nodes inserted since the last group's turn are taken: those of this group or a
+        // later one (an earlier one is past).
+        if (taken < registry.entries.size() && waiting.empty()) {
+            waiting.resize((size_t(NAME_BUCKETS) + GROUP - 1) / GROUP);
+            for (size_t g = group_first / GROUP; g < waiting.size(); ++g)
+                waiting[g].reserve(16); // spares the smallest steps of growth
         }
-        for (uint32_t i = start[b]; i < start[b + 1]; ++i) {
-            // The nodes lie all over the heap: the ones a few steps ahead are fetched
-            // while this one is visited. Whether a sorted node is still in use is read
-            // from its flags (what node_leaves_use clears together with its in_use byte):
-            // the visit reads that line anyway, and the bytes of the sorted nodes lie
-            // in no order.
-            if (i + PREFETCH_AHEAD < order.count) __builtin_prefetch(order.node[i + PREFETCH_AHEAD]);
-            if (!node_active(order.node[i]))
-                passed();
-            else
-                visit(order.node[i]);
+        for (const uint32_t inserted = uint32_t(registry.entries.size()); taken < inserted; ++taken) {
+            const registry_state::bucket_entry& entry = registry.entries[taken];
+            uint32_t e = entry.bucket - first;
+            if (e < group_first || e >= uint32_t(NAME_BUCKETS)) continue;
+            waiting[e / GROUP].push_back({entry.node, taken + 1, e});
         }
-        if (ends_out_of_use[b] != 0) passed();
+        if (!waiting.empty() && (!waiting[group_first / GROUP].empty() || !turn.empty())) {
+            // The group's turn: its waiting nodes sorted by bucket, newest first.
+            std::vector<inserted_node>& group_nodes = waiting[group_first / GROUP];
+            turn.resize(group_nodes.size());
+            for (uint32_t& at : turn_start)
+                at = 0;
+            for (const inserted_node& x : group_nodes)
+                ++turn_start[x.bucket % GROUP + 1];
+            for (uint32_t k = 0; k < GROUP; ++k)
+                turn_start[k + 1] += turn_start[k];
+            uint32_t place[GROUP];
+            for (uint32_t k = 0; k < GROUP; ++k)
+                place[k] = turn_start[k];
+            for (size_t k = group_nodes.size(); k > 0; --k)
+                turn[place[group_nodes[k - 1].bucket % GROUP]++] = group_nodes[k - 1];
+            std::vector<inserted_node>().swap(group_nodes);
+        }
+        // The nodes inserted into the group while it is walked are newer: few, along the links.
+        const uint32_t group_taken = taken;
+        const uint32_t group_end = std::min(group_first + GROUP, uint32_t(NAME_BUCKETS));
+        for (uint32_t b = group_first; b < group_end; ++b) {
+            const uint32_t j = b - group_first;
+            // First the nodes inserted into the group while it is walked, then the others
+            // inserted during the pass (all newer than the sorted ones): the newest first.
+            for (uint32_t s = registry.bucket_heads[size_t(first + b)]; s > group_taken; s = registry.entries[s - 1].older) {
+                if (registry.in_use[s - 1] == 0)
+                    passed();
+                else
+                    visit(registry.entries[s - 1].node); // may insert nodes, and so move the entries
+            }
+            for (uint32_t k = turn_start[j], end = turn_start[j + 1]; k < end; ++k) {
+                if (k + PREFETCH_AHEAD < end) __builtin_prefetch(turn[k + PREFETCH_AHEAD].node);
+                if (registry.in_use[turn[k].serial - 1] == 0)
+                    passed();
+                else
+                    visit(turn[k].node);
+            }
+            for (uint32_t i = start[b]; i < start[b + 1]; ++i) {
+                // The nodes lie all over the heap: the ones a few steps ahead are fetched
+                // while this one is visited. Whether a sorted node is still in use is read
+                // from its flags (what node_leaves_use clears together with its in_use
+                // byte): the visit reads that line anyway, and the bytes of the sorted
+                // nodes lie in no order.
+                if (i + PREFETCH_AHEAD < order.count) __builtin_prefetch(order.node[i + PREFETCH_AHEAD]);
+                if (!node_active(order.node[i]))
+                    passed();
+                else
+                    visit(order.node[i]);
+            }
+            if (ends_out_of_use[b] != 0) passed();
+        }
     }
 }
 

@@ -454,6 +454,9 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
     switch (fr.step) {
     case qualify_frame::START:
         if (!node_active(n)) return nullptr;
+        // The renaming reads the qualifier scope, a record apart from every node: it is
+        // fetched while the older nodes are compared.
+        if (n->qualifier != nullptr) __builtin_prefetch(n->qualifier);
         fr.decoupled = compat_flag_on(compat::nodecouplednames);
         if (!fr.decoupled) {
             // The ring of n keeps its links while its members are compared: new nodes form
@@ -499,6 +502,9 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
 
     case qualify_frame::RENAME: {
         if (!node_active(n)) return nullptr;
+        // The scope that the new node keeps as its qualifier is read below for the room
+        // in front of the new text: fetched while the text is made.
+        if (n->qualifier != nullptr && n->qualifier->outer != nullptr) __builtin_prefetch(n->qualifier->outer);
 
         bool value_or_field = kind_is(n, NAME_VALUE) || kind_is(n, NAME_FIELD);
         bool stays = false;

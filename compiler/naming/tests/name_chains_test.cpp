@@ -223,7 +223,18 @@ TEST_F(NameChainsTest, OwnerListsFollowTheFieldsAsAChainGainsOwners) {
 // same nodes in the same order, while the visits take nodes out of use and insert new ones
 // into buckets before, at and after the one walked, in either table (the secondary one
 // holding few of the nodes is walked along the links, the main one from its sorted nodes).
+// In the second round the visits also insert into the bucket walked and into the buckets
+// just after it, within its group of buckets and past it, where the pass keeps the nodes
+// inserted during it.
 TEST_F(NameChainsTest, ThePassOverEveryBucketVisitsWhatTheBucketListsHold) {
+    // A text of each bucket (of most of them), to insert into a chosen bucket.
+    std::vector<std::string> text_of_bucket(static_cast<size_t>(NAME_BUCKETS));
+    for (int k = 0; k < 200000; ++k) {
+        std::string text = "b" + std::to_string(k);
+        std::string& place = text_of_bucket[name_hash(text.c_str()) % uint32_t(NAME_BUCKETS)];
+        if (place.empty()) place = text;
+    }
+    const int32_t nearby[] = {0, 1, 2, 3, 40, 63, 64, 65, 130};
     struct outcome {
         std::vector<std::string> visited; // text and serial of each visit, in order
         bool ended_passing = false;      // the last call was `passed`
@@ -231,7 +242,7 @@ TEST_F(NameChainsTest, ThePassOverEveryBucketVisitsWhatTheBucketListsHold) {
     // Registers the same names and takes the same ones out of use whichever walk runs; the
     // visits insert names derived from the visited one, so a difference in the order of the
     // visits shows in the names themselves.
-    auto scenario = [&](bool secondary, bool plain_walk) {
+    auto scenario = [&](bool secondary, bool plain_walk, bool near) {
         free_registry();
         naming_file_reset();
         naming_reset();
@@ -270,6 +281,11 @@ TEST_F(NameChainsTest, ThePassOverEveryBucketVisitsWhatTheBucketListsHold) {
             if (step % 4 == 0) // the same text again: the bucket being walked
                 register_name(node->text, nullptr, NAME_GLOBAL, nullptr, false, false, node->secondary);
             if (step % 7 == 0) node_leaves_use(nodes[size_t(step * 13) % nodes.size()]);
+            if (near && step % 2 == 0) {
+                int32_t target = node->bucket + nearby[size_t(step / 2) % (sizeof nearby / sizeof nearby[0])];
+                const std::string& text = text_of_bucket[size_t(target % NAME_BUCKETS)];
+                if (!text.empty()) register_name(text.c_str(), nullptr, NAME_GLOBAL, nullptr, false, false, node->secondary);
+            }
         };
         auto passed = [&] { result.ended_passing = true; };
         if (!plain_walk) {
@@ -287,14 +303,16 @@ TEST_F(NameChainsTest, ThePassOverEveryBucketVisitsWhatTheBucketListsHold) {
             }
         return result;
     };
-    for (bool secondary : {false, true}) {
-        SCOPED_TRACE(secondary ? "secondary table" : "main table");
-        outcome pass = scenario(secondary, false);
-        outcome plain = scenario(secondary, true);
-        ASSERT_GT(plain.visited.size(), 100u);
-        EXPECT_EQ(pass.visited, plain.visited);
-        EXPECT_EQ(pass.ended_passing, plain.ended_passing);
-    }
+    for (bool near : {false, true})
+        for (bool secondary : {false, true}) {
+            SCOPED_TRACE(std::string(secondary ? "secondary table" : "main table") +
+                         (near ? ", insertions nearby" : ""));
+            outcome pass = scenario(secondary, false, near);
+            outcome plain = scenario(secondary, true, near);
+            ASSERT_GT(plain.visited.size(), 100u);
+            EXPECT_EQ(pass.visited, plain.visited);
+            EXPECT_EQ(pass.ended_passing, plain.ended_passing);
+        }
 }
 
 } // namespace
