@@ -20,6 +20,27 @@ bool on_stretch_boundary(const void* room) {
     return reinterpret_cast<uintptr_t>(room) % (2 * MB) == 0;
 }
 
+// The records of the container tests: each one's fields follow from its place.
+struct entry {
+    uint64_t key;
+    uint32_t a, b;
+};
+
+template <typename Container>
+void fill_entries(Container& entries, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i)
+        entries.push_back({uint64_t(i) * 7, i, ~i});
+}
+
+// Whether the first n records hold what fill_entries put there.
+template <typename Container>
+bool entries_intact(const Container& entries, uint32_t n) {
+    bool intact = true;
+    for (uint32_t i = 0; i < n; ++i)
+        intact = intact && entries[i].key == uint64_t(i) * 7 && entries[i].a == i && entries[i].b == ~i;
+    return intact;
+}
+
 // Each case starts without kept mappings.
 class BigTableAllocator : public ::testing::Test {
 protected:
@@ -82,24 +103,16 @@ TEST_F(BigTableAllocator, SmallRequestsLeaveTheKeptMappingsAlone) {
 }
 
 TEST_F(BigTableAllocator, AVectorKeepsItsContentsAsItGrowsIntoMappings) {
-    struct entry {
-        uint64_t key;
-        uint32_t a, b;
-    };
     for (int round = 0; round < 2; ++round) { // the second round reuses kept mappings
         SCOPED_TRACE(round);
         std::vector<entry, big_table_allocator<entry>> entries;
         const uint32_t n = uint32_t(3 * MB / sizeof(entry));
-        for (uint32_t i = 0; i < n; ++i)
-            entries.push_back({uint64_t(i) * 7, i, ~i});
+        fill_entries(entries, n);
         EXPECT_GE(entries.capacity() * sizeof(entry), 3 * MB);
         if (BIG_TABLE_MAPPINGS) {
             EXPECT_TRUE(on_stretch_boundary(entries.data()));
         }
-        bool intact = true;
-        for (uint32_t i = 0; i < n; ++i)
-            intact = intact && entries[i].key == uint64_t(i) * 7 && entries[i].a == i && entries[i].b == ~i;
-        EXPECT_TRUE(intact);
+        EXPECT_TRUE(entries_intact(entries, n));
     }
 }
 
@@ -188,26 +201,18 @@ TEST_F(BigTableAllocator, GrowingAMappingKeepsThePagesItReplacesForReuse) {
 }
 
 TEST_F(BigTableAllocator, AnArrayKeepsItsContentsAsItGrowsIntoMappings) {
-    struct entry {
-        uint64_t key;
-        uint32_t a, b;
-    };
     for (int round = 0; round < 2; ++round) { // the second round grows into kept mappings
         SCOPED_TRACE(round);
         big_table_array<entry> entries;
         EXPECT_TRUE(entries.empty());
         const uint32_t n = uint32_t(9 * MB / sizeof(entry));
-        for (uint32_t i = 0; i < n; ++i)
-            entries.push_back({uint64_t(i) * 7, i, ~i});
+        fill_entries(entries, n);
         ASSERT_EQ(entries.size(), size_t(n));
         EXPECT_GE(entries.capacity(), entries.size());
         if (BIG_TABLE_MAPPINGS) {
             EXPECT_TRUE(on_stretch_boundary(entries.data()));
         }
-        bool intact = true;
-        for (uint32_t i = 0; i < n; ++i)
-            intact = intact && entries[i].key == uint64_t(i) * 7 && entries[i].a == i && entries[i].b == ~i;
-        EXPECT_TRUE(intact);
+        EXPECT_TRUE(entries_intact(entries, n));
         EXPECT_EQ(entries.back().a, n - 1);
         big_table_array<entry> moved(std::move(entries));
         EXPECT_TRUE(entries.empty());
