@@ -32,7 +32,8 @@
 # module named jsx over Debian's jiffy (a JSON library written in C) stands in for it, so the
 # JSON figures of Erlang are faster than with jsx (written in Erlang) and flatter Erlang.
 #
-#   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] [CERT_RUNS=n] [PER_RUNS=n] [INSTRUCTIONS=1] bench/peer_compare.sh [build-dir]
+#   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] [CERT_RUNS=n] [PER_RUNS=n] [INSTRUCTIONS=1]
+#   [COMPILE_RUNS=n] [COMPILE_WARMUP=s] [COLD_RUNS=n] bench/peer_compare.sh [build-dir]
 #                                         (default build-rel, else build; the aims are
 #                                          measured on the build that `make` makes)
 set -uo pipefail
@@ -815,9 +816,14 @@ oer_vs_uper
 # No peer either: one whole compilation of the RRC module set made 10 times over (modules, types and
 # values renamed, the component names shared) set beside the compilation of the set made once
 # (bench_compile_bench); a specification 10 times larger should take at most 11 times as long.
-# Each size's fastest of COMPILE_RUNS runs (wall time per compilation) is kept.
+# Each size's fastest of COMPILE_RUNS runs (wall time per compilation) is kept. Each run first
+# compiles for COMPILE_WARMUP seconds without counting: the first compilation of a process
+# also faults in the pages of its heap, and at 10x it takes longer than MIN_TIME, so without
+# the warm-up a run would report that one compilation alone on a slow moment and the faster
+# ones on the others. That first compilation is shown on a line of its own: the fastest of
+# COLD_RUNS processes that each compile once, as a command-line compiler does.
 compile_10x_vs_1x() {
-  local compile_bench=$build/bin/bench_compile_bench runs=${COMPILE_RUNS:-3} i
+  local compile_bench=$build/bin/bench_compile_bench runs=${COMPILE_RUNS:-3} cold_runs=${COLD_RUNS:-5} i size
   echo
   if [ ! -x "$compile_bench" ]; then
     echo "whole compilation 10x vs 1x: $compile_bench is not built (ninja -C $build bench_compile_bench);" \
@@ -826,26 +832,43 @@ compile_10x_vs_1x() {
   fi
   for ((i = 1; i <= runs; ++i)); do
     "$compile_bench" --benchmark_filter='^compile_shared_component_names/(1|10)$' --benchmark_min_time="$min_time" \
+      --benchmark_min_warmup_time="${COMPILE_WARMUP:-0.5}" \
       --benchmark_format=json --benchmark_out="$work/compile-$i.json" >/dev/null 2>"$work/compile.err" ||
       { cat "$work/compile.err" >&2; return; }
+  done
+  # One compilation per process: the first iteration reaches the tiny minimum time.
+  for ((i = 1; i <= cold_runs; ++i)); do
+    for size in 1 10; do
+      "$compile_bench" --benchmark_filter="^compile_shared_component_names/$size\$" --benchmark_min_time=0.000001 \
+        --benchmark_format=json --benchmark_out="$work/compile-cold-$size-$i.json" >/dev/null 2>"$work/compile.err" ||
+        { cat "$work/compile.err" >&2; return; }
+    done
   done
   python3 - "$work"/compile-*.json <<'PY'
 import json, sys
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 best = {}
+cold = {}
 for path in sys.argv[1:]:
+    kept = cold if "/compile-cold-" in path else best
     for b in json.load(open(path))["benchmarks"]:
         if b.get("error_occurred"):
             sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message")))
         if b.get("run_type", "iteration") != "iteration":
             continue
         ms = b["real_time"] * scale[b.get("time_unit", "ns")]
-        best[b["name"]] = min(best.get(b["name"], float("inf")), ms)
+        kept[b["name"]] = min(kept.get(b["name"], float("inf")), ms)
 one = best.get("compile_shared_component_names/1")
 ten = best.get("compile_shared_component_names/10")
+cold_one = cold.get("compile_shared_component_names/1")
+cold_ten = cold.get("compile_shared_component_names/10")
 print("%-42s %10s %10s %8s" % ("whole compilation, shared names (ms)", "1x", "10x", "ratio"))
 if one and ten:
     print("%-42s %10.1f %10.1f %8.2f" % ("RRC module set, -root -per -uper", one, ten, ten / one))
+if cold_one and cold_ten:
+    print("%-42s %10.1f %10.1f %8.2f" % ("the same, first compilation of a process", cold_one, cold_ten,
+                                         cold_ten / cold_one))
+if one and ten:
     print("%-42s %s (aim <= 11x)" % ("whole compilation 10x vs 1x, shared names", "%.2fx" % (ten / one)))
 else:
     print("%-42s - (aim <= 11x)" % "whole compilation 10x vs 1x, shared names")
