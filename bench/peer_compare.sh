@@ -33,10 +33,22 @@
 # JSON figures of Erlang are faster than with jsx (written in Erlang) and flatter Erlang.
 #
 #   [KEEP=1] [MIN_TIME=s] [ROUNDS=n] [CERT_RUNS=n] [PER_RUNS=n] [INSTRUCTIONS=1]
-#   [COMPILE_RUNS=n] [COMPILE_WARMUP=s] [COLD_RUNS=n] bench/peer_compare.sh [build-dir]
+#   [COMPILE_RUNS=n] [COMPILE_WARMUP=s] [COLD_RUNS=n] [PIN_CPU=n] bench/peer_compare.sh [build-dir]
 #                                         (default build-rel, else build; the aims are
 #                                          measured on the build that `make` makes)
 set -uo pipefail
+
+# PIN_CPU=n runs everything, this project and the peers alike, on that one processor: on a
+# virtual machine whose processors run at different speeds from moment to moment (a busy
+# neighbour on the same core), two sides that the scheduler puts on different processors
+# would be timed at different speeds.
+if [ -n "${PIN_CPU:-}" ] && [ -z "${PEER_COMPARE_PINNED:-}" ]; then
+  if ! command -v taskset >/dev/null; then
+    echo "peer_compare: PIN_CPU needs taskset (util-linux)" >&2
+    exit 1
+  fi
+  PEER_COMPARE_PINNED=1 exec taskset -c "$PIN_CPU" bash "$0" "$@"
+fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-}
