@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
+#include "compiler/ast/fetch_ahead.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
 #include "compiler/ast/record_children.h"
@@ -31,7 +32,6 @@
 #include "compiler/check/component_constraints.h"
 #include "compiler/check/constraint_element_checks.h"
 #include "compiler/check/constraint_state.h"
-#include "compiler/check/fetch_ahead.h"
 #include "compiler/check/range_lists.h"
 #include "compiler/check/semantic_resets.h"
 #include "compiler/check/type_check.h"

@@ -169,11 +169,11 @@ void name_type_members(gen_type* type) {
     if (n->representative != nullptr && n->representative != type && !kind_has_named_items(type)) {
         // A shared member's members are the representative's.
         naming_info* r = naming_of(n->representative);
-        if (!r->members_named && r->saved_scopes.empty())
-            for (naming_scope* s = scope; s != nullptr; s = s->outer) {
+        if (!r->members_named && r->saved_scopes.empty() && scope != nullptr) {
+            for (naming_scope* s = scope; s != nullptr; s = s->outer)
                 r->saved_scopes.insert(r->saved_scopes.begin(), s);
-                naming_state.scope_chains_saved = true;
-            }
+            naming_state.scope_chains_saved = true;
+        }
         return;
     }
     int32_t kind = type->kind;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "compiler/ast/constraint_node.h"
-#include "compiler/ast/directive_bits.h"
 #include "compiler/ast/type_info.h"
 #include "compiler/basic/heap.h"
 #include "compiler/basic/message_catalogue.h"
@@ -139,10 +138,11 @@ bool has_default_component(const gen_type* type) {
 
 // The type marks (CT_MARK_* bits) of a type.
 uint8_t type_marks_of(const gen_type* type) {
+    using namespace ctable_fields_detail;
     uint8_t marks = 0;
-    if (type->info != nullptr && type->info->excluded_from_output != 0) marks |= CT_MARK_EXCLUDED;
-    if (type->info != nullptr && (type->info->directives[1] & DIR2_REMOVE) != 0) marks |= CT_MARK_REMOVED;
-    if (ctable_fields_detail::kind_has_fields(type->kind) && (marks & CT_MARK_EXCLUDED) == 0 && type->detail != nullptr)
+    if (excluded_type(type)) marks |= CT_MARK_EXCLUDED;
+    if (no_representation(type)) marks |= CT_MARK_REMOVED;
+    if (kind_has_fields(type->kind) && (marks & CT_MARK_EXCLUDED) == 0 && type->detail != nullptr)
         marks |= CT_MARK_LISTS_COMPONENTS;
     return marks;
 }
