@@ -828,60 +828,72 @@ oer_vs_uper
 # No peer either: one whole compilation of the RRC module set made 10 times over (modules, types and
 # values renamed, the component names shared) set beside the compilation of the set made once
 # (bench_compile_bench); a specification 10 times larger should take at most 11 times as long.
-# Each size's fastest of COMPILE_RUNS runs (wall time per compilation) is kept. Each run first
-# compiles for COMPILE_WARMUP seconds without counting: the first compilation of a process
-# also faults in the pages of its heap, and at 10x it takes longer than MIN_TIME, so without
-# the warm-up a run would report that one compilation alone on a slow moment and the faster
-# ones on the others. That first compilation is shown on a line of its own: the fastest of
-# COLD_RUNS processes that each compile once, as a command-line compiler does.
+# The two sizes run in pairs, one process each, right after one another and in the other order
+# at every second pair, and the row gives the median of the COMPILE_RUNS pairs' ratios (and each
+# size's median time): on a machine whose speed changes from one moment to the next, the fastest
+# time of each size can come from a fast moment for one size and a slow one for the other, and
+# their ratio says nothing. Each process first compiles for COMPILE_WARMUP seconds without
+# counting: the first compilation of a process also faults in the pages of its heap, and at 10x
+# it takes longer than MIN_TIME, so without the warm-up a run would report that one compilation
+# alone. That first compilation is shown on a line of its own, from COLD_RUNS pairs of processes
+# that each compile once, as a command-line compiler does.
 compile_10x_vs_1x() {
-  local compile_bench=$build/bin/bench_compile_bench runs=${COMPILE_RUNS:-3} cold_runs=${COLD_RUNS:-5} i size
+  local compile_bench=$build/bin/bench_compile_bench runs=${COMPILE_RUNS:-5} cold_runs=${COLD_RUNS:-5} i size
   echo
   if [ ! -x "$compile_bench" ]; then
     echo "whole compilation 10x vs 1x: $compile_bench is not built (ninja -C $build bench_compile_bench);" \
       "the row is skipped"
     return
   fi
-  for ((i = 1; i <= runs; ++i)); do
-    "$compile_bench" --benchmark_filter='^compile_shared_component_names/(1|10)$' --benchmark_min_time="$min_time" \
-      --benchmark_min_warmup_time="${COMPILE_WARMUP:-0.5}" \
-      --benchmark_format=json --benchmark_out="$work/compile-$i.json" >/dev/null 2>"$work/compile.err" ||
-      { cat "$work/compile.err" >&2; return; }
-  done
-  # One compilation per process: the first iteration reaches the tiny minimum time.
-  for ((i = 1; i <= cold_runs; ++i)); do
-    for size in 1 10; do
-      "$compile_bench" --benchmark_filter="^compile_shared_component_names/$size\$" --benchmark_min_time=0.000001 \
-        --benchmark_format=json --benchmark_out="$work/compile-cold-$size-$i.json" >/dev/null 2>"$work/compile.err" ||
-        { cat "$work/compile.err" >&2; return; }
+  # compile_pair KIND PAIR: both sizes, 1x first in an odd pair and 10x first in an even one.
+  compile_pair() {
+    local kind=$1 pair=$2 sizes=(1 10) size
+    [ $((pair % 2)) -eq 0 ] && sizes=(10 1)
+    for size in "${sizes[@]}"; do
+      if [ "$kind" = warm ]; then
+        "$compile_bench" --benchmark_filter="^compile_shared_component_names/$size\$" \
+          --benchmark_min_time="$min_time" --benchmark_min_warmup_time="${COMPILE_WARMUP:-0.5}" \
+          --benchmark_format=json --benchmark_out="$work/compile-warm-$pair-$size.json" >/dev/null 2>"$work/compile.err"
+      else
+        # One compilation per process: the first iteration reaches the tiny minimum time.
+        "$compile_bench" --benchmark_filter="^compile_shared_component_names/$size\$" --benchmark_min_time=0.000001 \
+          --benchmark_format=json --benchmark_out="$work/compile-cold-$pair-$size.json" >/dev/null 2>"$work/compile.err"
+      fi || { cat "$work/compile.err" >&2; return 1; }
     done
-  done
+  }
+  for ((i = 1; i <= runs; ++i)); do compile_pair warm "$i" || return; done
+  for ((i = 1; i <= cold_runs; ++i)); do compile_pair cold "$i" || return; done
   python3 - "$work"/compile-*.json <<'PY'
-import json, sys
+import json, re, statistics, sys
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-best = {}
-cold = {}
+times = {"warm": {}, "cold": {}}  # kind -> pair -> size -> ms
 for path in sys.argv[1:]:
-    kept = cold if "/compile-cold-" in path else best
+    kind, pair, size = re.search(r"compile-(warm|cold)-(\d+)-(\d+)\.json$", path).groups()
     for b in json.load(open(path))["benchmarks"]:
         if b.get("error_occurred"):
             sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message")))
         if b.get("run_type", "iteration") != "iteration":
             continue
-        ms = b["real_time"] * scale[b.get("time_unit", "ns")]
-        kept[b["name"]] = min(kept.get(b["name"], float("inf")), ms)
-one = best.get("compile_shared_component_names/1")
-ten = best.get("compile_shared_component_names/10")
-cold_one = cold.get("compile_shared_component_names/1")
-cold_ten = cold.get("compile_shared_component_names/10")
+        times[kind].setdefault(int(pair), {})[int(size)] = b["real_time"] * scale[b.get("time_unit", "ns")]
+
+def summary(kind):
+    """The median time of each size and the median of the pairs' ratios, or None."""
+    pairs = [p for p in times[kind].values() if 1 in p and 10 in p]
+    if not pairs:
+        return None
+    return (statistics.median(p[1] for p in pairs), statistics.median(p[10] for p in pairs),
+            statistics.median(p[10] / p[1] for p in pairs), len(pairs))
+
+warm, cold = summary("warm"), summary("cold")
 print("%-42s %10s %10s %8s" % ("whole compilation, shared names (ms)", "1x", "10x", "ratio"))
-if one and ten:
-    print("%-42s %10.1f %10.1f %8.2f" % ("RRC module set, -root -per -uper", one, ten, ten / one))
-if cold_one and cold_ten:
-    print("%-42s %10.1f %10.1f %8.2f" % ("the same, first compilation of a process", cold_one, cold_ten,
-                                         cold_ten / cold_one))
-if one and ten:
-    print("%-42s %s (aim <= 11x)" % ("whole compilation 10x vs 1x, shared names", "%.2fx" % (ten / one)))
+if warm:
+    print("%-42s %10.1f %10.1f %8.2f" % ("RRC module set, -root -per -uper", warm[0], warm[1], warm[2]))
+if cold:
+    print("%-42s %10.1f %10.1f %8.2f" % ("the same, first compilation of a process", cold[0], cold[1], cold[2]))
+print("(medians of %s pairs; the ratio is the median of the pairs' ratios)" %
+      " and ".join(str(s[3]) for s in (warm, cold) if s))
+if warm:
+    print("%-42s %s (aim <= 11x)" % ("whole compilation 10x vs 1x, shared names", "%.2fx" % warm[2]))
 else:
     print("%-42s - (aim <= 11x)" % "whole compilation 10x vs 1x, shared names")
 PY
