@@ -847,18 +847,17 @@ compile_10x_vs_1x() {
   fi
   # compile_pair KIND PAIR: both sizes, 1x first in an odd pair and 10x first in an even one.
   compile_pair() {
-    local kind=$1 pair=$2 sizes=(1 10) size
+    local kind=$1 pair=$2 sizes=(1 10) size timing
     [ $((pair % 2)) -eq 0 ] && sizes=(10 1)
+    if [ "$kind" = warm ]; then
+      timing=(--benchmark_min_time="$min_time" --benchmark_min_warmup_time="${COMPILE_WARMUP:-0.5}")
+    else
+      timing=(--benchmark_min_time=0.000001) # one compilation: the first iteration reaches it
+    fi
     for size in "${sizes[@]}"; do
-      if [ "$kind" = warm ]; then
-        "$compile_bench" --benchmark_filter="^compile_shared_component_names/$size\$" \
-          --benchmark_min_time="$min_time" --benchmark_min_warmup_time="${COMPILE_WARMUP:-0.5}" \
-          --benchmark_format=json --benchmark_out="$work/compile-warm-$pair-$size.json" >/dev/null 2>"$work/compile.err"
-      else
-        # One compilation per process: the first iteration reaches the tiny minimum time.
-        "$compile_bench" --benchmark_filter="^compile_shared_component_names/$size\$" --benchmark_min_time=0.000001 \
-          --benchmark_format=json --benchmark_out="$work/compile-cold-$pair-$size.json" >/dev/null 2>"$work/compile.err"
-      fi || { cat "$work/compile.err" >&2; return 1; }
+      "$compile_bench" --benchmark_filter="^compile_shared_component_names/$size\$" "${timing[@]}" \
+        --benchmark_format=json --benchmark_out="$work/compile-$kind-$pair-$size.json" >/dev/null 2>"$work/compile.err" ||
+        { cat "$work/compile.err" >&2; return 1; }
     done
   }
   for ((i = 1; i <= runs; ++i)); do compile_pair warm "$i" || return; done
