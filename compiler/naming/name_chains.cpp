@@ -144,6 +144,7 @@ name_chain* chain_slot(bool secondary, int32_t bucket, const char* text, size_t 
     chain->field_owner = nullptr;
     chain->newest_field = nullptr;
     chain->newest_other = nullptr;
+    chain->qualified = nullptr;
     *place = chain;
     return chain;
 }
@@ -185,7 +186,7 @@ void* registry_record(size_t size) {
     return std::memset(registry_record_unzeroed(size), 0, size);
 }
 
-void chain_insert(name_node* node, uint32_t text_hash) {
+void chain_insert(name_node* node, uint32_t text_hash, name_chain* chain) {
     node->serial = ++registry.serial;
     if (registry.bucket_heads.empty()) registry.bucket_heads.assign(2 * size_t(NAME_BUCKETS), 0);
     uint32_t bucket = uint32_t(node->secondary != 0 ? NAME_BUCKETS : 0) + uint32_t(node->bucket);
@@ -194,14 +195,27 @@ void chain_insert(name_node* node, uint32_t text_hash) {
     registry.in_use.push_back(node_active(node) ? 1 : 0);
     ++registry.table_nodes[node->secondary != 0 ? 1 : 0];
     head = node->serial;
-    link_newest(chain_slot(node->secondary != 0, node->bucket, node->text, node->text_length, text_hash, true), node);
+    if (chain == nullptr)
+        chain = chain_slot(node->secondary != 0, node->bucket, node->text, node->text_length, text_hash, true);
+    link_newest(chain, node);
     node->slot_next = nullptr;
     if (node->slot == nullptr) return;
+    // A line of qualifications inserts one node of the same slot after another: the place
+    // of the slot found last is kept while the set's places stay where they are (a place,
+    // once a slot's, stays that slot's: nothing is taken out of the set).
+    registry_state::slot_place& last = registry.last_slot;
+    if (last.slot == node->slot && last.places == registry.slots.places.data() &&
+        last.count == registry.slots.places.size()) {
+        node->slot_next = *last.place;
+        *last.place = node;
+        return;
+    }
     bool found = false;
     name_node** place = registry.slots.find_or_add(
         slot_hash(node), [&](const name_node* n) { return n->slot == node->slot; }, &found);
     node->slot_next = found ? *place : nullptr;
     *place = node;
+    last = {node->slot, place, registry.slots.places.data(), registry.slots.places.size()};
 }
 
 void chains_clear() {
@@ -211,6 +225,7 @@ void chains_clear() {
     registry.chains.clear();
     registry.owners.clear();
     registry.slots.clear();
+    registry.last_slot = registry_state::slot_place();
     registry.serial = 0;
     registry.entries.release();
     std::vector<uint8_t>().swap(registry.in_use);

@@ -213,6 +213,10 @@ void registry_insert(name_node* node) {
 }
 
 void registry_insert_hashed(name_node* node, uint32_t hash, size_t length) {
+    registry_insert_in_chain(node, hash, length, nullptr);
+}
+
+void registry_insert_in_chain(name_node* node, uint32_t hash, size_t length, name_chain* chain) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
     node->text_hash = hash;
@@ -221,7 +225,7 @@ void registry_insert_hashed(name_node* node, uint32_t hash, size_t length) {
     node->bucket = int16_t(bucket);
     node->bucket_next = table[bucket];
     table[bucket] = node;
-    chain_insert(node, hash);
+    chain_insert(node, hash, chain);
 }
 
 name_node* register_name(const char* text, const char** slot, int32_t kind, naming_scope* scope, bool is_named_item,
@@ -301,58 +305,18 @@ name_node* find_registered_name(const char** slot) {
 
 // --- The conflict relation ----------------------------------------------------------------------
 
-// The slot of the node, or of the nearest family member that has one; none when no
-// member has a slot.
-static const char** family_slot(const name_node* node) {
-    const name_node* m = node;
-    do {
-        if (m->slot != nullptr) return m->slot;
-        m = m->family_next;
-    } while (m != node && m != nullptr);
-    return nullptr;
-}
-
-// Whether the kind is one of the kinds.
-static bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds) {
-    for (int32_t k : kinds)
-        if (kind == k) return true;
-    return false;
-}
-
 bool names_conflict(const name_node* a, const name_node* b) {
-    // The nodes of one chain hold one text.
-    if ((a->chain == nullptr || a->chain != b->chain) && std::strcmp(a->text, b->text) != 0) return false;
-    if (a->kind == NAME_CONSTANT && b->kind == NAME_CONSTANT && (a->flags & NAME_BUILTIN) != 0 &&
-        (b->flags & NAME_BUILTIN) != 0)
-        return false;
-    if (a->kind != NAME_FIELD && b->kind != NAME_FIELD) {
-        bool special = kind_in(a->kind, {NAME_TYPE, NAME_CONSTANT, NAME_RESERVED}) ||
-                       kind_in(b->kind, {NAME_TYPE, NAME_CONSTANT, NAME_RESERVED});
-        bool both_global_or_value =
-            kind_in(a->kind, {NAME_GLOBAL, NAME_VALUE}) && kind_in(b->kind, {NAME_GLOBAL, NAME_VALUE});
-        if (!special && !both_global_or_value) {
-            if (!(a->kind == NAME_MEMBER && b->kind == NAME_MEMBER && a->scope_serial == b->scope_serial))
-                return false;
-        }
-        if (compat_flag_on(compat::nosharedtypes)) return true;
-        const char** sa = family_slot(a);
-        const char** sb = family_slot(b);
-        if (sa == nullptr || sb == nullptr) return true;
-        return sa != sb;
-    }
-    const name_node* other = a->kind == NAME_FIELD ? b : a;
-    if (other->kind == NAME_CONSTANT || other->kind == NAME_RESERVED) return true;
-    return a->kind == NAME_FIELD && b->kind == NAME_FIELD && a->owner == b->owner && a->index != b->index;
+    return names_conflict_inline(a, b);
 }
 
 // Whether the older node x takes part in the comparison with n.
-static bool compared(const name_node* n, const name_node* x) {
+[[gnu::always_inline]] static inline bool compared(const name_node* n, const name_node* x) {
     if ((x->flags & NAME_SUPERSEDED) != 0) return false;
     if (node_active(x)) return true;
     if (compat_flag_on(compat::badnameconflicts)) return true;
     if (n->kind == NAME_CONSTANT && x->kind == NAME_CONSTANT && !compat_flag_on(compat::nodecouplednames)) return true;
-    return !compat_flag_on(compat::badConflictingEnumeratedNames) && kind_in(n->kind, {NAME_GLOBAL, NAME_CONSTANT}) &&
-           kind_in(x->kind, {NAME_GLOBAL, NAME_CONSTANT});
+    return !compat_flag_on(compat::badConflictingEnumeratedNames) && kind_in<NAME_GLOBAL, NAME_CONSTANT>(n->kind) &&
+           kind_in<NAME_GLOBAL, NAME_CONSTANT>(x->kind);
 }
 
 // Only nodes of equal text can conflict, so the older nodes of the node's bucket that are
@@ -360,7 +324,7 @@ static bool compared(const name_node* n, const name_node* x) {
 // let conflict with it.
 // Whether an inactive older node can take part in the comparison with n (see compared).
 static bool inactive_compared(const name_node* n) {
-    return compat_flag_on(compat::badnameconflicts) || kind_in(n->kind, {NAME_GLOBAL, NAME_CONSTANT});
+    return compat_flag_on(compat::badnameconflicts) || kind_in<NAME_GLOBAL, NAME_CONSTANT>(n->kind);
 }
 
 // name_conflict_found, in place in both of its entry points.
@@ -374,14 +338,14 @@ static bool inactive_compared(const name_node* n) {
         // many qualifications most nodes of a chain are inactive.
         chain_walk older(node, inactive_compared(node) ? chain_walk::CANDIDATES : chain_walk::LIVE_CANDIDATES);
         for (name_node* x = older.next(); x != nullptr; x = older.next())
-            if (compared(node, x) && names_conflict(node, x)) return true;
+            if (compared(node, x) && names_conflict_inline(node, x)) return true;
     }
     if (registry.current == registry.secondary && registry.main != nullptr && node->bucket >= 0) {
         const name_chain* main_chain = chain_find(false, node->bucket, node->text);
         if (main_chain == nullptr) return false;
         chain_walk main_nodes(main_chain, node);
         for (name_node* x = main_nodes.next(); x != nullptr; x = main_nodes.next())
-            if (x != node && compared(node, x) && names_conflict(node, x)) return true;
+            if (x != node && compared(node, x) && names_conflict_inline(node, x)) return true;
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "compiler/basic/big_table_allocator.h"
@@ -31,6 +32,10 @@ struct name_chain {
     const gen_type* field_owner; // the owner of every field while !many_owners
     name_node* newest_field;
     name_node* newest_other;
+    // The chain last found for a text made of a qualifier, '_' and this chain's text (none
+    // before): a name is qualified scope by scope, and the names of the copies of one
+    // structure climb the same scopes, so the next text's chain is mostly this one.
+    name_chain* qualified;
 };
 
 // An open-addressing set of records (linear probing, at most half full) found by keys that
@@ -184,6 +189,14 @@ struct registry_state {
     probe_set<name_chain> chains;    // the same-text index of both tables, by table, bucket and text
     probe_set<name_node> owners;     // the newest field of each chain and owner
     probe_set<name_node> slots;      // the newest node of each slot
+    // The place in `slots` of the slot found last, with the places it was found among.
+    struct slot_place {
+        const char** slot = nullptr;
+        name_node** place = nullptr;
+        const void* places = nullptr;
+        size_t count = 0;
+    };
+    slot_place last_slot;
     uint32_t serial = 0;             // the last insertion's serial
     // The bucket lists once more, by serial, in small arrays: passes over whole buckets step
     // along them and take only the nodes still in use, without reading the many nodes out
@@ -381,6 +394,52 @@ void for_each_bucket_in_use(Visit visit, Passed passed) {
     }
 }
 
+// The slot of the node, or of the nearest family member that has one; none when no
+// member has a slot.
+inline const char** family_slot(const name_node* node) {
+    const name_node* m = node;
+    do {
+        if (m->slot != nullptr) return m->slot;
+        m = m->family_next;
+    } while (m != node && m != nullptr);
+    return nullptr;
+}
+
+// Whether the kind is one of the kinds (a mask test: the comparisons run for every node
+// that a conflict check meets).
+template <int32_t... Kinds>
+inline bool kind_in(int32_t kind) {
+    constexpr uint32_t mask = ((uint32_t(1) << Kinds) | ...);
+    return uint32_t(kind) < 32 && ((mask >> uint32_t(kind)) & 1u) != 0;
+}
+
+// names_conflict, in place where a conflict check compares the nodes of a chain.
+[[gnu::always_inline]] inline bool names_conflict_inline(const name_node* a, const name_node* b) {
+    // The nodes of one chain hold one text.
+    if ((a->chain == nullptr || a->chain != b->chain) && std::strcmp(a->text, b->text) != 0) return false;
+    if (a->kind == NAME_CONSTANT && b->kind == NAME_CONSTANT && (a->flags & NAME_BUILTIN) != 0 &&
+        (b->flags & NAME_BUILTIN) != 0)
+        return false;
+    if (a->kind != NAME_FIELD && b->kind != NAME_FIELD) {
+        bool special = kind_in<NAME_TYPE, NAME_CONSTANT, NAME_RESERVED>(a->kind) ||
+                       kind_in<NAME_TYPE, NAME_CONSTANT, NAME_RESERVED>(b->kind);
+        bool both_global_or_value =
+            kind_in<NAME_GLOBAL, NAME_VALUE>(a->kind) && kind_in<NAME_GLOBAL, NAME_VALUE>(b->kind);
+        if (!special && !both_global_or_value) {
+            if (!(a->kind == NAME_MEMBER && b->kind == NAME_MEMBER && a->scope_serial == b->scope_serial))
+                return false;
+        }
+        if (compat_flag_on(compat::nosharedtypes)) return true;
+        const char** sa = family_slot(a);
+        const char** sb = family_slot(b);
+        if (sa == nullptr || sb == nullptr) return true;
+        return sa != sb;
+    }
+    const name_node* other = a->kind == NAME_FIELD ? b : a;
+    if (other->kind == NAME_CONSTANT || other->kind == NAME_RESERVED) return true;
+    return a->kind == NAME_FIELD && b->kind == NAME_FIELD && a->owner == b->owner && a->index != b->index;
+}
+
 // The walks run for every node that a comparison visits: inline.
 inline chain_walk::chain_walk(name_node* origin, cover what, bool inclusive, bool directive_origin)
     : chain_(origin->chain), origin_(origin) {
@@ -417,7 +476,7 @@ inline name_node* chain_walk::first_live(name_node* p) {
     return live;
 }
 
-inline name_node* chain_walk::next() {
+[[gnu::always_inline]] inline name_node* chain_walk::next() {
     // The four cursors one by one: the owner and slot cursors, when in use, always step
     // along their own links, and only the other two can be live walks.
     if (name_node* last = last_) {
@@ -445,8 +504,11 @@ inline name_node* chain_walk::next() {
 }
 
 // Enters an inserted node (bucket set) in its chain and in the owner and slot lists;
-// `text_hash` is name_hash of its text, whose length the node holds.
-void chain_insert(name_node* node, uint32_t text_hash);
+// `text_hash` is name_hash of its text, whose length the node holds. `chain`, when given,
+// is the chain of the node's table, bucket and text, found already.
+void chain_insert(name_node* node, uint32_t text_hash, name_chain* chain = nullptr);
+// registry_insert_hashed for a node whose chain may be known already (see chain_insert).
+void registry_insert_in_chain(name_node* node, uint32_t hash, size_t length, name_chain* chain);
 // A zeroed record of `size` bytes for the registry (nodes, chains), released with the
 // registry.
 void* registry_record(size_t size);

@@ -19,9 +19,10 @@ namespace {
 // marks; the old node loses its active flag; the new one is inserted and its text written
 // through the slot. Returns the new node (its family link still points to itself).
 // `text` is a text of the compiler heap that the new node takes; `hash` is its name_hash
-// and `length` its length.
+// and `length` its length; `chain`, when given, the chain of that text in the old node's
+// table.
 [[gnu::always_inline]] inline name_node* replace_node_taking(name_node* old, char* text, uint32_t hash, size_t length,
-                                                             naming_scope* qualifier) {
+                                                             naming_scope* qualifier, name_chain* chain = nullptr) {
     name_node* node = registry_node_record();
     *node = *old;
     node->text = text;
@@ -31,7 +32,7 @@ namespace {
     node->flags = uint16_t((old->flags & ~(NAME_VISITED | NAME_MARKED)) | NAME_ACTIVE | NAME_PENDING);
     node->text_room = 0;
     node_leaves_use(old);
-    registry_insert_hashed(node, hash, length);
+    registry_insert_in_chain(node, hash, length, chain);
     if (node->slot != nullptr) *node->slot = node->text;
     return node;
 }
@@ -493,7 +494,7 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
                 if (!node_active(n)) return nullptr;
                 continue;
             }
-            if ((names_conflict(f, x) || (x->flags & NAME_MARKED) != 0) && pending(x) &&
+            if ((names_conflict_inline(f, x) || (x->flags & NAME_MARKED) != 0) && pending(x) &&
                 ((x->flags & NAME_BUILTIN) == 0 || kind_is(n, NAME_RESERVED)))
                 return x;
         }
@@ -558,6 +559,7 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
             char* text;
             uint32_t hash;
             uint32_t room = 0;
+            name_chain* from = nullptr; // the old text's chain, when the new text ends with it
             size_t old_length = node_text_length(m);
             const char* prefix = node_prefix(m);
             size_t p = prefix != nullptr ? std::strlen(prefix) : 0;
@@ -572,8 +574,18 @@ chain_walk qualify_walk(name_node* f, const name_node* n) {
                 size_t room_wanted =
                     m->text_room >= qualifier_length + 1 ? 0 : qualification_room(next);
                 text = qualified_text(qualifier, qualifier_length, m, old_length, room_wanted, &room);
+                from = m->chain;
             }
-            name_node* node = replace_node_taking(m, text, hash, qualifier_length + 1 + old_length, next);
+            // The chain that the old text's chain found last for a qualified text is the new
+            // text's when both hold the same number of characters with the same hash and
+            // begin with the same qualifier: both end with the old text.
+            size_t new_length = qualifier_length + 1 + old_length;
+            name_chain* known = from != nullptr ? from->qualified : nullptr;
+            if (known != nullptr && (known->text_hash != hash || known->text_length != new_length ||
+                                     std::memcmp(known->text, qualifier, qualifier_length) != 0))
+                known = nullptr;
+            name_node* node = replace_node_taking(m, text, hash, new_length, next, known);
+            if (from != nullptr) from->qualified = node->chain;
             node->text_room = uint16_t(room); // room_wanted and what is left of it
             if (const char* tag = q->objhandle_tag) registry.objhandle_mentions.push_back({node, tag});
             if ((m->flags & NAME_SHARED_MEMBER) != 0) registry.passes_needed = true;

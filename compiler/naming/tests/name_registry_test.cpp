@@ -199,6 +199,33 @@ TEST_F(NameRegistryTest, EveryTextOfALineOfQualificationsKeepsItsCharacters) {
     EXPECT_EQ(texts, made);
 }
 
+// Enumerator names "v" in three structures, inside scopes "aa", "by" and "aa": "aa" and
+// "by" have the same hash, so "aa_v" and "by_v" hold the same number of characters with
+// the same hash and lie in one bucket, yet they are two texts. The two "aa_v" clash and go
+// on up to their structures' names; "by_v" meets no other text of its own and stays.
+TEST_F(NameRegistryTest, QualifiedTextsOfOneHashAndLengthStayApart) {
+    ASSERT_EQ(name_hash("aa"), name_hash("by"));
+    ASSERT_EQ(name_hash("aa_v"), name_hash("by_v"));
+    std::vector<const char**> values;
+    for (const char* scopes : {"S1 aa", "S2 by", "S3 aa"}) {
+        std::string outer(scopes, 2);
+        naming_scope_push(outer.c_str());
+        values.push_back(named("v", NAME_GLOBAL, naming_scope_push(scopes + 3)));
+        naming_list_advance();
+        naming_list_advance();
+    }
+    resolve();
+    EXPECT_STREQ(*values[0], "S1_aa_v");
+    EXPECT_STREQ(*values[1], "by_v");
+    EXPECT_STREQ(*values[2], "S3_aa_v");
+    for (const char** value : values) {
+        name_node* node = find_registered_name(value);
+        ASSERT_NE(node, nullptr) << *value;
+        ASSERT_NE(node->chain, nullptr);
+        EXPECT_STREQ(node->chain->text, node->text);
+    }
+}
+
 // What qualification can still put in front of a text is kept with each scope: every
 // non-empty name of the scope and the scopes around it with its '_', an empty name
 // nothing, and never more than QUALIFICATION_ROOM_LIMIT.
