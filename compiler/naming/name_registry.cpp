@@ -212,11 +212,7 @@ void registry_insert(name_node* node) {
     registry_insert_hashed(node, h, size_t(p - node->text));
 }
 
-void registry_insert_hashed(name_node* node, uint32_t hash, size_t length) {
-    registry_insert_in_chain(node, hash, length, nullptr);
-}
-
-void registry_insert_in_chain(name_node* node, uint32_t hash, size_t length, name_chain* chain) {
+void registry_insert_hashed(name_node* node, uint32_t hash, size_t length, name_chain* chain) {
     name_node** table = node->secondary != 0 ? registry.secondary : registry.main;
     if (table == nullptr) return;
     node->text_hash = hash;

@@ -209,7 +209,8 @@ name_node* name_node_new(const char* text, const char** slot, int32_t kind, nami
 // mark is set, else in the main table, and records the bucket index.
 void registry_insert(name_node* node);
 // registry_insert for a node whose text has the name_hash `hash` and the length `length`.
-void registry_insert_hashed(name_node* node, uint32_t hash, size_t length);
+// `chain`, when given, is the chain of the node's table, bucket and text, found already.
+void registry_insert_hashed(name_node* node, uint32_t hash, size_t length, name_chain* chain = nullptr);
 // Registers a name: the text made a C identifier; the slot kept only for a named item;
 // the -prefix text put in front when allowed (see the rules in the implementation);
 // the node, with the owner and component index of a field or member, becomes the scope's

@@ -507,8 +507,6 @@ inline name_node* chain_walk::first_live(name_node* p) {
 // `text_hash` is name_hash of its text, whose length the node holds. `chain`, when given,
 // is the chain of the node's table, bucket and text, found already.
 void chain_insert(name_node* node, uint32_t text_hash, name_chain* chain = nullptr);
-// registry_insert_hashed for a node whose chain may be known already (see chain_insert).
-void registry_insert_in_chain(name_node* node, uint32_t hash, size_t length, name_chain* chain);
 // A zeroed record of `size` bytes for the registry (nodes, chains), released with the
 // registry.
 void* registry_record(size_t size);

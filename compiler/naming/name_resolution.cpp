@@ -32,7 +32,7 @@ namespace {
     node->flags = uint16_t((old->flags & ~(NAME_VISITED | NAME_MARKED)) | NAME_ACTIVE | NAME_PENDING);
     node->text_room = 0;
     node_leaves_use(old);
-    registry_insert_in_chain(node, hash, length, chain);
+    registry_insert_hashed(node, hash, length, chain);
     if (node->slot != nullptr) *node->slot = node->text;
     return node;
 }
