@@ -836,7 +836,11 @@ oer_vs_uper
 # counting: the first compilation of a process also faults in the pages of its heap, and at 10x
 # it takes longer than MIN_TIME, so without the warm-up a run would report that one compilation
 # alone. That first compilation is shown on a line of its own, from COLD_RUNS pairs of processes
-# that each compile once, as a command-line compiler does.
+# that each compile once, as a command-line compiler does. A last line gives, for reference, the
+# same warm pairs over the set whose every name is renamed in each copy (compile_renamed): it makes
+# no more qualifications per copy than the set made once and runs about 10 times its instructions,
+# so its ratio shows how much of the row this machine's caches account for (the 1x compilation
+# stays in the last-level cache from one compilation to the next, the 10x one does not).
 compile_10x_vs_1x() {
   local compile_bench=$build/bin/bench_compile_bench runs=${COMPILE_RUNS:-5} cold_runs=${COLD_RUNS:-5} i size
   echo
@@ -847,27 +851,29 @@ compile_10x_vs_1x() {
   fi
   # compile_pair KIND PAIR: both sizes, 1x first in an odd pair and 10x first in an even one.
   compile_pair() {
-    local kind=$1 pair=$2 sizes=(1 10) size timing
+    local kind=$1 pair=$2 sizes=(1 10) size timing benchmark=compile_shared_component_names
     [ $((pair % 2)) -eq 0 ] && sizes=(10 1)
-    if [ "$kind" = warm ]; then
+    [ "$kind" = renamed ] && benchmark=compile_renamed
+    if [ "$kind" != cold ]; then
       timing=(--benchmark_min_time="$min_time" --benchmark_min_warmup_time="${COMPILE_WARMUP:-0.5}")
     else
       timing=(--benchmark_min_time=0.000001) # one compilation: the first iteration reaches it
     fi
     for size in "${sizes[@]}"; do
-      "$compile_bench" --benchmark_filter="^compile_shared_component_names/$size\$" "${timing[@]}" \
+      "$compile_bench" --benchmark_filter="^$benchmark/$size\$" "${timing[@]}" \
         --benchmark_format=json --benchmark_out="$work/compile-$kind-$pair-$size.json" >/dev/null 2>"$work/compile.err" ||
         { cat "$work/compile.err" >&2; return 1; }
     done
   }
   for ((i = 1; i <= runs; ++i)); do compile_pair warm "$i" || return; done
   for ((i = 1; i <= cold_runs; ++i)); do compile_pair cold "$i" || return; done
+  for ((i = 1; i <= runs; ++i)); do compile_pair renamed "$i" || return; done
   python3 - "$work"/compile-*.json <<'PY'
 import json, re, statistics, sys
 scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
-times = {"warm": {}, "cold": {}}  # kind -> pair -> size -> ms
+times = {"warm": {}, "cold": {}, "renamed": {}}  # kind -> pair -> size -> ms
 for path in sys.argv[1:]:
-    kind, pair, size = re.search(r"compile-(warm|cold)-(\d+)-(\d+)\.json$", path).groups()
+    kind, pair, size = re.search(r"compile-(warm|cold|renamed)-(\d+)-(\d+)\.json$", path).groups()
     for b in json.load(open(path))["benchmarks"]:
         if b.get("error_occurred"):
             sys.exit("benchmark %s: %s" % (b["name"], b.get("error_message")))
@@ -883,7 +889,7 @@ def summary(kind):
     return (statistics.median(p[1] for p in pairs), statistics.median(p[10] for p in pairs),
             statistics.median(p[10] / p[1] for p in pairs), len(pairs))
 
-warm, cold = summary("warm"), summary("cold")
+warm, cold, renamed = summary("warm"), summary("cold"), summary("renamed")
 print("%-42s %10s %10s %8s" % ("whole compilation, shared names (ms)", "1x", "10x", "ratio"))
 if warm:
     print("%-42s %10.1f %10.1f %8.2f" % ("RRC module set, -root -per -uper", warm[0], warm[1], warm[2]))
@@ -895,6 +901,9 @@ if warm:
     print("%-42s %s (aim <= 11x)" % ("whole compilation 10x vs 1x, shared names", "%.2fx" % warm[2]))
 else:
     print("%-42s - (aim <= 11x)" % "whole compilation 10x vs 1x, shared names")
+if renamed:
+    print("%-42s %s (%.1f / %.1f ms, %d pairs; for reference: no names shared)" %
+          ("the same, every name renamed in each copy", "%.2fx" % renamed[2], renamed[0], renamed[1], renamed[3]))
 PY
 }
 compile_10x_vs_1x
