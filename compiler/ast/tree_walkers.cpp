@@ -465,6 +465,9 @@ void walk_element(constraint_node* element) {
 bool is_named_number_entry(const value_node* value) {
     const type_node* type = value->type;
     if (type == nullptr) return false;
+    // A value assignment's value holds its module in the place where an entry holds the
+    // reference that numbers it: never an entry, whatever its type.
+    if ((value->flags & VALUE_FLAG_ASSIGNED) != 0) return false;
     // The parsers make every entry of a list, and nothing else that has a name, a value of
     // the shared INTEGER; a constraint or DEFAULT may hold the entry itself.
     if (type == predefined_integer && value->name != nullptr) return true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/basic/num_value.h"
+#include "compiler/ast/module_record.h"
 #include "compiler/ast/string_pieces.h"
 #include "compiler/basic/message_catalogue.h"
 #include "walk_fixture.h"
@@ -470,6 +471,35 @@ TEST_F(WalkTypes, NamedNumbersAreNotFollowedAsReferences) {
         EXPECT_EQ(event_for('v', limit).item, "limit");
         EXPECT_TRUE(entered(number));
     }
+}
+
+// A value assignment typed by the shared INTEGER (an XML value assignment of <INTEGER>
+// is one) keeps its module beside its value: the walk enters the value and never takes
+// the module record for a value, whose marks would land in the module's fields.
+TEST_F(WalkTypes, AValueAssignmentOfTheSharedIntegerIsNotANamedNumber) {
+    predefined_types_init();
+    ASSERT_NE(predefined_integer, nullptr);
+    value_node* number = V(predefined_integer);
+    number->payload[0].number = num_from_int64(5);
+    value_node* assigned = V(predefined_integer, "i");
+    assigned->flags |= VALUE_FLAG_ASSIGNED;
+    assigned->payload[0].value = number;
+    module_record* module = new_record<module_record>();
+    module->name = intern_name("M");
+    module->external_line = 12;
+    module->syntax_kind = 1;
+    assigned->payload[1].module = module;
+    module_record before = *module;
+
+    EXPECT_FALSE(is_named_number_entry(assigned));
+    value_node* slot = assigned;
+    walk_value(&slot);
+    EXPECT_TRUE(entered(assigned));
+    EXPECT_TRUE(entered(number));
+    EXPECT_FALSE(entered(reinterpret_cast<const value_node*>(module)));
+    EXPECT_EQ(std::memcmp(&before, module, sizeof before), 0);
+    EXPECT_EQ(number->visit, 0);
+    EXPECT_EQ(assigned->visit, 0);
 }
 
 TEST_F(WalkTypes, ATagPutsItsInnerTypeUnderTagSharingUnlessV41TypeSharing) {
