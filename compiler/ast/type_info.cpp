@@ -33,10 +33,8 @@ type_info* derive_type_attributes(const type_info* parent, short_array* extra, c
     info->full_sizes = parent->full_sizes;
     info->constraints = parent->constraints;
     info->user_constraints = parent->user_constraints;
-    info->later_11 = parent->later_11;
+    info->contents = parent->contents;
     info->time_settings = parent->time_settings;
-    info->later_17 = parent->later_17;
-    info->later_19 = parent->later_19;
     for (int i = 0; i < 3; ++i)
         info->explicit_directives[i] = parent->explicit_directives[i];
     info->objectid_arcs = parent->objectid_arcs;
@@ -47,16 +45,8 @@ type_info* derive_type_attributes(const type_info* parent, short_array* extra, c
     info->definename = parent->definename;
     info->data_callback = parent->data_callback;
     info->info_callback = parent->info_callback;
-    info->later_46 = parent->later_46;
-    info->later_47 = parent->later_47;
-    info->later_48 = parent->later_48;
-    info->later_61 = parent->later_61;
-    info->later_66 = parent->later_66;
-    info->later_67 = parent->later_67;
-    info->later_69 = parent->later_69;
     info->sample_code_flags = parent->sample_code_flags;
     info->sample_code_count = parent->sample_code_count;
-    info->later_74 = parent->later_74;
     info->nesting_level = parent->nesting_level;
 
     info->tags = extra;

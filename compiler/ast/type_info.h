@@ -6,8 +6,8 @@
 // A record is made when the first directive or attribute is attached to a type; a type
 // derived from another (a reference, a tagged, constrained or wrapped version) gets a
 // record derived from its parent's. Each field says whether derivation inherits it.
-// Words "of later phases" are laid out by those phases; they are pointer-sized so that
-// either a pointer or a 32-bit number fits.
+// Only fields that a phase reads or writes take room: a large specification makes one
+// record per type, and the checks and the code generation walk them again and again.
 #pragma once
 
 #include <cstdint>
@@ -72,21 +72,16 @@ struct type_info {
     range_cell* full_sizes;                 //  8 inherited
     constraint_node* constraints;           //  9 inherited
     user_constraint_cell* user_constraints; // 10 inherited
-    void* later_11;                         // 11 inherited
+    void* contents;                         // 11 contents_record_of; inherited
     time_kind_set* time_settings;           // 12 inherited
     short_array* tags;                      // 13 the caller's extra word on derivation
     instruction_set* final_instructions;    // 14 the final XER instruction set, cached (TYPE_CHECK_FINAL_CACHED); not inherited
-    void* later_15;                         // 15 not inherited
     char* assigned_name;                    // 16 not inherited
-    void* later_17;                         // 17 inherited
     type_info* derived_from;                // 18 see derive_type_attributes
-    void* later_19;                         // 19 inherited
     type_info* base;                        // 20 see derive_type_attributes
     uint32_t directives[3];                 // 21-23 directive flag words
     uint32_t alternate_directives[3];       // 24-26 not inherited
     uint32_t explicit_directives[3];        // 27-29 inherited
-    void* later_30;                         // 30 not inherited
-    void* later_31;                         // 31 not inherited
     int32_t objectid_arcs;                  // 32 inherited
     int32_t codeseg;                        // 33 inherited
     int32_t line;                           // 34 the line current when made or derived
@@ -97,44 +92,22 @@ struct type_info {
     char* definename;                       // 39 inherited
     char* data_callback;                    // 40 inherited
     char* info_callback;                    // 41 inherited
-    void* later_42;                         // 42 not inherited
-    void* later_43;                         // 43 not inherited
-    void* later_44;                         // 44 not inherited
-    void* later_45;                         // 45 not inherited
-    void* later_46;                         // 46 inherited
-    void* later_47;                         // 47 inherited
-    void* later_48;                         // 48 inherited
-    void* later_49;                         // 49 not inherited
     char* c_name;                           // 50 generated C name; not inherited
-    void* later_51;                         // 51 not inherited
     int32_t flagged_number;                 // 52 value of the directive with bit 0x8 of word 2
-    void* later_53;                         // 53 not inherited
-    void* later_54;                         // 54 not inherited
-    void* later_55;                         // 55 not inherited
-    void* later_56;                         // 56 not inherited
-    void* later_57;                         // 57 not inherited
     void* type_word;                        // 58 copy of the type node's later_10; not inherited
     user_function_record* user_functions;   // 59 inherited, then marked as inherited
     void* use_this;                         // 60 UseThis target; see derive_type_attributes
-    void* later_61;                         // 61 inherited
     uint32_t relation_word;                 // 62 TYPE_RELATION_*; not inherited
     uint32_t check_flags;                   //    TYPE_CHECK_*; not inherited
     char* encodable_name;                   // 63 the name of an ENCODABLE wrapper's reference; not inherited
     const char* module_name;                // 64 of a module-qualified reference; not inherited
     type_info* held_record;                 // 65 the record an ENCODABLE wrapper holds; not inherited
-    void* later_66;                         // 66 inherited
-    void* later_67;                         // 67 inherited
-    void* later_68;                         // 68 not inherited
-    void* later_69;                         // 69 inherited
     int32_t sample_code_flags;              // 70 1 selection, 2 count; inherited
     int32_t sample_code_count;              // 71 inherited
     uint32_t attributes;                    // 72 only TYPE_ATTR_INHERITED bits inherited
     uint32_t attributes2;                   // 73 not inherited
-    uint16_t later_74;                      // 74 inherited
     uint16_t nesting_level;                 // 74 of SEQUENCE, SET, CHOICE; inherited
-    uint8_t later_75[3];                    // 75 not inherited
     uint8_t inherited_user_functions;       // 75 the user functions came from the parent
-    void* later_76;                         // 76 not inherited
     // Where the type listing names a named type (set by the naming pass; not inherited):
     const char* owner_module_name; // the module of the assignment that names the type
     const char* extracted_from;    // the item the type was extracted from, or none
@@ -151,7 +124,7 @@ struct type_info {
     const char* xer_name;
     int32_t xer_naming_code;
 };
-static_assert(sizeof(type_info) == 584, "type_info layout");
+static_assert(sizeof(type_info) == 384, "type_info layout");
 
 // Naming codes of type_info::xer_name.
 enum : int32_t {

@@ -167,11 +167,8 @@ struct type_node {
     type_node* target;
     type_info* info; // the attribute record, or none until one is made
     gen_type* generated; // the generated type of the code-generation model, or none
-    void* later_5;
-    void* later_6;
     short_array* tags;   // tag codes, outermost first (filled by the semantic check)
     type_node* resolved; // the node with the type's real form (semantic check)
-    void* later_9;
     void* later_10; // copied into the type_info while its copy is 0
     // Of the code-generation phase: the PDU mark (0 for none; the running PDU count or
     // the TypeIndex number) and the number of a value or object set type (0 for none).
@@ -186,10 +183,9 @@ struct type_node {
     // The node's code-generation flags (CODEGEN_NODE_*), set by the passes that find out
     // how a type is used; the PDU-by-default bit is TYPE_FLAG_REFERENCE of `flags`.
     uint16_t codegen_flags;
-    uint8_t later_12b[4];
+    uint32_t flags2;
     module_record* module; // the module holding the line where the node was made
     comment_record* comments; // the comments placed with the type's assignment
-    uint32_t flags2;
     int8_t visit; // shared by the walks that must not enter a node twice
     // Type sharing of the second pass: SHARING_* (the generic walkers mark the type under
     // a tag; the sharing walk reads and sets the others).
@@ -240,7 +236,7 @@ struct type_node {
     uint32_t flags; // TYPE_FLAG_*
     outline_item* outline; // the outline item of the assignment that defines the type
 };
-static_assert(sizeof(type_node) == 200, "type_node layout");
+static_assert(sizeof(type_node) == 168, "type_node layout");
 
 // Component kinds (in a class: the kind of field specification).
 enum : int32_t {
@@ -264,6 +260,7 @@ enum : uint32_t {
 struct component_record {
     name_atom* name; // identifier, or none for an unnamed component
     int32_t kind;
+    int32_t index; // -1 until numbered
     type_node* type; // for COMPONENTS OF, the type whose components are included
     component_record* next;
     value_node* default_value;
@@ -272,24 +269,16 @@ struct component_record {
     // DummyReference; kept after the text is read so that an instance whose type differs
     // can read it again.
     source_position* default_position;
-    void* later_8;
-    int32_t index; // -1 until numbered
     // The structure information of the generated type whose fields hold the component
     // (check/generated_model.h), set when the code-generation phase builds its fields.
     structure_info* generated_owner;
-    void* later_11;
-    void* later_12;
-    void* later_13;
-    void* later_14;
-    void* later_15;
     comment_record* comments; // the comments placed with the component or field
     outline_item* outline;    // the component's outline item
     int32_t line; // where the component was made
-    void* later_19;
     int32_t version; // of the extension addition group, 0 outside groups
     uint32_t flags;  // COMPONENT_*
 };
-static_assert(sizeof(component_record) == 160, "component_record layout");
+static_assert(sizeof(component_record) == 96, "component_record layout");
 
 // Tag classes.
 enum : int32_t {

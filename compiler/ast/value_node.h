@@ -115,26 +115,21 @@ union value_payload {
 struct value_node {
     type_node* type; // the governor
     name_atom* name; // valuereference or identifier naming the value, or none
-    void* later_3;
     value_node* next;      // the following value of a list it belongs to
     module_record* module; // the module holding the line where the value was made
     type_node* owner;      // the constructed type within which a component value was read
-    void* later_7;
     time_settings* time_shape; // TIME values: the form their text is written in, once read
-    void* later_9;        // cleared at creation
     int32_t line;         // where the value was made
     uint32_t check_flags; // marks of the value check
-    void* later_12;
     uint32_t flags; // VALUE_FLAG_*
     int8_t visit;   // value check state; the walkers' pass number
     int8_t mark2;   // a second mark byte, cleared when a value assignment is made
     comment_record* comments; // the comments placed with the value's assignment
     outline_item* outline;    // the item of its assignment, named number or enumeration
     value_payload payload[5];
-    void* later_22;
     uint32_t flags2;
 };
-static_assert(sizeof(value_node) == 168, "value_node layout");
+static_assert(sizeof(value_node) == 128, "value_node layout");
 
 // Kinds of value_reference_record.
 enum : int32_t {

@@ -343,7 +343,7 @@ void check_set_with_components(constraint_node* element, component_record* compo
 // --- Contents constraints ------------------------------------------------------------------
 
 contents_record* contents_record_of(const type_info* info) {
-    return info != nullptr ? static_cast<contents_record*>(info->later_11) : nullptr;
+    return info != nullptr ? static_cast<contents_record*>(info->contents) : nullptr;
 }
 
 int check_contents_constraint(type_node* type, constraint_node* element, const char* name) {
@@ -408,7 +408,7 @@ int check_contents_constraint(type_node* type, constraint_node* element, const c
         record->governing = governing;
         record->encoding_rule = rule;
         record->flags = flags;
-        info->later_11 = record;
+        info->contents = record;
     }
     int removed = 0;
     for (const removed_directive& d : REMOVED_DIRECTIVES) {

@@ -200,7 +200,6 @@ type_info* check_constrained_type(type_node* type, const char* name) {
                 path_name = std::string("(") + type_checks.element_name;
             else
                 path_name = std::string("(") + enclosing_name() + "-" + type_check_services.type_category_word(inner);
-            held->later_9 = dupstr(path_name.c_str());
         }
         type_checks.nesting_depth = 0;
         reset_constructed_stack_for(saved_stack, name);

@@ -117,10 +117,8 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->full_sizes, p->full_sizes);
     EXPECT_EQ(d->constraints, p->constraints);
     EXPECT_EQ(d->user_constraints, p->user_constraints);
-    EXPECT_EQ(d->later_11, p->later_11);
+    EXPECT_EQ(d->contents, p->contents);
     EXPECT_EQ(d->time_settings, p->time_settings);
-    EXPECT_EQ(d->later_17, p->later_17);
-    EXPECT_EQ(d->later_19, p->later_19);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(d->directives[i], p->directives[i]);
         EXPECT_EQ(d->explicit_directives[i], p->explicit_directives[i]);
@@ -135,17 +133,9 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->definename, p->definename);
     EXPECT_EQ(d->data_callback, p->data_callback);
     EXPECT_EQ(d->info_callback, p->info_callback);
-    EXPECT_EQ(d->later_46, p->later_46);
-    EXPECT_EQ(d->later_47, p->later_47);
-    EXPECT_EQ(d->later_48, p->later_48);
     EXPECT_EQ(d->use_this, p->use_this);
-    EXPECT_EQ(d->later_61, p->later_61);
-    EXPECT_EQ(d->later_66, p->later_66);
-    EXPECT_EQ(d->later_67, p->later_67);
-    EXPECT_EQ(d->later_69, p->later_69);
     EXPECT_EQ(d->sample_code_flags, p->sample_code_flags);
     EXPECT_EQ(d->sample_code_count, p->sample_code_count);
-    EXPECT_EQ(d->later_74, p->later_74);
     EXPECT_EQ(d->nesting_level, p->nesting_level);
     // Set by the derivation itself.
     EXPECT_EQ(d->tags, extra);
@@ -154,16 +144,10 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     // Not inherited.
     EXPECT_EQ(d->generated, nullptr);
     EXPECT_EQ(d->final_instructions, nullptr);
-    EXPECT_EQ(d->later_15, nullptr);
     EXPECT_EQ(d->assigned_name, nullptr);
     EXPECT_EQ(d->derived_from, nullptr);
     EXPECT_EQ(d->base, nullptr);
-    EXPECT_EQ(d->later_30, nullptr);
-    EXPECT_EQ(d->later_31, nullptr);
-    for (void* word : {d->later_42, d->later_43, d->later_44, d->later_45, d->later_49, d->later_51,
-                       d->later_53, d->later_54, d->later_55, d->later_56, d->later_57, d->type_word,
-                       d->later_68, d->later_76})
-        EXPECT_EQ(word, nullptr);
+    EXPECT_EQ(d->type_word, nullptr);
     EXPECT_EQ(d->relation_word, 0u);
     EXPECT_EQ(d->check_flags, 0u);
     EXPECT_EQ(d->encodable_name, nullptr);
@@ -174,8 +158,6 @@ TEST_F(TypeInfoTest, DerivationCopiesExactlyTheInheritedFields) {
     EXPECT_EQ(d->user_functions, nullptr);
     EXPECT_EQ(d->inherited_user_functions, 0);
     EXPECT_EQ(d->attributes2, 0u);
-    for (uint8_t b : d->later_75)
-        EXPECT_EQ(b, 0);
 }
 
 TEST_F(TypeInfoTest, DerivedFromAndBaseLinks) {

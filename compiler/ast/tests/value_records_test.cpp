@@ -27,7 +27,6 @@ TEST_F(ValueRecordsTest, NewValueHasGovernorNameAndLine) {
     EXPECT_EQ(v->flags, 0u);
     EXPECT_EQ(v->flags2, 0u);
     EXPECT_EQ(v->check_flags, 0u);
-    EXPECT_EQ(v->later_9, nullptr);
     EXPECT_EQ(v->visit, 0);
     for (const value_payload& p : v->payload)
         EXPECT_EQ(p.word, nullptr);
