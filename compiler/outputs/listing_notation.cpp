@@ -16,6 +16,7 @@
 #include "compiler/ast/predefined_types.h"
 #include "compiler/ast/real_value.h"
 #include "compiler/ast/string_pieces.h"
+#include "compiler/ast/tree_walkers.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
@@ -44,6 +45,13 @@ const char* atom(const name_atom* name) {
 void print_num(const num_value* number) {
     if (number == nullptr) return;
     listing_puts(num_to_text(number));
+}
+
+// The module that defines a named value, as its reference is printed: a named number,
+// named bit or enumeration has none of its own (the word where other named values keep
+// their module holds the value reference that numbers it, if any).
+const module_record* defining_module(const value_node* value) {
+    return is_named_number_entry(value) ? nullptr : value->payload[1].module;
 }
 
 type_node* resolved_form(type_node* type) {
@@ -441,7 +449,7 @@ void print_tag(tag_record* tag) {
     if (number != nullptr && number->name == nullptr && number->payload[0].number != nullptr)
         print_num(number->payload[0].number);
     else if (number != nullptr)
-        print_reference(number->name, number->payload[1].module);
+        print_reference(number->name, defining_module(number));
     listing_puts("]");
     if (listing.tag_default == 0 && tag->implicit)
         listing_puts(" IMPLICIT");
@@ -578,7 +586,7 @@ void print_type(type_node* type) {
         break;
     case FORM_TYPE_FROM_OBJECT: {
         value_node* object = type->payload[0].value;
-        if (object != nullptr) print_reference(object->name, object->payload[1].module);
+        if (object != nullptr) print_reference(object->name, defining_module(object));
         print_field_path(static_cast<const field_name_cell*>(type->payload[1].word));
         break;
     }
@@ -742,7 +750,7 @@ void print_oid_value(value_node* value) {
     listing_puts("{");
     for (value_node* arc : arcs) {
         if (arc->name != nullptr) {
-            print_reference(arc->name, arc->payload[1].module);
+            print_reference(arc->name, defining_module(arc));
         } else {
             value_node* number = arc->payload[2].value;
             value_node* relative = arc->payload[3].value;
@@ -971,7 +979,7 @@ void print_value(value_node* value, type_node* governor) {
         }
     }
     if (value->name != nullptr) {
-        print_reference(value->name, value->payload[1].module);
+        print_reference(value->name, defining_module(value));
         // A parameterized value reference keeps its actual parameters.
         if (parameterized_value_reference* reference = parameterized_reference_of(value))
             print_actual_parameters(reference->actuals);

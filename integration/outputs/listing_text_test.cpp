@@ -193,6 +193,19 @@ TEST(open_type_listing, values_are_listed_with_their_actual_type) {
                                           "    h Holder ::= {\n\tx BOOLEAN : TRUE\n    }\n"});
 }
 
+// A value that names a named number numbered by a value reference, "one(first)", is listed
+// by that name alone, as a value and as a DEFAULT: the entry keeps the reference that
+// numbers it where a value assignment keeps its module, and it is never taken for one.
+TEST(named_number_listing, a_named_number_numbered_by_a_reference_is_listed_by_its_name) {
+    const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                               "first INTEGER ::= 1\n"
+                               "K ::= INTEGER { one(first), two(2) }\n"
+                               "k K ::= one\n"
+                               "Seq ::= SEQUENCE { n K DEFAULT one }\n"
+                               "END\n";
+    expect_listed_and_round_trip(module, {"\tone(first),\n", "    k K ::= one\n", "\tn K DEFAULT one\n"});
+}
+
 // An open-type value is the element of its actual type inside the component's element.
 TEST(xml_value_listing, open_type_values_are_elements_of_their_actual_type) {
     const std::string module = "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
