@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/basic/big_table_allocator.h"
+#include "compiler/basic/kind_in.h"
 #include "compiler/basic/compat_flags.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/naming/name_registry.h"
@@ -403,14 +404,6 @@ inline const char** family_slot(const name_node* node) {
         m = m->family_next;
     } while (m != node && m != nullptr);
     return nullptr;
-}
-
-// Whether the kind is one of the kinds (a mask test: the comparisons run for every node
-// that a conflict check meets).
-template <int32_t... Kinds>
-inline bool kind_in(int32_t kind) {
-    constexpr uint32_t mask = ((uint32_t(1) << Kinds) | ...);
-    return uint32_t(kind) < 32 && ((mask >> uint32_t(kind)) & 1u) != 0;
 }
 
 // names_conflict, in place where a conflict check compares the nodes of a chain.

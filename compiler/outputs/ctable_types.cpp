@@ -20,6 +20,7 @@
 #include "compiler/ast/type_info.h"
 #include "compiler/ast/value_node.h"
 #include "compiler/basic/heap.h"
+#include "compiler/basic/kind_in.h"
 #include "compiler/basic/option_state.h"
 #include "compiler/check/generated_model.h"
 #include "compiler/check/component_constraints.h"
@@ -60,13 +61,6 @@ bool per_selected() {
 // Whether OER or canonical OER is among the selected rules.
 bool oer_selected() {
     return flag_on(flag::oer) || flag_on(flag::coer);
-}
-
-// Whether the kind is one of the listed ones (a chain of comparisons with constants, which
-// the compiler folds into a few range and bit tests).
-template <int32_t... Kinds>
-bool kind_in(int32_t kind) {
-    return ((kind == Kinds) || ...);
 }
 
 // Restricted character-string kinds (length-plus-characters representations of the
