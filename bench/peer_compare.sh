@@ -10,7 +10,8 @@
 #     certificates as the peer (Cert/shared, through the benchmark's BENCH_CERT_LIST; the two
 #     by turns CERT_RUNS times, the fastest run of each kept). With INSTRUCTIONS=1 and valgrind
 #     installed, the shared decodes also run under callgrind, for the instructions and the
-#     first-level instruction-cache misses per certificate of each (load hardly moves them).
+#     first-level instruction-cache misses per certificate of each (load hardly moves them);
+#     the whole compilations below are counted as well.
 #   - the text codecs over the values of the UNALIGNED RRC messages (bench_rrc_text_bench):
 #     basic XER and canonical XER encode and decode against asn1c's xer_encode/xer_decode, and
 #     JSON decode and encode against Erlang's JER. Each side encodes into its own text; for the
@@ -841,6 +842,9 @@ oer_vs_uper
 # no more qualifications per copy than the set made once and runs about 10 times its instructions,
 # so its ratio shows how much of the row this machine's caches account for (the 1x compilation
 # stays in the last-level cache from one compilation to the next, the 10x one does not).
+# With INSTRUCTIONS=1 and valgrind installed, both sets also run under cachegrind, once with one
+# compilation and once with three: half the difference is the instructions of one compilation,
+# without the process's start and the making of the specification, a figure that load does not move.
 compile_10x_vs_1x() {
   local compile_bench=$build/bin/bench_compile_bench runs=${COMPILE_RUNS:-5} cold_runs=${COLD_RUNS:-5} i size
   echo
@@ -904,6 +908,37 @@ else:
 if renamed:
     print("%-42s %s (%.1f / %.1f ms, %d pairs; for reference: no names shared)" %
           ("the same, every name renamed in each copy", "%.2fx" % renamed[2], renamed[0], renamed[1], renamed[3]))
+PY
+  [ -n "${INSTRUCTIONS:-}" ] && command -v valgrind >/dev/null 2>&1 || return 0
+  echo "counting the instructions of one compilation (cachegrind, three compilations against one)"
+  local benchmark repetitions err
+  for benchmark in compile_shared_component_names compile_renamed; do
+    for size in 1 10; do
+      for repetitions in 1 3; do
+        err=$work/compile-ir-$benchmark-$size-$repetitions.err
+        valgrind --tool=cachegrind --cache-sim=no --cachegrind-out-file=/dev/null "$compile_bench" \
+          --benchmark_filter="^$benchmark/$size\$" --benchmark_min_time=0.000001 \
+          --benchmark_repetitions="$repetitions" >/dev/null 2>"$err" ||
+          { echo "cachegrind of $benchmark/$size failed:" >&2; tail -5 "$err" >&2; return 1; }
+      done
+    done
+  done
+  python3 - "$work" <<'PY'
+import re, sys
+work = sys.argv[1]
+
+def refs(benchmark, size, repetitions):
+    text = open("%s/compile-ir-%s-%d-%d.err" % (work, benchmark, size, repetitions)).read()
+    found = re.search(r"I\s+refs:\s+([\d,]+)", text)
+    if not found:
+        sys.exit("no instruction count in the cachegrind output of %s/%d" % (benchmark, size))
+    return int(found.group(1).replace(",", ""))
+
+print("%-42s %10s %10s %8s" % ("instructions of one compilation (M)", "1x", "10x", "ratio"))
+for benchmark, label in (("compile_shared_component_names", "shared names"),
+                         ("compile_renamed", "every name renamed in each copy")):
+    one = [(refs(benchmark, size, 3) - refs(benchmark, size, 1)) / 2 for size in (1, 10)]
+    print("%-42s %10.1f %10.1f %8.2f" % (label, one[0] / 1e6, one[1] / 1e6, one[1] / one[0]))
 PY
 }
 compile_10x_vs_1x
