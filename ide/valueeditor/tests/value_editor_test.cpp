@@ -237,10 +237,20 @@ TEST_F(ValueEditorTest, OffsetLengthAndEncodingColumns) {
         EXPECT_EQ(model()->headerData(column, Qt::Horizontal, ValueTreeModel::ColumnAlwaysHiddenRole).toBool(), true);
     }
     EXPECT_EQ(editor->columnStateKey(), QStringLiteral("ValueEditor/ValueHeader"));
+    // The state kept at the close comes back with the next editor of such a file (a BER file
+    // keeps its own); the columns it cannot show stay hidden.
     editor->treeView()->header()->resizeSection(0, 321);
-    const QByteArray state = editor->treeView()->header()->saveState();
+    editor->treeView()->setColumnHidden(3, true);
     editor.reset();
-    EXPECT_EQ(QuilletApplication::settings()->value(QStringLiteral("ValueEditor/ValueHeader")).toByteArray(), state);
+    EXPECT_FALSE(QuilletApplication::settings()->value(QStringLiteral("ValueEditor/ValueHeader")).toByteArray().isEmpty());
+    ASSERT_TRUE(open("msg.txt", RuleValueNotation)) << failure.toStdString();
+    EXPECT_EQ(editor->treeView()->header()->sectionSize(0), 321);
+    EXPECT_TRUE(editor->treeView()->isColumnHidden(3));
+    for (int column = 6; column <= 8; ++column)
+        EXPECT_TRUE(editor->treeView()->isColumnHidden(column)) << column;
+    ASSERT_TRUE(open("one.ber"));
+    EXPECT_FALSE(editor->treeView()->isColumnHidden(3));
+    EXPECT_NE(editor->treeView()->header()->sectionSize(0), 321);
 }
 
 TEST_F(ValueEditorTest, TreeViewClicksAndKeys) {
