@@ -19,6 +19,8 @@ AbstractCellEditor::AbstractCellEditor(QWidget* parent) : QWidget(parent) {
     reset_->setIcon(QIcon(QStringLiteral(":/images/images/reset.png")));
     reset_->setToolTip(tr("Reset to Default"));
     reset_->setFixedWidth(16);
+    // A click on it leaves the keys with the cell's own field.
+    reset_->setFocusPolicy(Qt::NoFocus);
     reset_->hide();
     layout_->addWidget(reset_);
     setAutoFillBackground(true);

@@ -254,6 +254,10 @@ void ValueTreeView::keyPressEvent(QKeyEvent* event) {
                 CustomTreeView::keyPressEvent(event);
                 return;
             }
+            // The key toggles the check box of the current row, whichever cell is current.
+            if (currentIndex().isValid() && currentIndex().column() != 0)
+                selectionModel()->setCurrentIndex(currentIndex().sibling(currentIndex().row(), 0),
+                                                  QItemSelectionModel::NoUpdate);
             // The check box's command rebuilds the rows once the key is handled, not while
             // the base still works on the current row.
             owner->setSuppressRefresh(true);
