@@ -579,8 +579,13 @@ TEST_F(ValueTreeViewTest, PreviousAndNextShowTheRowTheyReach) {
     for (const QVector<int>& from : {QVector<int>{0, 0, 3}, QVector<int>{0, 1, 0, 3}}) {
         clickCell(at(from));
         QTest::qWait(50);
+        // The press takes the focus from the tree, which repaints it; the walk runs on the
+        // release, and what it selects must be painted too.
+        QPushButton* button = from.size() == 3 ? previous : next;
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::qWait(50);
         painted.region = QRegion();
-        QTest::mouseClick(from.size() == 3 ? previous : next, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
         QTest::qWait(50);
         EXPECT_EQ(editor->currentIndex().sibling(editor->currentIndex().row(), 0), version);
         EXPECT_EQ(view()->currentIndex().sibling(view()->currentIndex().row(), 0), version);

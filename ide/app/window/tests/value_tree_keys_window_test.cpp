@@ -20,6 +20,7 @@
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/valueeditor/value_editor.h"
+#include "ide/valueeditor/value_editor_delegate.h"
 #include "ide/valueeditor/value_tree_model.h"
 #include "ide/valueeditor/value_tree_view.h"
 
@@ -108,11 +109,21 @@ TEST_F(ValueTreeKeysWindowTest, ReturnInAStringCellCommitsAndCtrlSWritesIt) {
     ASSERT_TRUE(view->isEditing());
     QWidget* line = QApplication::focusWidget();
     ASSERT_NE(qobject_cast<QLineEdit*>(line), nullptr);
+    // The editor is closed once, while it still exists (a later close of the deleted editor
+    // ended the program).
+    bool cellGone = false;
+    int closedGone = 0;
+    QObject::connect(line->parentWidget(), &QObject::destroyed, editor, [&] { cellGone = true; });
+    QObject::connect(editor->delegate(), &QAbstractItemDelegate::closeEditor, editor,
+                     [&] { closedGone += cellGone ? 1 : 0; });
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(line, QStringLiteral("T-02"));
     QTest::keyClick(line, Qt::Key_Return);
+    // The program's event loop deletes a closed editor before it runs later queued calls.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::qWait(50);
     EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(closedGone, 0);
     EXPECT_EQ(at({0, 1, 0, 0}, 1).data().toString(), QStringLiteral("\"T-02\""));
     EXPECT_TRUE(editor->isModified());
     QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
