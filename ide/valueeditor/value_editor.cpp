@@ -1126,10 +1126,14 @@ void ValueEditor::onAddComponent() {
     if (node->isOptional && node->checkState() == 0)
         pushCommand(new C(model_, node->text(0), path, C::NullToValueCommand, QString(), QString()),
                     tr("Add New Component"));
-    else if (node->typeNode() != nullptr && node->typeNode()->isList())
+    else if (node->typeNode() != nullptr && node->typeNode()->isList()) {
+        // The elements of the value, not the rows built so far (none while the row is closed).
+        ValueNode* value = node->valueNode() != nullptr ? node->valueNode() : node->defaultValueNode();
+        const int elements = value != nullptr ? value->children().size() : node->childCount();
         pushCommand(new C(model_, node->text(0), path, C::SetChildCountCommand, node->valueNotation(),
-                          QString::number(node->childCount() + 1)),
+                          QString::number(elements + 1)),
                     tr("Add New Component"));
+    }
 }
 
 void ValueEditor::cut() {
