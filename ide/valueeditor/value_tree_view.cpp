@@ -107,7 +107,7 @@ QModelIndex ValueTreeView::valueCell(const QModelIndex& index) {
     return index.isValid() ? index.sibling(index.row(), ValueTreeModel::ValueColumn) : QModelIndex();
 }
 
-void ValueTreeView::killTimer(int& timer) {
+void ValueTreeView::stopTimer(int& timer) {
     if (timer >= 0)
         QObject::killTimer(timer);
     timer = -1;
@@ -204,7 +204,7 @@ void ValueTreeView::onIndexClicked(const QModelIndex& index) {
         if (model()->hasChildren(index.sibling(index.row(), 0))) {
             // A second click may still come and make it a double click.
             pendingEditIndex_ = cell;
-            killTimer(editTimer_);
+            stopTimer(editTimer_);
             editTimer_ = startTimer(QApplication::doubleClickInterval());
         } else {
             startEditing(cell);
@@ -232,7 +232,7 @@ void ValueTreeView::mouseDoubleClickEvent(QMouseEvent* event) {
         CustomTreeView::mouseDoubleClickEvent(event);
         return;
     }
-    killTimer(editTimer_);
+    stopTimer(editTimer_);
     pendingEditIndex_ = QPersistentModelIndex();
     // The expander itself has toggled the row on the press.
     if (index.column() != 0 || event->pos().x() >= visualRect(row).left())
@@ -310,15 +310,15 @@ void ValueTreeView::keyPressEvent(QKeyEvent* event) {
 void ValueTreeView::timerEvent(QTimerEvent* event) {
     const int id = event->timerId();
     if (id == editTimer_) {
-        killTimer(editTimer_);
+        stopTimer(editTimer_);
         const QModelIndex pending = pendingEditIndex_;
         pendingEditIndex_ = QPersistentModelIndex();
         startEditing(pending);
     } else if (id == expandTimer_) {
-        killTimer(expandTimer_);
+        stopTimer(expandTimer_);
         fitFirstColumnAfterExpand();
     } else if (id == collapseTimer_) {
-        killTimer(collapseTimer_);
+        stopTimer(collapseTimer_);
         fitFirstColumnAfterCollapse();
     }
     CustomTreeView::timerEvent(event);
@@ -366,12 +366,12 @@ void ValueTreeView::fitFirstColumnAfterCollapse() {
 }
 
 void ValueTreeView::onNodeExpanded() {
-    killTimer(expandTimer_);
+    stopTimer(expandTimer_);
     expandTimer_ = startTimer(100);
 }
 
 void ValueTreeView::onNodeCollapsed() {
-    killTimer(collapseTimer_);
+    stopTimer(collapseTimer_);
     collapseTimer_ = startTimer(100);
 }
 

@@ -94,7 +94,7 @@ private:
     ValueEditor* editor() const;
     // The Value cell of the index's row.
     static QModelIndex valueCell(const QModelIndex& index);
-    void killTimer(int& timer);
+    void stopTimer(int& timer);
 
     bool editArmed_ = false;
     Qt::MouseButton lastButton_ = Qt::NoButton;
