@@ -231,13 +231,23 @@ CustomTreeView::CustomTreeView(QWidget* parent) : AnimatedTreeView(parent), colu
 }
 
 void CustomTreeView::setModel(QAbstractItemModel* model) {
+    if (this->model() != nullptr)
+        disconnect(this->model(), &QAbstractItemModel::headerDataChanged, this, &CustomTreeView::rebuildColumnMenu);
     AnimatedTreeView::setModel(model);
+    // A model may retitle its columns or change what can be hidden after it is set.
+    if (model != nullptr)
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &CustomTreeView::rebuildColumnMenu);
+    rebuildColumnMenu();
+}
+
+void CustomTreeView::rebuildColumnMenu() {
     columnMenu_->clear();
+    QAbstractItemModel* model = this->model();
     if (model == nullptr) return;
     for (int c = 0; c < model->columnCount(); ++c) {
         QAction* action = columnMenu_->addAction(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         action->setCheckable(true);
-        action->setChecked(true);
+        action->setChecked(!header()->isSectionHidden(c));
         action->setData(c);
         action->setEnabled(model->headerData(c, Qt::Horizontal, HideableRole).toBool());
     }

@@ -144,6 +144,9 @@ public:
 
 private Q_SLOTS:
     void onHeaderContextMenuRequested(const QPoint& point);
+    // One checkable action per column, titled by the column's header text and enabled when
+    // the column can be hidden.
+    void rebuildColumnMenu();
 
 private:
     void checkVisibleColumns();

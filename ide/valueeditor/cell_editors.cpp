@@ -1,5 +1,6 @@
 #include "ide/valueeditor/cell_editors.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -18,6 +19,8 @@ AbstractCellEditor::AbstractCellEditor(QWidget* parent) : QWidget(parent) {
     reset_->setIcon(QIcon(QStringLiteral(":/images/images/reset.png")));
     reset_->setToolTip(tr("Reset to Default"));
     reset_->setFixedWidth(16);
+    // A click on it leaves the keys with the cell's own field.
+    reset_->setFocusPolicy(Qt::NoFocus);
     reset_->hide();
     layout_->addWidget(reset_);
     setAutoFillBackground(true);
@@ -30,12 +33,55 @@ CellEditor::CellEditor(QWidget* parent) : AbstractCellEditor(parent) {
     horizontalLayout()->insertWidget(0, line_);
     setFocusProxy(line_);
     connect(line_, &QLineEdit::textEdited, this, &AbstractCellEditor::changed);
-    connect(line_, &QLineEdit::returnPressed, this, &AbstractCellEditor::editingFinished);
 }
 
-QVariant CellEditor::value() const { return line_->text(); }
+QVariant CellEditor::value() const {
+    const QString text = line_->text();
+    if (combo_ != nullptr) {
+        const int entry = combo_->findText(text, Qt::MatchExactly);
+        if (entry >= 0)
+            return combo_->itemData(entry, Qt::UserRole).toString();
+    }
+    return text;
+}
 
-void CellEditor::setValue(const QVariant& value) { line_->setText(value.toString()); }
+void CellEditor::setValue(const QVariant& value) {
+    const QString text = value.toString();
+    if (combo_ != nullptr) {
+        const int entry = combo_->findData(text, Qt::UserRole, Qt::MatchExactly);
+        const QSignalBlocker quiet(combo_);
+        combo_->setCurrentIndex(entry);
+        if (entry >= 0) {
+            line_->setText(combo_->itemText(entry));
+            return;
+        }
+    }
+    line_->setText(text);
+}
+
+void CellEditor::setValueList(const QList<ValueChoice>& values) {
+    if (!showsValueList() || values.isEmpty() || combo_ != nullptr)
+        return;
+    combo_ = new QComboBox(this);
+    combo_->setObjectName(QStringLiteral("ValueListComboBox"));
+    combo_->setEditable(true);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->setFrame(false);
+    const int at = horizontalLayout()->indexOf(line_);
+    const QString text = line_->text();
+    horizontalLayout()->removeWidget(line_);
+    combo_->setLineEdit(line_);
+    for (const ValueChoice& choice : values)
+        combo_->addItem(choice.first, choice.second);
+    horizontalLayout()->insertWidget(at, combo_);
+    setFocusProxy(combo_);
+    setValue(text);
+    // A choice from the list is a complete value.
+    connect(combo_, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        Q_EMIT changed();
+        Q_EMIT editingFinished();
+    });
+}
 
 ExternalEditorDialog::ExternalEditorDialog(const QString& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle(title);
@@ -87,17 +133,21 @@ QVariant OidIriCellEditor::value() const {
 #include "ide/valueeditor/contents_cell_editors.h"
 #include "ide/valueeditor/value_tree_node.h"
 
-AbstractCellEditor* Node::createCellEditor(QWidget* parent) const {
+namespace {
+
+// The cell editor of the row's type, before the row's list of values and reset button.
+AbstractCellEditor* cellEditorOfType(const Node* node, QWidget* parent) {
+    TypeNode* type = node->typeNode();
     // Open-type and contained contents: value notation, or an encoding read from a file.
-    if (type_ != nullptr && type_->kind() == TypeNode::KindOpenType)
-        return new OpenTypeGroupEditor(type_, value_, parent);
-    if (type_ != nullptr && type_->isContaining())
-        return new ContainedTypeGroupEditor(type_, value_, parent);
-    const QString kindName = type_ != nullptr ? type_->kindName() : QString();
+    if (type != nullptr && type->kind() == TypeNode::KindOpenType)
+        return new OpenTypeGroupEditor(type, node->valueNode(), parent);
+    if (type != nullptr && type->isContaining())
+        return new ContainedTypeGroupEditor(type, node->valueNode(), parent);
+    const QString kindName = type != nullptr ? type->kindName() : QString();
     if (kindName == QLatin1String("OID-IRI"))
         return new OidIriCellEditor(parent);
     // String and time cell editors
-    if (AbstractCellEditor* editor = createStringOrTimeCellEditor(parent))
+    if (AbstractCellEditor* editor = node->createStringOrTimeCellEditor(parent))
         return editor;
     static const QStringList external = {
         QStringLiteral("BMPString"), QStringLiteral("GeneralString"), QStringLiteral("GraphicString"),
@@ -106,7 +156,40 @@ AbstractCellEditor* Node::createCellEditor(QWidget* parent) const {
         QStringLiteral("UniversalString"), QStringLiteral("UTF8String"), QStringLiteral("VideotexString"),
         QStringLiteral("VisibleString"), QStringLiteral("DATE"), QStringLiteral("DATE-TIME"),
         QStringLiteral("DURATION"), QStringLiteral("TIME"), QStringLiteral("TIME-OF-DAY")};
-    if ((type_ != nullptr && type_->kind() == TypeNode::KindCharacterString) || external.contains(kindName))
+    if ((type != nullptr && type->kind() == TypeNode::KindCharacterString) || external.contains(kindName))
         return new SimpleExternalEditor(0, parent);
-    return new CellEditor(parent);
+    // The plain line, which turns into a list where the row offers values.
+    auto* line = new CellEditor(parent);
+    line->setShowsValueList(true);
+    return line;
+}
+
+}  // namespace
+
+QList<QPair<QString, QString>> Node::valueList() const {
+    QList<QPair<QString, QString>> values;
+    if (type_ == nullptr || isUnknownExtension)
+        return values;
+    if (type_->kind() == TypeNode::KindEnumerated) {
+        for (const NamedNumber* number : type_->namedNumbers())
+            values.append({number->identifier, number->identifier});
+    } else if (type_->kindName() == QLatin1String("BOOLEAN")) {
+        values.append({QStringLiteral("TRUE"), QStringLiteral("TRUE")});
+        values.append({QStringLiteral("FALSE"), QStringLiteral("FALSE")});
+    }
+    return values;
+}
+
+AbstractCellEditor* Node::createCellEditor(QWidget* parent) const {
+    AbstractCellEditor* editor = cellEditorOfType(this, parent);
+    if (editor == nullptr)
+        return nullptr;
+    if (auto* cell = qobject_cast<CellEditor*>(editor))
+        cell->setValueList(valueList());
+    // Reset to Default: for a row with a DEFAULT, usable while the row has a value of its own.
+    if (QToolButton* reset = editor->resetButton()) {
+        reset->setVisible(defaultValue_ != nullptr);
+        reset->setEnabled(value_ != nullptr);
+    }
+    return editor;
 }

@@ -1,13 +1,18 @@
 // The cell editors of the value tree. Each exchanges its value with the delegate as ASN.1 value
-// notation text in a QVariant. `CellEditor` is the inline line edit; `SimpleExternalEditor`
+// notation text in a QVariant. `CellEditor` is the inline line edit, or an editable combo box
+// over it when the row offers a list of values (the identifiers of an ENUMERATED type, TRUE and
+// FALSE); `SimpleExternalEditor`
 // adds a "..." button that opens the text in a dialog of its own; `OidIriCellEditor` takes an
 // OID-IRI with its slashes.
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QVariant>
 #include <QWidget>
 
+class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPlainTextEdit;
@@ -29,7 +34,8 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // Return in the inline editor: the value is to be handed on and the editor closed.
+    // The editor's value is complete (a value chosen from its list, contents read from a
+    // file): it is to be handed on and the editor closed.
     void editingFinished();
 
 private:
@@ -39,16 +45,27 @@ private:
     bool showsList_ = false;
 };
 
+// One offered value: the text the list shows and the value notation it stands for.
+using ValueChoice = QPair<QString, QString>;
+
 class CellEditor : public AbstractCellEditor {
     Q_OBJECT
 public:
     explicit CellEditor(QWidget* parent = nullptr);
+    // The list's value of the text it shows, else the text as typed.
     QVariant value() const override;
     void setValue(const QVariant& value) override;
     QLineEdit* lineEdit() const { return line_; }
+    // When the editor may show a list (`showsValueList`), an editable combo box takes the line
+    // edit's place, with the line edit as its edit field; choosing an entry finishes the edit.
+    // Nothing for an empty list.
+    void setValueList(const QList<ValueChoice>& values);
+    // Null until a list was given.
+    QComboBox* comboBox() const { return combo_; }
 
 private:
     QLineEdit* line_;
+    QComboBox* combo_ = nullptr;
 };
 
 // The dialog of an external editor: the value text in a plain-text box with OK and Cancel.

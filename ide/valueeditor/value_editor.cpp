@@ -100,7 +100,6 @@ ValueEditor::ValueEditor(QWidget* parent) : DocumentViewWithNotificationBar(Docu
     splitter_->setHandleWidth(12);
     auto* upper = new QSplitter(Qt::Horizontal, splitter_);
     treeView_ = new ValueTreeView(upper);
-    treeView_->setObjectName(QStringLiteral("treeView"));
     upper->addWidget(treeView_);
     auto* panel = new QWidget(splitter_);
     auto* panelLayout = new QVBoxLayout(panel);
@@ -153,7 +152,7 @@ ValueEditor::~ValueEditor() {
     setBuddy(nullptr);
     if (document() != nullptr) {
         std::unique_ptr<ApplicationSettings> own;
-        valueEditorSettings(own)->setValue(columnStateKey(), treeView_->header()->saveState());
+        valueEditorSettings(own)->setValue(columnStateKey(), treeView_->saveHeaderState());
     }
     viewer_->showDetails(nullptr, nullptr, -1);
     delete viewerEncoding_;
@@ -202,10 +201,10 @@ void ValueEditor::createActions() {
     add(8, tr("Delete"), &ValueEditor::onDelete);
     add(10, tr("Go to Definition"), &ValueEditor::onGoToDefinition);
     auto* expand = new QAction(tr("Expand"), this);
-    connect(expand, &QAction::triggered, this, [this] { treeView_->expand(currentIndex_.sibling(currentIndex_.row(), 0)); });
+    connect(expand, &QAction::triggered, treeView_, &ValueTreeView::expandCurrent);
     actions_.insert(11, expand);
     auto* collapse = new QAction(tr("Collapse"), this);
-    connect(collapse, &QAction::triggered, this, [this] { treeView_->collapse(currentIndex_.sibling(currentIndex_.row(), 0)); });
+    connect(collapse, &QAction::triggered, treeView_, &ValueTreeView::collapseCurrent);
     actions_.insert(12, collapse);
 
     auto* insertNew = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")), this);
@@ -244,6 +243,8 @@ void ValueEditor::setCurrentIndex(const QModelIndex& index) {
     treeView_->setCurrentIndex(index);
     treeView_->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     blocker.unblock();
+    // The view heard nothing of the change: the rows left and the row selected are repainted.
+    treeView_->viewport()->update();
     updateEncodingViewer();
     onCurrentNodeChanged(relatedIndex_, index);
 }
@@ -463,7 +464,7 @@ bool ValueEditor::save(QString& error) {
 
 void ValueEditor::reload() {
     setUpdatesEnabled(false);
-    const QByteArray state = treeView_->header()->saveState();
+    const QByteArray state = treeView_->saveHeaderState();
     const QList<LevelPath> expanded = treeView_->expandedPaths();
     try {
         load(document());
@@ -471,7 +472,7 @@ void ValueEditor::reload() {
         setUpdatesEnabled(true);
         throw;
     }
-    treeView_->header()->restoreState(state);
+    treeView_->restoreHeaderState(state);
     treeView_->expandPaths(expanded);
     if (ValueEditor* other = buddy_.data())
         recompareBuddyPdus(0, qMax(pduValues_.size(), other->pduValues_.size()));
@@ -1125,10 +1126,14 @@ void ValueEditor::onAddComponent() {
     if (node->isOptional && node->checkState() == 0)
         pushCommand(new C(model_, node->text(0), path, C::NullToValueCommand, QString(), QString()),
                     tr("Add New Component"));
-    else if (node->typeNode() != nullptr && node->typeNode()->isList())
+    else if (node->typeNode() != nullptr && node->typeNode()->isList()) {
+        // The elements of the value, not the rows built so far (none while the row is closed).
+        ValueNode* value = node->valueNode() != nullptr ? node->valueNode() : node->defaultValueNode();
+        const int elements = value != nullptr ? value->children().size() : node->childCount();
         pushCommand(new C(model_, node->text(0), path, C::SetChildCountCommand, node->valueNotation(),
-                          QString::number(node->childCount() + 1)),
+                          QString::number(elements + 1)),
                     tr("Add New Component"));
+    }
 }
 
 void ValueEditor::cut() {
@@ -1193,16 +1198,9 @@ void ValueEditor::setupColumns() {
     }
     std::unique_ptr<ApplicationSettings> own;
     const QByteArray state = valueEditorSettings(own)->value(columnStateKey()).toByteArray();
-    if (!state.isEmpty()) {
-        treeView_->header()->restoreState(state);
-    } else {
-        // Without a stored layout the name column takes its title and a few levels of names.
-        const QString title = model_->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int wide = treeView_->fontMetrics().horizontalAdvance(title + QStringLiteral("MMMMMM")) +
-                         3 * treeView_->indentation();
-        if (treeView_->header()->sectionSize(0) < wide)
-            treeView_->header()->resizeSection(0, wide);
-    }
+    // Without a stored layout the first column follows the expanded rows (the tree view).
+    if (!state.isEmpty())
+        treeView_->restoreHeaderState(state);
     updateEncodingColumnVisibility();
 }
 

@@ -110,6 +110,9 @@ public:
     // Rebuilds the rows of the node's PDU after a change and restores the expanded rows and
     // the current row.
     void refreshNode(Node* node, int kind = -1, const QVariant& argument = QVariant());
+    // While set, refreshNode does nothing (the tree view holds the refresh of a check box that
+    // a key toggled until the key is handled).
+    void setSuppressRefresh(bool on) { suppressRefresh_ = on; }
     // The PDU values themselves, changed by the commands on the root row.
     void removePduValue(int position);
     void insertPduValue(int position, const QString& notation);

@@ -172,7 +172,7 @@ void ValueEditor::movePaths(QList<LevelPath>& paths, const LevelPath& from, cons
 void ValueTreeView::setModel(QAbstractItemModel* model) {
     if (auto* values = qobject_cast<ValueTreeModel*>(model))
         values->setDragState(dragState_.get());
-    TreeView::setModel(model);
+    CustomTreeView::setModel(model);
 }
 
 ValueTreeModel* ValueTreeView::valueModel() const { return qobject_cast<ValueTreeModel*>(model()); }
@@ -335,7 +335,7 @@ void ValueTreeView::drawDragFeedback(QPainter* painter) {
 }
 
 void ValueTreeView::paintEvent(QPaintEvent* event) {
-    TreeView::paintEvent(event);
+    CustomTreeView::paintEvent(event);
     if (state() == QAbstractItemView::DraggingState && !dragText_.isEmpty()) {
         QPainter painter(viewport());
         drawDragFeedback(&painter);

@@ -43,28 +43,44 @@ Node* Node::outermostDefaultAncestor() const {
 }
 
 bool Node::isValueReadOnly() const {
-    if (isRoot_ || type_ == nullptr || isUnknownExtension)
+    if (isRoot_ || type_ == nullptr || isUnknownExtension || checkState_ == 0)
         return true;
+    // Nothing to edit: a message that did not decode is kept by its file, not by the row.
     if (value_ == nullptr && defaultValue_ == nullptr)
         return true;
-    if (outermostDefaultAncestor() != nullptr)
-        return false;
     const int kind = type_->kind();
-    return kind == TypeNode::KindSequence || kind == TypeNode::KindSet;
+    // A SET or SEQUENCE changes through its components, unless it has a DEFAULT to go back
+    // to or holds bytes that did not decode.
+    if ((kind == TypeNode::KindSequence || kind == TypeNode::KindSet) && defaultValue_ == nullptr &&
+        (value_ == nullptr || !value_->hasEncoding()))
+        return true;
+    return type_->kindName() == QLatin1String("NULL");
 }
 
 int Node::allowedOperations() const {
     if (isRoot_ || type_ == nullptr)
         return 0;
-    int operations = 0;
-    if (!isValueReadOnly())
-        operations |= 1 | 2;
     Node* parent = parentNode();
-    const bool element = isPdu_ || (parent != nullptr && parent->typeNode() != nullptr && parent->typeNode()->isList());
-    if (element)
-        operations |= 4 | 16 | 64;
-    else if (isOptional || defaultValue_ != nullptr)
-        operations |= 16;
+    // A PDU row and a list element: they can be cut, dragged, inserted before and deleted.
+    const bool top = isPdu_ || (parent != nullptr && parent->typeNode() != nullptr && parent->typeNode()->isList());
+    int operations = 0;
+    if (!(isPdu_ && value_ == nullptr))
+        operations |= 128;
+    if (top)
+        operations |= 1 | 4 | 8 | 16 | 64;
+    if (!isUnknownExtension)
+        operations |= 2;
+    if (type_->isList())
+        operations |= 32;
+    if (isOptional) {
+        operations |= 8;
+        if (checkState_ == 2)
+            operations |= 16 | 1;
+    } else if (!top && defaultValue_ != nullptr && outermostDefaultAncestor() == nullptr) {
+        operations |= 8;
+        if (value_ != nullptr)
+            operations |= 16;
+    }
     return operations;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "ide/app/tree_item.h"
@@ -66,11 +68,13 @@ public:
     bool showsDefaultValue() const { return value_ == nullptr && defaultValue_ != nullptr; }
     // The outermost ancestor that shows its DEFAULT value; null when none.
     Node* outermostDefaultAncestor() const;
-    // The value cell cannot be typed into: constructed values, rows without a value, unknown
-    // extensions.
+    // The value cell cannot be typed into: absent components, unknown extensions, rows without
+    // a value, NULL, and SET or SEQUENCE values without a DEFAULT.
     bool isValueReadOnly() const;
-    // Operation bits: 1 edit, 2 paste, 4 insert a sibling (elements and PDUs), 16 delete by key
-    // (elements, PDUs, OPTIONAL and DEFAULT components), 64 drag (elements and PDUs).
+    // Operation bits: 1 cut, 2 paste, 4 insert a sibling, 8 delete shown, 16 delete enabled,
+    // 32 add an element (SET OF, SEQUENCE OF), 64 drag, 128 Go to Definition. PDU rows and list
+    // elements may be cut, dragged, inserted before and deleted; an OPTIONAL component deleted
+    // (and cut) while present, a DEFAULT one (outside another default) while it has a value.
     int allowedOperations() const;
     // The value as the Value column shows it: value notation for simple types, the element
     // count of a list, the chosen alternative of a CHOICE, nothing for other constructed ones.
@@ -78,8 +82,12 @@ public:
     // The value (own or default) in value notation; null without one.
     QString valueNotation() const;
     static QString notationOf(ValueNode* value);
-    // The cell editor for the row's type, a child of `parent`.
+    // The cell editor for the row's type, a child of `parent`, with the row's list of values
+    // and its reset button (shown for a row with a DEFAULT, enabled while it has its own value).
     AbstractCellEditor* createCellEditor(QWidget* parent) const;
+    // The values offered for the row, as (shown text, value notation): the identifiers of an
+    // ENUMERATED type, TRUE and FALSE for a BOOLEAN; empty for other types.
+    QList<QPair<QString, QString>> valueList() const;
     // String and time cell editors
     // The editor of a BIT STRING, OCTET STRING, ANY, UTCTime or GeneralizedTime row; null for
     // the other types.

@@ -10,13 +10,19 @@
 #include <memory>
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
+#include <QToolButton>
 #include <QSettings>
 #include <QTest>
 
@@ -237,10 +243,20 @@ TEST_F(ValueEditorTest, OffsetLengthAndEncodingColumns) {
         EXPECT_EQ(model()->headerData(column, Qt::Horizontal, ValueTreeModel::ColumnAlwaysHiddenRole).toBool(), true);
     }
     EXPECT_EQ(editor->columnStateKey(), QStringLiteral("ValueEditor/ValueHeader"));
+    // The state kept at the close comes back with the next editor of such a file (a BER file
+    // keeps its own); the columns it cannot show stay hidden.
     editor->treeView()->header()->resizeSection(0, 321);
-    const QByteArray state = editor->treeView()->header()->saveState();
+    editor->treeView()->setColumnHidden(3, true);
     editor.reset();
-    EXPECT_EQ(QuilletApplication::settings()->value(QStringLiteral("ValueEditor/ValueHeader")).toByteArray(), state);
+    EXPECT_FALSE(QuilletApplication::settings()->value(QStringLiteral("ValueEditor/ValueHeader")).toByteArray().isEmpty());
+    ASSERT_TRUE(open("msg.txt", RuleValueNotation)) << failure.toStdString();
+    EXPECT_EQ(editor->treeView()->header()->sectionSize(0), 321);
+    EXPECT_TRUE(editor->treeView()->isColumnHidden(3));
+    for (int column = 6; column <= 8; ++column)
+        EXPECT_TRUE(editor->treeView()->isColumnHidden(column)) << column;
+    ASSERT_TRUE(open("one.ber"));
+    EXPECT_FALSE(editor->treeView()->isColumnHidden(3));
+    EXPECT_NE(editor->treeView()->header()->sectionSize(0), 321);
 }
 
 TEST_F(ValueEditorTest, TreeViewClicksAndKeys) {
@@ -556,6 +572,77 @@ TEST_F(ValueEditorTest, EncodingViewer) {
     // With no PDU row the viewer shows nothing.
     editor->setCurrentIndex(QModelIndex());
     EXPECT_EQ(viewer->encoding(), nullptr);
+}
+
+TEST_F(ValueEditorTest, ListsBooleansAndADefaultSequenceInTheirCells) {
+    // A BOOLEAN's cell offers TRUE and FALSE; choosing FALSE is the edit.
+    ASSERT_TRUE(open("one.ber"));
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    ValueTreeView* view = editor->treeView();
+    const QModelIndex b = at({0, 1}, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(b).center());
+    ASSERT_TRUE(view->isEditing());
+    auto* list = view->indexWidget(b) != nullptr ? view->indexWidget(b)->findChild<QComboBox*>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), QStringLiteral("TRUE"));
+    EXPECT_EQ(list->itemText(1), QStringLiteral("FALSE"));
+    list->showPopup();
+    QTest::qWait(50);
+    QAbstractItemView* popup = list->view();
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      popup->visualRect(popup->model()->index(1, 0)).center());
+    QTest::qWait(50);
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(saved(), hex("30 0E 02 01 03 01 01 00 30 06 02 01 01 02 01 02"));
+
+    // The context menu of the SEQUENCE OF s adds an element.
+    const QPoint sRow = view->visualRect(at({0, 2}, 3)).center();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, sRow);
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions()) {
+            entries << action->text();
+            if (action->text() == QLatin1String("Add New Component"))
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        }
+        if (menu->isVisible())
+            menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, sRow, view->viewport()->mapToGlobal(sRow));
+    QApplication::sendEvent(view->viewport(), &event);
+    EXPECT_TRUE(entries.contains(QStringLiteral("Add New Component"))) << entries.join(", ").toStdString();
+    EXPECT_EQ(saved(), hex("30 11 02 01 03 01 01 00 30 09 02 01 01 02 01 02 02 01 00"));
+
+    // d (a SEQUENCE with a DEFAULT) given a value of its own: typed text makes no command, the
+    // reset button returns it to the default at once, and closing the cell adds nothing.
+    using C = ValueEditorUndoCommand;
+    ASSERT_TRUE(open("other.ber", RuleBer, "Other")) << failure.toStdString();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    view = editor->treeView();
+    view->expand(at({0, 1}));
+    ASSERT_TRUE(editor->pushCommand(command(C::ValueToValueCommand, {0, 1, 0}, "1", "7")));
+    ASSERT_EQ(saved(), hex("30 0D A0 08 30 06 02 01 07 02 01 02 02 01 05"));
+    EXPECT_EQ(editor->delegate()->commandFor(at({0, 1}, 1), "{ x 3, y 4 }"), nullptr);
+    const int count = editor->undoStack()->count();
+    const QModelIndex d = at({0, 1}, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(d).center());
+    ASSERT_TRUE(view->isEditing());
+    auto* cell = qobject_cast<AbstractCellEditor*>(view->indexWidget(d));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->resetButton()->isVisible());
+    QTest::mouseClick(cell->resetButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    ASSERT_EQ(editor->undoStack()->count(), count + 1);
+    EXPECT_EQ(editor->undoStack()->command(count)->id(), int(C::ValueToDefaultCommand));
+    view->closeCellEditor(true);
+    EXPECT_EQ(editor->undoStack()->count(), count + 1);
+    EXPECT_EQ(saved(), hex("30 03 02 01 05"));
 }
 
 }  // namespace
