@@ -153,10 +153,17 @@ TEST_F(BuildTree, TheWordsThatOpenADocumentOrAFolderFindItInTheBuildTree) {
 }
 
 // The plain start runs the environment of the build tree: it opens its window, closes it
-// (QUILLET_CLOSE_AFTER_MS) and leaves the user's settings file behind.
+// (QUILLET_CLOSE_AFTER_MS) and stores the window's layout in the user's settings file, which
+// it does only when the window closes.
 TEST_F(BuildTree, ThePlainStartRunsTheEnvironment) {
     ASSERT_EQ(launch(""), 0);
-    EXPECT_TRUE(appears(root_ + "/config/Vyr Harvelt/Quillet/quillet.ini", 60));
+    const std::string settings = root_ + "/config/Vyr Harvelt/Quillet/quillet.ini";
+    bool closed = false;
+    for (int i = 0; i < 1200 && !closed; ++i) {
+        closed = readFile(settings).find("SpecialViews=") != std::string::npos;
+        if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(closed) << readFile(settings);
 }
 
 // quillethelp runs Qt's help viewer from the build tree's bin/ with the manual: the viewer
