@@ -139,17 +139,25 @@ TEST_F(BuildTree, TheWordsThatOpenADocumentOrAFolderFindItInTheBuildTree) {
     // The overview names every project of the Welcome page; with the shared specifications the
     // build laid each of them out.
     const std::string readme = readFile(build_ + "/samples/README.TXT");
-    const bool shared = fs::exists(std::string(CORPUS_DIR) + "/sets") &&
-                        fs::exists(std::string(CORPUS_DIR) + "/../bench/rrc_8_6_0.asn");
-    for (const char* project : {"basic/PersonnelRecord.qlproj", "standards/lte-rrc/LTE-RRC.qlproj",
-                                "standards/nbap/NBAP.qlproj", "standards/s1ap/S1AP.qlproj",
-                                "standards/tap3/TAP3.qlproj", "standards/x2ap/X2AP.qlproj"}) {
-        EXPECT_NE(readme.find(project), std::string::npos) << project;
-        if (shared) {
-            EXPECT_TRUE(fs::is_regular_file(build_ + "/samples/" + project)) << project;
-        }
+    const struct {
+        const char* project;
+        const char* specification;  // below ../shared
+    } samples[] = {
+        {"basic/PersonnelRecord.qlproj", "corpus/asn1/x691_a1.asn"},
+        {"standards/lte-rrc/LTE-RRC.qlproj", "bench/rrc_8_6_0.asn"},
+        {"standards/nbap/NBAP.qlproj", "corpus/sets/3gpp_nbap_25433"},
+        {"standards/s1ap/S1AP.qlproj", "corpus/sets/3gpp_s1ap_36413"},
+        {"standards/tap3/TAP3.qlproj", "corpus/sets/gsma_tap3_17102014"},
+        {"standards/x2ap/X2AP.qlproj", "corpus/sets/3gpp_x2ap_36423"},
+    };
+    int missing = 0;
+    for (const auto& sample : samples) {
+        EXPECT_NE(readme.find(sample.project), std::string::npos) << sample.project;
+        const bool shared = fs::exists(std::string(CORPUS_DIR) + "/../" + sample.specification);
+        EXPECT_EQ(fs::is_regular_file(build_ + "/samples/" + sample.project), shared) << sample.project;
+        missing += shared ? 0 : 1;
     }
-    if (!shared) std::cout << "The sample projects were not laid out: ../shared is not there.\n";
+    if (missing > 0) std::cout << missing << " sample projects were not laid out: ../shared lacks them.\n";
 }
 
 // The plain start runs the environment of the build tree: it opens its window, closes it

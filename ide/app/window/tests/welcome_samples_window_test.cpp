@@ -16,6 +16,8 @@
 #include <QMap>
 #include <QTest>
 
+#include <iostream>
+
 #include <stdlib.h>
 
 #include <gtest/gtest.h>
@@ -37,13 +39,17 @@ namespace {
 
 struct SampleLink {
     const char* label;
-    const char* project;  // below the samples folder
+    const char* project;        // below the samples folder
+    const char* specification;  // below ../shared: what the build copies the sample's modules from
 };
 
 const SampleLink kLinks[] = {
-    {"personnelLabel", "basic/PersonnelRecord.qlproj"}, {"lterrcLabel", "standards/lte-rrc/LTE-RRC.qlproj"},
-    {"nbapLabel", "standards/nbap/NBAP.qlproj"},        {"s1apLabel", "standards/s1ap/S1AP.qlproj"},
-    {"tap3Label", "standards/tap3/TAP3.qlproj"},        {"x2apLabel", "standards/x2ap/X2AP.qlproj"},
+    {"personnelLabel", "basic/PersonnelRecord.qlproj", "corpus/asn1/x691_a1.asn"},
+    {"lterrcLabel", "standards/lte-rrc/LTE-RRC.qlproj", "bench/rrc_8_6_0.asn"},
+    {"nbapLabel", "standards/nbap/NBAP.qlproj", "corpus/sets/3gpp_nbap_25433"},
+    {"s1apLabel", "standards/s1ap/S1AP.qlproj", "corpus/sets/3gpp_s1ap_36413"},
+    {"tap3Label", "standards/tap3/TAP3.qlproj", "corpus/sets/gsma_tap3_17102014"},
+    {"x2apLabel", "standards/x2ap/X2AP.qlproj", "corpus/sets/3gpp_x2ap_36423"},
 };
 
 // Every file below the folder with its size and time of last change.
@@ -110,22 +116,25 @@ TEST(WelcomeSamplesWindowTest, EachSampleLinkOpensItsProjectAndItsMessagesDecode
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
 
-    int opened = 0;
+    int opened = 0, withShared = 0;
     bool shot = false;
     for (const SampleLink& link : kLinks) {
         SCOPED_TRACE(link.project);
         QLabel* label = page->findChild<QLabel*>(QLatin1String(link.label));
         ASSERT_NE(label, nullptr);
         const QString path = samples + "/" + link.project;
+        const bool shared = QFileInfo::exists(QStringLiteral(CORPUS_DIR "/../") + link.specification);
+        EXPECT_EQ(QFileInfo::exists(path), shared) << "the build lays out a sample exactly when ../shared has it";
         const int projectsBefore = window->openProjects().size();
         clickLink(label);
-        if (!QFileInfo::exists(path)) {
+        if (!shared) {
             // Not laid out (no ../shared): the link says so, and no project opens.
             EXPECT_TRUE(anyLineIs(allDiagnosticLines(*window), "Failed to open the project file '" + path + "'."))
                 << allDiagnosticLines(*window).join("\n").toStdString();
             EXPECT_EQ(window->openProjects().size(), projectsBefore);
             continue;
         }
+        ++withShared;
         ASSERT_EQ(window->openProjects().size(), projectsBefore + 1);
         Asn1Project* project = window->activeProject();
         ASSERT_NE(project, nullptr);
@@ -158,10 +167,10 @@ TEST(WelcomeSamplesWindowTest, EachSampleLinkOpensItsProjectAndItsMessagesDecode
             EXPECT_EQ(editor->model()->index(0, 0, top).data().toString(), entry->pduName().section('.', -1));
         }
     }
-    if (QFileInfo::exists(QStringLiteral(CORPUS_DIR "/sets")))
-        EXPECT_EQ(opened, 6) << "the shared specifications are there, so every sample should be";
-    else
-        std::cout << "The sample projects were not laid out (../shared is not there): each link said so.\n";
+    EXPECT_EQ(opened, withShared);
+    if (withShared < 6)
+        std::cout << 6 - withShared << " of the six samples were not laid out (their specifications are not in"
+                  << " ../shared): each of their links said so.\n";
 
     window.reset();
     EXPECT_EQ(folderState(samples), before) << "opening the samples wrote into the installation";
