@@ -70,12 +70,6 @@ QStringList allDiagnosticLines(const MainWindow& window) {
     return lines;
 }
 
-bool anyLineIs(const QStringList& lines, const QString& text) {
-    for (const QString& line : lines)
-        if (line.trimmed() == text) return true;
-    return false;
-}
-
 bool anyLineEndsWith(const QStringList& lines, const QString& text) {
     for (const QString& line : lines)
         if (line.trimmed().endsWith(text)) return true;
@@ -128,9 +122,10 @@ TEST(WelcomeSamplesWindowTest, EachSampleLinkOpensItsProjectAndItsMessagesDecode
         const int projectsBefore = window->openProjects().size();
         clickLink(label);
         if (!shared) {
-            // Not laid out (no ../shared): the link says so, and no project opens.
-            EXPECT_TRUE(anyLineIs(allDiagnosticLines(*window), "Failed to open the project file '" + path + "'."))
-                << allDiagnosticLines(*window).join("\n").toStdString();
+            // Not laid out (no ../shared): the link says so, as an error, and no project opens.
+            const QString diagnostic = allDiagnosticLines(*window).join("\n");
+            EXPECT_TRUE(diagnostic.contains("ERROR: Failed to open the project file '" + path + "'."))
+                << diagnostic.toStdString();
             EXPECT_EQ(window->openProjects().size(), projectsBefore);
             continue;
         }
