@@ -122,4 +122,5 @@ private:
     QHash<int, TypeNode*> typesByPdu_;
     QHash<QString, ValueEntry> valueCatalogue_;
     QSet<QString> duplicatePduNames_;
+    QHash<int, QString> offeredTypeNames_;  // PDU number -> the type name it is offered under
 };
