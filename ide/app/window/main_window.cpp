@@ -177,6 +177,10 @@ MainWindow::MainWindow(const MainWindowStart& start)
     connect(fileWatcher_, &FileSystemWatcher::fileChanged, this, &MainWindow::onFileWatcherEvent);
     initEditors();
 
+    // The settings dialog holds the prototypes that a project file's settings are read with:
+    // it exists before restoreLayout opens the projects of the command line or of the last
+    // session, so that their options hold from the start.
+    projectSettingsDialog();
     restoreLayout();
     resetTraceDiagnosticViews();
 
@@ -200,7 +204,6 @@ MainWindow::MainWindow(const MainWindowStart& start)
     installImportDialogs();
 
     weeklyUpdateCheck();
-    projectSettingsDialog();
 
     qApp->installEventFilter(this);
 
