@@ -1098,14 +1098,11 @@ void MainWindow::flushCommonDiagnosticText() {
     resetTraceDiagnosticViews();
     if (diagnosticStack_->currentWidget() == commonDiagnosticView_ &&
         (!keptCommonText_.isEmpty() || !gatheredCommonText_.isEmpty())) {
-        commonDiagnosticView_->moveCursor(QTextCursor::End);
-        commonDiagnosticView_->insertHtml(keptCommonText_);
-        commonDiagnosticView_->insertHtml(gatheredCommonText_);
+        commonDiagnosticView_->appendDocumentHtml(keptCommonText_);
+        commonDiagnosticView_->appendDocumentHtml(gatheredCommonText_);
     } else if (!gatheredCommonText_.isEmpty()) {
-        if (auto* top = qobject_cast<QTextEdit*>(diagnosticStack_->currentWidget())) {
-            top->moveCursor(QTextCursor::End);
-            top->insertHtml(gatheredCommonText_);
-        }
+        if (auto* top = qobject_cast<DiagnosticView*>(diagnosticStack_->currentWidget()))
+            top->appendDocumentHtml(gatheredCommonText_);
     }
     keptCommonText_.clear();
     gatheredCommonText_.clear();
