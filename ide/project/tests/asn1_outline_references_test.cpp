@@ -285,7 +285,9 @@ TEST(Asn1ReferenceStartTest, CorrectionsFollowTheCodec) {
         ASSERT_TRUE(b->findReferences("1.1.2", references)) << codec;  // U of Outline-A
         QStringList texts;
         for (const Asn1Reference& reference : references) texts << shown.mid(reference.start(), reference.length);
-        EXPECT_EQ(texts.join(", ").toStdString(), "U, u U, U") << codec;
+        // The import and the type of the component u (the component itself, "u U", is no
+        // place where U is written).
+        EXPECT_EQ(texts.join(", ").toStdString(), "U, U") << codec;
         // The last one lies after the UTF-8 text and carries its correction.
         EXPECT_EQ(references.last().utf8Correction, 2);
     }
