@@ -245,6 +245,54 @@ TEST_F(ProjectWindowTest, ErrorsOfProjectsThatFailToOpenKeepTheirOwnLines) {
     EXPECT_EQ(written, lines);
 }
 
+// A project file with a document type declaration whose internal entity its content uses a
+// thousand times (a small file that expands a thousandfold; made large enough it exhausts
+// memory): File > Open Project refuses it with the reader's error before anything is
+// expanded, and the window goes on. An XML project of the C tool chain is read the same way.
+TEST_F(ProjectWindowTest, AProjectFileWithADocumentTypeDeclarationIsRefused) {
+    MainWindow& w = open();
+    const QByteArray text(1000, 'x');
+    QByteArray uses;
+    for (int i = 0; i < 1000; ++i) uses += "&e;";
+    const struct {
+        const char* name;
+        QByteArray content;
+        int line;  // where the declaration stands
+    } cases[] = {
+        {"bomb.qlproj",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE VyrGuiProject [<!ENTITY e \"" + text +
+             "\">]>\n<VyrGuiProject ProductType=\"0\">\n<UserFiles><File name=\"" + uses +
+             "\"/></UserFiles>\n</VyrGuiProject>\n",
+         2},
+        {"tool.vyrguiprj",
+         "<!DOCTYPE Project [<!ENTITY e \"" + text + "\">]>\n<Project><Asn1Files>" + uses +
+             "</Asn1Files></Project>\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + "/" + c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        PromptService::queueAnswer(path);
+        w.action(OpenProject)->trigger();
+        EXPECT_TRUE(w.openProjects().isEmpty());
+        const QString last = lastMessageLine(w.commonDiagnosticView());
+        EXPECT_TRUE(last.startsWith("ERROR: Error reading the project file '" + path)) << last.toStdString();
+        if (QString(c.name).endsWith(".qlproj")) {
+            EXPECT_TRUE(last.contains(QStringLiteral("(line %1, column ").arg(c.line))) << last.toStdString();
+            EXPECT_TRUE(last.endsWith(": a document type declaration, which a project file does not hold)."))
+                << last.toStdString();
+        }
+    }
+    // A project file without one still opens.
+    PromptService::queueAnswer(project("plain"));
+    w.action(OpenProject)->trigger();
+    EXPECT_EQ(w.openProjects().size(), 1);
+}
+
 TEST_F(ProjectWindowTest, ClosingProjects) {
     MainWindow& w = open();
     w.openProject(project("only"), QString(), true);
