@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,9 @@
 #include "ide/app/window/dock_widget.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/app/window/tests/diagnostic_lines.h"
+#include "ide/bridge/encoded_message.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/runtime_coder.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
@@ -339,6 +342,67 @@ TEST_F(ProjectReopenWindowTest, TheRrcProjectKeepsItsRootModulesAndDecodesAfterR
     EXPECT_TRUE(lines.contains("rrc: The 'sib.uper' file was decoded successfully. 1 message decoded."))
         << lines.join('\n').toStdString();
     EXPECT_EQ(again.editors().size(), 1);
+}
+
+// The DL-DCCH capture of the bench (the channel an engineer reads most), named with a project
+// file over the RRC specification (-uper -root) on the command line as quilletshot does: its
+// contained-type PDU is found under its module's name and the message opens in the value
+// editor. The value is the one X.691 gives for 40 21 FF FF FF FF FF FF FC: c1 (1 bit 0),
+// counterCheck (4 bits 1000), transaction 0 (2 bits), c1 (1 bit), counterCheck-r8 (2 bits),
+// the extension present (1 bit), one list element (4 bits 0000), drb-Identity 32 (5 bits
+// 11111), both counts 2^25-1 (25 bits of ones each), 2 bits of padding.
+TEST_F(ProjectReopenWindowTest, ADlDcchMessageOpensInTheValueEditor) {
+    const QString spec = QDir::cleanPath(QStringLiteral(CORPUS_DIR "/../bench/rrc_8_6_0.asn"));
+    if (!QFileInfo::exists(spec)) GTEST_SKIP() << "../shared/bench is absent: " << spec.toStdString();
+    const QString folder = root + "/dcch";
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(spec, folder + "/rrc_8_6_0.asn"));
+    writeFile(folder + "/dcch.uper", QByteArray::fromHex("4021fffffffffffffc"));
+    writeFile(folder + "/rrc.qlproj",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"0\">\n"
+              "    <Asn1Files>\n        <File name=\"rrc_8_6_0.asn\"/>\n    </Asn1Files>\n"
+              "    <EncodingFiles>\n        <File name=\"dcch.uper\" rule=\"uper\" "
+              "pdu=\"EUTRA-RRC-Definitions.DL-DCCH-Message\" contentFlags=\"0\"/>\n    </EncodingFiles>\n"
+              "    <Settings>\n        <Setting name=\"-uper\"/>\n        <Setting name=\"-root\"/>\n"
+              "    </Settings>\n</VyrGuiProject>\n");
+    window.reset();
+    MainWindowStart start;
+    start.settings = QuilletApplication::settings();
+    start.projectsToOpen = QStringList{folder + "/rrc.qlproj"};
+    start.encodingsToOpen = QStringList{folder + "/dcch.uper"};
+    window = std::make_unique<MainWindow>(start);
+    MainWindow& w = *window;
+    ASSERT_EQ(w.openProjects().size(), 1);
+    Asn1Project* project = w.openProjects().first();
+    const QStringList lines = messageLines(w.diagnosticView(project));
+    EXPECT_TRUE(lines.contains("rrc: The 'dcch.uper' file was decoded successfully. 1 message decoded."))
+        << lines.join('\n').toStdString();
+    ASSERT_EQ(w.editors().size(), 1);
+
+    auto* file = qobject_cast<EncodingFile*>(project->encodingFiles().first());
+    ASSERT_NE(file, nullptr);
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    ASSERT_TRUE(file->checkValues(values, rest)) << file->lastError().toStdString();
+    ASSERT_EQ(values.size(), 1);
+    RuntimeCoder printer(&project->runtimeSession());
+    printer.encodingRule = RuleValueNotation;
+    QString text;
+    ASSERT_EQ(printer.encodeToText(text, values.first()->rootNode()), 0) << printer.errorText.toStdString();
+    EXPECT_EQ(text.simplified().toStdString(),
+              "{ message c1 : counterCheck : { rrc-TransactionIdentifier 0, criticalExtensions c1 : counterCheck-r8 : "
+              "{ drb-CountMSB-InfoList { { drb-Identity 32, countMSB-Uplink 33554431, countMSB-Downlink 33554431 } }, "
+              "nonCriticalExtension { } } } }");
+    EXPECT_TRUE(rest.isEmpty());
+    EncodingFile::releaseMessages(values);
+
+    w.resize(1280, 900);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (QTreeView* tree : w.editors().first()->findChildren<QTreeView*>()) tree->expandAll();
+    QTest::qWait(50);
+    QString error;
+    EXPECT_TRUE(quilletTest::saveScreenshot(&w, "dl-dcch-message-value-editor", &error)) << error.toStdString();
 }
 
 }  // namespace
