@@ -941,8 +941,17 @@ bool Asn1Project::parseProjectXml(QIODevice& file, QDomDocument& document, QStri
         while (!prolog.atEnd()) {
             const QXmlStreamReader::TokenType token = prolog.readNext();
             if (token == QXmlStreamReader::DTD) {
+                // The place where the declaration starts (the reader stands at its end).
                 *line = int(prolog.lineNumber());
                 *column = int(prolog.columnNumber());
+                if (file.seek(0)) {
+                    const QByteArray head = file.read(qMin<qint64>(prolog.characterOffset(), 1 << 20));
+                    const int at = head.indexOf("<!DOCTYPE");
+                    if (at >= 0) {
+                        *line = head.left(at).count('\n') + 1;
+                        *column = at - head.lastIndexOf('\n', at);
+                    }
+                }
                 *reason = tr("a document type declaration, which a project file does not hold");
                 return false;
             }

@@ -282,7 +282,7 @@ TEST_F(ProjectWindowTest, AProjectFileWithADocumentTypeDeclarationIsRefused) {
         const QString last = lastMessageLine(w.commonDiagnosticView());
         EXPECT_TRUE(last.startsWith("ERROR: Error reading the project file '" + path)) << last.toStdString();
         if (QString(c.name).endsWith(".qlproj")) {
-            EXPECT_TRUE(last.contains(QStringLiteral("(line %1, column ").arg(c.line))) << last.toStdString();
+            EXPECT_TRUE(last.contains(QStringLiteral("(line %1, column 1: ").arg(c.line))) << last.toStdString();
             EXPECT_TRUE(last.endsWith(": a document type declaration, which a project file does not hold)."))
                 << last.toStdString();
         }
