@@ -258,7 +258,10 @@ TypeNode* RuntimeSession::typeForPdu(int pdu) {
     VyrGlobal* world = context();
     if (world == nullptr || pdu < 1 || pdu > int(vyrIaGetPduCount(world)))
         return nullptr;
-    const QString typeName = offeredTypeNames_.value(pdu);
+    // The type's own name: a contained type's copy, reached by its number as the contents of a
+    // CONTAINING value, keeps a node of its own without the name (the value tree shows such a
+    // value as the contained one, not as a PDU of that name).
+    const QString typeName = textOf(vyrIaGetTypeName(world, vyrIaGetTypeHandle(world, uint32_t(pdu))));
     const QString name = typeName.isEmpty() ? QString() : pduName(pdu, typeName);
     if (!name.isEmpty()) {
         TypeNode* type = findType(name);
@@ -288,6 +291,13 @@ int RuntimeSession::pduNumber(const QString& text) {
 bool RuntimeSession::canIdentifyPdu() const {
     const auto* table = static_cast<const control_table*>(controlTable_);
     return table != nullptr && table->pdu_tag_list_start >= 0;
+}
+
+bool RuntimeSession::encodesDecodedOpenTypes() {
+    const auto* table = static_cast<const control_table*>(controlTable_);
+    VyrGlobal* world = context();
+    return table != nullptr && world != nullptr && (table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)) != 0 &&
+           (vyrGetEncodingFlags(world) & AUTOMATIC_ENCDEC) != 0;
 }
 
 bool RuntimeSession::hasEncodingRule(int rule) const {

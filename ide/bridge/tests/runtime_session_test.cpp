@@ -193,7 +193,11 @@ TEST(RuntimeSessionContained, AContainedTypeIsOfferedUnderItsNameAndDecodes) {
     TypeNode* inner = session.findType("Inner");
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->handle(), vyrIaGetTypeHandle(world, 2));
-    EXPECT_EQ(session.typeForPdu(2), inner);
+    // By its number (the contents of a CONTAINING value) the copy is a type without the name.
+    TypeNode* byNumber = session.typeForPdu(2);
+    ASSERT_NE(byNumber, nullptr);
+    EXPECT_EQ(byNumber->handle(), inner->handle());
+    EXPECT_TRUE(byNumber->name().isEmpty());
     EXPECT_EQ(session.findType("Defs.Inner"), inner);
     EXPECT_EQ(session.findType("Outer.Inner"), nullptr);
     EXPECT_EQ(project.moduleName(2, true, nullptr), QString("Defs"));
