@@ -1173,16 +1173,13 @@ bool Asn1Project::save(const QString& path, QString& message) {
 QString Asn1Project::firstSignificantLine(QIODevice& file) {
     // The markers stand near a line's start: a line is looked at up to this many bytes, so that
     // a file of one huge line is not read whole just to be told apart.
-    constexpr qint64 kLookedAtBytes = 4096;
+    constexpr qint64 kLookedAtBytes = 64 * 1024;
     QString line;
     for (int read = 0; read < 3 && !file.atEnd(); ++read) {
-        QByteArray bytes = file.readLine(kLookedAtBytes);
-        // The rest of a longer line is passed over without keeping it.
-        while (!bytes.endsWith('\n') && !file.atEnd()) {
-            char c = 0;
-            if (!file.getChar(&c) || c == '\n')
-                break;
-        }
+        const QByteArray bytes = file.readLine(kLookedAtBytes);
+        // The rest of a longer line is passed over, a piece at a time, without keeping it.
+        for (QByteArray rest = bytes; !rest.isEmpty() && !rest.endsWith('\n') && !file.atEnd();)
+            rest = file.readLine(kLookedAtBytes);
         line = QString::fromUtf8(bytes);
         if (read < 2 && (line.trimmed().isEmpty() || line.contains(QLatin1String("<?xml"), Qt::CaseInsensitive))) {
             continue;
