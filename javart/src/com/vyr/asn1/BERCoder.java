@@ -12,7 +12,6 @@ import com.vyr.coders.ber.DecoderInputByteBuffer;
 import com.vyr.coders.ber.EncoderOutput;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.lang.invoke.MethodHandle;
 
 public class BERCoder extends Coder {
     public BERCoder(ASN1Project project) {
@@ -32,7 +31,8 @@ public class BERCoder extends Coder {
             DescriptorCoding.encode("BER", value, false, sink);
             return;
         }
-        MethodHandle encoder = GeneratedCoding.encoderOf("BER", value, BEREncodable.class, GeneratedCoding.Shape.BER_ENCODER);
+        GeneratedCoding.Bound encoder = lastEncoder =
+                GeneratedCoding.encoderOf("BER", value, BEREncodable.class, GeneratedCoding.Shape.BER_ENCODER, lastEncoder);
         BerCoder coder = new BerCoder();
         coder.enableOption(encoderOptions());
         GeneratedCoding.encode("BER", encoder, value, coder, new EncoderOutput(), EncoderOutput::toByteArray, sink);
@@ -49,7 +49,8 @@ public class BERCoder extends Coder {
             throws DecodeFailedException, DecodeNotSupportedException {
         if (DescriptorCoding.walks(prototype, BERDecodable.class))
             return settings.checkAfterDecoding(DescriptorCoding.decode(rule, source, prototype));
-        MethodHandle decoder = GeneratedCoding.decoderOf(rule, prototype, BERDecodable.class, GeneratedCoding.Shape.BER_DECODER);
+        GeneratedCoding.Bound decoder = settings.lastDecoder =
+                GeneratedCoding.decoderOf(rule, prototype, BERDecodable.class, GeneratedCoding.Shape.BER_DECODER, settings.lastDecoder);
         BerCoder coder = new BerCoder();
         coder.enableOption(settings.decoderOptions());
         DecoderInput input = new DecoderInputByteBuffer(GeneratedCoding.readAll(source));

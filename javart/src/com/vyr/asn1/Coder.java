@@ -24,6 +24,11 @@ public abstract class Coder {
 
     private int settings;
 
+    // The coder methods of the class that the last call encoded or decoded, kept for the next
+    // call of the same class (immutable records, so threads that share the coder may race).
+    GeneratedCoding.Bound lastEncoder;
+    GeneratedCoding.Bound lastDecoder;
+
     protected Coder(ASN1Project project) {
         if (project == null) throw new IllegalArgumentException("a coder needs its project");
         this.project = project;

@@ -9,7 +9,6 @@ import com.vyr.coders.der.DEREncodable;
 import com.vyr.coders.der.DerCoder;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.lang.invoke.MethodHandle;
 
 public class DERCoder extends Coder {
     public DERCoder(ASN1Project project) {
@@ -29,7 +28,8 @@ public class DERCoder extends Coder {
             DescriptorCoding.encode("DER", value, true, sink);
             return;
         }
-        MethodHandle encoder = GeneratedCoding.encoderOf("DER", value, DEREncodable.class, GeneratedCoding.Shape.DER_ENCODER);
+        GeneratedCoding.Bound encoder = lastEncoder =
+                GeneratedCoding.encoderOf("DER", value, DEREncodable.class, GeneratedCoding.Shape.DER_ENCODER, lastEncoder);
         DerCoder coder = new DerCoder();
         coder.enableOption(encoderOptions());
         GeneratedCoding.encode("DER", encoder, value, coder, new EncoderOutput(), EncoderOutput::toByteArray, sink);

@@ -53,8 +53,8 @@ final class GeneratedCoding {
     }
 
     // What is kept of one value class: a handle per shape (NONE where the class has no such
-    // method), found on first use, and the constructor of a fresh object. Written without a
-    // lock: two threads that race compute the same handles.
+    // method), found on first use, the constructor of a fresh object and the XER element
+    // name. Written without a lock: two threads that race compute the same handles.
     private static final class Methods {
         final MethodHandle[] byShape = new MethodHandle[Shape.values().length];
         MethodHandle constructor;
@@ -88,24 +88,48 @@ final class GeneratedCoding {
         return handle == NONE ? null : handle;
     }
 
-    /** A new object of the prototype's class for a decoder to fill (a copy where it has no public constructor). */
-    private static AbstractData fresh(AbstractData prototype) throws DecodeFailedException {
-        Methods methods = METHODS.get(prototype.getClass());
+    /**
+     * The coder method of one class and shape, with the constructor of that class's objects
+     * (null where it has no public one without parameters). Immutable, so that a project
+     * coder may keep the last one it used for the next call whatever thread makes it.
+     */
+    static final class Bound {
+        final Class<?> type;
+        final MethodHandle method;
+        final MethodHandle constructor;
+
+        Bound(Class<?> type, MethodHandle method, MethodHandle constructor) {
+            this.type = type;
+            this.method = method;
+            this.constructor = constructor;
+        }
+    }
+
+    /** The bound method of the class and shape, or null when the class has no such method. */
+    private static Bound bind(Class<?> owner, Shape shape) {
+        MethodHandle method = method(owner, shape);
+        if (method == null) return null;
+        Methods methods = METHODS.get(owner);
         MethodHandle constructor = methods.constructor;
         if (constructor == null) {
             constructor = NONE;
             try {
                 constructor = MethodHandles.publicLookup()
-                        .findConstructor(prototype.getClass(), MethodType.methodType(void.class))
+                        .findConstructor(owner, MethodType.methodType(void.class))
                         .asType(MethodType.methodType(Object.class));
             } catch (NoSuchMethodException | IllegalAccessException | SecurityException e) {
-                // copies of the prototype below
+                // copies of the prototype are decoded into instead
             }
             methods.constructor = constructor;
         }
-        if (constructor == NONE) return prototype.clone();
+        return new Bound(owner, method, constructor == NONE ? null : constructor);
+    }
+
+    /** A new object of the prototype's class for a decoder to fill (a copy where it has no public constructor). */
+    private static AbstractData fresh(Bound decoder, AbstractData prototype) throws DecodeFailedException {
+        if (decoder.constructor == null) return prototype.clone();
         try {
-            return (AbstractData) (Object) constructor.invokeExact();
+            return (AbstractData) (Object) decoder.constructor.invokeExact();
         } catch (Throwable e) {
             throw new DecodeFailedException("a value of " + prototype.getClass().getName() + " cannot be made: " + e, e);
         }
@@ -131,36 +155,42 @@ final class GeneratedCoding {
         return name;
     }
 
-    /** The PDU encoder of the value's class; fails unless the class carries the rule's mark and the method. */
-    static MethodHandle encoderOf(String rule, AbstractData value, Class<?> encodable, Shape shape)
+    /**
+     * The PDU encoder of the value's class (`last` when it is that class's, as the coder
+     * kept it from its call before); fails unless the class carries the rule's mark and the
+     * method.
+     */
+    static Bound encoderOf(String rule, AbstractData value, Class<?> encodable, Shape shape, Bound last)
             throws EncodeNotSupportedException {
         if (value == null) throw new EncodeNotSupportedException("no value to encode");
+        if (last != null && last.type == value.getClass()) return last;
         if (!encodable.isInstance(value))
             throw new EncodeNotSupportedException(value.getClass().getName() + " has no " + rule + " encoder methods");
-        MethodHandle method = method(value.getClass(), shape);
+        Bound method = bind(value.getClass(), shape);
         if (method == null)
             throw new EncodeNotSupportedException(value.getClass().getName() + " has no " + rule + " PDU encoder method");
         return method;
     }
 
-    /** The PDU decoder of the prototype's class; fails unless the class carries the rule's mark and the method. */
-    static MethodHandle decoderOf(String rule, AbstractData prototype, Class<?> decodable, Shape shape)
+    /** The PDU decoder of the prototype's class, as encoderOf finds encoders. */
+    static Bound decoderOf(String rule, AbstractData prototype, Class<?> decodable, Shape shape, Bound last)
             throws DecodeNotSupportedException {
         if (prototype == null) throw new DecodeNotSupportedException("no prototype of the value to decode");
+        if (last != null && last.type == prototype.getClass()) return last;
         if (!decodable.isInstance(prototype))
             throw new DecodeNotSupportedException(prototype.getClass().getName() + " has no " + rule + " decoder methods");
-        MethodHandle method = method(prototype.getClass(), shape);
+        Bound method = bind(prototype.getClass(), shape);
         if (method == null)
             throw new DecodeNotSupportedException(prototype.getClass().getName() + " has no " + rule + " PDU decoder method");
         return method;
     }
 
     /** Runs the PDU encoder on the value and writes the octets of the output to the sink. */
-    static <O> void encode(String rule, MethodHandle encoder, AbstractData value, Object coder, O output,
+    static <O> void encode(String rule, Bound encoder, AbstractData value, Object coder, O output,
                            Function<? super O, byte[]> octets, OutputStream sink) throws EncodeFailedException {
         if (sink == null) throw new EncodeFailedException("no stream to write the encoding to");
         try {
-            encoder.invokeExact((Object) value, coder, (Object) output);
+            encoder.method.invokeExact((Object) value, coder, (Object) output);
         } catch (Throwable e) {
             throw new EncodeFailedException(rule + " encoding failed: " + e.getMessage(), e);
         }
@@ -172,13 +202,13 @@ final class GeneratedCoding {
     }
 
     /** Runs the PDU decoder (coder, input) on a fresh object of the prototype's class. */
-    static AbstractData decode(String rule, MethodHandle decoder, AbstractData prototype, com.vyr.coders.Coder coder,
+    static AbstractData decode(String rule, Bound decoder, AbstractData prototype, com.vyr.coders.Coder coder,
                                Object input) throws DecodeFailedException {
-        AbstractData target = fresh(prototype);
+        AbstractData target = fresh(decoder, prototype);
         ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
         boolean done = false;
         try {
-            Object decoded = decoder.invokeExact((Object) target, (Object) coder, input);
+            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input);
             done = true;
             return decoded instanceof AbstractData ? (AbstractData) decoded : target;
         } catch (Throwable e) {
@@ -189,13 +219,13 @@ final class GeneratedCoding {
     }
 
     /** Runs a BER PDU decoder (coder, input, tag) on a fresh object. */
-    static AbstractData decode(String rule, MethodHandle decoder, AbstractData prototype, com.vyr.coders.Coder coder,
+    static AbstractData decode(String rule, Bound decoder, AbstractData prototype, com.vyr.coders.Coder coder,
                                Object input, int tag) throws DecodeFailedException {
-        AbstractData target = fresh(prototype);
+        AbstractData target = fresh(decoder, prototype);
         ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
         boolean done = false;
         try {
-            Object decoded = decoder.invokeExact((Object) target, (Object) coder, input, tag);
+            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input, tag);
             done = true;
             return decoded instanceof AbstractData ? (AbstractData) decoded : target;
         } catch (Throwable e) {
@@ -206,13 +236,13 @@ final class GeneratedCoding {
     }
 
     /** Runs an XER PDU decoder (coder, input, start tag) on a fresh object. */
-    static AbstractData decode(String rule, MethodHandle decoder, AbstractData prototype, com.vyr.coders.Coder coder,
+    static AbstractData decode(String rule, Bound decoder, AbstractData prototype, com.vyr.coders.Coder coder,
                                Object input, String start) throws DecodeFailedException {
-        AbstractData target = fresh(prototype);
+        AbstractData target = fresh(decoder, prototype);
         ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
         boolean done = false;
         try {
-            Object decoded = decoder.invokeExact((Object) target, (Object) coder, input, (Object) start);
+            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input, (Object) start);
             done = true;
             return decoded instanceof AbstractData ? (AbstractData) decoded : target;
         } catch (Throwable e) {
@@ -260,10 +290,23 @@ final class GeneratedCoding {
         return new String[] {text.substring(at + 1, nameEnd), text.substring(end + 1)};
     }
 
-    /** All octets of the stream. */
+    /**
+     * All octets of the stream. An array's stream tells how many octets it has left, and one
+     * read takes them (its readAllBytes costs more than the decoding of a short message).
+     */
     static byte[] readAll(InputStream source) throws DecodeFailedException {
         if (source == null) throw new DecodeFailedException("no stream to read the encoding from");
         try {
+            if (source instanceof java.io.ByteArrayInputStream) {
+                byte[] octets = new byte[source.available()];
+                int read = octets.length == 0 ? 0 : source.read(octets, 0, octets.length);
+                if (read == octets.length) return octets;
+                // another thread read from the stream meanwhile: the rest as any stream gives it
+                byte[] rest = source.readAllBytes();
+                byte[] all = java.util.Arrays.copyOf(octets, Math.max(read, 0) + rest.length);
+                System.arraycopy(rest, 0, all, Math.max(read, 0), rest.length);
+                return all;
+            }
             return source.readAllBytes();
         } catch (IOException e) {
             throw new DecodeFailedException("the encoding cannot be read: " + e.getMessage(), e);

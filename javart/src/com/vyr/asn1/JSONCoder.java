@@ -9,7 +9,6 @@ import com.vyr.coders.json.JsonReader;
 import com.vyr.coders.json.JsonWriter;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.lang.invoke.MethodHandle;
 import java.nio.charset.StandardCharsets;
 
 public class JSONCoder extends Coder {
@@ -26,7 +25,8 @@ public class JSONCoder extends Coder {
     public void encode(AbstractData value, OutputStream sink)
             throws EncodeFailedException, EncodeNotSupportedException {
         checkBeforeEncoding(value);
-        MethodHandle encoder = GeneratedCoding.encoderOf("JSON", value, JSONEncodable.class, GeneratedCoding.Shape.JSON_ENCODER);
+        GeneratedCoding.Bound encoder = lastEncoder =
+                GeneratedCoding.encoderOf("JSON", value, JSONEncodable.class, GeneratedCoding.Shape.JSON_ENCODER, lastEncoder);
         JsonCoder coder = new JsonCoder();
         coder.enableOption(encoderOptions());
         GeneratedCoding.encode("JSON", encoder, value, coder, new JsonWriter(),
@@ -36,7 +36,8 @@ public class JSONCoder extends Coder {
     @Override
     public AbstractData decode(InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
-        MethodHandle decoder = GeneratedCoding.decoderOf("JSON", prototype, JSONDecodable.class, GeneratedCoding.Shape.JSON_DECODER);
+        GeneratedCoding.Bound decoder = lastDecoder =
+                GeneratedCoding.decoderOf("JSON", prototype, JSONDecodable.class, GeneratedCoding.Shape.JSON_DECODER, lastDecoder);
         JsonCoder coder = new JsonCoder();
         coder.enableOption(decoderOptions());
         JsonReader input = new JsonReader(new String(GeneratedCoding.readAll(source), StandardCharsets.UTF_8));

@@ -9,7 +9,6 @@ import com.vyr.coders.oer.OEREncodable;
 import com.vyr.coders.oer.OerCoder;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.lang.invoke.MethodHandle;
 
 final class OERCoding {
     private OERCoding() {
@@ -26,7 +25,8 @@ final class OERCoding {
             throws EncodeFailedException, EncodeNotSupportedException {
         String rule = settings.getRuleName();
         settings.checkBeforeEncoding(value);
-        MethodHandle encoder = GeneratedCoding.encoderOf(rule, value, OEREncodable.class, GeneratedCoding.Shape.OER_ENCODER);
+        GeneratedCoding.Bound encoder = settings.lastEncoder =
+                GeneratedCoding.encoderOf(rule, value, OEREncodable.class, GeneratedCoding.Shape.OER_ENCODER, settings.lastEncoder);
         GeneratedCoding.encode(rule, encoder, value, primitive(canonical, settings.encoderOptions()), new OutputBitStream(),
                                OutputBitStream::toByteArray, sink);
     }
@@ -34,7 +34,8 @@ final class OERCoding {
     static AbstractData decode(Coder settings, boolean canonical, InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
         String rule = settings.getRuleName();
-        MethodHandle decoder = GeneratedCoding.decoderOf(rule, prototype, OERDecodable.class, GeneratedCoding.Shape.OER_DECODER);
+        GeneratedCoding.Bound decoder = settings.lastDecoder =
+                GeneratedCoding.decoderOf(rule, prototype, OERDecodable.class, GeneratedCoding.Shape.OER_DECODER, settings.lastDecoder);
         OerCoder coder = primitive(canonical, settings.decoderOptions());
         InputBitStream input = new InputBitStream(GeneratedCoding.readAll(source));
         return settings.checkAfterDecoding(GeneratedCoding.decode(rule, decoder, prototype, coder, input));

@@ -9,7 +9,6 @@ import com.vyr.coders.per.PEREncodable;
 import com.vyr.coders.per.PerCoder;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.lang.invoke.MethodHandle;
 
 final class PERCoding {
     private PERCoding() {
@@ -19,7 +18,8 @@ final class PERCoding {
             throws EncodeFailedException, EncodeNotSupportedException {
         String rule = settings.getRuleName();
         settings.checkBeforeEncoding(value);
-        MethodHandle encoder = GeneratedCoding.encoderOf(rule, value, PEREncodable.class, GeneratedCoding.Shape.PER_ENCODER);
+        GeneratedCoding.Bound encoder = settings.lastEncoder =
+                GeneratedCoding.encoderOf(rule, value, PEREncodable.class, GeneratedCoding.Shape.PER_ENCODER, settings.lastEncoder);
         PerCoder coder = new PerCoder(aligned);
         coder.enableOption(settings.encoderOptions());
         GeneratedCoding.encode(rule, encoder, value, coder, new OutputBitStream(),
@@ -29,7 +29,8 @@ final class PERCoding {
     static AbstractData decode(Coder settings, boolean aligned, InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
         String rule = settings.getRuleName();
-        MethodHandle decoder = GeneratedCoding.decoderOf(rule, prototype, PERDecodable.class, GeneratedCoding.Shape.PER_DECODER);
+        GeneratedCoding.Bound decoder = settings.lastDecoder =
+                GeneratedCoding.decoderOf(rule, prototype, PERDecodable.class, GeneratedCoding.Shape.PER_DECODER, settings.lastDecoder);
         PerCoder coder = new PerCoder(aligned);
         coder.enableOption(settings.decoderOptions());
         InputBitStream input = new InputBitStream(GeneratedCoding.readAll(source));

@@ -11,7 +11,6 @@ import com.vyr.coders.xer.XerReader;
 import com.vyr.coders.xer.XerWriter;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.lang.invoke.MethodHandle;
 import java.nio.charset.StandardCharsets;
 
 public class XERCoder extends Coder {
@@ -54,7 +53,8 @@ public class XERCoder extends Coder {
             throws EncodeFailedException, EncodeNotSupportedException {
         String rule = settings.getRuleName();
         settings.checkBeforeEncoding(value);
-        MethodHandle encoder = GeneratedCoding.encoderOf(rule, value, XEREncodable.class, GeneratedCoding.Shape.XER_ENCODER);
+        GeneratedCoding.Bound encoder = settings.lastEncoder =
+                GeneratedCoding.encoderOf(rule, value, XEREncodable.class, GeneratedCoding.Shape.XER_ENCODER, settings.lastEncoder);
         String name = GeneratedCoding.typeName(value);
         XerWriter writer = new XerWriter();
         try {
@@ -80,7 +80,8 @@ public class XERCoder extends Coder {
     static AbstractData decodeDocument(Coder settings, boolean canonical, InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
         String rule = settings.getRuleName();
-        MethodHandle decoder = GeneratedCoding.decoderOf(rule, prototype, XERDecodable.class, GeneratedCoding.Shape.XER_DECODER);
+        GeneratedCoding.Bound decoder = settings.lastDecoder =
+                GeneratedCoding.decoderOf(rule, prototype, XERDecodable.class, GeneratedCoding.Shape.XER_DECODER, settings.lastDecoder);
         XerCoder coder = primitiveCoder(canonical, settings.decoderOptions());
         String text = new String(GeneratedCoding.readAll(source), StandardCharsets.UTF_8);
         GeneratedCoding.xmlStartTag(text); // refuses a text without a start tag
