@@ -2,8 +2,11 @@
 // named in CONTAINING gives way to the named type (see java_contained_types.h).
 #include "javagen/driver/java_contained_types.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "compiler/ast/constraint_node.h"
 #include "compiler/ast/predefined_types.h"
@@ -72,8 +75,8 @@ void replace_pdu(slot_list* pdus, const gen_type* copy, gen_type* named) {
 // The copies and the named types they stand for.
 using copy_map = std::unordered_map<const gen_type*, gen_type*>;
 
-// The named types that took the place of copies in this run.
-std::unordered_set<const gen_type*> merged_types;
+// The named types that took the place of copies in this run, in the order of the model.
+std::vector<const gen_type*> merged_types;
 
 // Whether two class names are the same Java name (a hyphen stands for an underscore).
 bool same_java_name(const char* a, const char* b) {
@@ -160,8 +163,10 @@ void java_merge_contained_copies(codegen_model* model) {
     merged_types.clear();
     if (model == nullptr) return;
     // The copies are the contained parts of the contents-constraint types, which then hold
-    // the named types in their place.
+    // the named types in their place. The copies are handled in the order of the model, so
+    // that the PDU list comes out the same in every run.
     copy_map named_of;
+    std::vector<std::pair<gen_type*, gen_type*>> in_order;
     for (const slot_vector* types : {model->types, model->alt_types})
         for (int32_t i = 0; types != nullptr && types->slots != nullptr && i < types->count; ++i) {
             auto* type = static_cast<gen_type*>(types->slots[i]);
@@ -173,6 +178,7 @@ void java_merge_contained_copies(codegen_model* model) {
             gen_type* named = found != named_of.end() ? found->second
                                                       : const_cast<gen_type*>(java_contained_copy_target(model, contained));
             if (named == nullptr) continue;
+            if (found == named_of.end()) in_order.emplace_back(contained, named);
             named_of[contained] = named;
             parts->fields[1].type = named;
         }
@@ -181,8 +187,8 @@ void java_merge_contained_copies(codegen_model* model) {
     std::unordered_set<const gen_value*> seen;
     for (int32_t i = 0; model->values != nullptr && i < model->values->count; ++i)
         retype_values(&model->values->values[i], named_of, seen, 0);
-    for (const auto& [copy, named] : named_of) {
-        merged_types.insert(named);
+    for (const auto& [copy, named] : in_order) {
+        if (std::find(merged_types.begin(), merged_types.end(), named) == merged_types.end()) merged_types.push_back(named);
         named->flags |= copy->flags & (GEN_TYPE_PDU | GEN_TYPE_PDU_OWN_RIGHT);
         replace_pdu(model->pdus, copy, named);
         drop_from(model->types, copy);
