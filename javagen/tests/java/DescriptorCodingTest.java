@@ -396,13 +396,13 @@ public class DescriptorCodingTest {
     // 05), those of the BIT STRING the same after an initial octet of no unused bits; the
     // decoder hands back the contained value too.
     static void containing() {
-        Wrapper wrapper = new Wrapper(new Wrapper.W(new TypeForValue1(5)), new Wrapper.B(new TypeForValue2(5)));
+        Wrapper wrapper = new Wrapper(new Wrapper.W(new Num(5)), new Wrapper.B(new Num(5)));
         encodesBoth("Wrapper", wrapper, "30 0B 04 03 02 01 05 03 04 00 02 01 05");
         AbstractData back = decodes("Wrapper", "30 0B 04 03 02 01 05 03 04 00 02 01 05", new Wrapper(), null);
         if (back != null) {
-            same("Wrapper w", ((Wrapper) back).getW().getContainedValue(), new TypeForValue1(5));
+            same("Wrapper w", ((Wrapper) back).getW().getContainedValue(), new Num(5));
             same("Wrapper w octets", hex(((Wrapper) back).getW().byteArrayValue()), "02 01 05");
-            same("Wrapper b", ((Wrapper) back).getB().getContainedValue(), new TypeForValue2(5));
+            same("Wrapper b", ((Wrapper) back).getB().getContainedValue(), new Num(5));
         }
         refused("Wrapper whose OCTET STRING holds no INTEGER", "30 0B 04 03 01 01 05 03 04 00 02 01 05", new Wrapper(), null);
         refused("Wrapper whose OCTET STRING holds more than its value", "30 0C 04 04 02 01 05 00 03 04 00 02 01 05",

@@ -252,8 +252,8 @@ public class ValueApiTest {
         equal(11L, envelope.getNote(), "its value");
         envelope.deleteNote();
         check(!envelope.hasNote(), "and absent once deleted");
-        // The model names the contained type of a contents constraint TypeForValue<n>.
-        Envelope.Packed packed = new Envelope.Packed(new TypeForValue1(1, 2));
+        // The contained value of a contents constraint is of the class of the type it names.
+        Envelope.Packed packed = new Envelope.Packed(new Point(1, 2));
         envelope.setPacked(packed);
         equal(2L, envelope.getPacked().getContainedValue().getY(), "a contained value");
         envelope.setBits(new Envelope.Bits(new byte[] {0x02, 0x01, 0x05}, 24));
@@ -274,7 +274,7 @@ public class ValueApiTest {
         pick.setNow(5);
         equal(null, pick.getLater(), "another alternative chosen");
 
-        Holder holder = new Holder(new TypeForValue3());
+        Holder holder = new Holder(new Entry());
         check(holder.getContainedValue() != null, "a top-level contained value");
     }
 }
