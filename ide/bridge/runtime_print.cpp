@@ -165,6 +165,20 @@ const QString& typeKindName(int code) {
     return code >= 0 && code < int(names.size()) ? names[size_t(code)] : names[0];
 }
 
+PlaceholdersHidden::PlaceholdersHidden(VyrGlobal* world) : world_(world) {
+    if (world_ == nullptr)
+        return;
+    saved_ = vyrGetExtendedFlags(world_);
+    // The component count of a structure leaves its last placeholder out unless this bit asks
+    // for the paths of every component.
+    vyrSetExtendedFlags(world_, saved_ & ~uint32_t(XF_CHECK_PATHS));
+}
+
+PlaceholdersHidden::~PlaceholdersHidden() {
+    if (world_ != nullptr)
+        vyrSetExtendedFlags(world_, saved_);
+}
+
 NoConstrainGuard::~NoConstrainGuard() {
     if (active_ && project_ != nullptr)
         project_->setConstraintCheckingDisabled(false);

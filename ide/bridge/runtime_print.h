@@ -1,7 +1,8 @@
 // Run-time services that need no project: printing encodings as TLV text into a string,
 // recognising CDR framing and turning escape sequences into UTF-8 (all on one shared run-time
 // context over the control table built into the run-time, guarded by `printMutex`); capturing
-// what a context prints into a string for one call (`PrintCapture`); switching a project's
+// what a context prints into a string for one call (`PrintCapture`); printing value notation
+// without the placeholders of unknown extensions (`PlaceholdersHidden`); switching a project's
 // constraint checking off for a scope (`NoConstrainGuard`); and small text helpers of the
 // bridge (type-code names, the decimal text of a big INTEGER, the type named by a value
 // assignment).
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include <cstdint>
 #include <thread>
 
 struct VyrGlobal;
@@ -48,6 +50,22 @@ private:
     PrintFunction savedFunction_ = nullptr;
     QTextStream stream_;
     PrintCapture* outer_;
+};
+
+// While it lives, `world` prints structures without the placeholder components that keep
+// unknown extensions and unknown alternatives: value notation has no form for them, and a
+// reader of the text (the run-time's or another tool's) refuses them. The environment shows
+// the placeholders in its value tree; what it writes as value notation leaves them out.
+class PlaceholdersHidden {
+public:
+    explicit PlaceholdersHidden(VyrGlobal* world);
+    ~PlaceholdersHidden();
+    PlaceholdersHidden(const PlaceholdersHidden&) = delete;
+    PlaceholdersHidden& operator=(const PlaceholdersHidden&) = delete;
+
+private:
+    VyrGlobal* world_;
+    uint32_t saved_ = 0;
 };
 
 // The TLV listing of the encoding with the TLV print flags (0x68 for message annotations,
