@@ -938,8 +938,8 @@ int RuntimeCoder::encodeToText(QString& text, ValueNode* node) {
         }
         QString printed;
         {
-            // What is written as value notation must read back: no placeholders in it.
-            PlaceholdersHidden hidden(context);
+            // What is written as value notation must read back as the same value.
+            ReadableNotation readable(context);
             PrintCapture capture(context, &printed);
             vyrIaPrintValue(context, node->type()->handle(), node->value());
         }

@@ -2,7 +2,7 @@
 // recognising CDR framing and turning escape sequences into UTF-8 (all on one shared run-time
 // context over the control table built into the run-time, guarded by `printMutex`); capturing
 // what a context prints into a string for one call (`PrintCapture`); printing value notation
-// without the placeholders of unknown extensions (`PlaceholdersHidden`); switching a project's
+// that reads back as the same value (`ReadableNotation`); switching a project's
 // constraint checking off for a scope (`NoConstrainGuard`); and small text helpers of the
 // bridge (type-code names, the decimal text of a big INTEGER, the type named by a value
 // assignment).
@@ -52,20 +52,23 @@ private:
     PrintCapture* outer_;
 };
 
-// While it lives, `world` prints structures without the placeholder components that keep
-// unknown extensions and unknown alternatives: value notation has no form for them, and a
-// reader of the text (the run-time's or another tool's) refuses them. The environment shows
-// the placeholders in its value tree; what it writes as value notation leaves them out.
-class PlaceholdersHidden {
+// While it lives, `world` prints value notation that a reader takes back as the same value:
+// structures without the placeholder components that keep unknown extensions and unknown
+// alternatives (value notation has no form for them, and a reader refuses them), and REAL
+// values in their { mantissa, base, exponent } form, which keeps a binary REAL binary. The
+// environment shows the placeholders and decimal REAL texts in its value tree; what it writes
+// as value notation for files and the trace takes this form.
+class ReadableNotation {
 public:
-    explicit PlaceholdersHidden(VyrGlobal* world);
-    ~PlaceholdersHidden();
-    PlaceholdersHidden(const PlaceholdersHidden&) = delete;
-    PlaceholdersHidden& operator=(const PlaceholdersHidden&) = delete;
+    explicit ReadableNotation(VyrGlobal* world);
+    ~ReadableNotation();
+    ReadableNotation(const ReadableNotation&) = delete;
+    ReadableNotation& operator=(const ReadableNotation&) = delete;
 
 private:
     VyrGlobal* world_;
-    uint32_t saved_ = 0;
+    uint32_t savedExtended_ = 0;
+    uint32_t savedApi_ = 0;
 };
 
 // The TLV listing of the encoding with the TLV print flags (0x68 for message annotations,

@@ -578,17 +578,16 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
 bool MainWindow::convertEncodingFile(EncodingFile* source, EncodingFile* target, const QByteArray* viewData,
                                      bool reencode, QString* summary, bool* unconverted) {
     Asn1Project* project = source->project();
-    if (project == nullptr || (!project->isCompiled() && !compileProject(project, false, false))) {
-        if (reencode || viewData == nullptr)
-            throw Exception(tr("The project is not compiled."));
-    }
-    // An editor's data that need no conversion go out as they stand.
+    // An editor's data that need no conversion go out as they stand (once they are known to
+    // read, or the user chose to keep them).
     const auto writeAsTheyStand = [&]() {
         target->setContents(*viewData);
         if (!target->save())
             throw Exception(tr("Failed to save the file '%1'.\n%2").arg(target->fileName(), target->lastError()));
     };
-    if (viewData != nullptr && !reencode) {
+    if (project == nullptr || (!project->isCompiled() && !compileProject(project, false, false))) {
+        if (reencode || viewData == nullptr)
+            throw Exception(tr("The project is not compiled."));
         writeAsTheyStand();
         return true;
     }
@@ -672,6 +671,11 @@ bool MainWindow::convertEncodingFile(EncodingFile* source, EncodingFile* target,
     if (target->pduName().isEmpty() && !values.isEmpty() && values.first()->rootNode() != nullptr &&
         values.first()->rootNode()->type() != nullptr)
         target->setPduName(values.first()->rootNode()->type()->name());
+    if (viewData != nullptr && !reencode) {
+        EncodingFile::releaseMessages(values);
+        writeAsTheyStand();
+        return true;
+    }
     if (source->encodingFileOptions().numberOfRecordToDecode == uint32_t(values.size()))
         rest.clear();
     if (viewData == nullptr) {
