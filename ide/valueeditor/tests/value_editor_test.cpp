@@ -588,7 +588,7 @@ namespace {
 //   in CXER (X.693 9, 11)    <P><x>5</x><y>3</y></P>
 // and Msg { a 1, s { } } in unaligned PER: b's presence bit 0, a in 3 bits 001, the count of s
 // in one octet (X.691 11.9.4.2) 00000000, then padding: 0001 0000 0000 0000 = 10 00.
-class EncodingViewerTest : public ValueEditorTest {
+class ValueEditorViewerTest : public ValueEditorTest {
 protected:
     void SetUp() override {
         ValueEditorTest::SetUp();
@@ -645,7 +645,7 @@ protected:
     std::unique_ptr<EncodingFile> file;
 };
 
-TEST_F(EncodingViewerTest, TheRuleBoxShowsTheCurrentPduInTheChosenRule) {
+TEST_F(ValueEditorViewerTest, TheRuleBoxShowsTheCurrentPduInTheChosenRule) {
     openShown("p.uper", hex("AC"), RuleUper, "P");
     HexEditor* viewer = editor->encodingViewer();
     ASSERT_NE(viewer->encoding(), nullptr);
@@ -688,7 +688,7 @@ TEST_F(EncodingViewerTest, TheRuleBoxShowsTheCurrentPduInTheChosenRule) {
     EXPECT_EQ(viewer->bytes(), hex("AC"));
 }
 
-TEST_F(EncodingViewerTest, EncodingFailuresAreReportedAndTheViewerStaysEmpty) {
+TEST_F(ValueEditorViewerTest, EncodingFailuresAreReportedAndTheViewerStaysEmpty) {
     // a = 9 breaks (0..7): BER decodes it (the second attempt, without checking), but neither
     // the PER viewer nor the file's own rule can show it while the viewer checks constraints.
     QuilletApplication::settings()->setDisableConstrCheckingForEncodingViewer(false);
@@ -703,7 +703,7 @@ TEST_F(EncodingViewerTest, EncodingFailuresAreReportedAndTheViewerStaysEmpty) {
         << window->all().toStdString();
 }
 
-TEST_F(EncodingViewerTest, TheDetailsPaneMarksTheFieldOfTheSelectedRow) {
+TEST_F(ValueEditorViewerTest, TheDetailsPaneMarksTheFieldOfTheSelectedRow) {
     openShown("msg.uper", hex("10 00"), RuleUper, "Msg");
     HexEditor* viewer = editor->encodingViewer();
     for (QCheckBox* box : viewer->findChildren<QCheckBox*>())
@@ -753,7 +753,7 @@ TEST_F(EncodingViewerTest, TheDetailsPaneMarksTheFieldOfTheSelectedRow) {
         << error.toStdString();
 }
 
-TEST_F(EncodingViewerTest, ACollapsedViewerOpensOnLoadAndShowsThePduOfTheTreeWhenOpened) {
+TEST_F(ValueEditorViewerTest, ACollapsedViewerOpensOnLoadAndShowsThePduOfTheTreeWhenOpened) {
     QFile three(QStringLiteral(TESTDATA_DIR "/ide/valueeditor/three.ber"));
     ASSERT_TRUE(three.open(QIODevice::ReadOnly));
     openShown("three.ber", three.readAll(), RuleBer, "Msg");
