@@ -150,7 +150,7 @@ RuntimeCoder::RuntimeCoder(RuntimeSession* owner) : session(owner) {}
 
 RuntimeCoder::RuntimeCoder(const RuntimeCoder& other)
     : session(other.session), pduType(other.pduType), encodingRule(other.encodingRule),
-      lengthForm(other.lengthForm) {}
+      lengthForm(other.lengthForm), readableNotation(other.readableNotation) {}
 
 RuntimeCoder::~RuntimeCoder() {
     reset();
@@ -938,8 +938,7 @@ int RuntimeCoder::encodeToText(QString& text, ValueNode* node) {
         }
         QString printed;
         {
-            // What is written as value notation must read back as the same value.
-            ReadableNotation readable(context);
+            std::unique_ptr<ReadableNotation> readable(readableNotation ? new ReadableNotation(context) : nullptr);
             PrintCapture capture(context, &printed);
             vyrIaPrintValue(context, node->type()->handle(), node->value());
         }

@@ -58,7 +58,7 @@ public:
     enum LengthForm { SessionLengthForm = 0, DefiniteLengths = 0x10, IndefiniteLengths = 0x20 };
 
     explicit RuntimeCoder(RuntimeSession* session);
-    // Copies the session, the PDU type, the rule and the length form only.
+    // Copies the session, the PDU type, the rule, the length form and the notation form only.
     RuntimeCoder(const RuntimeCoder& other);
     RuntimeCoder& operator=(const RuntimeCoder&) = delete;
     ~RuntimeCoder();
@@ -126,6 +126,10 @@ public:
     bool positionsOnly = false;
     // The length form BER encodes use while the session's settings ask for neither form.
     int lengthForm = SessionLengthForm;
+    // Value notation for a reader (a file, the trace): printed as `ReadableNotation` says, so
+    // that it reads back as the same value. Off, the text keeps the placeholders of unknown
+    // extensions that the value editor's own edits need.
+    bool readableNotation = false;
     int lastRule = 0;
     int pendingLength = 0;
     unsigned remaining = 0;

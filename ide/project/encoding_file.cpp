@@ -131,6 +131,7 @@ EncodingFile::EncodingFile(Asn1Project* project, TypeNode* type, const QString& 
     RuntimeCoder coder(&session);
     coder.setEncodingRule(rule_);
     coder.pduType = type;
+    coder.readableNotation = true;
     coder.openOutputBuffer();
     if (rule_ == RuleValueNotation) {
         QString text;
@@ -469,6 +470,8 @@ bool EncodingFile::encodeData(WorkerTask* task, const QList<Asn1Encoding*>& valu
     RuntimeSession* session = &project_->runtimeSession();
     RuntimeCoder coder(session);
     coder.setEncodingRule(rule_);
+    // What the file holds as value notation reads back as the same values.
+    coder.readableNotation = true;
     coder.openOutputBuffer();
     if (rule_ == RuleCsv) coder.setCsvOptions(csvOptionsOf(options_));
     // A BER message keeps the length form it was read with; one without bytes of its own (a
