@@ -205,7 +205,7 @@ public:
     bool checkValues(QList<Asn1Encoding*>& values, QByteArray& rest);
     // `checkValues` over `data` instead of the file: the bytes or text an editor holds for the
     // file, read with the file's rule, format and options.
-    bool decodeData(const QByteArray& data, QList<Asn1Encoding*>& values, QByteArray& rest);
+    bool decode(const QByteArray& data, QList<Asn1Encoding*>& values, QByteArray& rest);
     // Writes the values (a record without value node stands for bytes copied as they are)
     // and then the raw bytes to the file with the file's rule, format and save options. Every
     // value is encoded before the file is touched: a failed encode leaves it as it was. The
@@ -253,7 +253,7 @@ private:
     SaveOptions saveOptions_;
     int lastCode_ = 0;
     QList<Asn1Encoding*> held_;
-    // While set, the data decoded instead of the file's (decodeData) and the data an encode
+    // While set, the data decoded instead of the file's (decode) and the data an encode
     // leaves instead of writing the file (encodeValues). Not owned.
     const QByteArray* inputOverride_ = nullptr;
     QByteArray* encodeOnly_ = nullptr;

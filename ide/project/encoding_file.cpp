@@ -186,7 +186,7 @@ QByteArray EncodingFile::inputBytes(bool* ok) {
     return bytes;
 }
 
-bool EncodingFile::decodeData(const QByteArray& data, QList<Asn1Encoding*>& values, QByteArray& rest) {
+bool EncodingFile::decode(const QByteArray& data, QList<Asn1Encoding*>& values, QByteArray& rest) {
     inputOverride_ = &data;
     const bool ok = checkValues(values, rest);
     inputOverride_ = nullptr;

@@ -1366,8 +1366,8 @@ void ValueEditor::highlightCurrentInViewer() {
         QVector<int> rows;
         for (Node* at = node; at != nullptr && !at->isRoot(); at = at->parentNode())
             rows.prepend(at->row());
-        const bool absent = !currentIndex_.isValid() ||
-                            currentIndex_.sibling(currentIndex_.row(), 0).data(Qt::CheckStateRole) == QVariant(0);
+        const QVariant check = currentIndex_.sibling(currentIndex_.row(), 0).data(Qt::CheckStateRole);
+        const bool absent = !currentIndex_.isValid() || (check.isValid() && check.toInt() == Qt::Unchecked);
         viewer_->selectFieldByPath(LevelPath(rows), absent);
         return;
     }

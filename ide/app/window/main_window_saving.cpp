@@ -598,7 +598,7 @@ bool MainWindow::convertEncodingFile(EncodingFile* source, EncodingFile* target,
     // Bit 0x800 of the run-time flags (id 10): values that break their constraints pass anyway.
     const bool constraintsChecked = (project->settingFlags(10) & 0x800) == 0;
     const auto decode = [&](QList<Asn1Encoding*>& values, QByteArray& rest) {
-        return viewData != nullptr ? source->decodeData(*viewData, values, rest) : source->checkValues(values, rest);
+        return viewData != nullptr ? source->decode(*viewData, values, rest) : source->checkValues(values, rest);
     };
     // Value notation kept as value notation is asked about in its own words.
     const bool notationToNotation =
