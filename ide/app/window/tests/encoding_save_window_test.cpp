@@ -725,4 +725,23 @@ TEST_F(EncodingSaveWindowTest, SaveAsOfANewEncodingLeavesOneEntryForTheFileItWro
     EXPECT_TRUE(keptItem->toolTip().startsWith(folder + "/kept.ber (not found)\n")) << keptItem->toolTip().toStdString();
 }
 
+// With constraint checking switched off in the project, a conversion whose encode fails is a
+// failure like any other: nothing is written and nothing is reported as saved.
+TEST_F(EncodingSaveWindowTest, AFailedEncodeWithoutConstraintCheckingIsNoSave) {
+    openProject({"-ber", "NOCONSTRAIN"});
+    ASSERT_NE(project->settingFlags(10) & 0x800, 0);
+    RuleSaveAs dialogs;
+    dialogs.rule = RulePer;  // not selected in this project: the encode cannot run
+    DocumentDialogs::install(&dialogs);
+    PromptService::queueAnswer(folder + "/message.per");
+    EXPECT_EQ(window->saveDocumentAs(message()), nullptr);
+    EXPECT_FALSE(QFile::exists(folder + "/message.per"));
+    EXPECT_FALSE(posted("The 'message.per' file has been saved")) << diagnostics().join('\n').toStdString();
+    EXPECT_TRUE(posted("The '" + folder + "/message.per' file has not been saved."))
+        << diagnostics().join('\n').toStdString();
+    ASSERT_EQ(PromptService::asked().size(), 2);
+    EXPECT_TRUE(PromptService::asked()[1].details.startsWith("Failed to encode ASN.1 values to the file 'message.per'."))
+        << PromptService::asked()[1].details.toStdString();
+}
+
 }  // namespace
