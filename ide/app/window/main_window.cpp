@@ -909,6 +909,13 @@ bool MainWindow::closeProject(Asn1Project* project) {
         projects << project;
     if (showSaveChangesMessageBox(modified, projects, true, false) == QMessageBox::Cancel)
         return false;
+    // An editor that is still modified (its save failed) keeps the project open.
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
+        if (it.key()->project() == project && it.value()->isModified()) {
+            postWarning(tr("Cannot close the project '%1'.").arg(project->projectName()), activeProject());
+            return false;
+        }
+    }
     for (DocumentView* view : unmodified)
         closeEditor(view);
     if (lastCompiledProject_ == project)
