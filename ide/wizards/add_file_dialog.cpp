@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "ide/app/main_window_services.h"
+#include "ide/app/quillet_application.h"
 #include "ide/bridge/encoding_probes.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/asn1_project.h"
@@ -66,6 +67,16 @@ int selectByData(QComboBox* combo, const QVariant& data) {
     const int index = combo->findData(data);
     if (index >= 0) combo->setCurrentIndex(index);
     return index;
+}
+
+// The encoding files named on quillet's command line, each made absolute and cleaned.
+QStringList commandLineEncodings() {
+    QStringList paths;
+    if (QuilletApplication* application = QuilletApplication::instance()) {
+        for (const QString& path : application->encodingsToOpen())
+            paths << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    }
+    return paths;
 }
 
 // The project's working-folder setting made absolute when it names an existing folder; else
@@ -629,9 +640,9 @@ void AddFileDialog::openInputFiles() {
         QString suggestion = relative || standard ? info.fileName() : info.filePath();
         const QString remembered = saveAsDirectories().value(project_);
         if (!remembered.isEmpty() && !relative && !standard) suggestion = remembered + "/" + info.fileName();
-        const bool asPath = !(!existingWorkingDirectory(project_).isEmpty() || relative || standard);
-        // PENDING: the encoding files named on the command line (application shell) always get
-        // the full path; none are known to the dialog yet.
+        // An encoding file named on the command line is always offered under its full path.
+        const bool asPath = !(!existingWorkingDirectory(project_).isEmpty() || relative || standard) ||
+                            commandLineEncodings().contains(QDir::cleanPath(QFileInfo(suggestion).absoluteFilePath()));
         const QString suffix = info.suffix().toLower();
         QString filter = filter_;
         if (fileType_ == User || fileType_ == Generated) {
@@ -705,7 +716,9 @@ void AddFileDialog::openInputFiles() {
     const QString suffix = QFileInfo(first).suffix().toLower();
     const ProductType product = project_ != nullptr ? project_->productType() : ProductNone;
     const bool typeOpen = mode_ == AddFile && typeGroupBox_->isEnabled();
-    if (typeOpen && fileKindExtensions(Asn1, product).contains(suffix)) {
+    // ".asn1" is the other spelling of an ASN.1 file's extension (the file choices list both).
+    const bool asn1Suffix = fileKindExtensions(Asn1, product).contains(suffix) || suffix == QLatin1String("asn1");
+    if (typeOpen && asn1Suffix) {
         fileType_ = Asn1;
     } else if (typeOpen &&
                ((product != ProductNone && fileKindExtensions(User, product).contains(suffix)) ||
@@ -713,6 +726,9 @@ void AddFileDialog::openInputFiles() {
         fileType_ = User;
     } else {
         int rule = EncodingRules::indexFromFileName(first, -1);
+        // An ASN.1 file chosen as an encoding holds value notation, whichever spelling its
+        // extension has.
+        if (rule < 0 && asn1Suffix) rule = RuleValueNotation;
         if (rule < 0) {
             static const char* const extras[] = {"asn", "bin", "dat", "hex"};
             for (const char* extra : extras) {
@@ -1111,9 +1127,9 @@ void AddFileDialog::applyToDocument() {
     const bool changed = EncodingDecodeOptions::differsForDecoding(decodeOptions_, encoding->encodingFileOptions());
     if (changed) {
         encoding->setEncodingFileOptions(decodeOptions_);
-        // PENDING: encodings named on the command line (application shell) leave the project
-        // unmodified; none are known yet.
-        if (project_ != nullptr) project_->setModified(true, false);
+        // The project of encodings named on the command line is the program's own: it is not
+        // marked for saving.
+        if (project_ != nullptr && commandLineEncodings().isEmpty()) project_->setModified(true, false);
     }
     if (hasFormatChoice(encoding->rule()) && encoding->contentFlags() != format_) {
         encoding->setContentFlags(format_);
