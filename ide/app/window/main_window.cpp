@@ -298,9 +298,9 @@ void MainWindow::createActions() {
     action(OpenProject)->setIcon(image("open.png"));
     action(Save)->setIcon(image("filesave.png"));
     action(CopyToUserFiles)->setIcon(image("copy_as.png"));
-    // PENDING: the export wizard's page pictures (export issue) replace these stand-ins.
-    action(ExportProject)->setIcon(QIcon(exportWizardPixmap(false)));
-    action(ExportProjectSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
+    // The export actions show the export wizard's page picture.
+    action(ExportProject)->setIcon(QIcon(ProjectExportWizard::pagePixmap(false)));
+    action(ExportProjectSampleCode)->setIcon(QIcon(ProjectExportWizard::pagePixmap(true)));
 
     // Edit.
     createAction(Undo, tr("Undo"), "on_Edit_Undo()", true);
@@ -441,7 +441,7 @@ void MainWindow::createActions() {
     action(GoToDefinition)->setIcon(image("goToDefinition.png"));
     action(GenerateItemSampleCode)->setIcon(QIcon(pixmap("letterS_green.png").scaled(12, 12, Qt::IgnoreAspectRatio,
                                                                                        Qt::FastTransformation)));
-    action(ExportItemSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
+    action(ExportItemSampleCode)->setIcon(QIcon(ProjectExportWizard::pagePixmap(true)));
 }
 
 void MainWindow::createMenus() {
