@@ -1,6 +1,7 @@
 #include "ide/app/window/dock_widget.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -136,6 +137,16 @@ bool DockWidget::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         return true;
     return QDockWidget::eventFilter(watched, event);
+}
+
+void DockWidget::closeEvent(QCloseEvent* event) {
+    QAction* toggle = specialView_ != nullptr ? specialView_->toggleAction : nullptr;
+    if (toggle != nullptr && toggle->isChecked() && mainWindow != nullptr && mainWindow->isVisible()) {
+        event->ignore();
+        toggle->toggle();
+        return;
+    }
+    QDockWidget::closeEvent(event);
 }
 
 void DockWidget::paintEvent(QPaintEvent*) {

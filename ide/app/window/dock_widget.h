@@ -71,6 +71,9 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A pane closed by its own window (a floating pane's frame, Alt+F4) is hidden as its Close
+    // button hides it, so that its View entry and the saved layout say so.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     SpecialView* specialView_ = nullptr;  // not owned
