@@ -200,6 +200,9 @@ TEST_F(ProjectTest, RelativeNamesAreMadeUnique) {
     auto* clash = new Asn1File(&other, "Untitled7.asn");
     other.addProjectItem(clash, true, false);
     EXPECT_EQ(clash->path(), QString("Untitled1.asn"));
+    // Extensions of any length keep their place after the number.
+    for (const char* name : {"Msg.uper", "Msg.uper"}) other.addProjectItem(new Asn1File(&other, name), true, false);
+    EXPECT_EQ(other.asn1Files().last()->path(), QString("Msg1.uper"));
     // An absolute path is left alone.
     auto* absolute = new Asn1File(&other, folder + "/Untitled7.asn");
     other.addProjectItem(new Asn1File(&other, folder + "/Untitled7.asn"), true, false);
