@@ -96,6 +96,27 @@ void write_checked_getter(FILE* file, const char* cls, const char* member_name, 
     java_close_brace(file);
 }
 
+// The static factory methods of an alternative: from its primitive Java form, when it
+// has one, and from its class.
+void write_factories(FILE* file, const gen_type* type, const char* class_name, const alternative& a) {
+    const gen_field* field = a.field;
+    const char* name = identifier(a);
+    const char* member_name = java_member_name(field);
+    bool deferred = java_deferred_component(field);
+    std::string cls = java_component_class(field, type, JAVA_NAME_PLAIN, true);
+    const char* primitive = deferred ? nullptr : java_primitive_form(field);
+    if (primitive != nullptr) {
+        file_printf(file, "public static %s create%sWith%s(%s %s)", class_name, class_name, member_name, primitive, name);
+        java_braced_statement(file, "return create%sWith%s(new %s(%s));", class_name, member_name, cls.c_str(), name);
+    }
+    file_printf(file, "public static %s create%sWith%s(%s %s)", class_name, class_name, member_name, cls.c_str(), name);
+    java_open_brace(file);
+    file_printf(file, "%s __object = new %s();", class_name, class_name);
+    java_line_printf(file, "__object.set%s(%s);", member_name, name);
+    java_line(file, "return __object;");
+    java_close_brace(file);
+}
+
 void write_alternative(FILE* file, const gen_type* type, const char* class_name, const alternative& a) {
     const gen_field* field = a.field;
     const char* name = identifier(a);
@@ -108,16 +129,7 @@ void write_alternative(FILE* file, const gen_type* type, const char* class_name,
     java_line_printf(file, "// Methods for field \"%s\"", name);
     java_new_line(file);
     java_write_application_named_numbers(file, java_component_type(field));
-    if (primitive != nullptr) {
-        file_printf(file, "public static %s create%sWith%s(%s %s)", class_name, class_name, member_name, primitive, name);
-        java_braced_statement(file, "return create%sWith%s(new %s(%s));", class_name, member_name, cls.c_str(), name);
-    }
-    file_printf(file, "public static %s create%sWith%s(%s %s)", class_name, class_name, member_name, cls.c_str(), name);
-    java_open_brace(file);
-    file_printf(file, "%s __object = new %s();", class_name, class_name);
-    java_line_printf(file, "__object.set%s(%s);", member_name, name);
-    java_line(file, "return __object;");
-    java_close_brace(file);
+    write_factories(file, type, class_name, a);
 
     file_printf(file, "public boolean has%s()", member_name);
     java_braced_statement(file, "return getChosenFlag() == %s_chosen;", name);
@@ -299,6 +311,11 @@ void java_write_choice_get_tag(FILE* file, const gen_type* type) {
     java_line(file, "}");
     --java_level;
     java_line(file, "}\n");
+}
+
+void java_write_choice_factories(FILE* file, const gen_type* type, const char* class_name) {
+    for (const alternative& a : alternatives_of(type))
+        if (!a.left_out) write_factories(file, type, class_name, a);
 }
 
 void java_write_choice_members(FILE* file, const gen_type* type, const char* class_name) {
