@@ -522,6 +522,9 @@ const gen_type* java_import_definition(const gen_type* type) {
 const gen_type* java_reference_target(const gen_type* type) {
     if (type == nullptr || type->node == nullptr) return nullptr;
     const type_node* node = stripped(type->node);
+    // A fixed-type field of a class (Class.&field) stands for the field's type: a field of
+    // a named type refers to that type as a written reference would.
+    if (node != nullptr && node->form == FORM_CLASS_FIELD_TYPE) node = stripped(node->payload[1].type);
     if (node == nullptr || node->form != FORM_REFERENCE) return nullptr;
     const type_node* definition = node->payload[1].type;
     if (definition == nullptr) return nullptr;
