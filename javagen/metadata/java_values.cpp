@@ -468,14 +468,17 @@ void write_type_value(FILE* file, const gen_value* value) {
         file_printf(file, "null");
         return;
     }
-    if (flag_on(flag::toed)) {
-        std::string qualified = java_qualified_name(named);
-        file_printf(file, "%s", qualified.empty() ? "null" : (qualified + "._type").c_str());
-        return;
-    }
     std::string package;
     std::string name;
     java_type_qname(named, package, name);
+    if (flag_on(flag::toed)) {
+        // The type object of the class that holds the type's values (a reference, also one
+        // to a type of a module read later, names the class of the type it refers to); a
+        // type without a class of its own has none.
+        bool own = package != "com.vyr.asn1" && !name.empty();
+        file_printf(file, "%s", own ? (package + "." + name + "._type").c_str() : "null");
+        return;
+    }
     file_printf(file, "new com.vyr.asn1.ASN1Type (");
     ++java_level;
     java_new_line(file);
