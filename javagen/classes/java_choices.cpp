@@ -198,6 +198,18 @@ const gen_type* generated_of(const type_node* node) {
 
 void collect_from_set(const type_node* set, const name_atom* field, std::vector<const type_node*>& types, int depth);
 
+// Whether the values of a type are held by a generated class (its own, or that of the
+// named type it refers to) rather than by a run-time class.
+bool generated_class(const gen_type* type) {
+    if (type == nullptr) return false;
+    type = java_import_definition(type);
+    const gen_type* owner = java_class_owner(type);
+    const gen_type* holder = owner != nullptr ? owner : type;
+    if (!java_marks_exist(holder)) return false;
+    const java_type_marks& marks = java_marks_of(holder);
+    return marks.class_name != nullptr && (marks.has_class || marks.top_level_class);
+}
+
 // The run-time class of a built-in type that the model holds no generated type for; ""
 // for a form without one.
 std::string builtin_class(const type_node* node) {
@@ -395,7 +407,7 @@ std::vector<java_open_type_choice> java_open_type_choices(const gen_type* type) 
         bool known = false;
         for (const java_open_type_choice& c : choices)
             if (c.name == name) known = true;
-        if (!known) choices.push_back({name, qualified});
+        if (!known) choices.push_back({name, qualified, generated_class(generated)});
     }
     return choices;
 }
@@ -431,8 +443,15 @@ void java_write_constrained_open_type(FILE* file, const gen_type* type, const ch
     ++java_level;
     java_line(file, "new java.util.IdentityHashMap<AbstractData, Enum>(),");
     java_line_printf(file, "_%s.class.getEnumConstants()%s", class_name, choices.empty() ? "" : ",");
-    for (size_t i = 0; i < choices.size(); ++i)
-        java_line_printf(file, "%s.%s%s", choices[i].qualified.c_str(), "c_typeinfo", i + 1 < choices.size() ? "," : "");
+    // The key of each possible type, in the order of the constants: the type descriptor of
+    // a generated class (its private field is reached through getStaticTypeInfo()); a value
+    // without a descriptor (of a run-time class, or of any class of the time-optimized
+    // form, which has no descriptors) is known by its class object.
+    for (size_t i = 0; i < choices.size(); ++i) {
+        bool descriptor = choices[i].own_class && !flag_on(flag::toed);
+        java_line_printf(file, "%s.%s%s", choices[i].qualified.c_str(), descriptor ? "getStaticTypeInfo()" : "class",
+                         i + 1 < choices.size() ? "," : "");
+    }
     --java_level;
     java_line(file, ");");
     java_new_line(file);

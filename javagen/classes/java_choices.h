@@ -27,6 +27,7 @@ void java_write_choice_factories(FILE* file, const gen_type* type, const char* c
 struct java_open_type_choice {
     std::string name;       // the class name without package and outer classes
     std::string qualified;  // the class as generated code names it
+    bool own_class = false; // a generated class, which carries a type descriptor
 };
 std::vector<java_open_type_choice> java_open_type_choices(const gen_type* type);
 // The members of the "Constrained" class of an open type with a component relation.
