@@ -1048,9 +1048,9 @@ void write_object_set_body(FILE* file, const gen_type* set, const std::string& o
 }
 
 // A named object set as a static field of its module class: initialised in place, or
-// (split) by an init_ method of its own, around the body text.
+// (split) by an init_ method of its own, around the body that the writer writes.
 void write_object_set_field(FILE* file, const std::string& object_class, const char* name, bool split,
-                            const std::string& body) {
+                            const std::function<void(FILE*)>& body) {
     std::string set_class = object_class + "_OSET";
     if (split) {
         file_printf(file, "public static %s %s = init_%s();", set_class.c_str(), name, name);
@@ -1060,7 +1060,7 @@ void write_object_set_field(FILE* file, const std::string& object_class, const c
     }
     ++java_level;
     java_new_line(file);
-    file_printf(file, "%s", body.c_str());
+    body(file);
     file_printf(file, split ? "); }" : ");");
     --java_level;
     java_new_line(file);
@@ -1120,20 +1120,20 @@ void java_write_object_set_value(FILE* file, const gen_type* set, const gen_type
         file_printf(file, ")");
         return;
     }
-    std::string body;
-    ++java_level;
-    bool made = written_text([&](FILE* stream) { write_object_set_body(stream, set, object_class, count, objects); }, body);
-    --java_level;
-    if (!made) return;
-    write_object_set_field(file, object_class, name, flag_on(flag::splitvalues), body);
+    write_object_set_field(file, object_class, name, flag_on(flag::splitvalues), [&](FILE* stream) {
+        write_object_set_body(stream, set, object_class, count, objects);
+    });
 }
 
 void java_write_module_object_sets(FILE* file, const codegen_model* model) {
     const slot_list* sets = model != nullptr ? model->object_sets : nullptr;
     struct module_set {
         const char* name;
+        const gen_type* set;
         std::string object_class;
-        std::string body;
+        std::vector<gen_value*> objects;
+        std::string body; // the text of the body, when a temporary stream could be had
+        bool written;
     };
     std::vector<module_set> written;
     size_t estimate = 0;
@@ -1155,24 +1155,32 @@ void java_write_module_object_sets(FILE* file, const codegen_model* model) {
             build_gen_value(member, nullptr, object, object_name != nullptr ? object_name : "", GEN_VALUE_NO_VARIABLE);
             objects.push_back(object);
         }
-        module_set entry{name, element != nullptr ? java_type_class_name(element, JAVA_NAME_PLAIN) : "InfoObject", ""};
+        module_set entry{name, set, element != nullptr ? java_type_class_name(element, JAVA_NAME_PLAIN) : "InfoObject",
+                         std::move(objects), "", false};
         // The body is written at the level of the field's initialiser.
         ++java_level;
-        bool made = written_text(
+        entry.written = written_text(
             [&](FILE* stream) {
-                write_object_set_body(stream, set, entry.object_class, int32_t(objects.size()), objects.data());
+                write_object_set_body(stream, set, entry.object_class, int32_t(entry.objects.size()),
+                                      entry.objects.data());
             },
             entry.body);
         --java_level;
-        if (!made) continue;
         estimate += estimated_code_bytes(entry.body) + 8;
         written.push_back(std::move(entry));
     }
     bool split = flag_on(flag::splitvalues) || estimate > MODULE_INITIALISER_BYTES;
     for (size_t i = 0; i < written.size(); ++i) {
+        const module_set& entry = written[i];
         if (i == 0) java_line(file, "// Information object sets");
         java_new_line(file);
-        write_object_set_field(file, written[i].object_class, written[i].name, split, written[i].body);
+        write_object_set_field(file, entry.object_class, entry.name, split, [&](FILE* stream) {
+            if (entry.written)
+                file_printf(stream, "%s", entry.body.c_str());
+            else
+                write_object_set_body(stream, entry.set, entry.object_class, int32_t(entry.objects.size()),
+                                      entry.objects.data());
+        });
     }
 }
 
