@@ -555,7 +555,7 @@ void xer_enc_time_record(xer_enc_frame* frame) {
     if (!xer_no_checks(frame->writer))
         time_record_check(world, record, utc_time);
     char text[TIME_TEXT_SIZE];
-    uint32_t n = time_record_to_text(world, record, utc_time, false, text);
+    uint32_t n = time_record_to_text(world, record, utc_time, TIME_TEXT_ALL, text);
     put_content(frame, text, n);
 }
 
