@@ -129,8 +129,8 @@ TEST(JsonRows, EncoderTexts) {
         {"REAL binary 2.5", M, "Real", "{ mantissa 5, base 2, exponent -1 }", C, "{\"base\":2,\"value\":2.5E0}"},
         {"REAL binary 0.1", M, "Real", "{ mantissa 3602879701896397, base 2, exponent -55 }", C,
          "{\"base\":2,\"value\":1.0E-1}"},
-        // The run-time holds PLUS-INFINITY as the largest double (a finite value there is refused
-        // by the value reader), and writes it as the special value.
+        // The value reader holds PLUS-INFINITY of the mixed form as its word; the JSON decoder
+        // gives the type's binary form, so the row only encodes.
         {"REAL PLUS-INFINITY", M, "Real", "PLUS-INFINITY", C, "{\"specialValue\":\"INF\"}", ENC},
         {"decimal REAL 12.50", M, "Decimal", "12.50", C, "{\"base\":10,\"value\":1.25E1}"},
         {"decimal REAL -0.000", M, "Decimal", "-0.000", C, "{\"specialValue\":\"-0\"}", ENC},
