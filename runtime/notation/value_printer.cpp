@@ -229,26 +229,32 @@ void print_contained(const control_table* table, const ct_type_entry* type, cons
         inner->containedValueBits = (inner->containedValueBits & ~CV_CONTAINED) | inside;
 }
 
-// UTCTime and GeneralizedTime records, between double quotes.
+// UTCTime and GeneralizedTime records, between double quotes: a GeneralizedTime with its
+// milliseconds, a UTCTime with "Z" when it has no offset. A time read from a text that ended
+// at the minutes (or the hour) is printed so while what it left out is still zero, so that the
+// text reads back to the same form.
 void print_time(const ct_type_entry* type, const unsigned char* form, VyrGlobal* world) {
     VyrTimeRecord t;
     std::memcpy(&t, form, sizeof t);
     int d = t.offset;
     int magnitude = d < 0 ? -d : d;
-    if (type->kind == K_GENERALIZED_TIME) {
-        vyrPrint(world, "\"%04d%02d%02d%02d%02d%02d.%03d", t.year, t.month, t.day, t.hour, t.minute, t.second,
-                 t.millisecond);
-        if (t.utc)
-            vyrPrint(world, "Z");
-        else if (d != 0)
-            vyrPrint(world, "%c%02d%02d", d < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-    } else {
-        vyrPrint(world, "\"%02d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-        if (d != 0)
-            vyrPrint(world, "%c%02d%02d", d < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-        else
-            vyrPrint(world, "Z");
-    }
+    bool generalized = type->kind == K_GENERALIZED_TIME;
+    bool seconds = !(t.form & TIME_FORM_NO_SECONDS) || t.second != 0 || t.millisecond != 0;
+    bool minutes = seconds || !generalized || !(t.form & TIME_FORM_NO_MINUTES) || t.minute != 0;
+    if (generalized)
+        vyrPrint(world, "\"%04d%02d%02d%02d", t.year, t.month, t.day, t.hour);
+    else
+        vyrPrint(world, "\"%02d%02d%02d%02d", t.year, t.month, t.day, t.hour);
+    if (minutes)
+        vyrPrint(world, "%02d", t.minute);
+    if (seconds && generalized)
+        vyrPrint(world, "%02d.%03d", t.second, t.millisecond);
+    else if (seconds)
+        vyrPrint(world, "%02d", t.second);
+    if (generalized ? t.utc != 0 : d == 0)
+        vyrPrint(world, "Z");
+    else if (d != 0)
+        vyrPrint(world, "%c%02d%02d", d < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
     vyrPrint(world, "\"");
 }
 
