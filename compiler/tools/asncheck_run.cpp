@@ -123,11 +123,11 @@ bool read_input(const char* name, std::vector<unsigned char>& octets, const char
 
 // ---- Worlds --------------------------------------------------------------------------------
 
-// Sets up a world over the job's table with the codecs and the value layer, under the job's
-// rules, printing contents whole or cut at the job's length. False (with a message) when
-// vyrinit refuses or the compilation did not select the rules.
-bool start_world(VyrGlobal& world, const asncheck_job& job) {
-    const asncheck_rules& rules = job_rules(job);
+// Sets up a world over the job's table with the codecs and the value layer, under `rules`
+// (null: the first rules of the table of rules that the compilation selected), printing
+// contents whole or cut at the job's length. False (with a message) when vyrinit refuses or
+// the compilation did not select the rules.
+bool start_world(VyrGlobal& world, const asncheck_job& job, const asncheck_rules* rules) {
     ber_codec_register();
     per_codec_register();
     json_codec_register();
@@ -141,13 +141,25 @@ bool start_world(VyrGlobal& world, const asncheck_job& job) {
         return false;
     }
     world.chopLength = job.cut_length;
-    if (vyrSetEncodingRules(&world, rules.rules) != 0) {
-        std::printf("asncheck: the compilation did not select the %s rules (compile with %s)\n", rules.name,
-                    rules.compiler_option);
+    if (rules == nullptr) {
+        for (const asncheck_rules& row : rules_table)
+            if (vyrSetEncodingRules(&world, row.rules) == 0) return true;
+        std::printf("asncheck: the compilation selected no encoding rules\n");
+        vyrterm(&world);
+        return false;
+    }
+    if (vyrSetEncodingRules(&world, rules->rules) != 0) {
+        std::printf("asncheck: the compilation did not select the %s rules (compile with %s)\n", rules->name,
+                    rules->compiler_option);
         vyrterm(&world);
         return false;
     }
     return true;
+}
+
+// The same under the rules of the decoding jobs (those of --rules, else BER).
+bool start_world(VyrGlobal& world, const asncheck_job& job) {
+    return start_world(world, job, &job_rules(job));
 }
 
 // Ends a world when it goes.
@@ -672,16 +684,17 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asnche
     return ok;
 }
 
-// Reads the value of the file, starts a world over the table, loads the value and runs
-// `use(world, v, value)` over it, then frees the value and ends the world. False (with a
-// message) when a step fails, else what `use` returns.
+// Reads the value of the file, starts a world over the table under `rules` (null: the first
+// rules the compilation selected), loads the value and runs `use(world, v, value)` over it,
+// then frees the value and ends the world. False (with a message) when a step fails, else
+// what `use` returns.
 template <typename Use>
-bool over_file_value(const asncheck_job& job, const char* file_name, Use use) {
+bool over_file_value(const asncheck_job& job, const char* file_name, const asncheck_rules* rules, Use use) {
     file_value v;
     if (!read_value_file(job, file_name, v))
         return false;
     VyrGlobal world{};
-    if (!start_world(world, job)) return false;
+    if (!start_world(world, job, rules)) return false;
     world_scope ends{world};
     vn_source source{0, reinterpret_cast<intptr_t>(v.text.c_str())};
     void* value = nullptr;
@@ -709,6 +722,14 @@ const asncheck_rules* asncheck_rules_named(const char* name) {
     for (const asncheck_rules& row : rules_table)
         if (std::strcmp(row.name, name) == 0) return &row;
     return nullptr;
+}
+
+size_t asncheck_rules_count() {
+    return sizeof rules_table / sizeof rules_table[0];
+}
+
+const asncheck_rules* asncheck_rules_at(size_t i) {
+    return i < asncheck_rules_count() ? &rules_table[i] : nullptr;
 }
 
 const char* asncheck_rules_names() {
@@ -883,51 +904,36 @@ asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name) {
     return same ? report_octets_left(d, file_name) : ASNCHECK_FAILED;
 }
 
-// Encodes `value` of `pdu` under the text rules already set and shows the text under `title`,
-// with a line end after it when `end_line`. False (with the run-time's message) when the
-// encoding fails.
-bool show_encoded_text(VyrGlobal* world, int32_t pdu, void* value, const char* title, bool end_line) {
-    VyrBuf out{0, nullptr};
-    int32_t rc = vyrEncode(world, pdu, value, &out);
-    if (rc != 0) {
-        const char* message = vyrGetErrorMsg(world);
-        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
-        return false;
-    }
-    std::printf("%s (%d octets):\n", title, int(out.length));
-    std::fwrite(out.value, 1, size_t(out.length), stdout);
-    if (end_line) std::printf("\n");
-    vyrFreeBuf(world, out.value);
-    return true;
-}
+namespace {
 
 // Writes `value` of `pdu` as JSON with the indentation step `step` (negative: compact), reads
-// the text back, compares and prints the value. True when the compilation did not select JSON
-// (nothing to write) or every step succeeded.
+// the text back, compares and prints the value. False when a step fails.
 bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const char* title) {
-    if (vyrSetEncodingRules(world, VYR_JSON) != 0) return true;
-    json_set_options(world, step, 0);
     asncheck_rules rules = *asncheck_rules_named("json");
     rules.title = title;
+    if (vyrSetEncodingRules(world, VYR_JSON) == 0) json_set_options(world, step, 0);
     return encode_show_decode(world, pdu, value, rules);
 }
 
 // Encodes `value` of `pdu` under the XML rules `rules` (XER, CXER or E-XER), shows the text,
-// reads it back and compares the value read with `value`, which it prints. True when the
-// compilation did not select the rules (nothing to show), or the text was written and read
-// back equal. A text whose rules have no decoder in this build (return code 23), and an E-XER
-// text, are shown without being read back.
-bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
-    if (vyrSetEncodingRules(world, rules) != 0) return true;
+// reads it back and compares the value read with `value`, which it prints. True when the text
+// was written and read back equal. A text whose rules have no decoder in this build (return
+// code 23), and an E-XER text, are shown without being read back.
+bool show_xml(VyrGlobal* world, int32_t pdu, void* value, const asncheck_rules& rules) {
+    if (vyrSetEncodingRules(world, rules.rules) != 0) {
+        std::printf("%s: the compilation did not select these rules (compile with %s)\n", rules.title,
+                    rules.compiler_option);
+        return false;
+    }
     vyrSetEncodingFlags(world, 0);
     VyrBuf out{0, nullptr};
     int32_t rc = vyrEncode(world, pdu, value, &out);
     if (rc != 0) {
         const char* message = vyrGetErrorMsg(world);
-        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        std::printf("%s: encoding failed (return code %d): %s\n", rules.title, int(rc), message ? message : "");
         return false;
     }
-    std::printf("%s (%d octets):\n", title, int(out.length));
+    std::printf("%s (%d octets):\n", rules.title, int(out.length));
     std::fwrite(out.value, 1, size_t(out.length), stdout);
     std::printf("\n");
     int32_t number = pdu;
@@ -936,11 +942,11 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const c
     rc = vyrDecode(world, &number, &input, &decoded);
     // An E-XER text that holds a kind whose E-XER decoder this build lacks is shown without
     // being read back.
-    if (rules == VYR_EXER && rc != 0 && vyrGetErrorMsg(world) && std::strstr(vyrGetErrorMsg(world), "0002S"))
+    if (rules.rules == VYR_EXER && rc != 0 && vyrGetErrorMsg(world) && std::strstr(vyrGetErrorMsg(world), "0002S"))
         rc = 23;
     if (rc == 23) {
-        std::printf(rules == VYR_EXER ? "Not read back: the E-XER decoder reads only some kinds yet.\n"
-                                      : "Not read back: the rules have no decoder in this build.\n");
+        std::printf(rules.rules == VYR_EXER ? "Not read back: the E-XER decoder reads only some kinds yet.\n"
+                                            : "Not read back: the rules have no decoder in this build.\n");
         vyrFreeBuf(world, out.value);
         return true;
     }
@@ -961,8 +967,45 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const c
     return ok;
 }
 
+// Encodes `value` of `pdu` under `rules` as --encode shows each rule: JSON compact and
+// indented, the XML rules as text, the others in hexadecimal. False when a step fails.
+bool encode_under(VyrGlobal* world, int32_t pdu, void* value, const asncheck_rules& rules) {
+    switch (rules.rules) {
+    case VYR_JSON: {
+        bool ok = show_json(world, pdu, value, -1, "JSON encoding, compact");
+        return show_json(world, pdu, value, 2, "JSON encoding, indented") && ok;
+    }
+    case VYR_XER:
+    case VYR_CXER:
+    case VYR_EXER:
+        return show_xml(world, pdu, value, rules);
+    default:
+        return encode_show_decode(world, pdu, value, rules);
+    }
+}
+
+// The rules --encode writes: those of --rules, else each rule the compilation was given by
+// name, in the order of the rows.
+std::vector<const asncheck_rules*> encoded_rules(const asncheck_job& job) {
+    std::vector<const asncheck_rules*> rules;
+    if (job.rules) {
+        rules.push_back(job.rules);
+        return rules;
+    }
+    for (size_t i = 0; i < sizeof rules_table / sizeof rules_table[0]; ++i)
+        if (job.named_rules & (1u << i)) rules.push_back(&rules_table[i]);
+    return rules;
+}
+
+} // namespace
+
 bool asncheck_encode(const asncheck_job& job, const char* file_name) {
-    return over_file_value(job, file_name, [&](VyrGlobal& world, const file_value& v, void* value) {
+    std::vector<const asncheck_rules*> rules = encoded_rules(job);
+    if (rules.empty()) {
+        std::printf("asncheck: no encoding rules to encode %s under\n", file_name);
+        return false;
+    }
+    return over_file_value(job, file_name, rules.front(), [&](VyrGlobal& world, const file_value& v, void* value) {
         std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
         std::fflush(stdout);
         int32_t printed = VyrPrintPDU(&world, v.pdu, value);
@@ -972,29 +1015,15 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
             std::printf("\nPrinting the value failed (return code %d): %s\n", int(printed), message ? message : "");
             return false;
         }
-        if (job.rules) return encode_show_decode(&world, v.pdu, value, *job.rules);
-        bool ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("ber"));
-        ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("der")) && ok;
-        // A compilation that selected CER, PER ALIGNED or UNALIGNED, OER or canonical OER also
-        // shows those encodings.
-        for (const char* name : {"cer", "per", "uper", "oer", "coer"}) {
-            const asncheck_rules& rules = *asncheck_rules_named(name);
-            if (vyrSetEncodingRules(&world, rules.rules) == 0)
-                ok = encode_show_decode(&world, v.pdu, value, rules) && ok;
-        }
-        // A compilation with -json also writes the value as JSON, compact and indented.
-        ok = show_json(&world, v.pdu, value, -1, "JSON encoding, compact") && ok;
-        ok = show_json(&world, v.pdu, value, 2, "JSON encoding, indented") && ok;
-        // A compilation with -xer and -cxer also writes the value as XER and CXER text.
-        ok = show_xml(&world, v.pdu, value, VYR_XER, "XER encoding") && ok;
-        ok = show_xml(&world, v.pdu, value, VYR_CXER, "CXER encoding") && ok;
-        // A compilation with -exer also writes the value as E-XER text.
-        return show_xml(&world, v.pdu, value, VYR_EXER, "E-XER encoding") && ok;
+        bool ok = true;
+        for (const asncheck_rules* r : rules)
+            ok = encode_under(&world, v.pdu, value, *r) && ok;
+        return ok;
     });
 }
 
 bool asncheck_test(const asncheck_job& job, const char* file_name) {
-    return over_file_value(job, file_name, [&](VyrGlobal& world, const file_value& v, void* value) {
+    return over_file_value(job, file_name, job.rules, [&](VyrGlobal& world, const file_value& v, void* value) {
         // Under PER the driver's steps include the text and XML field listings.
         vyrSetTestRules(job.rules ? job.rules->test_name : "");
         int32_t counter = 0;
