@@ -494,6 +494,23 @@ asncheck_outcome report_octets_left(const decoded_file& d, const char* file_name
 // the output in pieces as it is made.
 constexpr size_t ASNCHECK_HELD_LEAF_TEXT = 1u << 20;
 
+// Where a leaf's encoding lies: "octets FIRST..LAST", the octets that hold any of its bits
+// (a leaf that ends inside an octet holds that octet too). A leaf that takes no bits (an
+// empty SEQUENCE or a NULL under PER, a missing component's place) names no octet of its
+// own, for it may stand after the last octet of the message: "no bits, after octet N", "no
+// bits, inside octet N" when it stands between two bits of N, or "no bits, at the start".
+std::string leaf_octets(VyrGlobal* world, VyrPositionRecord* record) {
+    uint32_t start = 0, start_bit = 0, end = 0, end_bit = 0;
+    vyrPositionExtent(world, record, &start, &start_bit, &end, &end_bit);
+    if (end < start || (end == start && end_bit <= start_bit)) {
+        if (start_bit > 0) return "no bits, inside octet " + std::to_string(start);
+        if (start > 0) return "no bits, after octet " + std::to_string(start - 1);
+        return "no bits, at the start";
+    }
+    uint32_t last = end_bit > 0 ? end : end - 1;
+    return "octets " + std::to_string(start) + ".." + std::to_string(last);
+}
+
 // Prints the line of one leaf of the decoded value: its path, its display text (or "-" when
 // its kind has none; whole, or cut at the world's length with its own length after it) and
 // the octets it occupies.
@@ -514,8 +531,7 @@ void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     char* text = nullptr;
     if (leaf->type && leaf->value)
         text = vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, held, &length);
-    uint32_t start = 0, end = 0;
-    vyrPositionExtent(world, leaf->record, &start, nullptr, &end, nullptr);
+    std::string octets = leaf_octets(world, leaf->record);
     std::printf("  %s = ", path ? path : "?");
     if (text && longest == 0 && length >= held) {
         std::fflush(stdout);
@@ -529,7 +545,7 @@ void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
             shown = shown.substr(0, longest) + "... (" + std::to_string(length) + " characters)";
         std::fputs(shown.c_str(), stdout);
     }
-    std::printf("  [octets %u..%u]\n", unsigned(start), unsigned(end > start ? end - 1 : start));
+    std::printf("  [%s]\n", octets.c_str());
     if (text) vyrIaFreeText(world, text);
     if (path) vyrFreeMemory(world, path);
 }

@@ -715,6 +715,24 @@ TEST_F(AsncheckTest, TestPduRunsTheTestDriverForEachSelectedRule) {
     EXPECT_TRUE(contains(out, "Test of Rec ended with return code 0\n")) << out.output;
 }
 
+// A leaf's octets are those that hold any of its bits, and a leaf that takes no bits names no
+// octet of its own (it may stand after the message's last octet). tail.uper is Msg { a 5, n
+// NULL, b 200, c 2, tail {} } under UNALIGNED PER (X.691): a in 6 bits 000101, NULL and the
+// empty SEQUENCE in no bits, b in 8 bits 11001000 from bit 6 (octets 0 and 1), c in 2 bits 10:
+// 00010111 00100010, 17 22.
+TEST_F(AsncheckTest, LeavesNameTheOctetsTheirBitsLieIn) {
+    run_outcome out = run({"--rules", "uper", "--decode", TESTDATA_DIR "/asncheck/tail.uper",
+                           TESTDATA_DIR "/asncheck/tail.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Leaves (path = display text  [octets first..last]):\n"
+                              "  1.1 = 5  [octets 0..0]\n"
+                              "  1.2 = NULL  [no bits, inside octet 0]\n"
+                              "  1.3 = 200  [octets 0..1]\n"
+                              "  1.4 = 2  [octets 1..1]\n"
+                              "  1.5 = -  [no bits, after octet 1]\n"))
+        << out.output;
+}
+
 // The leaf listing reads each element of a list inside a list through its own type: Name is
 // SEQUENCE OF SEQUENCE OF OBJECT IDENTIFIER, 30 07 | 30 05 | 06 03 2A 03 04 (X.690 8.19: 2A is
 // 1.2, then 3 and 4), and Grid with INTEGER elements holds 7 at 1.1.1 (30 05 30 03 02 01 07).
