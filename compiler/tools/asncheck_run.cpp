@@ -700,6 +700,114 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asnche
     return ok;
 }
 
+// The name that a message gives a type: its reference name, else its ASN.1 type.
+std::string type_name(VyrGlobal* world, const ct_type_entry* type) {
+    if (type == nullptr) return "the value";
+    const char* name = vyrIaGetTypeName(world, type);
+    if (name != nullptr && name[0] != '\0') return name;
+    uint32_t code = vyrIaGetAsn1Type(world, type);
+    return code != IA_UNKNOWN_TYPE ? vyrIaTypeCodeName(code) : type_kind_name(type);
+}
+
+bool list_type(VyrGlobal* world, const ct_type_entry* type) {
+    uint32_t code = type ? vyrIaGetAsn1Type(world, type) : IA_UNKNOWN_TYPE;
+    return code == IA_SEQUENCE_OF || code == IA_SET_OF;
+}
+
+// The name of component i of a structured type ("element N" of a list).
+std::string component_text(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    if (list_type(world, type)) return "element " + std::to_string(i + 1);
+    const char* name = vyrIaGetComponentName(world, type, i);
+    return name != nullptr && name[0] != '\0' ? name : "component " + std::to_string(i + 1);
+}
+
+// The names of the components a user writes (the run-time's placeholders of unknown
+// extensions left out), separated by ", ".
+std::string component_names(VyrGlobal* world, const ct_type_entry* type) {
+    std::string names;
+    uint32_t count = vyrIaGetComponentCount(world, type);
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* name = vyrIaGetComponentName(world, type, i);
+        if (name == nullptr || name[0] == '\0' || std::strncmp(name, "vyrUnknown", 10) == 0) continue;
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return names;
+}
+
+// The fault of text that follows a whole value, which asncheck reports itself.
+constexpr int32_t VN_FAULT_TRAILING_TEXT = 100;
+
+// asncheck's line after a value that the value-notation reader refused: the file, the line
+// and column of the fault the reader reported, the component whose value holds it and what
+// is wrong there.
+void print_notation_fault(VyrGlobal* world, const char* file_name, const std::string& text,
+                          const VyrNotationReport& report) {
+    if (report.fault == VN_FAULT_NONE) return;
+    size_t offset = std::min<size_t>(report.offset, text.size());
+    size_t line = 1 + size_t(std::count(text.begin(), text.begin() + long(offset), '\n'));
+    size_t line_start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    size_t column = offset + 1 - (line_start == std::string::npos || offset == 0 ? 0 : line_start + 1);
+    // The components from the outermost in, down to the value that holds the fault.
+    std::string where;
+    uint32_t kept = std::min(report.depth, VN_REPORT_DEPTH);
+    for (uint32_t k = kept; k-- > 0;)
+        where += (where.empty() ? "" : ".") + component_text(world, report.path[k].type, report.path[k].component);
+    if (report.depth > kept) where = "... ." + where;
+    const ct_type_entry* type = report.type;
+    std::string t = type_name(world, type);
+    std::string identifier = report.identifierLength > 0 && report.identifierOffset + report.identifierLength <= text.size()
+                                 ? text.substr(report.identifierOffset, report.identifierLength)
+                                 : "";
+    bool choice = type && vyrIaGetAsn1Type(world, type) == IA_CHOICE;
+    bool set = type && vyrIaGetAsn1Type(world, type) == IA_SET;
+    std::string member = list_type(world, type) ? "element" : choice ? "alternative" : "component";
+    std::string what;
+    switch (report.fault) {
+    case VN_FAULT_UNKNOWN_IDENTIFIER:
+        what = "\"" + identifier + "\" is no " + member + " of " + t + " (its " + member + "s: " +
+               component_names(world, type) + ")";
+        break;
+    case VN_FAULT_MISPLACED_IDENTIFIER:
+        what = set ? "the component " + identifier + " of " + t + " is given twice"
+                   : "the component " + identifier + " of " + t +
+                         " is given twice or out of order (its components come in the order " +
+                         component_names(world, type) + ")";
+        break;
+    case VN_FAULT_MISSING_COMPONENT:
+        what = "the mandatory component " + component_text(world, type, uint32_t(report.component)) + " of " + t +
+               " is missing" + (identifier.empty() ? "" : " (before " + identifier + ")");
+        break;
+    case VN_FAULT_MISSING_IDENTIFIER:
+        what = "a value without the identifier of its " + member + " of " + t + " (its " + member + "s: " +
+               component_names(world, type) + ")";
+        break;
+    case VN_FAULT_TRAILING_COMMA:
+        what = "a comma after the last " + member + " of " + t + ", with no " + member + " after it";
+        break;
+    case VN_FAULT_MISSING_COMMA:
+        what = "a comma is missing before this " + member + " of " + t + " (value notation separates the " + member +
+               "s of a value with commas)";
+        break;
+    case VN_FAULT_BRACES:
+        what = offset < text.size() && text[offset] != '\0' && text[offset] != '}'
+                   ? "\"{\" or \"}\" expected here in the value of " + t
+                   : "the value of " + t + " ends without its \"}\"";
+        break;
+    case VN_FAULT_NO_VALUE:
+        what = "no value where " + (identifier.empty() ? "a value of " + t : "the value of " + identifier) +
+               " must stand";
+        break;
+    case VN_FAULT_TRAILING_TEXT:
+        what = "text after the value of " + t + " (a file holds one value)";
+        break;
+    default:
+        what = "this is no value of " + t;
+        break;
+    }
+    std::printf("asncheck: %s, line %zu, column %zu: %s%s\n", file_name, line, column,
+                where.empty() ? "" : ("in " + where + ": ").c_str(), what.c_str());
+}
+
 // Reads the value of the file, starts a world over the table under `rules` (null: the first
 // rules the compilation selected), loads the value and runs `use(world, v, value)` over it,
 // then frees the value and ends the world. False (with a message) when a step fails, else
@@ -714,10 +822,30 @@ bool over_file_value(const asncheck_job& job, const char* file_name, const asnch
     world_scope ends{world};
     vn_source source{0, reinterpret_cast<intptr_t>(v.text.c_str())};
     void* value = nullptr;
+    // The reader reports where it refused the text; components must be separated by commas,
+    // as standard value notation has them.
+    VyrNotationReport report{};
+    report.commasRequired = true;
+    world.inner->notationReport = &report;
     int32_t rc = vyrIaLoadValueNotation(&world, v.type, &source, &value);
+    world.inner->notationReport = nullptr;
     if (rc != 0 || value == nullptr) {
         std::printf("Reading the value of %s failed (value/type API code %d): %s\n", file_name, int(rc),
                     vyrApiErrorText(&world, rc));
+        print_notation_fault(&world, file_name, v.text, report);
+        return false;
+    }
+    // What follows the value must be white space or comments.
+    size_t size = std::strlen(v.text.c_str());
+    vn_source rest{source.length, reinterpret_cast<intptr_t>(v.text.c_str() + size - size_t(source.length))};
+    vyrIaStripComments(&rest);
+    if (rest.length > 0) {
+        size_t offset = size - size_t(rest.length);
+        report.fault = VN_FAULT_TRAILING_TEXT;
+        report.offset = uint32_t(offset);
+        report.type = v.type;
+        print_notation_fault(&world, file_name, v.text, report);
+        vyrIaFreeValue(&world, v.type, value);
         return false;
     }
     bool ok = use(world, v, value);

@@ -605,6 +605,9 @@ struct VyrInnerGlobal {
     // the value-notation reader: the pair table of referencing fields that the type notation
     // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
     const uint16_t* notationPairs;
+    // the report that a caller of the value-notation reader publishes around a load to learn
+    // where and why the text was refused (VyrNotationReport of value_loader.h; null: none)
+    struct VyrNotationReport* notationReport;
     // the E-XER support: its per-type records (exer_enc_record of exer_instructions.h, one per
     // type index, whose first 32-bit word is the type's instruction word), installed by the
     // E-XER linking (null without E-XER); the position index reads it
