@@ -379,16 +379,21 @@ std::string make_error_file() {
     return pattern;
 }
 
-// Copies the file to the standard output.
-void copy_to_stdout(const std::string& name) {
+// Copies the file to the standard output and returns its text (the compiler's messages, which
+// the jobs search for the definitions that the compilation dropped).
+std::string copy_to_stdout(const std::string& name) {
+    std::string text;
     FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return;
+    if (file == nullptr) return text;
     char buffer[8192];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         std::fwrite(buffer, 1, n, stdout);
+        text.append(buffer, n);
+    }
     std::fclose(file);
     std::fflush(stdout);
+    return text;
 }
 
 // Prints the one-line summary of a control table.
@@ -422,8 +427,10 @@ uint32_t cut_length() {
 }
 
 // Runs the jobs of asncheck's own options over the table; returns the gravest outcome.
-asncheck_outcome run_jobs(const own_options& own, const control_table* table, const compiler_context* context) {
-    asncheck_job job{table, context, own.pdu_name, own.rules, named_rules(), cut_length(), own.list_elements};
+asncheck_outcome run_jobs(const own_options& own, const control_table* table, const compiler_context* context,
+                          const std::string& messages) {
+    asncheck_job job{table,        context,      own.pdu_name,      own.rules, named_rules(),
+                     cut_length(), own.list_elements, messages.c_str()};
     asncheck_outcome outcome = ASNCHECK_DONE;
     auto done = [&outcome](bool ok) { outcome = graver_outcome(outcome, ok ? ASNCHECK_DONE : ASNCHECK_FAILED); };
     if (own.summary) print_table_summary(table);
@@ -478,10 +485,10 @@ int main(int argc, char** argv) {
     // an option without its argument, no input file), not the specification's.
     bool command_line_failed = status == 105 && phase_number == PHASE_START;
     std::fflush(stdout);
-    copy_to_stdout(error_file);
+    std::string messages = copy_to_stdout(error_file);
     asncheck_outcome outcome = ASNCHECK_DONE;
     if (result != nullptr) {
-        outcome = run_jobs(own, static_cast<const control_table*>(result), context);
+        outcome = run_jobs(own, static_cast<const control_table*>(result), context, messages);
     } else if (own.summary || own.list_pdus || own.works_on_pdus()) {
         // The jobs need the table that only a compilation without errors builds: after errors
         // the status already says that it failed; without errors no table means no PDU

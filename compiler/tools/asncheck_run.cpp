@@ -245,6 +245,25 @@ std::string joined_names(const std::vector<pdu_row>& rows, bool qualify) {
     return text;
 }
 
+// The compiler's message that dropped the definition of `name` ("Name" or "Module.Name"): in
+// relaxed mode an incomplete definition is ignored with C1215W, which names it by its
+// absolute reference 'Module.Name'. "" when the messages hold none.
+std::string dropped_definition(const asncheck_job& job, const std::string& name) {
+    const std::string text = job.messages ? job.messages : "";
+    const std::string whole = "'" + name + "'";
+    const std::string last = "." + name + "'";
+    size_t at = 0;
+    while ((at = text.find("C1215W:", at)) != std::string::npos) {
+        size_t begin = text.rfind('\n', at);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (line.find(whole) != std::string::npos || line.find(last) != std::string::npos) return line;
+        at = end == std::string::npos ? text.size() : end;
+    }
+    return "";
+}
+
 // The PDU that `name` ("Name" or "Module.Name") names; 0 (with a message) when none or
 // several do.
 int32_t pdu_by_name(const asncheck_job& job, const std::string& name) {
@@ -253,7 +272,13 @@ int32_t pdu_by_name(const asncheck_job& job, const std::string& name) {
     for (const pdu_row& row : rows)
         if (row.name == name || (!row.module.empty() && qualified(row) == name)) found.push_back(row);
     if (found.size() == 1) return found[0].number;
-    if (found.empty())
+    std::string dropped = dropped_definition(job, name);
+    if (found.empty() && !dropped.empty())
+        std::printf("asncheck: no PDU is named %s: the input defines it, but the compilation dropped the "
+                    "definition as incomplete:\n  %s\n"
+                    "asncheck: compile with -norelaxedMode to see the error that makes it incomplete\n",
+                    name.c_str(), dropped.c_str());
+    else if (found.empty())
         std::printf("asncheck: no PDU is named %s (only the types of the ROOT modules are PDUs: the last "
                     "module, or every module with -root); the PDUs are: %s\n",
                     name.c_str(), rows.empty() ? "none" : joined_names(rows, true).c_str());
@@ -422,6 +447,71 @@ void print_huge_hint(const char* message) {
                 reference.c_str(), reference.c_str(), reference.substr(0, reference.find('.')).c_str());
 }
 
+// Whether the octets are one BER TLV that fills them (its definite length ends with the last
+// octet, or its indefinite length starts a constructed encoding): its first tag in *tag_class
+// and *number, its contents' length in *length (0 for an indefinite length).
+bool one_ber_tlv(const std::vector<unsigned char>& octets, uint32_t* tag_class, uint32_t* number, uint64_t* length) {
+    if (!first_tag(octets, tag_class, number)) return false;
+    size_t at = 1;   // past the identifier octets
+    if ((octets[0] & 0x1F) == 0x1F) {
+        while (at < octets.size() && (octets[at] & 0x80)) ++at;
+        ++at;
+    }
+    if (at >= octets.size()) return false;
+    unsigned char l = octets[at++];
+    if (l == 0x80) {
+        *length = 0;
+        return (octets[0] & 0x20) != 0;
+    }
+    uint64_t n = l;
+    if (l > 0x80) {
+        size_t k = l & 0x7F;
+        if (k > 8 || at + k > octets.size()) return false;
+        n = 0;
+        for (size_t i = 0; i < k; ++i) n = (n << 8) | octets[at + i];
+        at += k;
+    }
+    *length = n;
+    return n == octets.size() - at;
+}
+
+// After a decode that failed, the hints that the input gives: base64 text of a PEM file where
+// an encoding belongs, and under rules outside the BER family a file that is a BER encoding
+// of the PDU's tag.
+void print_input_hints(const asncheck_job& job, decoded_file& d, const char* file_name) {
+    const std::vector<unsigned char>& octets = d.octets;
+    size_t at = 0;
+    while (at < octets.size() && std::strchr(" \t\r\n", octets[at]) && octets[at]) ++at;
+    static const char pem[] = "-----BEGIN ";
+    if (octets.size() - at >= sizeof pem - 1 && std::memcmp(&octets[at], pem, sizeof pem - 1) == 0) {
+        size_t end = at;
+        while (end < octets.size() && octets[end] != '\n' && octets[end] != '\r' && end - at < 80) ++end;
+        std::string marker(octets.begin() + long(at), octets.begin() + long(end));
+        std::string der = file_name;
+        size_t dot = der.rfind('.');
+        if (dot != std::string::npos && der.find('/', dot) == std::string::npos) der.erase(dot);
+        std::printf("asncheck: hint: %s is base64 text (\"%s\"), not an encoding: decode the lines between the "
+                    "markers first, e.g. sed '/-----/d' %s | base64 -d > %s.der\n",
+                    file_name, marker.c_str(), file_name, der.c_str());
+        return;
+    }
+    const asncheck_rules& rules = job_rules(job);
+    uint32_t tag_class = 0, number = 0;
+    uint64_t length = 0;
+    if (rules.tlv || !one_ber_tlv(octets, &tag_class, &number, &length)) return;
+    // The PDU's own first tag must be the encoding's, when the PDU has one.
+    VyrGlobal& world = d.world;
+    const ct_type_entry* type = d.pdu > 0 ? vyrIaGetTypeHandle(&world, uint32_t(d.pdu)) : nullptr;
+    if (type && vyrIaGetTagCount(&world, type) > 0 &&
+        (vyrIaGetTagClass(&world, type, 0) != tag_class || vyrIaGetTagNumber(&world, type, 0) != number))
+        return;
+    std::string extent = length > 0 ? "a length of " + std::to_string(length) + " octets that ends with the file"
+                                    : "an indefinite length";
+    std::printf("asncheck: hint: %s looks like a BER or DER encoding (the tag %s and %s), not a %s: decode it "
+                "with --rules ber (or der, cer)\n",
+                file_name, tag_text(tag_class, number).c_str(), extent.c_str(), rules.title);
+}
+
 // True for the rules whose encodings are text, which a file may end with white space after.
 bool text_rules(const asncheck_rules& rules) {
     return rules.rules == VYR_JSON || rules.rules == VYR_XER || rules.rules == VYR_CXER || rules.rules == VYR_EXER;
@@ -468,6 +558,7 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
         const char* message = vyrGetErrorMsg(&d.world);
         std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
         print_huge_hint(message);
+        print_input_hints(job, d, file_name);
         d.value = nullptr;
         return ASNCHECK_NOT_DECODED;
     }
@@ -641,6 +732,56 @@ bool read_value_file(const asncheck_job& job, const char* file_name, file_value&
     return true;
 }
 
+// The innermost field that a codec's message names ("field 'value' (type: AttributeValue)"):
+// its name and its type's name; false when the message names none.
+bool innermost_field(const char* message, std::string* name, std::string* type) {
+    const char* at = message ? std::strstr(message, "field '") : nullptr;
+    if (!at) return false;
+    at += std::strlen("field '");
+    const char* name_end = std::strchr(at, '\'');
+    const char* type_at = name_end ? std::strstr(name_end, "(type: ") : nullptr;
+    const char* type_end = type_at ? std::strchr(type_at, ')') : nullptr;
+    if (!type_end) return false;
+    type_at += std::strlen("(type: ");
+    name->assign(at, name_end);
+    type->assign(type_at, type_end);
+    return true;
+}
+
+// After an encoding under XER, CXER, E-XER or JSON that failed on a misencoded value (0037E):
+// when the field it names is an ANY or open type, says why. Such a value, read without its
+// type (the specification gives none, or the value was given as its octets), is held as the
+// BER octets it came from; the BER family writes them as they are, the text rules must write
+// the value itself and cannot.
+void print_encode_hint(VyrGlobal* world, const asncheck_rules& rules, const char* message) {
+    if (!text_rules(rules) || !message || !std::strstr(message, "0037E:")) return;
+    std::string field, type;
+    if (!innermost_field(message, &field, &type)) return;
+    const control_table* table = world->controlTable;
+    bool open_type = type == "ANY";
+    for (uint32_t i = 0; i < table->type_count && !open_type; ++i) {
+        const ct_type_entry* entry = &table->type_table[i];
+        if (!entry->name || type != name_prefix_skip(entry->name)) continue;
+        uint32_t code = vyrIaGetAsn1Type(world, entry);
+        open_type = code == IA_ANY || code == IA_OPEN_TYPE;
+    }
+    if (!open_type) return;
+    // The rules by the name of their encoding ("JSON encoding, compact" is JSON's); the hint
+    // once for each rules and field (JSON is written twice).
+    std::string title = rules.title;
+    std::string name = title.substr(0, title.find(" encoding"));
+    static std::vector<std::string> given;
+    std::string key = name + "/" + field + "/" + type;
+    if (std::find(given.begin(), given.end(), key) != given.end()) return;
+    given.push_back(key);
+    std::printf("asncheck: hint: '%s' (%s) is an ANY or open type whose type the specification does not give: "
+                "its value is held as the BER octets it was read from, which %s cannot write (the BER family "
+                "writes them as they are). A specification that gives the type through a component relation has "
+                "the value read as a value of that type: for X.509 certificates the 2009 module set "
+                "(ietf_pkix_2009_rfc5912 of the corpus)\n",
+                field.c_str(), type.c_str(), name.c_str());
+}
+
 // Octets in hexadecimal, 16 to a line.
 void print_hex_lines(const unsigned char* octets, int32_t length) {
     for (int32_t i = 0; i < length; ++i)
@@ -661,6 +802,7 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asnche
     if (rc != 0) {
         const char* message = vyrGetErrorMsg(world);
         std::printf("%s: encoding failed (return code %d): %s\n", rules.title, int(rc), message ? message : "");
+        print_encode_hint(world, rules, message);
         return false;
     }
     std::printf("%s (%d octets):\n", rules.title, int(out.length));
@@ -1075,6 +1217,7 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, const asncheck_rules& 
     if (rc != 0) {
         const char* message = vyrGetErrorMsg(world);
         std::printf("%s: encoding failed (return code %d): %s\n", rules.title, int(rc), message ? message : "");
+        print_encode_hint(world, rules, message);
         return false;
     }
     std::printf("%s (%d octets):\n", rules.title, int(out.length));
