@@ -141,6 +141,9 @@ bool start_world(VyrGlobal& world, const asncheck_job& job, const asncheck_rules
         return false;
     }
     world.chopLength = job.cut_length;
+    // The run-time's printing goes through the standard output's buffer like asncheck's own
+    // lines (in order with them), not through a write and a flush for each piece.
+    vyrSetUserPrintFunction(&world, stdout, [](VyrGlobal*, const char* text) { std::fputs(text, stdout); });
     if (rules == nullptr) {
         for (const asncheck_rules& row : rules_table)
             if (vyrSetEncodingRules(&world, row.rules) == 0) return true;
@@ -389,11 +392,13 @@ struct decoded_file {
     int32_t pdu = 0;
     void* value = nullptr;
     VyrPositionRecord* positions = nullptr;
+    VyrCompactLeaves* compact = nullptr;   // the leaf elements of the tree kept without records
     size_t left = 0;
     ~decoded_file() {
         if (!world_up) return;
         if (value) VyrFreePDU(&world, pdu, value);
         if (positions) vyrFreePositionTree(&world, positions);
+        position_compact_leaves_free(compact);
         vyrterm(&world);
     }
 };
@@ -539,6 +544,10 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
     // for every separator, length and bit map of the encoding.
     uint32_t extended = d.world.extendedFlags;
     int32_t rules = job_rules(job).rules;
+    // asncheck never encodes a decoded value again: the unknown extension additions that a
+    // relay-safe table would keep for that are skipped (they are not printed, checked or
+    // written as CSV), so that they cost no memory beyond their leaves.
+    d.world.extendedFlags |= XF_UNKNOWN_ADDITIONS_SKIPPED;
     if (with_positions && (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_OER ||
                            rules == VYR_COER || rules == VYR_JSON))
         d.world.extendedFlags |= XF_NO_POSITION_PIECES;
@@ -546,6 +555,9 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
     VyrPositionContext listing{};
     listing.fullList = job.list_elements == 0;
     listing.elementRecords = job.list_elements;
+    // The leaf elements of lists are kept as compact entries, not records: a listing of every
+    // element costs 16 octets an element.
+    if (with_positions) listing.compactLeaves = d.compact = position_compact_leaves_new(&d.world);
     VyrInnerGlobal* inner = with_positions ? d.world.inner : nullptr;
     VyrPositionContext* published = inner ? inner->positionContext : nullptr;
     if (inner) inner->positionContext = &listing;
@@ -609,8 +621,12 @@ void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     char* path = nullptr;
     vyrPositionPathText(world, leaf->record, &path);
     if (leaf->omitted > 0) {
-        std::printf("  %s: %llu more element%s, not listed (--list-elements)\n", path ? path : "?",
-                    static_cast<unsigned long long>(leaf->omitted), leaf->omitted == 1 ? "" : "s");
+        // A list's record counts elements; that of a SET or SEQUENCE unknown extension additions.
+        uint32_t code = leaf->record->type ? vyrIaGetAsn1Type(world, leaf->record->type) : IA_UNKNOWN_TYPE;
+        bool elements = code == IA_SEQUENCE_OF || code == IA_SET_OF;
+        std::printf("  %s: %llu more %s%s, not listed (--list-elements)\n", path ? path : "?",
+                    static_cast<unsigned long long>(leaf->omitted),
+                    elements ? "element" : "unknown extension addition", leaf->omitted == 1 ? "" : "s");
         if (path) vyrFreeMemory(world, path);
         return;
     }
@@ -1097,8 +1113,8 @@ asncheck_outcome asncheck_decode(const asncheck_job& job, const char* file_name)
     }
     std::printf("Leaves (path = display text  [octets first..last]):\n");
     if (d.positions)
-        vyrPositionLeaves(&d.world, d.positions, vyrIaGetTypeHandle(&d.world, uint32_t(d.pdu)), d.value, print_leaf,
-                          nullptr);
+        vyrPositionLeavesCompact(&d.world, d.positions, vyrIaGetTypeHandle(&d.world, uint32_t(d.pdu)), d.value,
+                                 d.compact, print_leaf, nullptr);
     std::fflush(stdout);
     return report_octets_left(d, file_name);
 }

@@ -132,6 +132,10 @@ enum : uint32_t {
     XF_XML_FINAL_NEWLINE = 0x200,     // the XML encoders end the encoding with a line break
     XF_MARKED_HANDLING_400 = 0x400,
     XF_SHARED_BLOCKS = 0x400,        // the free walk leaves blocks of the value API's shared-block set
+    // The OER decoders skip the unknown extension additions of a relay-safe table instead of
+    // keeping them in its placeholder (for a reader that never encodes the value again: the
+    // additions cost it nothing but their position records).
+    XF_UNKNOWN_ADDITIONS_SKIPPED = 0x100,
 };
 
 // `containedValueBits` of the inner record.

@@ -784,6 +784,30 @@ TEST_F(AsncheckTest, DecodeListsTheFirstElementsOfALongListAndCountsTheRest) {
     }
 }
 
+// Unknown extension additions are leaves of no component: an addition numbered 1 does not
+// show the first component's value. asncheck skips them rather than keeping them for
+// relaying (it never encodes a decoded value again), and the element limit counts them as it
+// counts a list's elements. ext.oer is Ext { a 5 } and two additions (X.696: the preamble
+// 11000000 for the extension bit and a, a's length 01 and 05, the bitmap's length 02, its
+// unused-bit count 06 and the bits 11000000, two empty open types 00 00).
+TEST_F(AsncheckTest, UnknownExtensionAdditionsAreLeavesOfNoComponent) {
+    const std::string spec = TESTDATA_DIR "/asncheck/ext.asn";
+    const std::string file = TESTDATA_DIR "/asncheck/ext.oer";
+    run_outcome out = run({"--rules", "oer", "--decode", file, spec});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "value Ext ::= \n{\n  a 5\n}\nLeaves (path = display text  [octets first..last]):\n"
+                              "  1.1 = 5  [octets 1..2]\n  1.-1 = -  [octets 6..6]\n  1.-2 = -  [octets 7..7]\n"))
+        << out.output;
+    out = run({"--rules", "oer", "--list-elements", "1", "--decode", file, spec});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "  1.-1 = -  [octets 6..6]\n"
+                              "  1: 1 more unknown extension addition, not listed (--list-elements)\n"))
+        << out.output;
+    out = run({"--rules", "oer", "--check", file, spec});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "as PDU 1: constraints satisfied\n")) << out.output;
+}
+
 // --pdu chooses the PDU where several share the first tag (both SEQUENCEs start with 30), by its
 // name or Module.Name; without it the ambiguity is reported with the PDUs that share the tag.
 // --rules decodes under other rules: UPER { x 5 } of A is 01 05 (X.691 12.2.6: a length octet,
