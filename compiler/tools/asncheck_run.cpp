@@ -492,9 +492,10 @@ void print_input_hints(const asncheck_job& job, decoded_file& d, const char* fil
         size_t end = at;
         while (end < octets.size() && octets[end] != '\n' && octets[end] != '\r' && end - at < 80) ++end;
         std::string marker(octets.begin() + long(at), octets.begin() + long(end));
+        // The DER file goes into the current folder, under the PEM file's name.
         std::string der = file_name;
-        size_t dot = der.rfind('.');
-        if (dot != std::string::npos && der.find('/', dot) == std::string::npos) der.erase(dot);
+        if (size_t slash = der.rfind('/'); slash != std::string::npos) der.erase(0, slash + 1);
+        if (size_t dot = der.rfind('.'); dot != std::string::npos && dot > 0) der.erase(dot);
         std::printf("asncheck: hint: %s is base64 text (\"%s\"), not an encoding: decode the lines between the "
                     "markers first, e.g. sed '/-----/d' %s | base64 -d > %s.der\n",
                     file_name, marker.c_str(), file_name, der.c_str());
