@@ -116,6 +116,12 @@ void compact_first_child(VyrPositionContext* context, VyrPositionRecord* parent,
     run->type = first->type;
     parent->firstChild = second;
     second->back = parent;
+    // What the context holds of the record goes to records that stay: the last record appended
+    // (a codec that links its children itself leaves it on an earlier child) and the current one.
+    if (context->tail == first)
+        context->tail = second;
+    if (context->lastRecordHolder && *context->lastRecordHolder == first)
+        *context->lastRecordHolder = parent;
     world_free(store->world, first);
 }
 
