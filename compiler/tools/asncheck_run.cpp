@@ -143,7 +143,7 @@ bool start_world(VyrGlobal& world, const asncheck_job& job, const asncheck_rules
     world.chopLength = job.cut_length;
     // The run-time's printing goes through the standard output's buffer like asncheck's own
     // lines (in order with them), not through a write and a flush for each piece.
-    vyrSetUserPrintFunction(&world, stdout, [](VyrGlobal*, const char* text) { std::fputs(text, stdout); });
+    vyrSetUserPrintFunction(&world, stdout, [](VyrGlobal*, const char* text) { fputs_unlocked(text, stdout); });
     if (rules == nullptr) {
         for (const asncheck_rules& row : rules_table)
             if (vyrSetEncodingRules(&world, row.rules) == 0) return true;
