@@ -382,21 +382,34 @@ std::string make_error_file() {
     return pattern;
 }
 
-// Copies the file to the standard output and returns its text (the compiler's messages, which
-// the jobs search for the definitions that the compilation dropped).
+// Copies the file to the standard output and returns its lines of the message C1215W (a
+// definition that relaxed mode dropped as incomplete), which the jobs name when a PDU they are
+// asked for is missing. The other lines are not kept: a large specification's messages can
+// run to hundreds of megabytes.
 std::string copy_to_stdout(const std::string& name) {
-    std::string text;
+    std::string kept, line;
     FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return text;
+    if (file == nullptr) return kept;
     char buffer[8192];
     size_t n;
+    auto settle = [&] {
+        if (line.find("C1215W:") != std::string::npos) kept += line + "\n";
+        line.clear();
+    };
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         std::fwrite(buffer, 1, n, stdout);
-        text.append(buffer, n);
+        for (const char *at = buffer, *end = buffer + n; at < end;) {
+            const char* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            line.append(at, stop ? stop : end);
+            if (!stop) break;
+            settle();
+            at = stop + 1;
+        }
     }
+    settle();
     std::fclose(file);
     std::fflush(stdout);
-    return text;
+    return kept;
 }
 
 // Prints the one-line summary of a control table.

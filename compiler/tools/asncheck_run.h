@@ -39,7 +39,8 @@ const char* asncheck_rules_names();
 // decoding jobs), the rules that the compilation was given by name (bit i for row i of the
 // rules: what --encode writes without --rules), the length at which printed contents are cut
 // (0: printed whole), the elements of each list that --decode lists as leaves (0: all of
-// them, and the lists that VYR.Truncate cuts decoded whole) and the compiler's messages.
+// them, and the lists that VYR.Truncate cuts decoded whole) and the compiler's messages that
+// dropped definitions.
 struct asncheck_job {
     const control_table* table;
     const compiler_context* context;
@@ -48,7 +49,7 @@ struct asncheck_job {
     uint32_t named_rules;
     uint32_t cut_length;
     uint32_t list_elements;
-    const char* messages;   // the compiler's messages of the compilation ("" none)
+    const char* messages;   // the compiler's C1215W lines (definitions dropped as incomplete)
 };
 // The elements of a list that --decode lists by default: the position tree of a list costs
 // memory per element, so a long list keeps records for this many and counts the others.
