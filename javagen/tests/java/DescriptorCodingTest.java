@@ -534,9 +534,9 @@ public class DescriptorCodingTest {
         Coder ber = demo.pr.Pr.getBERCoder();
         Coder der = demo.pr.Pr.getDERCoder();
         PersonnelRecord record = new PersonnelRecord(n("John", "P", "Smith"), new EmployeeNumber(51), v("Director"),
-            v("19710917"), n("Mary", "T", "Smith"), new PersonnelRecord.Children(new ChildInformation[] {
-                new ChildInformation(n("Ralph", "T", "Smith"), v("19571111")),
-                new ChildInformation(n("Susan", "B", "Jones"), v("19590717"))}));
+            new demo.pr.berpersonnel.Date("19710917"), n("Mary", "T", "Smith"), new PersonnelRecord.Children(new ChildInformation[] {
+                new ChildInformation(n("Ralph", "T", "Smith"), new demo.pr.berpersonnel.Date("19571111")),
+                new ChildInformation(n("Susan", "B", "Jones"), new demo.pr.berpersonnel.Date("19590717"))}));
         String nameJohn = name("John", "P", "Smith");
         String title = "A0 0A " + vis("Director");
         String number = "42 01 33";

@@ -32,10 +32,10 @@ public class XerContainingHelpersTest {
 
     static PersonnelRecord record() {
         PersonnelRecord.Children children = new PersonnelRecord.Children(new ChildInformation[] {
-            new ChildInformation(name("Ralph", "T", "Smith"), new VisibleString("19571111")),
-            new ChildInformation(name("Susan", "B", "Jones"), new VisibleString("19590717"))});
+            new ChildInformation(name("Ralph", "T", "Smith"), new Date("19571111")),
+            new ChildInformation(name("Susan", "B", "Jones"), new Date("19590717"))});
         return new PersonnelRecord(name("John", "P", "Smith"), 51, new VisibleString("Director"),
-                new VisibleString("19710917"), name("Mary", "T", "Smith"), children);
+                new Date("19710917"), name("Mary", "T", "Smith"), children);
     }
 
     // X.693's example document of the record in canonical XER: no white space, and the SET's
