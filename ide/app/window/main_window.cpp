@@ -40,7 +40,6 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/file_system_watcher.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/dialogs/welcome_widget.h"
 #include "ide/editors/document_view.h"

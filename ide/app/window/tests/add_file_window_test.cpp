@@ -26,7 +26,6 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/window/central_tab_widget.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/trace_view.h"

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QApplication>
 #include <QDataStream>
@@ -35,7 +36,7 @@
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/dock_widget.h"
 #include "ide/dialogs/welcome_widget.h"
-#include "ide/app/window/pending_parts.h"
+#include "ide/wizards/project_pane.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/project/document.h"
@@ -142,9 +143,8 @@ struct ActionCase {
     const char* text;
     QKeySequence shortcut;
     const char* icon;     // the image file, "" for none, "*" for a picture composed in code
-    const char* command;  // the command its slot names when it reports itself missing (or the
-                          // command itself; for the PDU pane's commands the line they post
-                          // without a project), "" for none
+    const char* command;  // the command (for the PDU pane's and the sample-code commands the
+                          // line they post with nothing to work on), "" for none
     bool endsEdit;
 };
 
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
                  c.id == ExportItemSampleCode)
             EXPECT_EQ(lines.last(), QString(c.command));
         else
-            EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
+            ADD_FAILURE() << "no line is known for the command " << c.command;
     }
 }
 
