@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSpinBox>
@@ -67,6 +69,18 @@ int selectByData(QComboBox* combo, const QVariant& data) {
     const int index = combo->findData(data);
     if (index >= 0) combo->setCurrentIndex(index);
     return index;
+}
+
+// Whether the file at `path` holds an ASN.1 module header ("<name> ... DEFINITIONS ... ::= BEGIN")
+// outside comments; its first 64 KiB are read.
+bool holdsModuleHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromLatin1(file.read(64 * 1024));
+    static const QRegularExpression comments(QStringLiteral("/\\*[\\s\\S]*?(\\*/|$)|--[^\\n]*?(--|(?=\\n)|$)"));
+    text.replace(comments, QStringLiteral(" "));
+    static const QRegularExpression header(QStringLiteral("\\bDEFINITIONS\\b[^:]*::=\\s*BEGIN\\b"));
+    return header.match(text).hasMatch();
 }
 
 // The encoding files named on quillet's command line, each made absolute and cleaned.
@@ -716,9 +730,12 @@ void AddFileDialog::openInputFiles() {
     const QString suffix = QFileInfo(first).suffix().toLower();
     const ProductType product = project_ != nullptr ? project_->productType() : ProductNone;
     const bool typeOpen = mode_ == AddFile && typeGroupBox_->isEnabled();
-    // ".asn1" is the other spelling of an ASN.1 file's extension (the file choices list both).
+    // ".asn1" is the other spelling of an ASN.1 file's extension, taken by modules and value
+    // notation alike: such a file is an ASN.1 file when it holds a module header, and else
+    // value notation.
     const bool asn1Suffix = fileKindExtensions(Asn1, product).contains(suffix) || suffix == QLatin1String("asn1");
-    if (typeOpen && asn1Suffix) {
+    if (typeOpen && (fileKindExtensions(Asn1, product).contains(suffix) ||
+                     (suffix == QLatin1String("asn1") && holdsModuleHeader(first)))) {
         fileType_ = Asn1;
     } else if (typeOpen &&
                ((product != ProductNone && fileKindExtensions(User, product).contains(suffix)) ||

@@ -129,7 +129,7 @@ TEST_F(AddFileDialogTest, KindAndRuleOfTheChosenFile) {
         {Encoding, "x.asn", Encoding, RuleValueNotation},
         {Encoding, "x.asn1", Encoding, RuleValueNotation},
         {Encoding, "X.ASN1", Encoding, RuleValueNotation},
-        {Other, "x.asn1", Asn1, -2},
+        {Other, "x.asn1", Encoding, RuleValueNotation},  // no module header in it
         {Encoding, "x.xer", Encoding, RuleXer},
     };
     for (const Row& row : rows) {

@@ -131,30 +131,52 @@ TEST_F(AddFileWindowTest, AddFileMakesDocumentsOfTheChosenKind) {
     EXPECT_TRUE(project->isModified());
 }
 
-// Add File with the Encodings folder selected, a value-notation file spelled ".asn1": the dialog
-// proposes ASN.1 value notation, and the project gets an encoding of that rule.
-TEST_F(AddFileWindowTest, AnAsn1FileAddedAsAnEncodingIsValueNotation) {
-    QFile value(folder + "/value.asn1");
-    ASSERT_TRUE(value.open(QIODevice::WriteOnly));
-    value.write("v Msg ::= { a 3, b TRUE, c { 1, 2 } }\n");
-    value.close();
+// A file spelled ".asn1" is added as what it holds: value notation becomes an encoding of that
+// rule, whether the Encodings folder or the project is selected; a module is an ASN.1 file.
+TEST_F(AddFileWindowTest, AnAsn1FileIsAddedAsWhatItHolds) {
+    const struct Case {
+        const char* name;
+        const char* text;
+        bool encodingsFolder;  // the Encodings folder is selected, else the project
+        bool module;           // an ASN.1 file is expected, else a value-notation encoding
+    } cases[] = {
+        {"value.asn1", "v Msg ::= { a 3, b TRUE, c { 1, 2 } }\n", true, false},
+        {"message.asn1", "-- A module's words in a comment: M DEFINITIONS ::= BEGIN\nv Msg ::= { a 4 }\n", false,
+         false},
+        {"module.asn1", "-- more types\nMore DEFINITIONS AUTOMATIC TAGS ::=\nBEGIN\nN ::= INTEGER\nEND\n", false, true},
+    };
     TreeModel* model = window->projectTreeModel();
-    TreeItem* encodings = model->rootItem()->child(0)->child(1);
-    window->projectPane()->selectionModel()->setCurrentIndex(model->indexOf(encodings),
-                                                             QItemSelectionModel::ClearAndSelect);
-    window->projectPane()->setFocus();
-    PromptService::queueAnswer(folder + "/value.asn1");
-    QString proposed;
-    whenShown<AddFileDialog>([&proposed](AddFileDialog* dialog) {
-        proposed = dialog->widget<QComboBox>("encodingRuleComboBox")->currentText();
-        dialog->widget<QComboBox>("pduTypeComboBox")->setCurrentText("Msg");
-        dialog->accept();
-    });
-    window->action(AddFile)->trigger();
-    EXPECT_EQ(proposed.toStdString(), "ASN.1 Value Notation");
-    auto* added = qobject_cast<EncodingFile*>(project->findDocument(folder + "/value.asn1", false, false));
-    ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->rule(), int(RuleValueNotation));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + "/" + c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        TreeItem* projectItem = model->rootItem()->child(0);
+        TreeItem* selected = c.encodingsFolder ? projectItem->child(1) : projectItem;
+        window->projectPane()->selectionModel()->setCurrentIndex(model->indexOf(selected),
+                                                                 QItemSelectionModel::ClearAndSelect);
+        window->projectPane()->setFocus();
+        PromptService::queueAnswer(path);
+        QString proposed;
+        whenShown<AddFileDialog>([&proposed, &c](AddFileDialog* dialog) {
+            proposed = dialog->widget<QComboBox>("encodingRuleComboBox")->currentText();
+            if (!c.module) dialog->widget<QComboBox>("pduTypeComboBox")->setCurrentText("Msg");
+            dialog->accept();
+        });
+        window->action(AddFile)->trigger();
+        Document* added = project->findDocument(path, false, false);
+        ASSERT_NE(added, nullptr);
+        if (c.module) {
+            EXPECT_NE(qobject_cast<Asn1File*>(added), nullptr);
+            continue;
+        }
+        EXPECT_EQ(proposed.toStdString(), "ASN.1 Value Notation");
+        auto* encoding = qobject_cast<EncodingFile*>(added);
+        ASSERT_NE(encoding, nullptr);
+        EXPECT_EQ(encoding->rule(), int(RuleValueNotation));
+    }
 }
 
 TEST_F(AddFileWindowTest, PropertiesChangeTheSelectedEncodingFile) {
