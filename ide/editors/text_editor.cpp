@@ -295,7 +295,7 @@ void TextEditor::load(Document* document) {
     if (asn1 != nullptr) {
         if (outlineFile_ != asn1) {
             outlineFile_ = asn1;
-            connect(asn1, &Asn1File::outlineChanged, this, &TextEditor::applyOutline);
+            connect(asn1, &Asn1File::outlineChanged, this, &TextEditor::onOutlineChanged);
         }
         applyOutlineRegions();
         QTimer::singleShot(0, this, &TextEditor::refreshOutline);
@@ -326,6 +326,17 @@ bool TextEditor::outlineNames(Asn1File* file, QSet<QString>* typeNames, QSet<QSt
         if (owner->outline().isValid() && owner->outline().itemOfKey(key, item)) add(item);
     }
     return true;
+}
+
+void TextEditor::onOutlineChanged() {
+    // A project attaches its files' outlines one after another, and the kinds of imported names
+    // come from the other files: taken once the project is done.
+    if (outlineChangePending_) return;
+    outlineChangePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        outlineChangePending_ = false;
+        applyOutline();
+    });
 }
 
 void TextEditor::applyOutline() {

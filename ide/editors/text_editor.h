@@ -175,6 +175,7 @@ public Q_SLOTS:
 
 private Q_SLOTS:
     void onContentsChange(int position, int charsRemoved, int charsAdded);
+    void onOutlineChanged();
     void onModificationChanged(bool modified);
 
 private:
@@ -206,4 +207,5 @@ private:
     TextFolding* folding_ = nullptr;
     // The ASN.1 file whose outline changes the editor follows.
     QPointer<Asn1File> outlineFile_;
+    bool outlineChangePending_ = false;
 };

@@ -56,12 +56,13 @@ protected:
         application.reset();
     }
 
-    // A project of the files, its outline compiled, and the editor on the last file.
+    // A project of the files, its outline compiled, and the editor on highlight.asn.
     void openProject(const QStringList& paths) {
         project = std::make_unique<Asn1Project>(nullptr, folder + "/h.qlproj", 1);
         for (const QString& path : paths) {
-            file = new Asn1File(project.get(), path);
-            project->addProjectItem(file, true, false);
+            auto* added = new Asn1File(project.get(), path);
+            project->addProjectItem(added, true, false);
+            if (path.endsWith("/highlight.asn")) file = added;
         }
         ASSERT_TRUE(project->createOutline(true));
         ASSERT_TRUE(file->outline().isValid());
@@ -293,7 +294,9 @@ TEST_F(Asn1EditorTest, EditingAFoldedRegionOrGoingIntoItUnfoldsIt) {
 }
 
 TEST_F(Asn1EditorTest, TheRegionsFollowTheEditsUntilASavedFilesOutlineBringsItsOwn) {
-    openProject({folder + "/xref_a.asn", folder + "/highlight.asn"});
+    // The file imports from the file after it, whose outline the project attaches later.
+    openProject({folder + "/highlight.asn", folder + "/xref_a.asn"});
+    ASSERT_EQ(project->asn1Files().value(0), file);
     clickFoldBox(2);
     // A new assignment before END: the module's region grows with it, the new one has none yet.
     typeAt(positionOf("\nEND"), {"", "Extra ::= SEQUENCE {", "    on BOOLEAN", "}"});
@@ -315,10 +318,12 @@ TEST_F(Asn1EditorTest, TheRegionsFollowTheEditsUntilASavedFilesOutlineBringsItsO
     QString error;
     ASSERT_TRUE(editor->save(error)) << error.toStdString();
     ASSERT_TRUE(file->isOutlineOutdated());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !file->isOutlineOutdated(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return regions().size() == 4; }, 5000));
+    EXPECT_FALSE(file->isOutlineOutdated());
     EXPECT_EQ(regions(), (QList<QPair<int, int>>{{0, 16}, {2, 7}, {11, 12}, {13, 15}}));
     EXPECT_EQ(hiddenLines(), span(3, 7));
     EXPECT_EQ(categoryAt(text(), positionOf("Extra ::=")), Asn1Highlighter::TypeReference);
+    EXPECT_EQ(categoryAt(text(), positionOf("header Base") + 7), Asn1Highlighter::TypeReference);
 }
 
 TEST(Asn1EditorRrcTest, TheRrcSpecificationHighlightedAndFolded) {
