@@ -119,7 +119,7 @@ Asn1File::Asn1File(Asn1Project* project, const QString& path, int role)
     contentFlags_ = Asn1ContentFlags;
 }
 
-Asn1File::~Asn1File() { clearOutline(); }
+Asn1File::~Asn1File() { outline_.clear(); }
 
 namespace {
 
@@ -227,9 +227,16 @@ bool Asn1File::isAsn1Std() const {
     return application != nullptr && !path_.isEmpty() && application->isAsn1StandardFile(filePath().filePath());
 }
 
-void Asn1File::setOutline(const QString& outlinePath, const QByteArray& key) { outline_.attach(outlinePath, key); }
+void Asn1File::setOutline(const QString& outlinePath, const QByteArray& key) {
+    outline_.attach(outlinePath, key);
+    emit outlineChanged();
+}
 
-void Asn1File::clearOutline() { outline_.clear(); }
+void Asn1File::clearOutline() {
+    const bool attached = !outline_.filePath().isEmpty();
+    outline_.clear();
+    if (attached) emit outlineChanged();
+}
 
 bool Asn1File::isOutlineOutdated() const { return Asn1FileOutline::isOutdated(outline_, path_); }
 

@@ -63,8 +63,10 @@ static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
 
 namespace {
 MainWindow* g_instance = nullptr;
-// The first show of any main window in this process (the deferred start-up work runs once).
-bool g_firstShowInProcess = true;
+// Set on the application object by the first show of any main window (the deferred start-up
+// work runs once): the program has one application object for its whole run, and a test that
+// makes a fresh one starts as the program does.
+const char kFirstShowDone[] = "quilletFirstShowDone";
 
 const QString kImages = QStringLiteral(":/images/images/");
 
@@ -961,7 +963,8 @@ void MainWindow::on_File_CloseAllProjects() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     CustomMainWindow::showEvent(event);
-    if (!g_firstShowInProcess)
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || application->property(kFirstShowDone).toBool())
         return;
     const QString title = projectPane_->windowTitle();
     for (QTabBar* bar : findChildren<QTabBar*>()) {
@@ -973,7 +976,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         }
     }
     QTimer::singleShot(100, this, &MainWindow::onFirstShow);
-    g_firstShowInProcess = false;
+    application->setProperty(kFirstShowDone, true);
 }
 
 void MainWindow::onFirstShow() {

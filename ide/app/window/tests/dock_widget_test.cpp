@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,33 @@ TEST_F(DockTest, TitleBarIsAsSmallAsItsButtons) {
 TEST_F(DockTest, ScreenshotOfADock) {
     content->setPlainText("C0285I: Global checking abstract syntax.");
     QCoreApplication::processEvents();
+    // The pane docked below the editors across the window: its own title bar (the title, then
+    // the Window Position and Close buttons at its right end) above the message it holds.
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_EQ(window->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    EXPECT_GE(dock->geometry().top(), window->centralWidget()->geometry().bottom());
+    EXPECT_GE(dock->width(), window->width() - 8);
+    EXPECT_TRUE(titleBar()->isVisible());
+    for (QToolButton* button : {titleBar()->positionButton(), titleBar()->closeButton()}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_GT(button->x(), titleBar()->width() / 2);
+        EXPECT_TRUE(titleBar()->rect().contains(button->geometry()));
+    }
+    EXPECT_LT(titleBar()->positionButton()->x(), titleBar()->closeButton()->x());
+    // The dock draws its title on the bar, left of the buttons: text there in the picture.
+    EXPECT_EQ(dock->windowTitle(), QString("Diagnostic"));
+    const QImage picture = window->grab().toImage();
+    const QRect bar(titleBar()->mapTo(window.get(), QPoint(0, 0)),
+                    QSize(titleBar()->positionButton()->x(), titleBar()->height()));
+    int dark = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x)
+        for (int y = bar.top(); y <= bar.bottom(); ++y)
+            if (qGray(picture.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 40) << "no title on the bar";
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_LE(titleBar()->mapTo(dock, QPoint(0, titleBar()->height())).y(), content->mapTo(dock, QPoint(0, 0)).y());
+    EXPECT_EQ(content->toPlainText(), QString("C0285I: Global checking abstract syntax."));
+    EXPECT_TRUE(content->viewport()->rect().contains(content->cursorRect(QTextCursor(content->document()))));
     QString error;
     EXPECT_TRUE(quilletTest::saveScreenshot(window.get(), "dock-widget", &error)) << error.toStdString();
 }
