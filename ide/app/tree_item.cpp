@@ -55,13 +55,20 @@ TreeItem* GroupTreeItem::child(int row) const {
     return row < 0 || row >= children_.size() ? nullptr : children_.at(row);
 }
 
+bool GroupTreeItem::isChild(const TreeItem* item) const {
+    return item->parent_ == this && item->row_ >= 0 && item->row_ < children_.size() && children_.at(item->row_) == item;
+}
+
+// Constant in the number of children: every child sits at its own row (the rows are kept
+// renumbered), so an item is a child exactly when the child at its row is the item itself. A
+// list of a million files or list elements is built one append at a time.
 bool GroupTreeItem::canAdopt(const TreeItem* item) const {
     if (!item)
         return false;
     for (const TreeItem* up = this; up; up = up->parent_)
         if (up == item)
             return false;
-    if (children_.contains(const_cast<TreeItem*>(item)))
+    if (isChild(item))
         return false;
     const TreeItem* owner = item->parent_;
     return !(owner && owner != this && item->row_ >= 0 && owner->child(item->row_) == item);
