@@ -267,11 +267,13 @@ void ValueEditor::clearValues() {
         model_->removeAllChildren(model_->root());
     }
     unknownExtensions_.clear();
+    stashByPathValid_ = false;
     qDeleteAll(pduValues_);
     pduValues_.clear();
     pduErrors_.clear();
     restBytes_.clear();
     invalidPaths_.clear();
+    invalidPathSet_.clear();
     hideNotificationBar();
 }
 
@@ -391,7 +393,6 @@ void ValueEditor::load(Document* document) {
                         project);
         }
     }
-    collectUnknownExtensions();
     model_->loadValues(records);
     setupColumns();
     initEncodingViewer();
@@ -633,6 +634,9 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
             rows.append(createPduNode(p));
         return rows;
     }
+    // The stash of a PDU is filled when its rows are first built: the rows below consult it.
+    if (parent->isPduNode())
+        collectUnknownExtensions(parent->pduIndex(), pduValues_.value(parent->pduIndex()));
     ValueNode* value = parent->valueNode() != nullptr ? parent->valueNode() : parent->defaultValueNode();
     if (value == nullptr || parent->isUnknownExtension || value->type() == nullptr)
         return rows;
@@ -886,8 +890,6 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
             QSignalBlocker blocker(treeView_->selectionModel());
             model_->removeAllChildren(finished);
         }
-        if (finished != nullptr)
-            collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     } else if (kind == ValueEditorUndoCommand::InsertChildCommand ||
                kind == ValueEditorUndoCommand::AppendPDUCommand) {
         finished = node->childNode(argument.toInt());
@@ -898,8 +900,6 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     } else if (kind == ValueEditorUndoCommand::Move) {
         finished = node->childNode(argument.toStringList().value(1).toInt());
     }
-    if (nodeIsRoot && finished != nullptr)
-        collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     if (finished != nullptr) {
         recordRefreshedValidity(finished);
         model_->encodePduNode(finished);
