@@ -1,5 +1,7 @@
 #include "ide/bridge/type_node.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 
@@ -186,6 +188,50 @@ const QString& TypeNode::constraintText() {
                                     : QStringLiteral("(CONTAINING ...)");
     }
     return constraintTextCache_;
+}
+
+namespace {
+
+// Whether a value of the type (a value-API type code: 5, 6, 11, 31 and 33 have components, 32
+// and 34 an element type, 26 is an open type) can hold an open type. A type met again on the
+// way down adds nothing: what it can hold is found where it was first met.
+bool typeMayHoldOpenType(VyrGlobal* world, const void* type, QSet<const void*>& seen) {
+    if (type == nullptr || seen.contains(type))
+        return false;
+    seen.insert(type);
+    switch (vyrIaGetAsn1Type(world, type)) {
+    case 26:
+        return true;
+    case 5:
+    case 6:
+    case 11:
+    case 31:
+    case 33: {
+        const uint32_t count = vyrIaGetComponentCount(world, type);
+        for (uint32_t i = 0; i < count; ++i)
+            if (typeMayHoldOpenType(world, vyrIaGetComponentType(world, type, i), seen))
+                return true;
+        return false;
+    }
+    case 32:
+    case 34:
+        return typeMayHoldOpenType(world, vyrIaGetComponentType(world, type, 0), seen);
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool TypeNode::mayHoldOpenType() {
+    if (mayHoldOpenType_ < 0) {
+        VyrGlobal* world = worldOf(session_);
+        if (world == nullptr)
+            return true;
+        QSet<const void*> seen;
+        mayHoldOpenType_ = typeMayHoldOpenType(world, handle_, seen) ? 1 : 0;
+    }
+    return mayHoldOpenType_ == 1;
 }
 
 bool TypeNode::isContaining() const {

@@ -97,6 +97,9 @@ public:
     // none.
     TypeNode* containedType(int* rule = nullptr);
     bool isContaining() const;
+    // A value of the type can hold an open type: the type is one, or one of its components or
+    // its element type can (found once, from the types alone).
+    bool mayHoldOpenType();
     // Plain text as value notation of the type (BMPString, OID-IRI, RELATIVE-OID-IRI,
     // UniversalString, UTF8String): a quoted string, its quotes doubled, with the characters
     // outside printable ASCII as {0,0,row,cell} or {group,plane,row,cell} elements of a
@@ -124,6 +127,7 @@ private:
     QVariant upperBoundCache_;
     QString fieldTypeText_;
     bool isUnknownPlaceholder_ = false;
+    int mayHoldOpenType_ = -1;  // -1 not yet known
     QList<TypeComponent*> componentList_;
     QList<NamedNumber*> namedNumberList_;
 };
