@@ -355,9 +355,15 @@ QString EncodingPart::detailsText(int flags, int firstByte, int width) const {
 
 Asn1Encoding::Asn1Encoding(RuntimeSession* session, int rule, const VyrBuf& buffer, ValueNode* node,
                            VyrPositionRecord* positions, int offset)
-    : session_(session), positions_(positions), encodingRule_(rule), offset_(offset) {
-    if (buffer.value != nullptr && buffer.length > 0)
-        bytes_ = QByteArray(reinterpret_cast<const char*>(buffer.value), buffer.length);
+    : Asn1Encoding(session, rule,
+                   buffer.value != nullptr && buffer.length > 0
+                       ? QByteArray(reinterpret_cast<const char*>(buffer.value), buffer.length)
+                       : QByteArray(),
+                   node, positions, offset) {}
+
+Asn1Encoding::Asn1Encoding(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node,
+                           VyrPositionRecord* positions, int offset)
+    : session_(session), positions_(positions), encodingRule_(rule), offset_(offset), bytes_(bytes) {
     VyrGlobal* world = worldOf(session_);
     if (node != nullptr && node->type() != nullptr && world != nullptr)
         pduNumber_ = vyrIaGetPduNumber(world, node->type()->handle());
@@ -387,9 +393,65 @@ void Asn1Encoding::addAnnotation(FieldAnnotation* annotation) {
         annotations_.insert(shortPath, annotation);
 }
 
+void Asn1Encoding::deferPositions() {
+    if (positions_ == nullptr && !bytes_.isEmpty())
+        positionsPending_ = true;
+}
+
+VyrPositionRecord* Asn1Encoding::positions() {
+    ensurePositions();
+    return positions_;
+}
+
+// The tree is made by decoding the record's own bytes once more, for their positions alone,
+// with the settings that decoded the message except that no constraint is checked (a message
+// kept with its violations has its positions too) and nothing is traced. The elements of a
+// SET OF or SEQUENCE OF after the first `ElementRecordLimit` get no records of their own: a
+// list of millions of elements costs the records of the rows a reader can reach in practice,
+// not one per element. A decode that fails leaves the record without positions, as a record
+// made without them.
+void Asn1Encoding::ensurePositions() {
+    if (!positionsPending_)
+        return;
+    positionsPending_ = false;
+    VyrGlobal* world = worldOf(session_);
+    if (world == nullptr || pduNumber_ <= 0 || bytes_.isEmpty())
+        return;
+    const uint32_t reportFlags = vyrGetReportFlags(world);
+    const uint32_t decodingFlags = vyrGetDecodingFlags(world);
+    const int32_t rules = vyrGetEncodingRules(world);
+    vyrSetReportFlags(world, 0);
+    vyrSetDecodingFlags(world, decodingFlags | CONSTRAIN);
+    vyrSetEncodingRules(world, EncodingRules::runtimeId(encodingRule_));
+    VyrPositionContext limited{};
+    limited.elementRecords = ElementRecordLimit;
+    VyrInnerGlobal* inner = world->inner;
+    VyrPositionContext* published = inner != nullptr ? inner->positionContext : nullptr;
+    if (inner != nullptr && published == nullptr)
+        inner->positionContext = &limited;
+    int32_t pdu = pduNumber_;
+    VyrBuf input{int32_t(bytes_.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes_.constData()))};
+    VyrPositionRecord* tree = nullptr;
+    const int32_t code = vyrDecodeWithPositions(world, &pdu, &input, nullptr, &tree);
+    if (inner != nullptr)
+        inner->positionContext = published;
+    vyrSetEncodingRules(world, rules);
+    vyrSetDecodingFlags(world, decodingFlags);
+    vyrSetReportFlags(world, reportFlags);
+    if (code != 0 || pdu != pduNumber_) {
+        if (tree != nullptr)
+            vyrFreePositionTree(world, tree);
+        return;
+    }
+    positions_ = tree;
+    if (FieldAnnotation* root = annotations_.value(QString::number(pduNumber_), nullptr))
+        root->place(positions_, 0, 0, 0, 0);
+}
+
 FieldAnnotation* Asn1Encoding::annotationFor(ValueNode* node) {
     if (node == nullptr)
         return nullptr;
+    ensurePositions();
     QStringList elements;
     if (!(node->hasEncoding() && pduNumber_ <= 0))
         node->pathElements(elements, 3);
@@ -410,6 +472,9 @@ FieldAnnotation* Asn1Encoding::annotationFor(ValueNode* node) {
         const int code = vyrPositionFindByPath(world, path.constData(), positions_, &found, &byte, &bit);
         if (found == nullptr)
             return nullptr;
+        // An element after the list's recorded ones has no record, and no place to show.
+        if (code == 1 && found->omitted > 0)
+            return nullptr;
         if (code == 0) {
             made = new FieldAnnotation(this, found, key, node, 0, 0, 0, 0);
         } else if (code == 1) {
@@ -429,6 +494,7 @@ FieldAnnotation* Asn1Encoding::annotationFor(ValueNode* node) {
 }
 
 FieldAnnotation* Asn1Encoding::annotationAt(int byte, int bit) {
+    ensurePositions();
     VyrGlobal* world = worldOf(session_);
     if (world == nullptr || positions_ == nullptr || byte < 0 || bit < 0 || bit > 7)
         return nullptr;
@@ -510,7 +576,7 @@ ValueNode* Asn1Encoding::rootNode() const {
 }
 
 void Asn1Encoding::appendBytes(const QByteArray& bytes) {
-    if (positions_ != nullptr)
+    if (positions_ != nullptr || positionsPending_)
         return;
     bytes_.append(bytes);
     if (FieldAnnotation* root = annotations_.value(QString::number(pduNumber_), nullptr))
@@ -551,7 +617,17 @@ QString Asn1Encoding::perDetailsText() const {
 
 FieldAnnotation::FieldAnnotation(Asn1Encoding* record, VyrPositionRecord* positionRecord, const QString& key,
                                  ValueNode* node, int startByte, int startBit, int endByte, int endBit)
-    : record_(record), positionRecord_(positionRecord), node_(node), key_(key) {
+    : record_(record), node_(node), key_(key) {
+    place(positionRecord, startByte, startBit, endByte, endBit);
+}
+
+void FieldAnnotation::place(VyrPositionRecord* positionRecord, int startByte, int startBit, int endByte, int endBit) {
+    positionRecord_ = positionRecord;
+    parentAnnotation_ = nullptr;
+    parentLooked_ = false;
+    flags_ = 0;
+    text_.clear();
+    rootPart_ = EncodingPart();
     if (positionRecord_ != nullptr) {
         const uint32_t bits = positionRecord_->flags;
         if ((bits & PositionInPieces) != 0)

@@ -64,6 +64,9 @@ public:
     // annotation. The position tree is taken over.
     Asn1Encoding(RuntimeSession* session, int rule, const VyrBuf& buffer, ValueNode* node,
                  VyrPositionRecord* positions, int offset);
+    // The same over bytes shared with the caller (no copy is made).
+    Asn1Encoding(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node,
+                 VyrPositionRecord* positions, int offset);
     ~Asn1Encoding();
     Asn1Encoding(const Asn1Encoding&) = delete;
     Asn1Encoding& operator=(const Asn1Encoding&) = delete;
@@ -77,17 +80,29 @@ public:
     // The whole message as a TLV listing (BER family) or a PER field listing; empty otherwise.
     QString perDetailsText() const;
 
+    // A record of a decoded message made without positions gets its position tree when a field
+    // is first looked up (or `positions` is asked): a file of many messages keeps the trees of
+    // the messages that are shown only.
+    void deferPositions();
+    // The position tree; made first when it was deferred. Null when there is none.
+    VyrPositionRecord* positions();
+
     RuntimeSession* session() const { return session_; }
-    VyrPositionRecord* positions() const { return positions_; }
     int encodingRule() const { return encodingRule_; }
     int pduNumber() const { return pduNumber_; }
     int offset() const { return offset_; }
     const QByteArray& bytes() const { return bytes_; }
     const QHash<QString, FieldAnnotation*>& annotations() const { return annotations_; }
 
+    // The most elements of one SET OF or SEQUENCE OF whose fields a deferred tree records.
+    static constexpr uint32_t ElementRecordLimit = 100000;
+
 private:
+    void ensurePositions();
+
     RuntimeSession* session_;
     VyrPositionRecord* positions_;
+    bool positionsPending_ = false;
     int encodingRule_;
     int pduNumber_ = 0;
     int offset_;
@@ -132,6 +147,10 @@ public:
     const EncodingPart& rootPart() const { return rootPart_; }
 
 private:
+    friend class Asn1Encoding;
+    // Places the annotation over the position record (none: the whole message) with its
+    // stretch, or all zeros to take the record's own; the parts are made again.
+    void place(VyrPositionRecord* positionRecord, int startByte, int startBit, int endByte, int endBit);
     void buildParts();
     void collectUnknownExtensions();
 

@@ -115,6 +115,9 @@ public:
     QString errorText;
     int lastCode = 0;
     bool withPositions = false;
+    // With withPositions: a decode leaves a record whose position tree is made when it is first
+    // needed (`Asn1Encoding::deferPositions`) instead of building it with the value.
+    bool deferPositions = false;
     bool positionsOnly = false;
     int lastRule = 0;
     int pendingLength = 0;
@@ -134,6 +137,7 @@ private:
     void replaceRecord(Asn1Encoding* record);
 
     CoderState state = Idle;
+    QByteArray inputBuffer;  // InputBuffer: the bytes (shared with the caller's array)
     uintptr_t input = 0; // InputBuffer: the bytes' address; InputFile/OutputFile: the file's handle
     QByteArray fileName;
     FILE* file = nullptr;
