@@ -169,13 +169,21 @@ QString EncodingPart::bits(int flags) const {
                      kind == 0 ? QLatin1Char('9') : QLatin1Char('x'));
 }
 
-QString EncodingPart::hexText() const {
+QString EncodingPart::hexText(int limit, bool* cut) const {
+    if (cut != nullptr)
+        *cut = false;
     if (owner == nullptr || bitLength() == 0 || owner->record()->bytes().isEmpty())
         return QString();
     const QByteArray& bytes = owner->record()->bytes();
     if (isXmlRule(rule())) {
         const int end = endByte + (endBit != 0 ? 1 : 0);
-        return QString::fromUtf8(bytes.mid(startByte, end - startByte));
+        int length = end - startByte;
+        if (limit > 0 && length > limit) {
+            length = limit;
+            if (cut != nullptr)
+                *cut = true;
+        }
+        return QString::fromUtf8(bytes.mid(startByte, length));
     }
     const bool withinOneByte = startByte == endByte || (endByte == startByte + 1 && endBit == 0);
     if (withinOneByte && (startBit != 0 || endBit != 0))
@@ -188,6 +196,11 @@ QString EncodingPart::hexText() const {
         ++byte;
     }
     for (; byte < endByte && byte < bytes.size(); ++byte) {
+        if (limit > 0 && text.size() >= limit) {
+            if (cut != nullptr)
+                *cut = true;
+            return text;
+        }
         if (!text.isEmpty() && byte % 2 == 0)
             text += QLatin1Char(' ');
         const int octet = quint8(bytes[byte]);
@@ -877,16 +890,32 @@ void FieldAnnotation::encodedLength(int* bytes, int* bits) const {
         *bits = length % 8;
 }
 
-QString FieldAnnotation::hexText() const {
+QString FieldAnnotation::hexText(int limit, bool* cut) const {
+    if (cut != nullptr)
+        *cut = false;
     if ((flags_ & Absent) != 0)
         return QString();
     if ((flags_ & InPieces) != 0 && !rootPart_.children.isEmpty()) {
-        QStringList pieces;
-        for (const EncodingPart& piece : rootPart_.children)
-            pieces.append(piece.hexText());
-        return pieces.join(QStringLiteral(" ... "));
+        QString text;
+        for (const EncodingPart& piece : rootPart_.children) {
+            if (limit > 0 && text.size() >= limit) {
+                if (cut != nullptr)
+                    *cut = true;
+                break;
+            }
+            bool pieceCut = false;
+            if (&piece != &rootPart_.children.first())
+                text += QStringLiteral(" ... ");
+            text += piece.hexText(limit > 0 ? qMax(limit - text.size(), 1) : -1, &pieceCut);
+            if (pieceCut) {
+                if (cut != nullptr)
+                    *cut = true;
+                break;
+            }
+        }
+        return text;
     }
-    return rootPart_.hexText();
+    return rootPart_.hexText(limit, cut);
 }
 
 int FieldAnnotation::ruleFamily() const {

@@ -33,7 +33,9 @@ public:
     // The explicit rule of the part, else the rule family its kind implies (-1: the record's).
     int rule() const;
     QString bits(int flags) const;
-    QString hexText() const;
+    // The part's octets in hexadecimal (XML text for the XML rules); with a limit, about that
+    // many characters at most, *cut telling whether more would have followed.
+    QString hexText(int limit = -1, bool* cut = nullptr) const;
     QString tagText() const;
     // The BER length at the part's start: -1 indefinite, -2 no length readable there.
     int lengthValue() const;
@@ -132,7 +134,9 @@ public:
     FieldAnnotation& operator=(const FieldAnnotation&) = delete;
 
     void encodedLength(int* bytes, int* bits) const;
-    QString hexText() const;
+    // The field's octets as the parts' texts (joined by " ... " for a field in pieces); with a
+    // limit, about that many characters at most, *cut telling whether more would have followed.
+    QString hexText(int limit = -1, bool* cut = nullptr) const;
     int ruleFamily() const;
     FieldAnnotation* parentAnnotation();
     // The names of the bits of a preamble part of kind 4, 5 or 13.

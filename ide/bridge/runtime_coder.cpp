@@ -584,7 +584,16 @@ int RuntimeCoder::decodeRaw(VyrBuf* in, void** value, VyrPositionRecord** positi
         }
         if (code == 0 && value != nullptr && *value != nullptr) VyrPrintPDU(context, pdu, *value);
     } else if (withPositions && positions != nullptr && !deferPositions) {
+        // At most elementRecordLimit elements of each list get records of their own.
+        VyrPositionContext limited{};
+        limited.elementRecords = elementRecordLimit;
+        VyrInnerGlobal* inner = elementRecordLimit != 0 ? context->inner : nullptr;
+        VyrPositionContext* published = inner != nullptr ? inner->positionContext : nullptr;
+        if (inner != nullptr && published == nullptr)
+            inner->positionContext = &limited;
         code = vyrDecodeWithPositions(context, &pdu, in, positionsOnly ? nullptr : value, positions);
+        if (inner != nullptr)
+            inner->positionContext = published;
     } else {
         code = vyrDecode(context, &pdu, in, value);
     }

@@ -118,6 +118,9 @@ public:
     // With withPositions: a decode leaves a record whose position tree is made when it is first
     // needed (`Asn1Encoding::deferPositions`) instead of building it with the value.
     bool deferPositions = false;
+    // The most elements of one SET OF or SEQUENCE OF that a position tree gives records of
+    // their own; 0 for all.
+    uint32_t elementRecordLimit = 0;
     bool positionsOnly = false;
     int lastRule = 0;
     int pendingLength = 0;

@@ -57,7 +57,17 @@ public:
     const QMap<const void*, ValueNode*>& fieldNodes() const { return fieldNodes_; }
 
     // ---- The value tree ----
+    // The child nodes, all of them built.
     const PtrList<ValueNode>& children();
+    // The number of child values; the elements of a SET OF or SEQUENCE OF are counted without
+    // building their nodes.
+    int childCount();
+    // The child at `i` (null for an absent component or out of range). The elements of a list
+    // get their nodes up to `i` only, in order, so that the rows shown of a long list cost
+    // the nodes of those rows.
+    ValueNode* childAt(int i);
+    // Some child value is there (a list has elements), found without building element nodes.
+    bool hasChildValues();
     void insertChildNode(TypeComponent* component, int index, uintptr_t* cursor);
     ValueNode* createChild(int index);
     void createEmptyValue();
@@ -125,6 +135,11 @@ public:
     // The value column's short text of open-type, contents-constrained, bit-string,
     // octet-string and REAL values; empty for the other kinds.
     QString displayText();
+    // The first `limit` characters of the value's display text (the run-time's short form:
+    // bare digits of bits and octets, quoted characters) and in *length the whole text's
+    // length, made without the rest: for a bit string, octet string or character string only,
+    // null for the other kinds and when there is no value.
+    QString displayPrefix(int limit, qint64* length);
     // The value notations of the nodes that depend on this one, depth first.
     void dependentNotations(QStringList& notations);
     // A braced list of quoted strings and {0, 0, row, cell} elements folded into one quoted
@@ -192,6 +207,12 @@ public:
 
 private:
     bool typeIsContentsHolder() const;
+    bool isListValue() const;
+    // Builds the nodes of the list's elements up to `count` (of `total`); the cursor remembers
+    // where the next one starts.
+    void extendList(int count, int total);
+    // Builds the nodes of the elements not built yet.
+    void completeList();
     // Clears the node and stores a value made for it whole (a new or copied one).
     void replaceValue(void* fresh);
     void linkChild();
@@ -216,6 +237,14 @@ private:
     QString valueReferenceName_;
     QString encodingMessage_;
     PtrList<ValueNode> children_;
+    // A list whose first elements only have nodes: the run-time cursor after the last of them
+    // (valid while the list value is `listCursorValue_`), and the element count read for
+    // `listLengthValue_` (-1 when not read).
+    bool partialList_ = false;
+    uintptr_t listCursor_ = 0;
+    void* listCursorValue_ = nullptr;
+    int listLength_ = -1;
+    void* listLengthValue_ = nullptr;
     QByteArray encoding_;
     PtrList<ValueNode> referencedNodes_;
     PtrList<ValueNode> dependentNodes_;

@@ -82,7 +82,7 @@ bool ValueNode::checkPduConstraints(QString& message, int element, bool wantMess
     bool longList = false;
     for (ValueNode* up = parent_; up != nullptr; up = up->parent_) {
         top = up;
-        if (up->children().size() > LongListLimit)
+        if (up->childCount() > LongListLimit)
             longList = true;
     }
     if (longList) {

@@ -208,11 +208,12 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
     RuntimeCoder coder(session);
     coder.setEncodingRule(rule_);
     coder.pduType = type;
-    // Each record makes its position tree when its fields are first shown: the loop itself
+    // The first message, which the editor shows at once, gets its position tree with its
+    // value; every later record makes its tree when its fields are first shown. The loop
     // costs what the decoder costs, and a file of many messages keeps the trees of the
     // messages looked at only.
     coder.withPositions = rule_ != RuleCsv && rule_ != RuleValueNotation;
-    coder.deferPositions = true;
+    coder.elementRecordLimit = Asn1Encoding::ElementRecordLimit;
     coder.setInputBuffer(bytes);
     coder.skipInput(options_.offset);
     const unsigned limit = unsigned(options_.numberOfRecordToDecode);
@@ -341,6 +342,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
             break;
         }
         const unsigned at = coder.position;
+        coder.deferPositions = !values.isEmpty();
         ValueNode* node = nullptr;
         int code = 0;
         QByteArray message;

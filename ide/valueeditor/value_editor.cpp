@@ -642,9 +642,14 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
         return rows;
     TypeNode* parentType = value->type();
     const QList<TypeComponent*>& components = parentType->components();
-    const PtrList<ValueNode>& children = value->children();
-    for (int i = 0; i < children.size(); ++i) {
-        ValueNode* child = children.at(i);
+    // A list's rows come a batch at a time after those the row has: its elements' value nodes
+    // are built for the rows made, not for the whole list.
+    const bool list = parentType->isList();
+    const PtrList<ValueNode>* all = list ? nullptr : &value->children();
+    const int begin = list ? qMax(parent->childCount(), 0) : 0;
+    const int end = list ? qMin(value->childCount(), begin + ListRowBatch) : all->size();
+    for (int i = begin; i < end; ++i) {
+        ValueNode* child = list ? value->childAt(i) : all->at(i);
         const int c = child != nullptr && child->index() >= 0 ? child->index() : i;
         TypeComponent* component = c < components.size() ? components.at(c) : nullptr;
         if (parentType->isList())
@@ -1129,7 +1134,7 @@ void ValueEditor::onAddComponent() {
     else if (node->typeNode() != nullptr && node->typeNode()->isList()) {
         // The elements of the value, not the rows built so far (none while the row is closed).
         ValueNode* value = node->valueNode() != nullptr ? node->valueNode() : node->defaultValueNode();
-        const int elements = value != nullptr ? value->children().size() : node->childCount();
+        const int elements = value != nullptr ? value->childCount() : node->childCount();
         pushCommand(new C(model_, node->text(0), path, C::SetChildCountCommand, node->valueNotation(),
                           QString::number(elements + 1)),
                     tr("Add New Component"));

@@ -98,6 +98,10 @@ public:
     QString pduErrorText(int pdu) const { return pduErrors_.value(pdu); }
 
     // ---- rows ----
+    // The most rows of a SET OF or SEQUENCE OF that one fetch makes.
+    static constexpr int ListRowBatch = 1000;
+    // The child rows of a row, which the caller takes over: every row of the root and of a
+    // component or alternative; of a list, the next `ListRowBatch` rows after those the row has.
     QList<Node*> createChildNodes(Node* parent);
     Node* createPduNode(int position);
     static QString nodeName(TypeNode* type, int index, TypeComponent* component, TypeNode* parentType, bool isPdu,

@@ -117,8 +117,10 @@ void ValueEditor::collectUnknownExtensions(int pduRow, ValueNode* value) {
     // child's own index, else by its position. Contents of open types and contained values
     // are left alone: reading them would build values they do not hold.
     std::function<void(ValueNode*, TypeNode*, int)> visit = [&](ValueNode* parent, TypeNode* type, int depth) {
+        // A type that cannot hold one is not walked: a long list of such elements builds no
+        // value nodes here.
         if (parent == nullptr || type == nullptr || !type->isConstructed() || depth > MaxDepth ||
-            parent->value() == nullptr)
+            parent->value() == nullptr || !type->mayHoldUnknownExtension())
             return;
         const QList<TypeComponent*>& components = type->components();
         const PtrList<ValueNode>& children = parent->children();
