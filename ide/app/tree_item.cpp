@@ -1,6 +1,7 @@
 #include "ide/app/tree_item.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QHash>
 #include <QMetaType>
@@ -197,14 +198,30 @@ void GroupTreeItem::commitRemoves(int, QList<TreeItem*>& removed, TreeItem*& cur
     }
 }
 
+// Each child's kind and text are read once, the text folded to one case character by
+// character (as a comparison without regard to case folds it), not at every comparison: a
+// folder of a million files sorts in n log n plain comparisons of texts.
 void GroupTreeItem::sortChildren() {
-    auto isGroup = [](const TreeItem* item) { return dynamic_cast<const GroupTreeItem*>(item) != nullptr; };
-    std::stable_sort(children_.begin(), children_.end(), [&](const TreeItem* a, const TreeItem* b) {
-        const bool groupA = isGroup(a), groupB = isGroup(b);
-        if (groupA != groupB)
-            return groupA;
-        return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
+    struct Key {
+        bool group;
+        QString text;
+        TreeItem* item;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(children_.size()));
+    for (TreeItem* child : qAsConst(children_)) {
+        QString text = child->text(0);
+        for (QChar& c : text)
+            c = c.toCaseFolded();
+        keys.push_back({dynamic_cast<const GroupTreeItem*>(child) != nullptr, text, child});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.group != b.group)
+            return a.group;
+        return a.text < b.text;
     });
+    for (int i = 0; i < children_.size(); ++i)
+        children_[i] = keys[size_t(i)].item;
     renumber(0);
 }
 
