@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,6 +56,9 @@ struct Environment {
         PromptService::setScripted(true);
         application = std::make_unique<QuilletApplication>(argc, argv);
         window = std::make_unique<QuietWindow>();
+        // The font database is set up at the first font a process asks for (a second, once):
+        // the program has done so before it opens anything, and so do the benchmarks.
+        QFont().family();
     }
     QString path(const QString& name) const { return QDir(folder.path()).absoluteFilePath(name); }
 };
