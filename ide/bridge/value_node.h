@@ -68,6 +68,8 @@ public:
     ValueNode* childAt(int i);
     // Some child value is there (a list has elements), found without building element nodes.
     bool hasChildValues();
+    // The child nodes built so far: for a list, those of its first elements.
+    int builtChildCount() const { return children_.size(); }
     void insertChildNode(TypeComponent* component, int index, uintptr_t* cursor);
     ValueNode* createChild(int index);
     void createEmptyValue();
