@@ -1,7 +1,8 @@
 // One ASN.1 value held by the run-time, as the environment wraps it: the root of a PDU value, a
 // component or element inside it, or the contents of an open type or CONTAINING value (a root
 // of its own that keeps its parent). Only a node without a parent owns and frees its run-time
-// value; a child's value lies inside its parent's. The tree is built lazily by `children`;
+// value; a child's value lies inside its parent's. The tree is built lazily by `children` (and
+// the element nodes of a list up to the one asked for by `childAt`);
 // every run-time call uses the context that the node's session gives the calling thread, and
 // a non-zero value-API code is thrown as an `Exception`.
 #pragma once

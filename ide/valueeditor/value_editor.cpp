@@ -634,8 +634,9 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
             rows.append(createPduNode(p));
         return rows;
     }
-    // The stash of a PDU is filled when its rows are first built: the rows below consult it.
-    if (parent->isPduNode())
+    // The stash of a PDU is filled when its rows are first built (not again for the later
+    // batches of a list): the rows below consult it.
+    if (parent->isPduNode() && parent->childCount() <= 0)
         collectUnknownExtensions(parent->pduIndex(), pduValues_.value(parent->pduIndex()));
     ValueNode* value = parent->valueNode() != nullptr ? parent->valueNode() : parent->defaultValueNode();
     if (value == nullptr || parent->isUnknownExtension || value->type() == nullptr)
