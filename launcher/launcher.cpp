@@ -3,6 +3,9 @@
 #include "platform/process_start.h"
 #include "platform/registry_store.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <vector>
 
 const char kLaunchErrorText[] = "Unable to launch application.";
@@ -52,11 +55,13 @@ const ToolChain kToolChains[] = {
 // reading a value of a key that failed to open answers "not found".
 class RegistryKey {
 public:
-    RegistryKey(const std::string& store, const std::string& path) : store_(store), path_(kMachine + path) {
-        if (path.size() + 1 > kKeyBufferSize)
+    RegistryKey(const std::vector<std::string>& stores, const std::string& path) : path_(kMachine + path) {
+        if (path.size() + 1 > kKeyBufferSize) {
             openResult_ = kRegistryNameTooLong;
-        else if (!registry_key_exists_from(store_, path_))
-            openResult_ = kRegistryNotFound;
+            return;
+        }
+        store_ = registry_store_holding(stores, path_);
+        if (store_.empty()) openResult_ = kRegistryNotFound;
     }
     int openResult() const { return openResult_; }
     // Reads `name` into a buffer of `room` bytes (terminating NUL included).
@@ -80,9 +85,55 @@ int launchError() {
     return 1;
 }
 
+bool sameAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The entry of `folder` whose name equals `name` without regard to letter case, the first in
+// the folder's own order; empty when there is none.
+std::string entryOfAnyCase(const std::string& folder, const std::string& name) {
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) return std::string();
+    std::string found;
+    while (const dirent* entry = readdir(listing)) {
+        if (sameAsciiCase(entry->d_name, name)) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(listing);
+    return found;
+}
+
 }  // namespace
 
-int run_launcher(const std::string& command_line, const std::string& store) {
+std::string installed_path(const std::string& folder, const std::string& relative) {
+    std::string path = folder;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        std::string name = relative.substr(start, end - start);
+        start = end + 1;
+        if (name.empty()) continue;
+        struct stat info;
+        if (stat((path + "/" + name).c_str(), &info) != 0) {
+            const std::string spelled = entryOfAnyCase(path, name);
+            if (!spelled.empty()) name = spelled;
+        }
+        path += "/" + name;
+    }
+    return path;
+}
+
+int run_launcher(const std::string& command_line, const std::vector<std::string>& stores) {
     std::string line = command_line;
 
     // The command word: the line begins with it (at most one matches).
@@ -118,14 +169,14 @@ int run_launcher(const std::string& command_line, const std::string& store) {
     int openResult = 0;
     int readResult = 0;
     {
-        RegistryKey environment(store, kQuilletKey);
+        RegistryKey environment(stores, kQuilletKey);
         openResult = environment.openResult();
         if (word->samplesFolder) {
             readResult = environment.read("Samples", room, &folder);
             if (readResult != 0) {
                 std::string key = toolChain != nullptr ? toolChain->key : kQuilletKey;
                 if (!subKey.empty()) key += "\\" + subKey;
-                RegistryKey chain(store, key);
+                RegistryKey chain(stores, key);
                 openResult = chain.openResult();
                 readResult = chain.read("Samplesm", room, &folder);
             }
@@ -145,7 +196,7 @@ int run_launcher(const std::string& command_line, const std::string& store) {
     std::string program;
     std::vector<std::string> arguments;
     std::string workingFolder;
-    const std::string target = folder + word->target;
+    const std::string target = installed_path(folder, word->target);
     if (word->opener == Opener::none) {
         program = target;
         if (std::string(word->word) == "quillethelp") {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The Windows result codes that the launcher adds up into its exit code after a registry
 // failure.
@@ -18,5 +19,12 @@ extern const char kLaunchErrorText[];
 extern const char kRegistryErrorText[];
 
 // Runs the launcher over `command_line` (its arguments joined by single blanks) with the
-// registry store file `store`; shows its error boxes; returns the exit code.
-int run_launcher(const std::string& command_line, const std::string& store);
+// registry store files `stores` (each key read from the first that holds it); shows its error
+// boxes; returns the exit code.
+int run_launcher(const std::string& command_line, const std::vector<std::string>& stores);
+
+// The path of `relative` ('/' separated) below `folder` as the disk spells it: a name that is
+// not there as written is matched without regard to ASCII letter case, as the installation's
+// own file system matches it ("asn1standards" finds the folder "Asn1Standards"). Names that
+// match nothing are kept as written.
+std::string installed_path(const std::string& folder, const std::string& relative);

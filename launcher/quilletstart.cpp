@@ -1,5 +1,5 @@
 // quilletstart: starts the environment, its help viewer, a document or a samples folder of the
-// installation that the registry store names.
+// installation that the registry stores name.
 #include "launcher/launcher.h"
 
 #include "platform/registry_store.h"
@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
         if (i > 1) line += ' ';
         line += argv[i];
     }
-    return run_launcher(line, registry_store_path());
+    return run_launcher(line, registry_store_files());
 }

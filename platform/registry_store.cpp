@@ -1,5 +1,7 @@
 #include "platform/registry_store.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -40,8 +42,38 @@ std::string registry_store_path() {
     return folder + "/Vyr Harvelt/registry.ini";
 }
 
+std::string installation_registry_store_path() {
+    // The program's own path, as the system knows it (not argv[0], which the caller chooses).
+    std::string program(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", &program[0], program.size());
+    if (length <= 0 || size_t(length) >= program.size()) return std::string();
+    program.resize(size_t(length));
+    const size_t programSlash = program.rfind('/');
+    if (programSlash == std::string::npos || programSlash == 0) return std::string();
+    const std::string folder = program.substr(0, programSlash);
+    const size_t folderSlash = folder.rfind('/');
+    if (folderSlash == std::string::npos) return std::string();
+    return folder.substr(0, folderSlash) + "/registry.ini";
+}
+
+std::vector<std::string> registry_store_files() {
+    const char* named = std::getenv("VYR_REGISTRY_FILE");
+    if (named != nullptr && *named != '\0') return {named};
+    std::vector<std::string> files{registry_store_path()};
+    const std::string installation = installation_registry_store_path();
+    if (!installation.empty()) files.push_back(installation);
+    return files;
+}
+
+std::string registry_store_holding(const std::vector<std::string>& files, const std::string& key) {
+    for (const std::string& file : files)
+        if (registry_key_exists_from(file, key)) return file;
+    return std::string();
+}
+
 bool registry_read_string(const std::string& key, const std::string& value_name, std::string* value) {
-    return registry_read_string_from(registry_store_path(), key, value_name, value);
+    const std::string file = registry_store_holding(registry_store_files(), key);
+    return !file.empty() && registry_read_string_from(file, key, value_name, value);
 }
 
 bool registry_read_string_from(const std::string& file, const std::string& key, const std::string& value_name,
@@ -70,7 +102,7 @@ bool registry_read_string_from(const std::string& file, const std::string& key, 
 }
 
 bool registry_key_exists(const std::string& key) {
-    return registry_key_exists_from(registry_store_path(), key);
+    return !registry_store_holding(registry_store_files(), key).empty();
 }
 
 bool registry_key_exists_from(const std::string& file, const std::string& key) {
@@ -89,7 +121,8 @@ bool registry_key_exists_from(const std::string& file, const std::string& key) {
 }
 
 std::vector<std::string> registry_sub_keys(const std::string& key) {
-    return registry_sub_keys_from(registry_store_path(), key);
+    const std::string file = registry_store_holding(registry_store_files(), key);
+    return file.empty() ? std::vector<std::string>() : registry_sub_keys_from(file, key);
 }
 
 std::vector<std::string> registry_sub_keys_from(const std::string& file, const std::string& key) {

@@ -467,7 +467,10 @@ void clean_assignments(phase_run& run) {
             *link = cell->next; // an unused class
             continue;
         }
-        if (!keep && value_set) {
+        // An object set that no table constraint reaches, directly or through the sets and
+        // objects that one reaches, is reported also when another set needs it (a set
+        // included only in sets that nothing references is kept with them).
+        if (value_set && (!keep || is_object_set_type(type))) {
             if ((type->codegen_flags & CODEGEN_NODE_SET_REFERENCED) == 0)
                 report_warning(0, type->line, msg::C0381I, atom_text(cell->name));
             keep = true;

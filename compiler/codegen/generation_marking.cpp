@@ -217,7 +217,10 @@ void mark_for_generation(type_node* t, bool inherit, bool forced, int32_t level)
         bool unmarked = state == GENERATION_UNMARKED;
         bool weaker = state >= GENERATION_CONTAINED && state > level;
         if (!unmarked && !weaker) return;
-    } else if (state != GENERATION_UNMARKED && state <= level && t->generation_forced != 0) {
+    } else if (state != GENERATION_UNMARKED && state <= level) {
+        // A forced walk leaves a node marked at least as strongly alone, forced or not: the
+        // walk for a value that only a constraint needs (level 6) must not weaken the mark
+        // that a PDU gave the type, or the type would be dropped with its parts.
         return;
     }
 
@@ -290,10 +293,17 @@ void mark_constraint(constraint_node* c, bool inherit, bool forced, int32_t leve
         for (named_constraint* item = c->operand[0].named; item != nullptr; item = item->next)
             mark_constraint_list(item->constraint, inherit, forced, level);
         break;
-    case CONSTRAINT_TABLE:
+    case CONSTRAINT_TABLE: {
         flag_referenced_set(table_type_of(c));
         if (!compat_flag_on(compat::nouserconstraintpdus)) mark_constraint(c->operand[0].element, inherit, forced, level);
+        // The class of the objects is needed whatever becomes of their types: the code of
+        // the constraint names the class's object sets, also when nothing else names the
+        // class (an object set written as the actual parameter of a parameterized type).
+        type_node* field_type = table_field_type(c);
+        if (field_type != nullptr && field_type->form == FORM_CLASS_FIELD_TYPE)
+            mark_for_generation(field_type->payload[0].type, inherit, forced, level);
         break;
+    }
     case CONSTRAINT_CONTENTS:
         if (c->operand[0].type != nullptr) mark_for_generation(c->operand[0].type, inherit, forced, level);
         break;

@@ -21,6 +21,7 @@ struct PromptState {
     bool scriptRead = false;
     QStringList answers;
     QList<PromptRecord> asked;
+    std::function<void(const PromptRecord&)> seen;
 };
 
 PromptState& state() {
@@ -62,14 +63,20 @@ void readScriptOnce(PromptState& s) {
 // answer (a null string when none is left). Outside it returns false in *scripted.
 QString scriptedAnswer(const PromptRecord& record, bool* scripted) {
     PromptState& s = state();
-    QMutexLocker lock(&s.mutex);
-    readScriptOnce(s);
-    *scripted = s.scripted;
-    if (!s.scripted) return QString();
-    s.asked << record;
+    std::function<void(const PromptRecord&)> seen;
+    {
+        QMutexLocker lock(&s.mutex);
+        readScriptOnce(s);
+        *scripted = s.scripted;
+        if (!s.scripted) return QString();
+        s.asked << record;
+        seen = s.seen;
+    }
     QString line = QString("prompt %1: %2: %3\n").arg(kindName(record.kind), record.title, record.text);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+    if (seen) seen(record);
+    QMutexLocker lock(&s.mutex);
     return s.answers.isEmpty() ? QString() : s.answers.takeFirst();
 }
 
@@ -362,9 +369,16 @@ QList<PromptRecord> PromptService::asked() {
     return s.asked;
 }
 
+void PromptService::onAsked(const std::function<void(const PromptRecord&)>& seen) {
+    PromptState& s = state();
+    QMutexLocker lock(&s.mutex);
+    s.seen = seen;
+}
+
 void PromptService::clear() {
     PromptState& s = state();
     QMutexLocker lock(&s.mutex);
     s.answers.clear();
     s.asked.clear();
+    s.seen = nullptr;
 }

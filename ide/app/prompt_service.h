@@ -4,6 +4,8 @@
 // named by QUILLET_PROMPT_SCRIPT (one answer per line) and writes each prompt to standard error.
 #pragma once
 
+#include <functional>
+
 #include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
@@ -92,6 +94,9 @@ public:
     static void setScripted(bool scripted);
     static bool isScripted();
     static void queueAnswer(const QString& answer);
+    // Runs `seen` with each prompt as it is asked in scripted mode, before the answer is given:
+    // a test looks at the program's state while the question stands. Cleared by `clear`.
+    static void onAsked(const std::function<void(const PromptRecord&)>& seen);
     static QList<PromptRecord> asked();
     static void clear();
 };

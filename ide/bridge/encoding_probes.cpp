@@ -32,6 +32,7 @@ QByteArray emptyValueNotation(RuntimeSession* session, const QString& pduName) {
     void* value = nullptr;
     if (vyrIaNewValue(world, type->handle(), &value) != 0 || value == nullptr) return QByteArray();
     QByteArray notation;
+    ReadableNotation readable(world);
     if (char* text = vyrIaValueToNotationText(world, type->handle(), value)) {
         notation = QByteArray(text);
         vyrIaFreeText(world, text);

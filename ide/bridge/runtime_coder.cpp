@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "ide/app/application_settings.h"
 #include "ide/app/exception.h"
@@ -77,6 +78,54 @@ bool isBerFamily(int rule) {
     return rule == RuleBer || rule == RuleDer || rule == RuleCer;
 }
 
+static_assert(uint32_t(RuntimeCoder::DefiniteLengths) == DEFINITE && uint32_t(RuntimeCoder::IndefiniteLengths) == INDEFINITE,
+              "the coder's length forms are the run-time's encoder flags");
+
+bool hasOnlyDefiniteLengths(const QByteArray& bytes) {
+    const auto* octets = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const int size = bytes.size();
+    if (size == 0) return false;
+    // The ends of the constructed encodings being read, the whole input outermost.
+    std::vector<int> ends{size};
+    int at = 0;
+    while (!ends.empty()) {
+        const int end = ends.back();
+        if (at == end) {
+            ends.pop_back();
+            continue;
+        }
+        // Identifier octets: a tag number of 31 or more continues while bit 8 is set.
+        const bool constructed = (octets[at] & 0x20) != 0;
+        if ((octets[at++] & 0x1F) == 0x1F) {
+            do {
+                if (at >= end) return false;
+            } while ((octets[at++] & 0x80) != 0);
+        }
+        if (at >= end) return false;
+        const unsigned char first = octets[at++];
+        if (first == 0x80) return false;
+        int length = first;
+        if ((first & 0x80) != 0) {
+            const int count = first & 0x7F;
+            // More length octets than an int holds cannot fit the input either.
+            if (count > 4) return false;
+            length = 0;
+            for (int i = 0; i < count; ++i) {
+                if (at >= end || length > 0x7FFFFF) return false;
+                length = (length << 8) | octets[at++];
+            }
+        }
+        if (length < 0 || length > end - at) return false;
+        if (constructed) {
+            if (ends.size() > 256) return false;
+            ends.push_back(at + length);
+        } else {
+            at += length;
+        }
+    }
+    return true;
+}
+
 bool isXmlEncodingRule(int rule) {
     return rule == RuleXer || rule == RuleCxer || rule == RuleExer;
 }
@@ -100,7 +149,8 @@ int typePduNumber(const TypeNode* type) {
 RuntimeCoder::RuntimeCoder(RuntimeSession* owner) : session(owner) {}
 
 RuntimeCoder::RuntimeCoder(const RuntimeCoder& other)
-    : session(other.session), pduType(other.pduType), encodingRule(other.encodingRule) {}
+    : session(other.session), pduType(other.pduType), encodingRule(other.encodingRule),
+      lengthForm(other.lengthForm), readableNotation(other.readableNotation) {}
 
 RuntimeCoder::~RuntimeCoder() {
     reset();
@@ -809,6 +859,11 @@ int RuntimeCoder::encodeValue(VyrBuf* out, ValueNode* node) {
     const int pdu = typePduNumber(node->type());
     int code = 0;
     QString ownText;
+    // The coder's length form, for this encode only, where the session leaves the form open.
+    const uint32_t encodingFlags = vyrGetEncodingFlags(context);
+    const bool ownLengthForm = encodingRule == RuleBer && lengthForm != SessionLengthForm &&
+                               (encodingFlags & (DefiniteLengths | IndefiniteLengths)) == 0;
+    if (ownLengthForm) vyrSetEncodingFlags(context, encodingFlags | uint32_t(lengthForm));
     if (encodingRule == RuleCsv) {
         code = pdu > 0 ? vyrIaPduValueToCsv(context, pdu, value, out)
                        : vyrIaValueToCsv(context, node->type() != nullptr ? node->type()->handle() : nullptr,
@@ -842,6 +897,7 @@ int RuntimeCoder::encodeValue(VyrBuf* out, ValueNode* node) {
             errorText = QString::fromLocal8Bit(vyrGetErrorMsg(context));
         lastCode = code;
     }
+    if (ownLengthForm) vyrSetEncodingFlags(context, encodingFlags);
     vyrSetReportFlags(context, rf);
     return code;
 }
@@ -898,6 +954,7 @@ int RuntimeCoder::encodeToText(QString& text, ValueNode* node) {
         }
         QString printed;
         {
+            std::unique_ptr<ReadableNotation> readable(readableNotation ? new ReadableNotation(context) : nullptr);
             PrintCapture capture(context, &printed);
             vyrIaPrintValue(context, node->type()->handle(), node->value());
         }

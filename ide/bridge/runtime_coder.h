@@ -35,6 +35,11 @@ int typePduNumber(const TypeNode* type);
 // Whether the data are framed as CDR records.
 bool hasCdrFraming(const QByteArray& data);
 
+// Whether a BER encoding reads as whole TLVs whose lengths, nested ones included, are all in
+// the definite form. False for an indefinite length anywhere and for bytes that end inside a
+// TLV or nest deeper than 256 levels.
+bool hasOnlyDefiniteLengths(const QByteArray& bytes);
+
 // The CSV options of an encoding file as the coder passes them to the value API.
 struct CsvFileOptions {
     uint32_t csvFlags = 0;
@@ -48,9 +53,12 @@ struct CsvFileOptions {
 class RuntimeCoder {
 public:
     enum CoderState { Idle = 0, InputBuffer = 1, InputFile = 2, OutputFile = 3, OutputBuffer = 4 };
+    // The length form of BER encodings (the run-time's encoder flags of the two forms); the
+    // session's choice, when it names one, wins over the coder's.
+    enum LengthForm { SessionLengthForm = 0, DefiniteLengths = 0x10, IndefiniteLengths = 0x20 };
 
     explicit RuntimeCoder(RuntimeSession* session);
-    // Copies the session, the PDU type and the rule only.
+    // Copies the session, the PDU type, the rule, the length form and the notation form only.
     RuntimeCoder(const RuntimeCoder& other);
     RuntimeCoder& operator=(const RuntimeCoder&) = delete;
     ~RuntimeCoder();
@@ -122,6 +130,12 @@ public:
     // their own; 0 for all.
     uint32_t elementRecordLimit = 0;
     bool positionsOnly = false;
+    // The length form BER encodes use while the session's settings ask for neither form.
+    int lengthForm = SessionLengthForm;
+    // Value notation for a reader (a file, the trace): printed as `ReadableNotation` says, so
+    // that it reads back as the same value. Off, the text keeps the placeholders of unknown
+    // extensions that the value editor's own edits need.
+    bool readableNotation = false;
     int lastRule = 0;
     int pendingLength = 0;
     unsigned remaining = 0;

@@ -14,6 +14,7 @@
 #include "runtime/csv/csv_conversions.h"
 #include "runtime/tlv/tlv_listing.h"
 #include "runtime/values/char_string_conversions.h"
+#include "runtime/values/text_writers.h"
 #include "runtime/values/type_queries.h"
 
 const std::thread::id guiThreadId = std::this_thread::get_id();
@@ -163,6 +164,24 @@ const QString& typeKindName(int code) {
         return filled;
     }();
     return code >= 0 && code < int(names.size()) ? names[size_t(code)] : names[0];
+}
+
+ReadableNotation::ReadableNotation(VyrGlobal* world) : world_(world) {
+    if (world_ == nullptr)
+        return;
+    savedExtended_ = vyrGetExtendedFlags(world_);
+    savedApi_ = vyrIaGetFlags(world_);
+    // The component count of a structure leaves its last placeholder out unless this bit asks
+    // for the paths of every component.
+    vyrSetExtendedFlags(world_, savedExtended_ & ~uint32_t(XF_CHECK_PATHS));
+    vyrIaSetFlags(world_, savedApi_ | IA_REAL_AS_MBE);
+}
+
+ReadableNotation::~ReadableNotation() {
+    if (world_ == nullptr)
+        return;
+    vyrSetExtendedFlags(world_, savedExtended_);
+    vyrIaSetFlags(world_, savedApi_);
 }
 
 NoConstrainGuard::~NoConstrainGuard() {

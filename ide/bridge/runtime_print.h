@@ -1,7 +1,8 @@
 // Run-time services that need no project: printing encodings as TLV text into a string,
 // recognising CDR framing and turning escape sequences into UTF-8 (all on one shared run-time
 // context over the control table built into the run-time, guarded by `printMutex`); capturing
-// what a context prints into a string for one call (`PrintCapture`); switching a project's
+// what a context prints into a string for one call (`PrintCapture`); printing value notation
+// that reads back as the same value (`ReadableNotation`); switching a project's
 // constraint checking off for a scope (`NoConstrainGuard`); and small text helpers of the
 // bridge (type-code names, the decimal text of a big INTEGER, the type named by a value
 // assignment).
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include <cstdint>
 #include <thread>
 
 struct VyrGlobal;
@@ -48,6 +50,25 @@ private:
     PrintFunction savedFunction_ = nullptr;
     QTextStream stream_;
     PrintCapture* outer_;
+};
+
+// While it lives, `world` prints value notation that a reader takes back as the same value:
+// structures without the placeholder components that keep unknown extensions and unknown
+// alternatives (value notation has no form for them, and a reader refuses them), and REAL
+// values in their { mantissa, base, exponent } form, which keeps a binary REAL binary. The
+// environment shows the placeholders and decimal REAL texts in its value tree; what it writes
+// as value notation for files and the trace takes this form.
+class ReadableNotation {
+public:
+    explicit ReadableNotation(VyrGlobal* world);
+    ~ReadableNotation();
+    ReadableNotation(const ReadableNotation&) = delete;
+    ReadableNotation& operator=(const ReadableNotation&) = delete;
+
+private:
+    VyrGlobal* world_;
+    uint32_t savedExtended_ = 0;
+    uint32_t savedApi_ = 0;
 };
 
 // The TLV listing of the encoding with the TLV print flags (0x68 for message annotations,

@@ -17,6 +17,7 @@
 #include "runtime/api/value_api.h"
 #include "runtime/core/api_frame.h"
 #include "runtime/core/control_table.h"
+#include "runtime/core/table_access.h"
 #include "runtime/core/world_lifecycle.h"
 #include "runtime/core/world_options.h"
 #include "runtime/values/type_queries.h"
@@ -34,6 +35,16 @@ const VyrValueInitOptions* valueInitOptions() {
 QString textOf(const char* text) { return text != nullptr ? QString::fromLocal8Bit(text) : QString(); }
 
 void sortIgnoringCase(QStringList& names) { std::stable_sort(names.begin(), names.end(), lessThanIgnoringCase); }
+
+// The name of the PDU that the compiler makes of a contents constraint's named contained type:
+// an entry without a usable name in a table that keeps names, whose name word still holds the
+// contained type's name. Empty for any other entry.
+QString containedCopyName(const control_table* table, const ct_type_entry* entry) {
+    if (table == nullptr || entry == nullptr || !(table->flags & CT_NAMES_PRESENT) ||
+        !(entry->type_flags & TF_ANONYMOUS) || entry->name == nullptr)
+        return QString();
+    return textOf(name_prefix_skip(entry->name));
+}
 
 // A number above 0 written in decimal digits only.
 int positiveNumber(const QString& text) {
@@ -86,11 +97,28 @@ int RuntimeSession::load(const void* controlTable, int ruleMask) {
     const int pduCount = int(vyrIaGetPduCount(world));
     const int valueCount = int(vyrIaGetValueRefCount(world));
 
-    QSet<QString> seen;
+    // The type name each PDU is offered under. The compiler makes a PDU of the type that a
+    // contents constraint names (CONTAINING) as an anonymous copy that keeps the type's name; the
+    // copy is offered under that name unless a PDU of the type itself, or an earlier copy, has
+    // it already.
+    QSet<QString> namedTypes;
     for (int pdu = 1; pdu <= pduCount; ++pdu) {
         const QString typeName = textOf(vyrIaGetTypeName(world, vyrIaGetTypeHandle(world, uint32_t(pdu))));
-        if (typeName.isEmpty())
-            continue;
+        if (!typeName.isEmpty())
+            namedTypes.insert(typeName);
+    }
+    QSet<QString> seen;
+    QSet<QString> copies;
+    for (int pdu = 1; pdu <= pduCount; ++pdu) {
+        const ct_type_entry* handle = vyrIaGetTypeHandle(world, uint32_t(pdu));
+        QString typeName = textOf(vyrIaGetTypeName(world, handle));
+        if (typeName.isEmpty()) {
+            typeName = containedCopyName(table, handle);
+            if (typeName.isEmpty() || namedTypes.contains(typeName) || copies.contains(typeName))
+                continue;
+            copies.insert(typeName);
+        }
+        offeredTypeNames_.insert(pdu, typeName);
         if (seen.contains(typeName))
             duplicatePduNames_.insert(typeName);
         seen.insert(typeName);
@@ -99,7 +127,7 @@ int RuntimeSession::load(const void* controlTable, int ruleMask) {
     QSet<QString> allValueNames;
     for (int pdu = 1; pdu <= pduCount; ++pdu) {
         const ct_type_entry* handle = vyrIaGetTypeHandle(world, uint32_t(pdu));
-        const QString typeName = textOf(vyrIaGetTypeName(world, handle));
+        const QString typeName = offeredTypeNames_.value(pdu);
         if (typeName.isEmpty())
             continue;
         const QString name = pduName(pdu, typeName);
@@ -153,6 +181,7 @@ void RuntimeSession::unload() {
     typesByPdu_.clear();
     valueCatalogue_.clear();
     duplicatePduNames_.clear();
+    offeredTypeNames_.clear();
     pduNames_.clear();
     markedPduNames_.clear();
     valueMap_.clear();
@@ -229,6 +258,9 @@ TypeNode* RuntimeSession::typeForPdu(int pdu) {
     VyrGlobal* world = context();
     if (world == nullptr || pdu < 1 || pdu > int(vyrIaGetPduCount(world)))
         return nullptr;
+    // The type's own name: a contained type's copy, reached by its number as the contents of a
+    // CONTAINING value, keeps a node of its own without the name (the value tree shows such a
+    // value as the contained one, not as a PDU of that name).
     const QString typeName = textOf(vyrIaGetTypeName(world, vyrIaGetTypeHandle(world, uint32_t(pdu))));
     const QString name = typeName.isEmpty() ? QString() : pduName(pdu, typeName);
     if (!name.isEmpty()) {
@@ -259,6 +291,13 @@ int RuntimeSession::pduNumber(const QString& text) {
 bool RuntimeSession::canIdentifyPdu() const {
     const auto* table = static_cast<const control_table*>(controlTable_);
     return table != nullptr && table->pdu_tag_list_start >= 0;
+}
+
+bool RuntimeSession::encodesDecodedOpenTypes() {
+    const auto* table = static_cast<const control_table*>(controlTable_);
+    VyrGlobal* world = context();
+    return table != nullptr && world != nullptr && (table->flags & (CT_AUTOENCDEC | CT_CONSTRAINTS)) != 0 &&
+           (vyrGetEncodingFlags(world) & AUTOMATIC_ENCDEC) != 0;
 }
 
 bool RuntimeSession::hasEncodingRule(int rule) const {

@@ -51,6 +51,10 @@ public:
     int pduNumber(const QString& text);
     bool canIdentifyPdu() const;
     bool hasEncodingRule(int rule) const;
+    // Whether the encoders write the decoded value that an open type holds (the automatic
+    // coding of open types is on, and the table allows it); without it an open type is written
+    // from the octets it keeps, and one that holds a decoded value cannot be encoded.
+    bool encodesDecodedOpenTypes();
 
     const QStringList& pduNames() const { return pduNames_; }
     const QStringList& markedPduNames() const { return markedPduNames_; }
@@ -122,4 +126,5 @@ private:
     QHash<int, TypeNode*> typesByPdu_;
     QHash<QString, ValueEntry> valueCatalogue_;
     QSet<QString> duplicatePduNames_;
+    QHash<int, QString> offeredTypeNames_;  // PDU number -> the type name it is offered under
 };

@@ -227,6 +227,8 @@ void ValueNode::printValueNotation(const QString& name) {
     if (world == nullptr || type_ == nullptr || value_ == nullptr)
         return;
     printText(world, QStringLiteral("Printing ASN.1 value notation...\n\n%1 %2 ::= ").arg(name, type_->name()));
+    // The printed assignment is meant to be read again as the same value.
+    ReadableNotation readable(world);
     vyrIaPrintValue(world, type_->handle(), value_);
 }
 

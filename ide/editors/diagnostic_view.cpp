@@ -142,6 +142,22 @@ void DiagnosticView::appendHtmlLine(const QString& html) {
     horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
 }
 
+void DiagnosticView::appendDocumentHtml(const QString& html) {
+    if (html.isEmpty())
+        return;
+    // Inserted HTML continues the block the cursor stands in: an earlier last line would run
+    // into the first inserted one.
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    cursor.insertHtml(html);
+    cursor.setCharFormat(QTextCharFormat());
+    cursor.movePosition(QTextCursor::End);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
 namespace {
 QString severityPrefix(int severity, bool timeStamp) {
     if (severity < 2)

@@ -44,6 +44,9 @@ public:
     void appendMessage(const QString& text, int severity, bool timeStamp);
     // The same for a message of the program's own markup (outside parts already escaped).
     void appendHtmlMessage(const QString& html, int severity, bool timeStamp);
+    // Appends the lines of another view's document (its HTML, as `toHtml` gives it) below the
+    // last line, starting a line of their own; nothing for an empty text.
+    void appendDocumentHtml(const QString& html);
     // The lowest severity that brings the pane up (2: warnings and errors).
     int popUpThreshold() const { return popUpThreshold_; }
     void setPopUpThreshold(int severity) { popUpThreshold_ = severity; }

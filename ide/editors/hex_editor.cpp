@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -31,6 +32,7 @@
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/runtime_print.h"
+#include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
 #include "ide/app/environment_tables.h"
 #include "ide/project/document.h"
@@ -717,6 +719,7 @@ void HexEditor::updatePanes() {
     tlvPane_->setHidden(!tlv);
     detailsPane_->setHidden(!details);
     tlvPane_->setPlainText(tlv && encoding_ != nullptr ? printToString(encoding_->bytes(), 0x28) : QString());
+    detailsPane_->setExtraSelections({});
     if (details && encoding_ != nullptr)
         detailsPane_->setHtml(detailsHtml(encoding_->perDetailsText()));
     else
@@ -752,6 +755,87 @@ void HexEditor::selectValueBytes(ValueNode* value) {
     select(part.startByte, end - part.startByte);
 }
 
+QString HexEditor::levelNumber(ValueNode* node) {
+    QStringList parts;
+    for (ValueNode* at = node; at != nullptr && at->parent() != nullptr; at = at->parent()) {
+        ValueNode* parent = at->parent();
+        TypeNode* type = parent->type();
+        const PtrList<ValueNode>& siblings = parent->children();
+        int number = 1;
+        if (type != nullptr && type->isList()) {
+            number = siblings.indexOf(at) + 1;
+        } else if (type != nullptr && type->kind() != TypeNode::KindChoice && type->kind() != TypeNode::KindOpenType &&
+                   !type->isContaining()) {
+            // The listing numbers the components that are present, in order.
+            for (ValueNode* sibling : siblings) {
+                if (sibling == at)
+                    break;
+                if (sibling != nullptr)
+                    ++number;
+            }
+        }
+        if (number <= 0)
+            return QString();
+        parts.prepend(QString::number(number));
+    }
+    parts.prepend(QStringLiteral("1"));
+    return parts.join(QLatin1Char('.'));
+}
+
+// Where the listing's lines of the field numbered `level` lie: [start, end) as characters of
+// the listing. The field's first line is the one before the comment lines that carry its
+// level number; its last is the one before the next line indented no deeper that opens
+// another field (a brace line at the field's own depth belongs to it).
+static bool listingStretch(const QString& listing, const QString& level, int* start, int* end) {
+    const QStringList lines = listing.split(QLatin1Char('\n'));
+    const QString marker = QStringLiteral("--LEVEL NUMBER: ") + level;
+    const auto indentOf = [](const QString& line) {
+        int n = 0;
+        while (n < line.size() && line.at(n) == QLatin1Char(' '))
+            ++n;
+        return n;
+    };
+    int found = -1;
+    for (int i = 0; i < lines.size() && found < 0; ++i)
+        if (lines.at(i).trimmed() == marker)
+            found = i;
+    if (found < 0)
+        return false;
+    int first = 0;
+    if (level != QLatin1String("1")) {
+        const int depth = indentOf(lines.at(found));
+        first = found;
+        while (first > 0 && lines.at(first - 1).trimmed().startsWith(QLatin1String("--")) &&
+               indentOf(lines.at(first - 1)) == depth)
+            --first;
+        if (first > 0)
+            --first;
+        // A list or structure opens its brace on the line after its name.
+        if (first > 0 && lines.at(first).trimmed() == QLatin1String("{") &&
+            indentOf(lines.at(first - 1)) == indentOf(lines.at(first)))
+            --first;
+    }
+    const int depth = indentOf(lines.at(first));
+    int last = first + 1;
+    for (; last < lines.size(); ++last) {
+        const QString& line = lines.at(last);
+        const QString text = line.trimmed();
+        if (text.isEmpty() || level == QLatin1String("1"))
+            continue;
+        const int indent = indentOf(line);
+        if (indent < depth || (indent == depth && !text.startsWith(QLatin1Char('{')) && !text.startsWith(QLatin1Char('}'))))
+            break;
+    }
+    int offset = 0;
+    for (int i = 0; i < first; ++i)
+        offset += lines.at(i).size() + 1;
+    *start = offset;
+    for (int i = first; i < last; ++i)
+        offset += lines.at(i).size() + 1;
+    *end = qMin(offset, listing.size());
+    return true;
+}
+
 void HexEditor::selectFieldByPath(const LevelPath& path, bool absent) {
     ValueNode* node = encoding_ != nullptr ? encoding_->rootNode() : nullptr;
     for (int i = 1; node != nullptr && i < path.size(); ++i) {
@@ -759,12 +843,44 @@ void HexEditor::selectFieldByPath(const LevelPath& path, bool absent) {
         const int row = path.at(i);
         node = row >= 0 && row < children.size() ? children[row] : nullptr;
     }
+    selectDetailsOf(absent ? nullptr : node);
     if (absent || node == nullptr) {
         highlights_.clear();
         setCursorOffset(selectionStart());
         return;
     }
     selectValueBytes(node);
+}
+
+void HexEditor::selectDetailsOf(ValueNode* node) {
+    if (detailsPane_ == nullptr)
+        return;
+    int start = 0;
+    int end = 0;
+    const QString level = node != nullptr ? levelNumber(node) : QString();
+    if (level.isEmpty() || !listingStretch(detailsPane_->toPlainText(), level, &start, &end)) {
+        detailsPane_->setExtraSelections({});
+        return;
+    }
+    QTextEdit::ExtraSelection marked;
+    marked.cursor = QTextCursor(detailsPane_->document());
+    marked.cursor.setPosition(start);
+    marked.cursor.setPosition(end, QTextCursor::KeepAnchor);
+    marked.format.setBackground(styleColor(3));
+    detailsPane_->setExtraSelections({marked});
+    // The stretch's first line at the top of the pane.
+    QTextCursor cursor(detailsPane_->document());
+    cursor.setPosition(start);
+    detailsPane_->setTextCursor(cursor);
+    QScrollBar* bar = detailsPane_->verticalScrollBar();
+    bar->setValue(bar->value() + detailsPane_->cursorRect(cursor).top() - detailsPane_->fontMetrics().descent());
+}
+
+QString HexEditor::markedDetailsText() const {
+    if (detailsPane_ == nullptr || detailsPane_->extraSelections().isEmpty())
+        return QString();
+    return detailsPane_->extraSelections().first().cursor.selectedText().replace(QChar::ParagraphSeparator,
+                                                                                  QLatin1Char('\n'));
 }
 
 void HexEditor::onByteDoubleClicked(int byte) {

@@ -124,7 +124,17 @@ public:
     // Selects the field whose value sits at the row path below the encoding's root (the first
     // row standing for the PDU itself); an absent field selects nothing but keeps the cursor at
     // its place.
+    // In the PER details mode the field's lines of the details listing are marked too.
     void selectFieldByPath(const LevelPath& path, bool absent);
+    // Marks the lines of the details listing that describe the value's field (found by its
+    // level number) and scrolls them into view; no value or no such lines clear the mark.
+    void selectDetailsOf(ValueNode* value);
+    // The text of the marked lines of the details listing (empty when none are marked).
+    QString markedDetailsText() const;
+    // The field's level number in the PER details listing: "1" for the PDU, then per level
+    // the position among the components present (SET, SEQUENCE), the element's position
+    // (SET OF, SEQUENCE OF) or 1 (the chosen alternative, an open type's or a contained value).
+    static QString levelNumber(ValueNode* value);
     const QList<Highlight>& highlights() const { return highlights_; }
     // The background colour of an encoding-part style.
     static QColor styleColor(int style);

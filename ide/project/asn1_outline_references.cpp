@@ -93,11 +93,30 @@ void Asn1Outline::collectReferences(const Line& line, const QByteArray& key, QLi
     }
     if (lineKey == key) out.append(definitionOccurrence(line, key));
     const QByteArray wanted = key + ':';
+    const QList<QByteArray> entries = field(line, 4).split(',');
+    bool any = false;
+    for (const QByteArray& entry : entries) any = any || (entry.contains('.') && entry.startsWith(wanted));
+    if (!any) return;
+    // An item's list also holds an entry for each of its components that refers to the key,
+    // starting at the component's identifier and spanning the component: it stands for the
+    // component, not for a place where the name is written (the type reference inside the
+    // component has an entry of its own). Such a component line names the key in its
+    // reference field and has a name of its own.
+    QList<qint64> componentStarts;
+    if (categoryOfCode(itemCode(line)) == 7 && !lineKey.isEmpty()) {
+        for (Line below = nextLine(line); below.valid() && !below.emptyBefore; below = nextLine(below)) {
+            const QByteArray belowKey = text_.at(below.start) == '|' ? QByteArray() : field(below, 0);
+            if (!belowKey.isEmpty() && !isWithin(belowKey, lineKey)) break;
+            if (categoryOfCode(itemCode(below)) == 8 && field(below, 4) == key && !lineText(below).isEmpty())
+                componentStarts.append(positions(below)[1]);
+        }
+    }
     QList<QByteArray> seen;
-    for (const QByteArray& entry : field(line, 4).split(',')) {
+    for (const QByteArray& entry : entries) {
         if (!entry.contains('.') || !entry.startsWith(wanted) || seen.contains(entry)) continue;
         seen.append(entry);
         const QList<QByteArray> numbers = entry.split(':');
+        if (componentStarts.contains(qint64(p[1]) + entryNumber(numbers, 2))) continue;
         Asn1Reference reference;
         reference.file = owner_;
         reference.key = numbers.at(0);

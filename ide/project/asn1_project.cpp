@@ -6,8 +6,10 @@
 #include <QMessageBox>
 #include <QFileSystemWatcher>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <functional>
+#include <new>
 
 #include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
@@ -929,12 +931,58 @@ Setting* Asn1Project::readSetting(const QDomElement& element, bool* needsSave) {
     return new StoredElementSetting(element);
 }
 
+bool Asn1Project::parseProjectXml(QIODevice& file, QDomDocument& document, QString* reason, int* line, int* column) {
+    *line = 0;
+    *column = 0;
+    // The prolog alone is read first: the stream reader stops at the document type
+    // declaration or at the root element, before any entity is used.
+    {
+        QXmlStreamReader prolog(&file);
+        while (!prolog.atEnd()) {
+            const QXmlStreamReader::TokenType token = prolog.readNext();
+            if (token == QXmlStreamReader::DTD) {
+                // The place where the declaration starts (the reader stands at its end).
+                *line = int(prolog.lineNumber());
+                *column = int(prolog.columnNumber());
+                if (file.seek(0)) {
+                    const QByteArray head = file.read(qMin<qint64>(prolog.characterOffset(), 1 << 20));
+                    const int at = head.indexOf("<!DOCTYPE");
+                    if (at >= 0) {
+                        *line = head.left(at).count('\n') + 1;
+                        *column = at - head.lastIndexOf('\n', at);
+                    }
+                }
+                *reason = tr("a document type declaration, which a project file does not hold");
+                return false;
+            }
+            if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
+                break;
+        }
+    }
+    if (!file.seek(0)) {
+        *reason = tr("the file cannot be read again from its start");
+        return false;
+    }
+    try {
+        QString error;
+        if (!document.setContent(&file, &error, line, column)) {
+            *reason = error;
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        document.clear();
+        *reason = tr("not enough memory to read the file");
+        return false;
+    }
+    return true;
+}
+
 bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message, bool& needsSave) {
     QDomDocument document;
     QString error;
     int line = 0, column = 0;
     // The reasons follow the words "Error reading the project file" of the caller's message.
-    if (!document.setContent(&file, &error, &line, &column)) {
+    if (!parseProjectXml(file, document, &error, &line, &column)) {
         message = QStringLiteral("'%1' (line %2, column %3: %4).")
                       .arg(QDir::toNativeSeparators(path))
                       .arg(line)
@@ -1123,9 +1171,16 @@ bool Asn1Project::save(const QString& path, QString& message) {
 // Opening
 
 QString Asn1Project::firstSignificantLine(QIODevice& file) {
+    // The markers stand near a line's start: a line is looked at up to this many bytes, so that
+    // a file of one huge line is not read whole just to be told apart.
+    constexpr qint64 kLookedAtBytes = 64 * 1024;
     QString line;
     for (int read = 0; read < 3 && !file.atEnd(); ++read) {
-        line = QString::fromUtf8(file.readLine());
+        const QByteArray bytes = file.readLine(kLookedAtBytes);
+        // The rest of a longer line is passed over, a piece at a time, without keeping it.
+        for (QByteArray rest = bytes; !rest.isEmpty() && !rest.endsWith('\n') && !file.atEnd();)
+            rest = file.readLine(kLookedAtBytes);
+        line = QString::fromUtf8(bytes);
         if (read < 2 && (line.trimmed().isEmpty() || line.contains(QLatin1String("<?xml"), Qt::CaseInsensitive))) {
             continue;
         }
@@ -1234,7 +1289,15 @@ bool Asn1Project::load(const QString& path, QString& productHint) {
                 settled = true;
             }
             adjustSettingsToProduct(1);
-            ok = importCommandFile(path, settled ? nullptr : &mask);
+            try {
+                ok = importCommandFile(path, settled ? nullptr : &mask);
+            } catch (const std::bad_alloc&) {
+                // Whatever the type, a file too large for memory cannot be imported.
+                ok = false;
+                message = QStringLiteral("'%1' (%2).").arg(QDir::toNativeSeparators(path),
+                                                           tr("not enough memory to read the file"));
+                break;
+            }
             if (ok || settled) {
                 break;
             }
@@ -1244,12 +1307,19 @@ bool Asn1Project::load(const QString& path, QString& productHint) {
     } else {
         const QString line = firstSignificantLine(file);
         if (line.contains(marker)) {
-            if (kind == Current) {
-                ok = readXml(file, path, message, needsSave);
-            } else if (kind == Older) {
-                ok = importOlderProject(file, path);
-            } else {
-                ok = importToolProject(file);
+            // A file too large for memory fails as a file that cannot be read.
+            try {
+                if (kind == Current) {
+                    ok = readXml(file, path, message, needsSave);
+                } else if (kind == Older) {
+                    ok = importOlderProject(file, path);
+                } else {
+                    ok = importToolProject(file);
+                }
+            } catch (const std::bad_alloc&) {
+                ok = false;
+                message = QStringLiteral("'%1' (%2).").arg(QDir::toNativeSeparators(path),
+                                                           tr("not enough memory to read the file"));
             }
         }
         file.close();

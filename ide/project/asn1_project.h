@@ -296,6 +296,11 @@ public:
     // Reads the current XML project file from the open device; false with a reason in
     // message on failure; needsSave when what was read must be written back.
     bool readXml(QIODevice& file, const QString& path, QString& message, bool& needsSave);
+    // Parses the XML of a project file from the open device (read from its start) into
+    // `document`. A project file has no use for a document type declaration, whose entities
+    // could expand a small file into gigabytes: one is refused before anything is expanded.
+    // False with the reason and the place (1-based; 0 when no place applies) on failure.
+    static bool parseProjectXml(QIODevice& file, QDomDocument& document, QString* reason, int* line, int* column);
     // The project file as XML.
     QDomDocument toXml() const;
     // Writes the project file (to path, or the project's own file when empty) through a

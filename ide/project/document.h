@@ -203,11 +203,23 @@ public:
     // records and their value nodes: `releaseMessages`) and gives the bytes after the last
     // one in `rest`. False on failure, with the last error text and run-time code kept.
     bool checkValues(QList<Asn1Encoding*>& values, QByteArray& rest);
+    // `checkValues` over `data` instead of the file: the bytes or text an editor holds for the
+    // file, read with the file's rule, format and options.
+    bool decode(const QByteArray& data, QList<Asn1Encoding*>& values, QByteArray& rest);
     // Writes the values (a record without value node stands for bytes copied as they are)
-    // and then the raw bytes to the file with the file's rule, format and save options. The
+    // and then the raw bytes to the file with the file's rule, format and save options. Every
+    // value is encoded before the file is touched: a failed encode leaves it as it was. The
     // old file is moved aside under its name with "_tmpvyrgui" added while the new one is
     // written, and put back when writing fails. False with the last error set on failure.
     bool reencode(const QList<Asn1Encoding*>& values, const QByteArray& raw, bool showProgress);
+    // Encodes as `reencode` does without writing anything: true when every value encodes,
+    // with `data` (when given) holding what `reencode` would write.
+    bool encodeValues(const QList<Asn1Encoding*>& values, const QByteArray& raw, bool showProgress,
+                      QByteArray* data = nullptr);
+    // The BER length form the messages of the records keep: definite lengths when each BER
+    // record that holds bytes uses only definite lengths (and there is one), else the
+    // session's form.
+    static int lengthFormOf(const QList<Asn1Encoding*>& records);
     // Prints the file's messages to the run-time output: value notation as it stands, a TLV
     // listing for the BER family, the field listing for PER, the text or a dump otherwise.
     void print();
@@ -230,6 +242,8 @@ private:
     // The loops themselves, on the calling thread.
     bool decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values, QByteArray& rest);
     bool encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& values, const QByteArray& raw);
+    bool encodeData(WorkerTask* task, const QList<Asn1Encoding*>& values, const QByteArray& raw, QByteArray* data);
+    bool writeData(const QByteArray& data);
     bool fail(const QString& text, int code);
     QByteArray inputBytes(bool* ok);
 
@@ -239,4 +253,8 @@ private:
     SaveOptions saveOptions_;
     int lastCode_ = 0;
     QList<Asn1Encoding*> held_;
+    // While set, the data decoded instead of the file's (decode) and the data an encode
+    // leaves instead of writing the file (encodeValues). Not owned.
+    const QByteArray* inputOverride_ = nullptr;
+    QByteArray* encodeOnly_ = nullptr;
 };

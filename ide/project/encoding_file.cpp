@@ -124,6 +124,7 @@ EncodingFile::EncodingFile(Asn1Project* project, TypeNode* type, const QString& 
     RuntimeCoder coder(&session);
     coder.setEncodingRule(rule_);
     coder.pduType = type;
+    coder.readableNotation = true;
     coder.openOutputBuffer();
     if (rule_ == RuleValueNotation) {
         QString text;
@@ -160,17 +161,29 @@ bool EncodingFile::fail(const QString& text, int code) {
 
 QByteArray EncodingFile::inputBytes(bool* ok) {
     *ok = true;
-    if (hasRelativePath() && !QFileInfo::exists(filePath().absoluteFilePath())) return contents_;
-    QFile source(filePath().absoluteFilePath());
-    if (!source.open(QIODevice::ReadOnly)) {
-        *ok = fail(tr("Failed to open the '%1' file: %2").arg(fileName(), source.errorString()), -1);
-        return QByteArray();
+    QByteArray bytes;
+    if (inputOverride_ != nullptr) {
+        bytes = *inputOverride_;
+    } else {
+        if (hasRelativePath() && !QFileInfo::exists(filePath().absoluteFilePath())) return contents_;
+        QFile source(filePath().absoluteFilePath());
+        if (!source.open(QIODevice::ReadOnly)) {
+            *ok = fail(tr("Failed to open the '%1' file: %2").arg(fileName(), source.errorString()), -1);
+            return QByteArray();
+        }
+        bytes = source.readAll();
     }
-    QByteArray bytes = source.readAll();
     // A binary rule's data kept as hexadecimal text.
     if ((contentFlags_ & TextContent) != 0 && rule_ >= RuleBer && rule_ <= RuleCoer)
         bytes = QByteArray::fromHex(bytes);
     return bytes;
+}
+
+bool EncodingFile::decode(const QByteArray& data, QList<Asn1Encoding*>& values, QByteArray& rest) {
+    inputOverride_ = &data;
+    const bool ok = checkValues(values, rest);
+    inputOverride_ = nullptr;
+    return ok;
 }
 
 bool EncodingFile::checkValues(QList<Asn1Encoding*>& values, QByteArray& rest) {
@@ -434,28 +447,49 @@ bool EncodingFile::reencode(const QList<Asn1Encoding*>& values, const QByteArray
     return true;
 }
 
+bool EncodingFile::encodeValues(const QList<Asn1Encoding*>& values, const QByteArray& raw, bool showProgress,
+                                QByteArray* data) {
+    QByteArray kept;
+    encodeOnly_ = &kept;
+    const bool ok = reencode(values, raw, showProgress);
+    encodeOnly_ = nullptr;
+    if (ok && data != nullptr) *data = kept;
+    return ok;
+}
+
+int EncodingFile::lengthFormOf(const QList<Asn1Encoding*>& records) {
+    bool any = false;
+    for (const Asn1Encoding* record : records) {
+        if (record == nullptr || record->bytes().isEmpty() || !isBerFamily(record->encodingRule())) continue;
+        if (!hasOnlyDefiniteLengths(record->bytes())) return RuntimeCoder::SessionLengthForm;
+        any = true;
+    }
+    return any ? RuntimeCoder::DefiniteLengths : RuntimeCoder::SessionLengthForm;
+}
+
 bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& values,
                                   const QByteArray& raw) {
-    // The old file goes aside while the new one is written and comes back when that fails.
-    const QString path = filePath().absoluteFilePath();
-    const QString aside = path + QStringLiteral("_tmpvyrgui");
-    const bool existed = QFileInfo::exists(path);
-    if (existed) {
-        QFile::remove(aside);
-        if (!QFile::rename(path, aside))
-            return fail(tr("Failed to move the '%1' file aside for writing.").arg(fileName()), -1);
+    QByteArray data;
+    if (!encodeData(task, values, raw, &data)) return false;
+    if (encodeOnly_ != nullptr) {
+        *encodeOnly_ = data;
+        return true;
     }
-    auto failWithRestore = [&](const QString& text, int code) {
-        QFile::remove(path);
-        if (existed) QFile::rename(aside, path);
-        return fail(text, code);
-    };
+    return writeData(data);
+}
 
+bool EncodingFile::encodeData(WorkerTask* task, const QList<Asn1Encoding*>& values, const QByteArray& raw,
+                              QByteArray* data) {
     RuntimeSession* session = &project_->runtimeSession();
     RuntimeCoder coder(session);
     coder.setEncodingRule(rule_);
+    // What the file holds as value notation reads back as the same values.
+    coder.readableNotation = true;
     coder.openOutputBuffer();
     if (rule_ == RuleCsv) coder.setCsvOptions(csvOptionsOf(options_));
+    // A BER message keeps the length form it was read with; one without bytes of its own (a
+    // new message) takes the form the file's other messages have.
+    const int fileLengthForm = rule_ == RuleBer ? lengthFormOf(values) : RuntimeCoder::SessionLengthForm;
     saveOptions_.messageCount = 0;
     saveOptions_.invalidMessageCount = 0;
     const int padByte =
@@ -488,15 +522,19 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
         } else if (rule_ == RuleValueNotation) {
             QString notation;
             if (coder.encodeToText(notation, node) != 0)
-                return failWithRestore(
-                    tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), coder.lastCode);
+                return fail(tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), coder.lastCode);
             text += notation.trimmed() + QStringLiteral("\n");
             ++saveOptions_.messageCount;
         } else {
+            if (rule_ == RuleBer) {
+                const bool ownBytes = !record->bytes().isEmpty() && isBerFamily(record->encodingRule());
+                coder.lengthForm = !ownBytes ? fileLengthForm
+                                   : hasOnlyDefiniteLengths(record->bytes()) ? int(RuntimeCoder::DefiniteLengths)
+                                                                             : int(RuntimeCoder::SessionLengthForm);
+            }
             const int code = coder.encode(node);
             if (code != 0)
-                return failWithRestore(
-                    tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), code);
+                return fail(tr("Failed to encode message #%1.\n%2").arg(index).arg(coder.errorText), code);
             if (rule_ == RuleCsv) {
                 if (!coder.output.endsWith('\n')) coder.writeData(QByteArray("\n"));
                 if (saveOptions_.messageCount == 0) coder.suppressCsvHeader();
@@ -511,19 +549,35 @@ bool EncodingFile::encodeMessages(WorkerTask* task, const QList<Asn1Encoding*>& 
         }
     }
     coder.writeData(raw);
-    QByteArray data = rule_ == RuleValueNotation ? text.toLocal8Bit() : coder.output;
+    *data = rule_ == RuleValueNotation ? text.toLocal8Bit() : coder.output;
     if ((saveOptions_.hexadecimal || (contentFlags_ & TextContent) != 0) && rule_ >= RuleBer &&
         rule_ <= RuleCoer)
-        data = data.toHex().toUpper();
+        *data = data->toHex().toUpper();
     coder.close();
+    return true;
+}
 
+bool EncodingFile::writeData(const QByteArray& data) {
+    // The old file goes aside while the new one is written and comes back when that fails.
+    const QString path = filePath().absoluteFilePath();
+    const QString aside = path + QStringLiteral("_tmpvyrgui");
+    const bool existed = QFileInfo::exists(path);
+    if (existed) {
+        QFile::remove(aside);
+        if (!QFile::rename(path, aside))
+            return fail(tr("Failed to move the '%1' file aside for writing.").arg(fileName()), -1);
+    }
     QFile target(path);
     bool written =
         target.open(QIODevice::WriteOnly | QIODevice::Truncate) && target.write(data) == data.size();
     written = target.flush() && written;
     const QString reason = target.errorString();
     target.close();
-    if (!written) return failWithRestore(tr("Failed to write the '%1' file: %2").arg(fileName(), reason), -1);
+    if (!written) {
+        QFile::remove(path);
+        if (existed) QFile::rename(aside, path);
+        return fail(tr("Failed to write the '%1' file: %2").arg(fileName(), reason), -1);
+    }
     if (existed) QFile::remove(aside);
     contents_ = data;
     return true;

@@ -185,7 +185,9 @@ bool Asn1Project::importOlderProject(QIODevice& file, const QString& path) {
 
 bool Asn1Project::importToolProject(QIODevice& file) {
     QDomDocument document;
-    if (!document.setContent(&file, false)) {
+    QString reason;
+    int line = 0, column = 0;
+    if (!parseProjectXml(file, document, &reason, &line, &column)) {
         return false;
     }
     productType_ = ProductC;

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/exception.h"
 #include "ide/app/main_window_services.h"
+#include "ide/app/operation_notifier.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
 #include "ide/app/splitter.h"
@@ -131,6 +133,7 @@ ValueEditor::ValueEditor(QWidget* parent) : DocumentViewWithNotificationBar(Docu
     connect(model_, &QAbstractItemModel::dataChanged, this, &ValueEditor::updateEncodingViewer);
     connect(treeView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ValueEditor::onCurrentRowChanged);
+    connect(viewer_, &HexEditor::encodingRuleChanged, this, &ValueEditor::on_encodingViewer_encodingRuleChanged);
     connect(viewer_, &HexEditor::encodingDoubleclicked, this, &ValueEditor::on_encodingViewer_encodingDoubleclicked);
     connect(viewer_, &HexEditor::printPerModeChanged, this, &ValueEditor::updateEncodingViewer);
     connect(&undoStack_, &QUndoStack::cleanChanged, this, [this](bool) { emitChanged(); });
@@ -245,15 +248,26 @@ void ValueEditor::setCurrentIndex(const QModelIndex& index) {
     blocker.unblock();
     // The view heard nothing of the change: the rows left and the row selected are repainted.
     treeView_->viewport()->update();
-    updateEncodingViewer();
+    followCurrentInViewer();
     onCurrentNodeChanged(relatedIndex_, index);
 }
 
 void ValueEditor::onCurrentRowChanged(const QModelIndex& current) {
     currentIndex_ = current;
-    updateEncodingViewer();
     emitSelectionChanged();
     onCurrentNodeChanged(relatedIndex_, current);
+    followCurrentInViewer();
+}
+
+void ValueEditor::followCurrentInViewer() {
+    // The viewer encodes again only when the current row lies in another PDU (or shows none).
+    Node* pdu = pduNodeOf(model_->nodeFromIndex(currentIndex_));
+    if (pdu != nullptr && (pdu->row() != currentPduRow_ || viewer_->encoding() == nullptr)) {
+        currentPduRow_ = pdu->row();
+        updateEncodingViewer();
+        return;
+    }
+    highlightCurrentInViewer();
 }
 
 // ---- loading ----
@@ -262,6 +276,7 @@ void ValueEditor::clearValues() {
     viewer_->showDetails(nullptr, nullptr, -1);
     delete viewerEncoding_;
     viewerEncoding_ = nullptr;
+    viewerRule_ = -1;
     model_->setRuntimeCoder(nullptr);
     if (model_->root() != nullptr) {
         model_->removeAllChildren(model_->root());
@@ -364,6 +379,9 @@ void ValueEditor::load(Document* document) {
             pduErrors_.insert(i, error);
     }
     restBytes_ = rest;
+    // Edited messages are encoded in the length form the file's messages were read with.
+    if (RuntimeCoder* coder = model_->runtimeCoder())
+        coder->lengthForm = EncodingFile::lengthFormOf(records);
 
     const bool absolute = file->filePath().isAbsolute();
     const QString summary = file->summary(file->encodingFileOptions());
@@ -395,17 +413,21 @@ void ValueEditor::load(Document* document) {
     }
     model_->loadValues(records);
     setupColumns();
-    initEncodingViewer();
+    // The first PDU's rows are built before the viewer starts, so that the violations they
+    // record decide whether it may show the file's bytes.
+    currentPduRow_ = -1;
     if (!pduValues_.isEmpty()) {
         const QModelIndex first = model_->index(0, 0, model_->index(0, 0));
         setCurrentIndex(first);
         treeView_->expand(first);
     }
+    initEncodingViewer();
 }
 
 // ---- saving ----
 
 bool ValueEditor::save(QString& error) {
+    saveDeclined_ = false;
     Document* doc = document();
     if (doc == nullptr)
         throw Exception(tr("Failed to find the document to be saved."));
@@ -433,6 +455,7 @@ bool ValueEditor::save(QString& error) {
     ConstraintSwitch guard(project);
     if (constraintSaveState_ == 0)
         guard.enable();
+    // A failed encode leaves the file as it was.
     if (!file->reencode(records, restBytes_, false)) {
         if (file->lastCode() != ConstraintViolationCode || constraintCheckingOff(project)) {
             error = file->lastError();
@@ -440,22 +463,25 @@ bool ValueEditor::save(QString& error) {
         }
         const QString kept = file->lastError();
         guard.enable();
-        if (!file->reencode(records, restBytes_, true)) {
+        // Values that violate constraints are encoded without writing first: the file changes
+        // only once the user has agreed to keep them.
+        const bool ask = constraintSaveState_ == 1 || constraintSaveState_ == 2;
+        if (ask && !file->encodeValues(records, restBytes_, true)) {
             error = file->lastError();
             throw Exception(tr("Failed to extract the value(s)."));
         }
-        if (constraintSaveState_ == 1 || constraintSaveState_ == 2) {
+        if (ask) {
             if (!confirmSaveWithConstraintViolations(kept, file->fileName())) {
                 constraintSaveState_ = 1;
+                saveDeclined_ = true;
                 error = kept;
                 throw Exception(tr("Failed to extract the value(s)."));
             }
-            // The file must hold what the user accepted: a failure here is one of the save.
-            if (!file->reencode(records, restBytes_, false)) {
-                error = file->lastError();
-                throw Exception(tr("Failed to extract the value(s)."));
-            }
             constraintSaveState_ = 0;
+        }
+        if (!file->reencode(records, restBytes_, false)) {
+            error = file->lastError();
+            throw Exception(tr("Failed to extract the value(s)."));
         }
     }
     undoStack_.setClean();
@@ -535,6 +561,18 @@ bool ValueEditor::eventFilter(QObject* watched, QEvent* event) {
         auto* child = static_cast<QChildEvent*>(event)->child();
         if (child != nullptr && child->isWidgetType())
             child->installEventFilter(this);
+    } else if (event->type() == QEvent::Resize && watched == viewer_) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        const int before = resize->oldSize().height();
+        const int after = resize->size().height();
+        if (resize->oldSize().isValid() && before < 11 && after > 10) {
+            // The pane was opened: it shows the current PDU again.
+            QTimer::singleShot(0, this, &ValueEditor::updateEncodingViewer);
+        } else if (before > 10 && after < 11) {
+            QWidget* focus = window() != nullptr ? window()->focusWidget() : nullptr;
+            if (focus != nullptr && (focus == viewer_ || viewer_->isAncestorOf(focus)))
+                treeView_->setFocus(Qt::OtherFocusReason);
+        }
     } else if (event->type() == QEvent::FocusIn) {
         auto* widget = qobject_cast<QWidget*>(watched);
         encodingViewerFocused_ = widget != nullptr && (widget == viewer_ || viewer_->isAncestorOf(widget));
@@ -1229,67 +1267,132 @@ void ValueEditor::updateEncodingColumn() {
 void ValueEditor::initEncodingViewer() {
     currentPduRow_ = -1;
     auto* file = dynamic_cast<EncodingFile*>(document());
+    Asn1Project* project = document() != nullptr ? document()->project() : nullptr;
+    if (viewerCoder_ == nullptr && project != nullptr)
+        viewerCoder_ = project->createRuntimeCoder();
     viewerRule_ = file != nullptr ? file->rule() : -1;
+    if (file == nullptr || viewerRule_ == RuleCsv || viewerRule_ == RuleValueNotation) {
+        // Text forms are shown in the first encoding rule the project selects.
+        viewerRule_ = -1;
+        const QList<int> rules = project != nullptr ? project->availableEncodingRules() : QList<int>();
+        for (int candidate : rules)
+            if (candidate != RuleCsv && candidate != RuleValueNotation) {
+                viewerRule_ = candidate;
+                break;
+            }
+    }
+    if (file != nullptr && viewerCoder_ != nullptr && project != nullptr)
+        viewerCoder_->pduType = file->pduName().isEmpty() ? nullptr : project->runtimeSession().findType(file->pduName());
+    // A collapsed viewer pane opens again for the new document.
+    if (viewer_->height() == 0)
+        splitter_->expand(1);
     updateEncodingViewer();
 }
 
-Asn1Encoding* ValueEditor::viewerEncodingFor(Node* pdu, int* rule) {
-    auto* file = dynamic_cast<EncodingFile*>(document());
-    if (file == nullptr || pdu == nullptr)
-        return nullptr;
-    if (file->rule() != RuleValueNotation && file->rule() != RuleCsv) {
-        *rule = file->rule();
-        return pdu->encodingRecord();
-    }
-    // A value-notation file is shown in the project's first encoding rule.
-    Asn1Project* project = file->project();
-    const QList<int> rules = project != nullptr ? project->availableEncodingRules() : QList<int>();
-    int first = -1;
-    for (int candidate : rules)
-        if (candidate != RuleCsv && candidate != RuleValueNotation) {
-            first = candidate;
-            break;
-        }
-    if (first < 0 || pdu->valueNode() == nullptr)
-        return nullptr;
-    if (viewerCoder_ == nullptr)
-        viewerCoder_ = new RuntimeCoder(&project->runtimeSession());
-    viewerCoder_->setEncodingRule(first);
-    viewerCoder_->encodingRule = first;
-    delete viewerEncoding_;
-    viewerEncoding_ = nullptr;
-    {
-        RuntimeFlagsSaver saver(&project->runtimeSession());
-        std::unique_ptr<ApplicationSettings> own;
-        if (valueEditorSettings(own)->disableConstrCheckingForEncodingViewer())
-            viewerCoder_->setConstrain(true);
-        viewerCoder_->prepareForValueCoding();
-        Asn1Encoding* record = nullptr;
-        if (viewerCoder_->encodeToRecord(pdu->valueNode(), &record) == 0)
-            viewerEncoding_ = record;
-        else
-            delete record;
-    }
-    *rule = first;
-    return viewerEncoding_;
+Node* ValueEditor::currentPduNode() const {
+    if (Node* pdu = pduNodeOf(model_->nodeFromIndex(currentIndex_)))
+        return pdu;
+    Node* root = model_->root();
+    return currentPduRow_ >= 0 && root != nullptr && currentPduRow_ < root->childCount() ? root->childNode(currentPduRow_)
+                                                                                         : nullptr;
 }
 
+bool ValueEditor::isViewerShown() const { return !viewer_->isHidden() && viewer_->height() >= 10; }
+
 void ValueEditor::updateEncodingViewer() {
-    Node* node = model_->nodeFromIndex(currentIndex_);
-    Node* pdu = pduNodeOf(node);
+    if (!isViewerShown())
+        return;
+    // The viewer lets go of the old encoding before it is deleted.
+    Asn1Encoding* old = viewerEncoding_;
+    viewerEncoding_ = nullptr;
+    Node* pdu = currentPduNode();
+    if (pdu == nullptr || old != nullptr)
+        viewer_->showDetails(nullptr, nullptr, viewerRule_);
+    delete old;
     if (pdu == nullptr) {
-        viewer_->showDetails(nullptr, nullptr, -1);
         currentPduRow_ = -1;
         return;
     }
+    currentPduRow_ = pdu->row();
+    auto* file = dynamic_cast<EncodingFile*>(document());
     Asn1Project* project = document() != nullptr ? document()->project() : nullptr;
-    if (pdu->row() != currentPduRow_ || viewer_->encoding() == nullptr) {
-        int rule = -1;
-        Asn1Encoding* encoding = viewerEncodingFor(pdu, &rule);
-        viewer_->showDetails(encoding, project, rule);
-        currentPduRow_ = pdu->row();
+    const QString fileName = document() != nullptr ? document()->fileName() : QString();
+    QString unavailable;
+    try {
+        OperationNotifier busy(tr("Updating the Encoding Viewer"), true);
+        Asn1Encoding* shown = nullptr;
+        std::unique_ptr<ApplicationSettings> own;
+        const bool unchecked = valueEditorSettings(own)->disableConstrCheckingForEncodingViewer();
+        ValueNode* value = pdu->valueNode();
+        if (file != nullptr && viewerRule_ == file->rule() && pdu->encodingRecord() != nullptr) {
+            // The bytes as the file holds them, unless a violation hides them from a viewer that
+            // checks constraints.
+            if (invalidPaths_.isEmpty() || unchecked)
+                shown = pdu->encodingRecord();
+        } else if (viewerCoder_ != nullptr && value != nullptr && !value->hasEncoding() && viewerRule_ >= 0) {
+            if (project == nullptr || !project->isEncodingRuleAvailable(viewerRule_)) {
+                unavailable = tr("Selected set of encoding rules is not available! Check project settings.");
+            } else {
+                RuntimeFlagsSaver saver(viewerCoder_->session);
+                viewerCoder_->prepareForValueCoding();
+                viewerCoder_->setEncodingRule(viewerRule_);
+                viewerCoder_->encodingRule = viewerRule_;
+                if (unchecked)
+                    viewerCoder_->setConstrain(true);
+                Asn1Encoding* record = nullptr;
+                if (viewerCoder_->encodeToRecord(value, &record) != 0) {
+                    delete record;
+                    postError(tr("'%1' Encoding Viewer: Failed to encode the PDU value:\n%2")
+                                  .arg(fileName, viewerCoder_->errorText),
+                              project);
+                } else {
+                    viewerEncoding_ = record;
+                    shown = record;
+                }
+            }
+        }
+        viewer_->showDetails(shown, project, viewerRule_);
+        highlightCurrentInViewer();
+    } catch (const Exception& failure) {
+        postError(tr("'%1' Encoding Viewer: Failed to encode the value:\n%2").arg(fileName, failure.message()), project);
     }
-    viewer_->selectValueBytes(node->valueNode());
+    // After the busy note, so that "Ready" does not cover it.
+    if (!unavailable.isEmpty())
+        showStatus(unavailable);
+}
+
+void ValueEditor::highlightCurrentInViewer() {
+    if (!isViewerShown())
+        return;
+    Node* node = model_->nodeFromIndex(currentIndex_);
+    if (viewer_->isPerDetailsMode(viewer_->rule())) {
+        // The row path from the PDU row down.
+        QVector<int> rows;
+        for (Node* at = node; at != nullptr && !at->isRoot(); at = at->parentNode())
+            rows.prepend(at->row());
+        const QVariant check = currentIndex_.sibling(currentIndex_.row(), 0).data(Qt::CheckStateRole);
+        const bool absent = !currentIndex_.isValid() || (check.isValid() && check.toInt() == Qt::Unchecked);
+        viewer_->selectFieldByPath(LevelPath(rows), absent);
+        return;
+    }
+    viewer_->selectValueBytes(node != nullptr ? node->valueNode() : nullptr);
+}
+
+void ValueEditor::on_encodingViewer_encodingRuleChanged(EncodingRule rule) {
+    if (int(rule) == viewerRule_)
+        return;
+    viewerRule_ = rule;
+    updateEncodingViewer();
+}
+
+void ValueEditor::setEncodingViewerVisible(bool show) {
+    if (show) {
+        if (viewer_->height() == 0)
+            splitter_->expand(1);
+        updateEncodingViewer();
+    } else {
+        splitter_->collapse(1);
+    }
 }
 
 void ValueEditor::on_encodingViewer_encodingDoubleclicked(Asn1Encoding* encoding, int byte, int bit,

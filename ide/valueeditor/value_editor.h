@@ -17,6 +17,7 @@
 #include <QUndoStack>
 
 #include "ide/app/level_path.h"
+#include "ide/bridge/encoding_rules.h"
 #include "ide/editors/document_view.h"
 #include "ide/valueeditor/unk_ext_level_path.h"
 
@@ -70,6 +71,11 @@ public:
     bool canSelectAll() const override;
 
     void applyUpdate(UpdateMode mode, const QVariant& data = QVariant());
+    // The last save ended because the user declined to keep values that violate constraints.
+    bool saveDeclined() const { return saveDeclined_; }
+    // 2 not asked yet, 1 declined (the next save asks again), 0 accepted: from then on this
+    // editor encodes and decodes without constraint checking.
+    int constraintSaveState() const { return constraintSaveState_; }
     // Closes the open cell editor with the hint; whether the tree was editing.
     bool commitCellEditor(int hint);
     bool hasAutoEncodedContents() const;
@@ -179,6 +185,14 @@ public:
     void initEncodingViewer();
     // The settings key of the column state for the document's rule.
     QString columnStateKey() const;
+    // The rule the viewer shows the current PDU in (-1 none).
+    int viewerRule() const { return viewerRule_; }
+    // The PDU row at or above the current row, else the one the viewer showed last; null when
+    // there is none.
+    Node* currentPduNode() const;
+    // Selects the current row's field in the viewer: its part of the details listing in the
+    // PER details mode, its bytes otherwise.
+    void highlightCurrentInViewer();
 
 public Q_SLOTS:
     void undo() override;
@@ -208,7 +222,11 @@ public Q_SLOTS:
     void dontShowNotificationBarToggled();
     void disableConstrChecking();
 
+    // Opens the viewer pane (refreshing it) or collapses it.
+    void setEncodingViewerVisible(bool show);
+
 private Q_SLOTS:
+    void on_encodingViewer_encodingRuleChanged(EncodingRule rule);
     void on_encodingViewer_encodingDoubleclicked(Asn1Encoding* encoding, int byte, int bit, QString levelPath);
     void onCurrentRowChanged(const QModelIndex& current);
 
@@ -286,7 +304,11 @@ private:
     void createActions();
     void renumberPdus(int from, int to);
     QModelIndex indexToSelectAfter(int kind, const QVariant& argument, LevelPath current, Node* finished);
-    Asn1Encoding* viewerEncodingFor(Node* pdu, int* rule);
+    // After a change of the current row: the viewer encodes again for another PDU, else it
+    // selects the row's field.
+    void followCurrentInViewer();
+    // The viewer pane is open (not hidden and at least 10 pixels high).
+    bool isViewerShown() const;
 
     ValueTreeModel* model_ = nullptr;
     ValueEditorDelegate* delegate_ = nullptr;
@@ -314,6 +336,7 @@ private:
     ValueEditorUndoCommand* lastCommand_ = nullptr;
     bool constraintCheckingDisabled_ = false;
     int constraintSaveState_ = 2;
+    bool saveDeclined_ = false;
     QList<QVector<int>> invalidPaths_;
     QSet<QVector<int>> invalidPathSet_;  // The same paths, for look-ups.
     bool placingViews_ = false;

@@ -46,10 +46,13 @@ bool openEncodingIntoValue(Document* document, ValueNode* node, QWidget* parent,
         error = failure.message();
         return false;
     }
-    // The decoded value: of the contained type, or of the PDU chosen for an open type.
-    TypeNode* type = node->type() != nullptr && node->type()->isContaining()
-                         ? node->type()->containedType()
-                         : (project != nullptr ? project->runtimeSession().findType(chosen.pduName) : nullptr);
+    // The decoded value: of the contained type, or of the PDU chosen for an open type. An open
+    // type holds a decoded value only where the encoders write one; else it keeps the octets.
+    const bool containing = node->type() != nullptr && node->type()->isContaining();
+    TypeNode* type = containing ? node->type()->containedType()
+                     : project != nullptr && project->runtimeSession().encodesDecodedOpenTypes()
+                         ? project->runtimeSession().findType(chosen.pduName)
+                         : nullptr;
     if (type == nullptr) return true;  // kept as octets: no type to decode them with
     return setDecodedContents(node, type, chosen.rule, chosen.bytes, error) == 0;
 }

@@ -96,6 +96,27 @@ void write_checked_getter(FILE* file, const char* cls, const char* member_name, 
     java_close_brace(file);
 }
 
+// The static factory methods of an alternative: from its primitive Java form, when it
+// has one, and from its class.
+void write_factories(FILE* file, const gen_type* type, const char* class_name, const alternative& a) {
+    const gen_field* field = a.field;
+    const char* name = identifier(a);
+    const char* member_name = java_member_name(field);
+    bool deferred = java_deferred_component(field);
+    std::string cls = java_component_class(field, type, JAVA_NAME_PLAIN, true);
+    const char* primitive = deferred ? nullptr : java_primitive_form(field);
+    if (primitive != nullptr) {
+        file_printf(file, "public static %s create%sWith%s(%s %s)", class_name, class_name, member_name, primitive, name);
+        java_braced_statement(file, "return create%sWith%s(new %s(%s));", class_name, member_name, cls.c_str(), name);
+    }
+    file_printf(file, "public static %s create%sWith%s(%s %s)", class_name, class_name, member_name, cls.c_str(), name);
+    java_open_brace(file);
+    file_printf(file, "%s __object = new %s();", class_name, class_name);
+    java_line_printf(file, "__object.set%s(%s);", member_name, name);
+    java_line(file, "return __object;");
+    java_close_brace(file);
+}
+
 void write_alternative(FILE* file, const gen_type* type, const char* class_name, const alternative& a) {
     const gen_field* field = a.field;
     const char* name = identifier(a);
@@ -108,16 +129,7 @@ void write_alternative(FILE* file, const gen_type* type, const char* class_name,
     java_line_printf(file, "// Methods for field \"%s\"", name);
     java_new_line(file);
     java_write_application_named_numbers(file, java_component_type(field));
-    if (primitive != nullptr) {
-        file_printf(file, "public static %s create%sWith%s(%s %s)", class_name, class_name, member_name, primitive, name);
-        java_braced_statement(file, "return create%sWith%s(new %s(%s));", class_name, member_name, cls.c_str(), name);
-    }
-    file_printf(file, "public static %s create%sWith%s(%s %s)", class_name, class_name, member_name, cls.c_str(), name);
-    java_open_brace(file);
-    file_printf(file, "%s __object = new %s();", class_name, class_name);
-    java_line_printf(file, "__object.set%s(%s);", member_name, name);
-    java_line(file, "return __object;");
-    java_close_brace(file);
+    write_factories(file, type, class_name, a);
 
     file_printf(file, "public boolean has%s()", member_name);
     java_braced_statement(file, "return getChosenFlag() == %s_chosen;", name);
@@ -185,6 +197,18 @@ const gen_type* generated_of(const type_node* node) {
 }
 
 void collect_from_set(const type_node* set, const name_atom* field, std::vector<const type_node*>& types, int depth);
+
+// Whether the values of a type are held by a generated class (its own, or that of the
+// named type it refers to) rather than by a run-time class.
+bool generated_class(const gen_type* type) {
+    if (type == nullptr) return false;
+    type = java_import_definition(type);
+    const gen_type* owner = java_class_owner(type);
+    const gen_type* holder = owner != nullptr ? owner : type;
+    if (!java_marks_exist(holder)) return false;
+    const java_type_marks& marks = java_marks_of(holder);
+    return marks.class_name != nullptr && (marks.has_class || marks.top_level_class);
+}
 
 // The run-time class of a built-in type that the model holds no generated type for; ""
 // for a form without one.
@@ -301,6 +325,11 @@ void java_write_choice_get_tag(FILE* file, const gen_type* type) {
     java_line(file, "}\n");
 }
 
+void java_write_choice_factories(FILE* file, const gen_type* type, const char* class_name) {
+    for (const alternative& a : alternatives_of(type))
+        if (!a.left_out) write_factories(file, type, class_name, a);
+}
+
 void java_write_choice_members(FILE* file, const gen_type* type, const char* class_name) {
     std::vector<alternative> alternatives = alternatives_of(type);
     bool any_deferred = false;
@@ -378,7 +407,7 @@ std::vector<java_open_type_choice> java_open_type_choices(const gen_type* type) 
         bool known = false;
         for (const java_open_type_choice& c : choices)
             if (c.name == name) known = true;
-        if (!known) choices.push_back({name, qualified});
+        if (!known) choices.push_back({name, qualified, generated_class(generated)});
     }
     return choices;
 }
@@ -414,8 +443,15 @@ void java_write_constrained_open_type(FILE* file, const gen_type* type, const ch
     ++java_level;
     java_line(file, "new java.util.IdentityHashMap<AbstractData, Enum>(),");
     java_line_printf(file, "_%s.class.getEnumConstants()%s", class_name, choices.empty() ? "" : ",");
-    for (size_t i = 0; i < choices.size(); ++i)
-        java_line_printf(file, "%s.%s%s", choices[i].qualified.c_str(), "c_typeinfo", i + 1 < choices.size() ? "," : "");
+    // The key of each possible type, in the order of the constants: the type descriptor of
+    // a generated class (its private field is reached through getStaticTypeInfo()); a value
+    // without a descriptor (of a run-time class, or of any class of the time-optimized
+    // form, which has no descriptors) is known by its class object.
+    for (size_t i = 0; i < choices.size(); ++i) {
+        bool descriptor = choices[i].own_class && !flag_on(flag::toed);
+        java_line_printf(file, "%s.%s%s", choices[i].qualified.c_str(), descriptor ? "getStaticTypeInfo()" : "class",
+                         i + 1 < choices.size() ? "," : "");
+    }
     --java_level;
     java_line(file, ");");
     java_new_line(file);

@@ -274,8 +274,10 @@ void write_derived_class(gen_type* type, const char* class_name, const gen_type*
         java_write_class_head(java_current_file.stream, type, "public static class", class_name, base, nullptr);
     }
     FILE* file = java_current_file.stream;
-    // The class head wrote the constructors by kind; a structure adds its component ones.
+    // The class head wrote the constructors by kind; a structure adds its component ones,
+    // a CHOICE its factory methods.
     if (java_kind_is(type->kind, KIND_STRUCTURE)) java_write_constructors(file, type, class_name, true);
+    if (type->kind == GK_CHOICE) java_write_choice_factories(file, type, class_name);
     java_end_type_class(type, class_name);
     if (top_level) java_close_type_file(file);
 }
@@ -286,6 +288,7 @@ void write_alias_class(gen_type* type, const char* class_name) {
     if (marks.second_class_name == nullptr || std::strcmp(marks.second_class_name, class_name) == 0) return;
     FILE* file = java_begin_type_class(type, "public class", marks.second_class_name, class_name, nullptr);
     if (java_kind_is(type->kind, KIND_STRUCTURE)) java_write_constructors(file, type, marks.second_class_name, true);
+    if (type->kind == GK_CHOICE) java_write_choice_factories(file, type, marks.second_class_name);
     java_end_type_class(type, marks.second_class_name);
     java_close_type_file(file);
 }

@@ -701,6 +701,22 @@ void toed_write_object_lookup(toed_ctx* ctx, const constraint_node* constraint, 
     }
 }
 
+// Declares the new value of the governing type that the open type's decoder fills:
+// otype<d>, unless the open type's own value is held under that name (a contained open
+// type: the decoder of its CONTAINING carrier names the contained value otype<d> too).
+static const char* declare_governed_value(const toed_ctx* ctx, const char* pdu) {
+    int d = ctx->depth;
+    const char* initializer = arena_concat(pdu, ".newInstance()");
+    const char* plain = nullptr;
+    java_temp_name(uint32_t(d), "AbstractData", 7, &plain);
+    if (plain == nullptr || std::strcmp(plain, toed_strip_cast(ctx->value)) != 0)
+        return java_declare_temp(uint32_t(d), "AbstractData", 7, initializer);
+    const char* name = arena_concat(plain, "_new");
+    java_decl_add(java_emitter.block, "AbstractData", name, initializer, JAVA_DECL_IN_PLACE);
+    java_emit_line("AbstractData %s = %s;", name, initializer);
+    return name;
+}
+
 void toed_write_scope_save(const toed_ctx* ctx) {
     java_emit_line("AbstractData _scope%d = coder.setScope(%s);", ctx->depth, toed_strip_cast(ctx->value));
     java_emit_line("try {");
@@ -722,7 +738,7 @@ bool toed_write_auto_open_type_table(toed_ctx* ctx, const constraint_node* const
     const char* pdu = java_declare_temp(uint32_t(d), nullptr, 9, "null");
     toed_write_object_lookup(ctx, constraint, pdu);
     java_open_block(arena_format("if (%s != null) ", pdu));
-    const char* otype = java_declare_temp(uint32_t(d), "AbstractData", 7, arena_concat(pdu, ".newInstance()"));
+    const char* otype = declare_governed_value(ctx, pdu);
     java_emit_line("if (%s instanceof %s) {", otype, form.decodable);
     ++java_emitter.level;
     if (form.detailed) {
@@ -760,7 +776,7 @@ bool toed_write_auto_open_type_stored(toed_ctx* ctx, const constraint_node* cons
     const char* pdu = java_declare_temp(uint32_t(d), nullptr, 9, "null");
     toed_write_object_lookup(ctx, constraint, pdu);
     java_open_block(arena_format("if (%s != null) ", pdu));
-    const char* otype = java_declare_temp(uint32_t(d), "AbstractData", 7, arena_concat(pdu, ".newInstance()"));
+    const char* otype = declare_governed_value(ctx, pdu);
     java_emit_line("if (%s instanceof %s) {", otype, form.decodable);
     ++java_emitter.level;
     if (form.detailed) {

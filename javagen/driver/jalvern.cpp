@@ -28,6 +28,7 @@
 #include "compiler/outputs/outputs.h"
 #include "javagen/classes/java_generate.h"
 #include "javagen/driver/java_command_line.h"
+#include "javagen/driver/java_contained_types.h"
 #include "javagen/driver/java_emit.h"
 #include "javagen/driver/java_fix_names.h"
 #include "javagen/driver/java_marks.h"
@@ -156,7 +157,9 @@ bool no_testable_values(codegen_model* model) {
 }
 
 int java_after_fix_names(codegen_model* model) {
+    java_merge_contained_copies(model);
     java_fix_names(module_list, model);
+    java_qualify_contained_types(model);
     if (!no_errors()) return 1;
     for (int32_t i = 0; model->types != nullptr && i < model->types->count; ++i) {
         const gen_type* type = static_cast<const gen_type*>(model->types->slots[i]);

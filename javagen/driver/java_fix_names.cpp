@@ -240,6 +240,13 @@ gen_type* class_carrier(gen_type* type) {
     return target != nullptr ? target : type;
 }
 
+// Whether a member's type is held by a class written elsewhere: the named type it refers
+// to, a shared type, or a named type itself (the element of "SEQUENCE OF B" is B's own
+// type), as opposed to an inner type whose class is nested here.
+bool referenced_class(gen_type* inner, gen_type* carrier) {
+    return carrier != inner || is_shared(inner) || java_marks_of(inner).top_level_class;
+}
+
 // Compares a referenced class with the classes of the enclosing scopes: one with the
 // same name in the same module makes the reference qualified.
 bool clashes_with_enclosing(gen_type* carrier) {
@@ -323,7 +330,7 @@ void name_structure_members(gen_type* type, const structure_info* structure) {
         }
         gen_type* inner = unwrapped(field->type);
         gen_type* carrier = class_carrier(inner);
-        if (carrier != inner || is_shared(inner)) {
+        if (referenced_class(inner, carrier)) {
             if (clashes_with_enclosing(carrier))
                 java_marks_of(carrier).refer_by_qualified_name = true;
             else
@@ -365,7 +372,7 @@ void name_members(gen_type* type) {
         gen_type* inner = unwrapped(element);
         if (inner == type) return;
         gen_type* carrier = class_carrier(inner);
-        if ((carrier != inner || is_shared(inner)) && clashes_with_enclosing(carrier))
+        if (referenced_class(inner, carrier) && clashes_with_enclosing(carrier))
             java_marks_of(carrier).refer_by_qualified_name = true;
         enter_nested_class(type, inner, nullptr, true, nullptr);
     }
@@ -522,6 +529,9 @@ const gen_type* java_import_definition(const gen_type* type) {
 const gen_type* java_reference_target(const gen_type* type) {
     if (type == nullptr || type->node == nullptr) return nullptr;
     const type_node* node = stripped(type->node);
+    // A fixed-type field of a class (Class.&field) stands for the field's type: a field of
+    // a named type refers to that type as a written reference would.
+    if (node != nullptr && node->form == FORM_CLASS_FIELD_TYPE) node = stripped(node->payload[1].type);
     if (node == nullptr || node->form != FORM_REFERENCE) return nullptr;
     const type_node* definition = node->payload[1].type;
     if (definition == nullptr) return nullptr;

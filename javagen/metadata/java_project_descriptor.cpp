@@ -45,9 +45,13 @@ bool written_as_class(const gen_type* type) {
 void write_pdu_type(FILE* file, const gen_type* type) {
     std::string package, name;
     java_type_qname(type, package, name);
-    if (!written_as_class(type)) {
+    // A PDU of a built-in type with no class of its own (the type of an information
+    // object's type field) is decoded as its run-time class, named by that class's own name.
+    bool runtime = package == "com.vyr.asn1";
+    if (!written_as_class(type) || runtime) {
         package = "com.vyr.asn1";
-        name = java_kind(type->kind).base_class;
+        name = runtime ? java_runtime_class_name(type) : java_kind(type->kind).base_class;
+        if (name.compare(0, package.size() + 1, package + ".") == 0) name.erase(0, package.size() + 1);
         if (flag_on(flag::toed)) {
             java_line_printf(file, "new com.vyr.asn1.ASN1Type(\"%s\", \"%s\")", package.c_str(), name.c_str());
             return;

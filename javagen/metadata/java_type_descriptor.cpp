@@ -290,7 +290,11 @@ list_ends ends_of(const gen_type* type, range_cell* list, bool huge) {
     auto text = [&](num_value* value) -> std::string {
         if (value == nullptr) return "";
         if (integer || huge) {
-            std::string literal = java_long_literal(value, type->line);
+            // An unsigned INTEGER above 2^63 - 1 is the Java long with the same bits, as
+            // the value classes hold it.
+            std::string literal = !huge && type->kind == GK_INTEGER_UNSIGNED
+                                      ? java_unsigned_long_literal(value, type->line)
+                                      : java_long_literal(value, type->line);
             if (huge && !literal.empty() && literal.back() == 'L') literal.pop_back();
             return literal;
         }

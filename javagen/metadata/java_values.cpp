@@ -3,10 +3,12 @@
 #include "javagen/metadata/java_values.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -468,14 +470,17 @@ void write_type_value(FILE* file, const gen_value* value) {
         file_printf(file, "null");
         return;
     }
-    if (flag_on(flag::toed)) {
-        std::string qualified = java_qualified_name(named);
-        file_printf(file, "%s", qualified.empty() ? "null" : (qualified + "._type").c_str());
-        return;
-    }
     std::string package;
     std::string name;
     java_type_qname(named, package, name);
+    if (flag_on(flag::toed)) {
+        // The type object of the class that holds the type's values (a reference, also one
+        // to a type of a module read later, names the class of the type it refers to); a
+        // type without a class of its own has none.
+        bool own = package != "com.vyr.asn1" && !name.empty();
+        file_printf(file, "%s", own ? (package + "." + name + "._type").c_str() : "null");
+        return;
+    }
     file_printf(file, "new com.vyr.asn1.ASN1Type (");
     ++java_level;
     java_new_line(file);
@@ -1006,22 +1011,13 @@ const char* object_set_java_name(const gen_type* set) {
 
 } // namespace
 
-void java_write_object_set_value(FILE* file, const gen_type* set, const gen_type* element, const char* name,
-                                 int32_t count, gen_value* const* objects) {
-    std::string object_class = element != nullptr ? java_type_class_name(element, JAVA_NAME_PLAIN) : "InfoObject";
+namespace {
+
+// The expression that builds an object set: "new <class>_OSET (" with the objects, the
+// extensibility and the two names.
+void write_object_set_body(FILE* file, const gen_type* set, const std::string& object_class, int32_t count,
+                           gen_value* const* objects) {
     std::string set_class = object_class + "_OSET";
-    bool definition = name != nullptr && name[0] != '\0';
-    bool split = definition && flag_on(flag::splitvalues);
-    if (split) {
-        file_printf(file, "public static %s %s = init_%s();", set_class.c_str(), name, name);
-        java_line_printf(file, "private static %s init_%s() { return", set_class.c_str(), name);
-        ++java_level;
-        java_new_line(file);
-    } else if (definition) {
-        file_printf(file, "public static %s %s = ", set_class.c_str(), name);
-        ++java_level;
-        java_new_line(file);
-    }
     file_printf(file, "new %s (", set_class.c_str());
     ++java_level;
     java_new_line(file);
@@ -1049,22 +1045,98 @@ void java_write_object_set_value(FILE* file, const gen_type* set, const gen_type
     java_new_line(file);
     file_printf(file, "%s", java_string_literal(set_name != nullptr ? set_name : "").c_str());
     --java_level;
+}
+
+// A named object set as a static field of its module class: initialised in place, or
+// (split) by an init_ method of its own, around the body that the writer writes.
+void write_object_set_field(FILE* file, const std::string& object_class, const char* name, bool split,
+                            const std::function<void(FILE*)>& body) {
+    std::string set_class = object_class + "_OSET";
     if (split) {
-        file_printf(file, "); }");
-        --java_level;
-        java_new_line(file);
-    } else if (definition) {
-        file_printf(file, ");");
-        --java_level;
-        java_new_line(file);
+        file_printf(file, "public static %s %s = init_%s();", set_class.c_str(), name, name);
+        java_line_printf(file, "private static %s init_%s() { return", set_class.c_str(), name);
     } else {
-        file_printf(file, ")");
+        file_printf(file, "public static %s %s = ", set_class.c_str(), name);
     }
+    ++java_level;
+    java_new_line(file);
+    body(file);
+    file_printf(file, split ? "); }" : ");");
+    --java_level;
+    java_new_line(file);
+}
+
+// The text that a writer puts into a stream, or false when no temporary stream can be had.
+bool written_text(const std::function<void(FILE*)>& write, std::string& text) {
+    FILE* stream = std::tmpfile();
+    if (stream == nullptr) return false;
+    write(stream);
+    long end = std::ftell(stream);
+    text.assign(end > 0 ? size_t(end) : 0, '\0');
+    std::rewind(stream);
+    bool read = text.empty() || std::fread(&text[0], 1, text.size(), stream) == text.size();
+    std::fclose(stream);
+    return read && end >= 0;
+}
+
+// A rough count of the bytes of JVM code that an initialiser expression compiles to: an
+// object made (new, dup, the constructor call) takes about 7, an argument pushed about 2,
+// a string constant about 3. A class's static initialiser must stay below 65535 bytes.
+size_t estimated_code_bytes(const std::string& text) {
+    size_t bytes = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '\\') ++i;
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+            bytes += 3;
+        } else if (c == ',') {
+            bytes += 2;
+        } else if (c == 'n' && text.compare(i, 4, "new ") == 0 && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1])))) {
+            bytes += 7;
+        }
+    }
+    return bytes;
+}
+
+// Above this estimate the object sets of a module are built by init_ methods of their own,
+// so that the module class's static initialiser stays within the JVM's limit of 65535
+// bytes (with room for the value references, which it also builds).
+constexpr size_t MODULE_INITIALISER_BYTES = 40000;
+
+} // namespace
+
+void java_write_object_set_value(FILE* file, const gen_type* set, const gen_type* element, const char* name,
+                                 int32_t count, gen_value* const* objects) {
+    std::string object_class = element != nullptr ? java_type_class_name(element, JAVA_NAME_PLAIN) : "InfoObject";
+    bool definition = name != nullptr && name[0] != '\0';
+    if (!definition) {
+        write_object_set_body(file, set, object_class, count, objects);
+        file_printf(file, ")");
+        return;
+    }
+    write_object_set_field(file, object_class, name, flag_on(flag::splitvalues), [&](FILE* stream) {
+        write_object_set_body(stream, set, object_class, count, objects);
+    });
 }
 
 void java_write_module_object_sets(FILE* file, const codegen_model* model) {
     const slot_list* sets = model != nullptr ? model->object_sets : nullptr;
-    bool first = true;
+    struct module_set {
+        const char* name;
+        const gen_type* set;
+        std::string object_class;
+        std::vector<gen_value*> objects;
+        std::string body; // the text of the body, when a temporary stream could be had
+        bool written;
+    };
+    std::vector<module_set> written;
+    size_t estimate = 0;
     for (int32_t i = 0; sets != nullptr && i < sets->count; ++i) {
         const gen_type* set = static_cast<const gen_type*>(sets->slots[i]);
         if (set == nullptr) continue;
@@ -1083,12 +1155,32 @@ void java_write_module_object_sets(FILE* file, const codegen_model* model) {
             build_gen_value(member, nullptr, object, object_name != nullptr ? object_name : "", GEN_VALUE_NO_VARIABLE);
             objects.push_back(object);
         }
-        if (first) {
-            java_line(file, "// Information object sets");
-            first = false;
-        }
+        module_set entry{name, set, element != nullptr ? java_type_class_name(element, JAVA_NAME_PLAIN) : "InfoObject",
+                         std::move(objects), "", false};
+        // The body is written at the level of the field's initialiser.
+        ++java_level;
+        entry.written = written_text(
+            [&](FILE* stream) {
+                write_object_set_body(stream, set, entry.object_class, int32_t(entry.objects.size()),
+                                      entry.objects.data());
+            },
+            entry.body);
+        --java_level;
+        estimate += estimated_code_bytes(entry.body) + 8;
+        written.push_back(std::move(entry));
+    }
+    bool split = flag_on(flag::splitvalues) || estimate > MODULE_INITIALISER_BYTES;
+    for (size_t i = 0; i < written.size(); ++i) {
+        const module_set& entry = written[i];
+        if (i == 0) java_line(file, "// Information object sets");
         java_new_line(file);
-        java_write_object_set_value(file, set, element, name, int32_t(objects.size()), objects.data());
+        write_object_set_field(file, entry.object_class, entry.name, split, [&](FILE* stream) {
+            if (entry.written)
+                file_printf(stream, "%s", entry.body.c_str());
+            else
+                write_object_set_body(stream, entry.set, entry.object_class, int32_t(entry.objects.size()),
+                                      entry.objects.data());
+        });
     }
 }
 

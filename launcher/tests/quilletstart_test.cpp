@@ -209,6 +209,32 @@ TEST_F(Launcher, ReportsWhatItCannotStart) {
     EXPECT_FALSE(fs::exists(root_ + "/planted"));
 }
 
+// The installation spells its folders and files in its own letter case ("Asn1Standards"); the
+// launcher's words reach them as a Windows file system would, and a name that is there as
+// written is taken as written.
+TEST_F(Launcher, FindsTheInstallationsFoldersInTheirOwnLetterCase) {
+    fs::create_directories(install_ + "/Asn1Standards");
+    writeFile(install_ + "/Doc/Changes.txt", "changes\n");
+    writeFile(install_ + "/Doc/manuals.html", "<html/>\n");
+    writeFile(install_ + "/Doc/MANUALS.HTML", "<html/>\n");
+    const std::string store = std::string(kQuillet) + "Locationm=" + install_ + "\n";
+    const std::string opener = root_ + "/path/xdg-open";
+    const std::string work = root_ + "/work";
+    struct Case {
+        const char* word;
+        std::string target;
+    } cases[] = {
+        {"asn1standards", install_ + "/Asn1Standards"},
+        {"quilletchanges", install_ + "/Doc/Changes.txt"},
+        {"quilletmanuals", install_ + "/Doc/MANUALS.HTML"},  // there as written: not the other one
+    };
+    for (const Case& c : cases) {
+        const Outcome result = launch({c.word}, store);
+        EXPECT_EQ(result.exitCode, 0) << c.word << result.errors;
+        EXPECT_EQ(started(result), (std::vector<std::string>{opener, work, c.target})) << c.word;
+    }
+}
+
 // A folder with a blank in its name: the program in that folder starts, not one planted where
 // the name would break at the blank.
 TEST_F(Launcher, StartsTheProgramOfAFolderWithABlank) {

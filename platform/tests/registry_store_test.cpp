@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -116,4 +117,58 @@ TEST(RegistryStore, AKeyIsThereWithItsOwnSectionOrASubKeySection) {
     for (const Case& c : cases) EXPECT_EQ(registry_key_exists_from(file, c.key), c.there) << c.key;
     EXPECT_FALSE(registry_key_exists_from("/nonexistent/registry.ini", root));
     std::remove(file.c_str());
+}
+
+// Without the variable, a key is read from the user's store when that holds it and from the
+// installation's (registry.ini above the program's folder: the build tree's, which the build
+// writes with the build folder as Locationm) otherwise, never half from each.
+TEST(RegistryStore, TheInstallationsStoreAnswersForTheKeysTheUsersStoreLacks) {
+    const std::string installation = std::string(BUILD_TREE_DIR) + "/registry.ini";
+    EXPECT_EQ(installation_registry_store_path(), installation);
+    const std::string named = writeStore("");
+    ASSERT_FALSE(named.empty());
+    setenv("VYR_REGISTRY_FILE", named.c_str(), 1);
+    EXPECT_EQ(registry_store_files(), (std::vector<std::string>{named}));
+    unsetenv("VYR_REGISTRY_FILE");
+
+    char folder[] = "/tmp/registry-store-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    const std::string user = std::string(folder) + "/Vyr Harvelt/registry.ini";
+    EXPECT_EQ(registry_store_files(), (std::vector<std::string>{user, installation}));
+    std::filesystem::create_directories(std::string(folder) + "/Vyr Harvelt");
+    const std::string chain = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Vyr Tessal for C (Full Install)\\10.1";
+    struct Case {
+        const char* userStore;
+        const char* name;
+        bool found;
+        std::string value;
+    } cases[] = {
+        // No user store: the installation's keys.
+        {nullptr, "Locationm", true, BUILD_TREE_DIR},
+        {nullptr, "Samples", true, BUILD_TREE_DIR},
+        // The user's key wins, and only its own values count.
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Quillet]\nLocationm=/mine\n", "Locationm", true, "/mine"},
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Quillet]\nLocationm=/mine\n", "Samples", false, "untouched"},
+        // A user store with other keys only leaves this one to the installation.
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Vyr Tessal for C (Full Install)\\10.1]\nLocationm=/c\n",
+         "Locationm", true, BUILD_TREE_DIR},
+    };
+    for (const Case& c : cases) {
+        std::remove(user.c_str());
+        if (c.userStore != nullptr) std::ofstream(user) << c.userStore;
+        std::string value = "untouched";
+        EXPECT_EQ(registry_read_string(kKey, c.name, &value), c.found) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+    std::string value;
+    EXPECT_TRUE(registry_read_string(chain, "Locationm", &value));
+    EXPECT_EQ(value, "/c");
+    EXPECT_TRUE(registry_key_exists(kKey));
+    EXPECT_EQ(registry_sub_keys("HKEY_LOCAL_MACHINE\\SOFTWARE\\Vyr Harvelt, Inc.\\Vyr Tessal for C (Full Install)"),
+              (std::vector<std::string>{"10.1"}));
+    unsetenv("XDG_CONFIG_HOME");
+    std::remove(user.c_str());
+    std::remove(named.c_str());
+    std::filesystem::remove_all(folder);
 }

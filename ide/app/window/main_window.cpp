@@ -177,6 +177,10 @@ MainWindow::MainWindow(const MainWindowStart& start)
     connect(fileWatcher_, &FileSystemWatcher::fileChanged, this, &MainWindow::onFileWatcherEvent);
     initEditors();
 
+    // The settings dialog holds the prototypes that a project file's settings are read with:
+    // it exists before restoreLayout opens the projects of the command line or of the last
+    // session, so that their options hold from the start.
+    projectSettingsDialog();
     restoreLayout();
     resetTraceDiagnosticViews();
 
@@ -200,7 +204,6 @@ MainWindow::MainWindow(const MainWindowStart& start)
     installImportDialogs();
 
     weeklyUpdateCheck();
-    projectSettingsDialog();
 
     qApp->installEventFilter(this);
 
@@ -661,6 +664,36 @@ void MainWindow::enqueueRecentProject(const QString& path, const QString& produc
     recentProjects_.append(entry);
 }
 
+namespace {
+// The expanded rows of the project pane as saveLayout stores them (a list of row lists). Every
+// count is checked against the bytes left, so that a damaged value gives no paths instead of
+// asking for more memory than the value could describe.
+QList<LevelPath> storedExpandedPaths(const QByteArray& bytes) {
+    QDataStream stream(bytes);
+    const auto fits = [&stream, &bytes](quint32 count) {
+        return quint64(count) * sizeof(qint32) <= quint64(bytes.size() - stream.device()->pos());
+    };
+    quint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || !fits(count))
+        return {};
+    QList<LevelPath> paths;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 size = 0;
+        stream >> size;
+        if (stream.status() != QDataStream::Ok || !fits(size))
+            return {};
+        QVector<int> rows(static_cast<int>(size));
+        for (int& row : rows)
+            stream >> row;
+        if (stream.status() != QDataStream::Ok)
+            return {};
+        paths << LevelPath(rows);
+    }
+    return paths;
+}
+}  // namespace
+
 bool MainWindow::restoreLayout() {
     const bool restored = CustomMainWindow::restoreLayout();
     ApplicationSettings* store = settings();
@@ -675,15 +708,7 @@ bool MainWindow::restoreLayout() {
     for (const QString& path : projects)
         if (!path.isEmpty())
             openProject(path, QString(), false);
-    {
-        QList<QVector<int>> expanded;
-        QDataStream stream(store->projectPaneLayout());
-        stream >> expanded;
-        QList<LevelPath> paths;
-        for (const QVector<int>& rows : expanded)
-            paths << LevelPath(rows);
-        projectPane_->expandPaths(paths);
-    }
+    projectPane_->expandPaths(storedExpandedPaths(store->projectPaneLayout()));
     bool named = false;
     for (const QString& path : projects)
         named = named || !path.isEmpty();
@@ -1095,14 +1120,11 @@ void MainWindow::flushCommonDiagnosticText() {
     resetTraceDiagnosticViews();
     if (diagnosticStack_->currentWidget() == commonDiagnosticView_ &&
         (!keptCommonText_.isEmpty() || !gatheredCommonText_.isEmpty())) {
-        commonDiagnosticView_->moveCursor(QTextCursor::End);
-        commonDiagnosticView_->insertHtml(keptCommonText_);
-        commonDiagnosticView_->insertHtml(gatheredCommonText_);
+        commonDiagnosticView_->appendDocumentHtml(keptCommonText_);
+        commonDiagnosticView_->appendDocumentHtml(gatheredCommonText_);
     } else if (!gatheredCommonText_.isEmpty()) {
-        if (auto* top = qobject_cast<QTextEdit*>(diagnosticStack_->currentWidget())) {
-            top->moveCursor(QTextCursor::End);
-            top->insertHtml(gatheredCommonText_);
-        }
+        if (auto* top = qobject_cast<DiagnosticView*>(diagnosticStack_->currentWidget()))
+            top->appendDocumentHtml(gatheredCommonText_);
     }
     keptCommonText_.clear();
     gatheredCommonText_.clear();

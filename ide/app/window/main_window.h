@@ -471,11 +471,16 @@ private:
     void detachTraceFile(Asn1Project* project) override;
     // Shows the Trace pane with the project's view on top.
     void showTraceOf(Asn1Project* project);
-    // Save As of an encoding file under other rules or options: the source's messages decoded
-    // and written to the target with its rules and options (with the questions about values
-    // that break their constraints). False when the user ended it; a failure is thrown as an
-    // `Exception`. `summary` receives the target's summary of what was written.
-    bool convertEncodingFile(EncodingFile* source, EncodingFile* target, QString* summary);
+    // Save As of an encoding file under other rules or options (main_window_saving.cpp): the
+    // source's messages, read from `viewData` when an open text or hex editor supplies them and
+    // from the file otherwise, written to the target with its rules and options, with the
+    // questions about values that break their constraints or do not read at all. Without
+    // `reencode` (nothing to convert) an editor's data are written as they stand. False when
+    // the user ended it; a failure is thrown as an `Exception`. `summary` receives the target's
+    // summary of what was encoded; `unconverted` is set when the data went out as they stood
+    // because the user chose that after a failed read.
+    bool convertEncodingFile(EncodingFile* source, EncodingFile* target, const QByteArray* viewData, bool reencode,
+                             QString* summary, bool* unconverted);
     // --- end of the encoding commands ----------------------------------------------------
 
 

@@ -175,6 +175,17 @@ void MainWindow::openNamedEncodingFiles() {
         return;
     Asn1Project* project = openProjects_.first();
     bool ready = project->isCompiled() || compileProject(project, false, false);
+    // A compilation without errors that yields no PDU builds no control table: no named file
+    // can be decoded, and the pane says so instead of opening nothing silently.
+    if ((ready || project->isCompiledOk()) && project->runtimeSession().pduNames().isEmpty()) {
+        for (const QString& path : encodingsToOpen_)
+            postError(tr("The '%1' file was not opened: the compiled ASN.1 syntax has no PDU to decode it with (only "
+                         "the types of the root modules are PDUs: the last module, or every module with the "
+                         "option \"Treat all modules as root modules\").")
+                          .arg(path),
+                      project);
+        ready = false;
+    }
     int failed = 0;
     if (ready) {
         for (const QString& path : encodingsToOpen_) {

@@ -115,10 +115,8 @@ void MainWindow::checkCommonDiagnostic(Asn1Project* project) {
     DiagnosticView* view = diagnosticView(project);
     const bool empty = commonDiagnosticView_->document()->isEmpty();
     if (view != nullptr && view != commonDiagnosticView_) {
-        if (!empty) {
-            view->moveCursor(QTextCursor::End);
-            view->insertHtml(commonDiagnosticView_->toHtml());
-        }
+        if (!empty)
+            view->appendDocumentHtml(commonDiagnosticView_->toHtml());
     } else {
         if (empty)
             return;

@@ -16,11 +16,14 @@
 #include "ide/app/override_cursor.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
+#include "ide/bridge/encoded_message.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/runtime_print.h"
+#include "ide/bridge/type_node.h"
+#include "ide/bridge/value_node.h"
 #include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/valueeditor/value_editor.h"
 #include "ide/editors/diagnostic_view.h"
@@ -211,7 +214,22 @@ int MainWindow::saveDocument(Document* doc) {
         return forcedClose_ ? QMessageBox::Ok : QMessageBox::Cancel;
 
     error.clear();
-    if (!view->save(error)) {
+    bool saved = false;
+    try {
+        saved = view->save(error);
+    } catch (const Exception& failure) {
+        // A value editor throws its failures, with the encoding file's reason in the error text.
+        auto* valueView = qobject_cast<ValueEditor*>(view);
+        const QString reason = error.isEmpty() ? failure.message() : failure.message() + QStringLiteral("\n") + error;
+        if (valueView != nullptr && valueView->saveDeclined()) {
+            // The user has just said No to keeping the violations: the file and the editor stay
+            // as they were, and only the pane records it.
+            postError(tr("The '%1' file has not been saved.\n%2").arg(path, error));
+            return forcedClose_ ? QMessageBox::Ok : QMessageBox::Cancel;
+        }
+        error = reason;
+    }
+    if (!saved) {
         postError(error.isEmpty() ? tr("The '%1' file has not been saved.").arg(doc->fileName())
                                   : tr("Failed to save the file '%1'.\n%2").arg(doc->fileName(), error));
         if (forcedClose_)
@@ -299,6 +317,7 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
     if (sourceView != nullptr && sourceView->document() != nullptr && sourceView->document()->project() != project)
         sourceView = nullptr;
     auto* textView = qobject_cast<TextEditor*>(sourceView);
+    auto* hexView = qobject_cast<HexEditor*>(sourceView);
     auto* valueView = qobject_cast<ValueEditor*>(sourceView);
 
     // The file itself: saved in place (a copy onto itself would first remove it).
@@ -306,10 +325,17 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
         if (sourceView != nullptr && sourceView->isModified()) {
             WatchSuspension suspension(fileWatcher_, doc->filePath().filePath());
             QString error;
-            if (!sourceView->save(error)) {
+            bool saved = false;
+            try {
+                saved = sourceView->save(error);
+            } catch (const Exception& failure) {
+                error = error.isEmpty() ? failure.message() : failure.message() + QStringLiteral("\n") + error;
+            }
+            if (!saved) {
                 const QString text = tr("The '%1' file has not been saved.").arg(newPath);
                 postError(text + QStringLiteral("\n") + error);
-                showDetailedWarning(text, error);
+                if (auto* editor = qobject_cast<ValueEditor*>(sourceView); editor == nullptr || !editor->saveDeclined())
+                    showDetailedWarning(text, error);
                 return nullptr;
             }
             centralTabWidget()->updateTab(sourceView);
@@ -324,10 +350,19 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
     case 0:
         created = new Asn1File(project, newPath, 0);
         break;
-    case 1:
-        created = new EncodingFile(project, newPath, choice.contentFlags, choice.rule, choice.pduName, QByteArray(),
-                                   choice.options, choice.saveOptions);
+    case 1: {
+        // The content flags tell the editors what the file holds: XML, value notation or CSV.
+        int flags = choice.contentFlags;
+        if (isXmlEncodingRule(choice.rule))
+            flags |= 0x08;
+        if (choice.rule == RuleValueNotation)
+            flags |= 0x04;
+        if (choice.rule == RuleCsv)
+            flags |= 0x20;
+        created = new EncodingFile(project, newPath, flags, choice.rule, choice.pduName, QByteArray(), choice.options,
+                                   choice.saveOptions);
         break;
+    }
     case 2:
     case 3:
         created = new UserFile(project, newPath);
@@ -339,18 +374,29 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
     try {
         if (created == nullptr)
             throw Exception(tr("Internal error"));
-        const int flags = created->contentFlags();
-        const bool kindMismatch = textView != nullptr && (flags & (0x04 | 0x08 | 0x20)) == 0 &&
-                                  qobject_cast<EncodingFile*>(created) != nullptr;
         auto* sourceEncoding = qobject_cast<EncodingFile*>(doc);
         auto* newEncoding = qobject_cast<EncodingFile*>(created);
+        // A text editor shows text (ASN.1, XML, CSV), a hex editor bytes: a new document of the
+        // other kind stays out of the editor.
+        const bool textual = (created->contentFlags() & (0x04 | 0x08 | 0x20)) != 0;
+        const bool kindMismatch =
+            newEncoding != nullptr && ((textView != nullptr && !textual) || (hexView != nullptr && textual));
         bool conversion = doc->role() != created->role() || (sourceEncoding != nullptr) != (newEncoding != nullptr);
         if (sourceEncoding != nullptr && newEncoding != nullptr)
             conversion = conversion || sourceEncoding->rule() != newEncoding->rule() ||
                          !(sourceEncoding->saveOptions() == newEncoding->saveOptions()) ||
                          sourceEncoding->encodingFileOptions().numberOfRecordToDecode != 0;
+        // An editor's data under a binary rule change form between hexadecimal text and bytes.
+        const bool formChange = sourceEncoding != nullptr && newEncoding != nullptr &&
+                                isBinaryEncodingRule(newEncoding->rule()) &&
+                                (doc->contentFlags() & Document::TextContent) !=
+                                    (created->contentFlags() & Document::TextContent);
 
         bool savedThroughView = false;
+        bool valuesFromView = false;
+        bool unconverted = false;
+        bool converted = false;
+        bool openInValueEditor = false;
         QString savedSummary;
         if (valueView != nullptr) {
             // The value editor encodes its values, edits included, into the new file.
@@ -367,6 +413,12 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
                 saved = valueView->save(error);
             } catch (const Exception& failure) {
                 valueView->setDocument(doc);
+                if (valueView->saveDeclined()) {
+                    // The user has just declined to keep the violations: nothing was written.
+                    postError(tr("The '%1' file has not been saved.\n%2").arg(newPath, error));
+                    delete created;
+                    return nullptr;
+                }
                 throw Exception(error.isEmpty() ? failure.message() : failure.message() + QStringLiteral("\n") + error);
             }
             if (!saved) {
@@ -378,7 +430,13 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
             if (sourceEncoding != nullptr && newEncoding != nullptr && sourceEncoding->rule() != newEncoding->rule()) {
                 QList<Asn1Encoding*> values;
                 QByteArray rest;
-                const bool decodable = newEncoding->checkValues(values, rest);
+                bool decodable = false;
+                {
+                    NoConstrainGuard guard(project);
+                    if (valueView->constraintSaveState() == 0)
+                        guard.enable();
+                    decodable = newEncoding->checkValues(values, rest);
+                }
                 EncodingFile::releaseMessages(values);
                 if (!decodable) {
                     valueView->setDocument(doc);
@@ -386,6 +444,8 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
                         this, tr("Save As..."),
                         tr("The new document '%1' cannot be opened in the Value editor because it is not decodable.")
                             .arg(created->fileName()));
+                } else {
+                    converted = true;
                 }
             }
             if (newEncoding != nullptr && valueView->document() == created)
@@ -401,45 +461,89 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
             }
             savedThroughView = true;
         } else if (sourceEncoding == nullptr ||
-                   (!conversion && (sourceView == nullptr || !sourceView->isModified()) &&
+                   (!conversion && !formChange && (sourceView == nullptr || !sourceView->isModified()) &&
                     doc->contentFlags() == created->contentFlags())) {
+            WatchSuspension suspension(fileWatcher_, newPath);
             if (isTemporary(doc)) {
                 created->setContents(doc->contents());
                 if (!created->save())
                     throw Exception(created->lastError());
-            } else {
-                WatchSuspension suspension(fileWatcher_, newPath);
-                if (!copyOver(doc->filePath().filePath(), newPath) || !QFileInfo(newPath).isFile())
-                    throw Exception(tr("Failed to copy to the file '%1'.").arg(newPath));
-            }
-        } else if (newEncoding != nullptr && (sourceView == nullptr || !sourceView->isModified())) {
-            WatchSuspension suspension(fileWatcher_, newPath);
-            if (!convertEncodingFile(sourceEncoding, newEncoding, &savedSummary)) {
-                delete created;
-                return nullptr;
+            } else if (!copyOver(doc->filePath().filePath(), newPath) || !QFileInfo(newPath).isFile()) {
+                throw Exception(tr("Failed to copy to the file '%1'.").arg(newPath));
             }
         } else {
-            // PENDING: converting the unsaved text or bytes of a text or hex editor of an encoding
-            // file into another rule or kind of file (the editors' conversion of their data into
-            // values) replaces this.
-            throw Exception(notAvailableText(tr("Converting an encoding file")));
+            // The data of an open text or hex editor, edits included; else the file itself.
+            QByteArray viewData;
+            if (textView != nullptr)
+                viewData = textView->textEdit()->toPlainText().toLocal8Bit();
+            else if (hexView != nullptr)
+                viewData = hexView->bytes();
+            valuesFromView = textView != nullptr || hexView != nullptr;
+            WatchSuspension suspension(fileWatcher_, newPath);
+            if (newEncoding == nullptr) {
+                // Another kind of file takes the data as they stand.
+                created->setContents(valuesFromView ? viewData : sourceEncoding->contents());
+                if (!valuesFromView && !isTemporary(doc)) {
+                    if (!copyOver(doc->filePath().filePath(), newPath) || !QFileInfo(newPath).isFile())
+                        throw Exception(tr("Failed to copy to the file '%1'.").arg(newPath));
+                } else if (!created->save()) {
+                    throw Exception(tr("Failed to save the file '%1'.\n%2").arg(created->fileName(), created->lastError()));
+                }
+            } else {
+                if (!convertEncodingFile(sourceEncoding, newEncoding, valuesFromView ? &viewData : nullptr,
+                                         conversion || formChange, &savedSummary, &unconverted)) {
+                    delete created;
+                    return nullptr;
+                }
+                converted = conversion || formChange;
+                if (unconverted)
+                    savedSummary.clear();
+            }
         }
 
-        if (sourceView != nullptr && !kindMismatch) {
+        if (kindMismatch) {
+            // The editor goes on with the source; the new file can be opened in a value editor.
+            if (savePrompt_ && valuesFromView) {
+                const QMessageBox::StandardButton answer = PromptService::question(
+                    this, tr("Save As..."),
+                    tr("The new document '%1' cannot be opened in the %3. Press 'Yes' to open '%1' in the Value "
+                       "editor, 'No' to continue editing '%2' in the %3.")
+                        .arg(created->fileName(), doc->fileName(),
+                             textView != nullptr ? tr("Text editor") : tr("Hex editor")),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                openInValueEditor = answer == QMessageBox::Yes;
+            }
+        } else if (sourceView != nullptr) {
             if (!savedThroughView && findEditor(newPath) == nullptr)
                 sourceView->setDocument(created);
             if (sourceView->document() == created) {
                 editors_.remove(doc);
                 editors_.insert(created, sourceView);
-                sourceView->markSaved();
                 fileWatcher_->unwatch(doc->filePath().filePath());
                 fileWatcher_->watch(newPath);
                 centralTabWidget()->updateTab(sourceView);
+                if (converted) {
+                    // The editor shows the file it now edits: its rule, bytes and positions.
+                    try {
+                        sourceView->reload();
+                    } catch (const Exception& failure) {
+                        postError(failure.message(), project);
+                    }
+                } else {
+                    sourceView->markSaved();
+                }
             }
         }
         if (project != nullptr) {
+            // A document not saved before that belongs to the project gives its place to the
+            // file it became; one that was only opened leaves the opened documents.
+            const bool member = isTemporary(doc) && (project->asn1Files().contains(doc) ||
+                                                     project->encodingFiles().contains(doc) ||
+                                                     project->userFiles().contains(doc));
             project->removeProjectItem(doc, false);
-            if (qobject_cast<UserFile*>(created) != nullptr || choice.addToProject)
+            if (member)
+                project->removeProjectItem(doc, true);
+            if (member || qobject_cast<UserFile*>(created) != nullptr || choice.addToProject)
                 project->addProjectItem(created, true, false);
         }
         // A new document outside the project's lists (shown by the view or by none) stays with
@@ -447,10 +551,16 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
         if (project != nullptr && !project->asn1Files().contains(created) && !project->encodingFiles().contains(created) &&
             !project->generatedFiles().contains(created) && !project->userFiles().contains(created))
             created->setParent(project);
-        // The source was only opened (not a member) and now has no view: it goes.
-        if (isTemporary(doc) && editors_.key(sourceView, nullptr) != doc && sourceView != nullptr)
-            delete doc;
-        postInfo(tr("The '%1' file has been saved%2. %3").arg(created->fileName(), tr(" successfully"), savedSummary).trimmed());
+        // A source that was only opened, not saved before and now shown by no view goes, once
+        // the callers that still hold it are done.
+        if (isTemporary(doc) && sourceView != nullptr && editors_.key(sourceView, nullptr) != doc &&
+            (project == nullptr || !project->removedDocuments().contains(doc)))
+            doc->deleteLater();
+        postInfo(tr("The '%1' file has been saved%2. %3")
+                     .arg(created->fileName(), unconverted ? QString() : tr(" successfully"), savedSummary)
+                     .trimmed());
+        if (openInValueEditor)
+            openDocument(created, DocumentView::ValueKind, -1);
         updateActionsAvailability();
         return created;
     } catch (const Exception& failure) {
@@ -463,6 +573,145 @@ Document* MainWindow::saveDocumentAs(Document* doc) {
         delete created;
         return nullptr;
     }
+}
+
+bool MainWindow::convertEncodingFile(EncodingFile* source, EncodingFile* target, const QByteArray* viewData,
+                                     bool reencode, QString* summary, bool* unconverted) {
+    Asn1Project* project = source->project();
+    // An editor's data that need no conversion go out as they stand (once they are known to
+    // read, or the user chose to keep them).
+    const auto writeAsTheyStand = [&]() {
+        target->setContents(*viewData);
+        if (!target->save())
+            throw Exception(tr("Failed to save the file '%1'.\n%2").arg(target->fileName(), target->lastError()));
+    };
+    if (project == nullptr || (!project->isCompiled() && !compileProject(project, false, false))) {
+        if (reencode || viewData == nullptr)
+            throw Exception(tr("The project is not compiled."));
+        writeAsTheyStand();
+        return true;
+    }
+    if (source->pduName().isEmpty() && !target->pduName().isEmpty())
+        source->setPduName(target->pduName());
+    if (!ensurePduType(source))
+        return false;
+    // Bit 0x800 of the run-time flags (id 10): values that break their constraints pass anyway.
+    const bool constraintsChecked = (project->settingFlags(10) & 0x800) == 0;
+    const auto decode = [&](QList<Asn1Encoding*>& values, QByteArray& rest) {
+        return viewData != nullptr ? source->decode(*viewData, values, rest) : source->checkValues(values, rest);
+    };
+    // Value notation kept as value notation is asked about in its own words.
+    const bool notationToNotation =
+        viewData != nullptr && source->rule() == RuleValueNotation && target->rule() == RuleValueNotation;
+    const auto keepNotationAnyway = [&]() {
+        return PromptService::question(this, tr("Save As..."),
+                                       tr("This ASN.1 value notation violates the current constraints. Do you want "
+                                          "to save it anyway?"),
+                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    bool relaxed = false;
+    if (!decode(values, rest)) {
+        EncodingFile::releaseMessages(values);
+        const QString reason = source->lastError();
+        if (constraintsChecked && source->lastCode() == 17) {
+            NoConstrainGuard guard(project);
+            guard.enable();
+            const bool built = decode(values, rest);
+            const bool keep = built && (notationToNotation ? keepNotationAnyway()
+                                                           : confirmSaveWithConstraintViolations(reason, tr("Save As...")));
+            if (built && !keep) {
+                EncodingFile::releaseMessages(values);
+                if (viewData != nullptr)
+                    return false;
+                throw Exception(
+                    tr("Failed to decode ASN.1 values from the file '%1'.\n%2").arg(source->fileName(), reason));
+            }
+            relaxed = built;
+        }
+        if (!relaxed) {
+            EncodingFile::releaseMessages(values);
+            const QString lastError = source->lastError().isEmpty() ? reason : source->lastError();
+            if (viewData == nullptr)
+                throw Exception(
+                    tr("Failed to decode ASN.1 values from the file '%1'.\n%2").arg(source->fileName(), lastError));
+            // Data that do not read can still be kept as they are.
+            const QString what = source->rule() == RuleValueNotation
+                                     ? tr("parse the ASN.1 value notation")
+                                     : tr("decode the %1 encoding").arg(EncodingRules::name(source->rule()));
+            const QString as = target->rule() == RuleValueNotation
+                                   ? tr("ASN.1 value notation")
+                                   : tr("%1 encoding").arg(EncodingRules::name(target->rule()));
+            const QString question = reencode ? tr("Do you want to save it as %1 without re-encoding?").arg(as)
+                                              : tr("Do you want to save it anyway?");
+            if (PromptService::question(this, tr("Save As..."),
+                                        tr("Failed to %1 in the editor. ").arg(what) + lastError +
+                                            QStringLiteral("\n\n") + question,
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                return false;
+            writeAsTheyStand();
+            *unconverted = true;
+            return true;
+        }
+    }
+    // Value notation read without complaint can still break constraints that its reader
+    // does not check.
+    if (!relaxed && notationToNotation && constraintsChecked) {
+        bool valid = true;
+        for (Asn1Encoding* record : values)
+            if (record != nullptr && record->rootNode() != nullptr && !record->rootNode()->isValid())
+                valid = false;
+        if (!valid && !keepNotationAnyway()) {
+            EncodingFile::releaseMessages(values);
+            return false;
+        }
+        relaxed = !valid;
+    }
+    if (target->pduName().isEmpty() && !values.isEmpty() && values.first()->rootNode() != nullptr &&
+        values.first()->rootNode()->type() != nullptr)
+        target->setPduName(values.first()->rootNode()->type()->name());
+    if (viewData != nullptr && !reencode) {
+        EncodingFile::releaseMessages(values);
+        writeAsTheyStand();
+        return true;
+    }
+    if (source->encodingFileOptions().numberOfRecordToDecode == uint32_t(values.size()))
+        rest.clear();
+    if (viewData == nullptr) {
+        const QString decoded = source->summary(source->encodingFileOptions());
+        if (!decoded.isEmpty())
+            postInfo(tr("The '%1' file was decoded successfully. %2").arg(source->fileName(), decoded), project);
+    }
+    bool written = false;
+    QString reason;
+    {
+        NoConstrainGuard guard(project);
+        if (relaxed)
+            guard.enable();
+        written = target->reencode(values, rest, true);
+    }
+    // With constraint checking off a failure is no violation: it ends the command as a failure
+    // (nothing was written).
+    if (!written && constraintsChecked) {
+        // Nothing is written before the user agrees to keep the violations.
+        const QString violation = target->lastError();
+        NoConstrainGuard guard(project);
+        guard.enable();
+        if (target->encodeValues(values, rest, true)) {
+            if (confirmSaveWithConstraintViolations(violation, tr("Save As...")))
+                written = target->reencode(values, rest, true);
+            else
+                reason = violation;
+        }
+    }
+    EncodingFile::releaseMessages(values);
+    if (!written)
+        throw Exception(tr("Failed to encode ASN.1 values to the file '%1'.\n%2")
+                            .arg(target->fileName(), target->lastError().isEmpty() ? reason : target->lastError()));
+    if (summary != nullptr)
+        *summary = target->summary(target->saveOptions());
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

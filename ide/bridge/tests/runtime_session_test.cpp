@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/exception.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/bridge/runtime_coder.h"
 #include "ide/bridge/runtime_print.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/tests/bridge_fixture.h"
@@ -154,6 +157,70 @@ TEST_F(RuntimeSessionTest, UnmarkedPduIsNotOffered) {
     load();
     EXPECT_EQ(session().pduNames(), QStringList({"A.T", "Abd", "ABE", "B.T", "Other"}));
     EXPECT_EQ(session().markedPduNames(), QStringList({"A.T", "ABE", "B.T", "Other"}));
+}
+
+// The compiler makes a PDU of a type that a CONTAINING constraint names as an anonymous copy
+// of it; the session offers it under the type's name, qualified by the module that defines the
+// type (not the one where the constraint stands), and a message of it decodes.
+TEST(RuntimeSessionContained, AContainedTypeIsOfferedUnderItsNameAndDecodes) {
+    quilletTest::ensureApplication();
+    const QString folder = quilletTest::testFolder();
+    QDir::setCurrent(folder);
+    {
+        QFile file(folder + "/contained.asn");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Defs DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "Inner ::= SEQUENCE { x INTEGER (0..7) }\n"
+                   "END\n"
+                   "Outer DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                   "IMPORTS Inner FROM Defs;\n"
+                   "Carrier ::= SEQUENCE { payload OCTET STRING (CONTAINING Inner) }\n"
+                   "END\n");
+    }
+    Asn1Project project(nullptr, "c.qlproj", 0);
+    CompileTask task(project.compilerSession(), QStringLiteral("-uper -root contained.asn"), folder + "/vyrGuiError");
+    task.executeHere();
+    ASSERT_EQ(task.result(), 0) << readFile(folder + "/vyrGuiError").toStdString();
+    RuntimeSession& session = project.runtimeSession();
+    ASSERT_EQ(session.load(project.compilerSession().result(), 0x10), 0);
+    VyrGlobal* world = session.context();
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(int(vyrIaGetPduCount(world)), 2);
+    // PDU 2 is the copy: no name of its own for the value/type API.
+    EXPECT_EQ(vyrIaGetTypeName(world, vyrIaGetTypeHandle(world, 2)), nullptr);
+
+    EXPECT_EQ(session.pduNames(), QStringList({"Carrier", "Inner"}));
+    TypeNode* inner = session.findType("Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->handle(), vyrIaGetTypeHandle(world, 2));
+    // By its number (the contents of a CONTAINING value) the copy is a type without the name.
+    TypeNode* byNumber = session.typeForPdu(2);
+    ASSERT_NE(byNumber, nullptr);
+    EXPECT_EQ(byNumber->handle(), inner->handle());
+    EXPECT_TRUE(byNumber->name().isEmpty());
+    EXPECT_EQ(session.findType("Defs.Inner"), inner);
+    EXPECT_EQ(session.findType("Outer.Inner"), nullptr);
+    EXPECT_EQ(project.moduleName(2, true, nullptr), QString("Defs"));
+    int line = 0;
+    int kind = 0;
+    CompilerRecord* module = project.compilerSession().pduLocation(2, &line, &kind);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->name(), QString("Defs"));
+    EXPECT_EQ(line, 2);  // "Inner ::= ..."
+    EXPECT_EQ(project.moduleName(1, true, nullptr), QString("Outer"));
+
+    // X.691: x (0..7) in 3 bits, 101, padded to the octet: A0.
+    RuntimeCoder coder(&session);
+    coder.setEncodingRule(RuleUper);
+    coder.pduType = inner;
+    ValueNode* node = nullptr;
+    ASSERT_EQ(coder.decodeBytes(QByteArray::fromHex("A0"), &node), 0) << coder.errorText.toStdString();
+    std::unique_ptr<ValueNode> owned(node);
+    RuntimeCoder printer(coder);
+    printer.encodingRule = RuleValueNotation;
+    QString text;
+    ASSERT_EQ(printer.encodeToText(text, node), 0) << printer.errorText.toStdString();
+    EXPECT_EQ(text.simplified(), QString("{ x 5 }"));
 }
 
 TEST_F(RuntimeSessionTest, EncodingRules) {

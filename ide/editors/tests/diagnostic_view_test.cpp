@@ -309,6 +309,46 @@ TEST_F(DiagnosticViewTest, SelectToEndOfLineKeepsTheAnchorAndSaveTextWritesThePl
     EXPECT_EQ(QString::fromLocal8Bit(file.readAll()), QString("first line\nsecond"));
 }
 
+// The messages another view gathered, appended as its HTML: they start below the last line,
+// each keeping its own line, whether given one document at a time or several joined.
+TEST_F(DiagnosticViewTest, AppendedDocumentsStartLinesOfTheirOwn) {
+    DiagnosticView gathered("Diagnostic");
+    gathered.appendMessage("Failed to open the project file 'a.qlproj'.", 3, true);
+    gathered.appendMessage("opened b", 1, true);
+    DiagnosticView later("Diagnostic");
+    later.appendMessage("Failed to open the project file 'c.qlproj'.", 3, true);
+
+    DiagnosticView view("Diagnostic");
+    view.appendMessage("The project was exported to 'x.cmd'.", 1, false);
+    view.appendDocumentHtml(gathered.toHtml());
+    view.appendDocumentHtml(QString());  // nothing to add
+    view.appendDocumentHtml(later.toHtml() + gathered.toHtml());
+    view.appendMessage("last", 3, true);
+    const QStringList expected = {"The project was exported to 'x.cmd'.",
+                                  "ERROR: Failed to open the project file 'a.qlproj'.",
+                                  "opened b",
+                                  "ERROR: Failed to open the project file 'c.qlproj'.",
+                                  "ERROR: Failed to open the project file 'a.qlproj'.",
+                                  "opened b",
+                                  "ERROR: last"};
+    QStringList lines = view.lines();
+    for (QString& line : lines) {
+        if (line.contains("ERROR: ")) {
+            EXPECT_TRUE(kStamp.match(line).hasMatch()) << line.toStdString();
+            line.remove(kStamp);
+        }
+    }
+    EXPECT_EQ(lines, expected);
+    // Errors keep their colour, the plain line after them does not take it.
+    EXPECT_EQ(colorOfLine(view, 1), QColor(Qt::red));
+    EXPECT_NE(colorOfLine(view, 2), QColor(Qt::red));
+
+    // An empty view takes the lines without an empty first one.
+    DiagnosticView empty("Diagnostic");
+    empty.appendDocumentHtml(later.toHtml());
+    EXPECT_EQ(empty.lines().size(), 1);
+}
+
 }  // namespace
 
 namespace {

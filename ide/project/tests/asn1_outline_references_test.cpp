@@ -99,24 +99,27 @@ TEST_F(Asn1OutlineReferencesTest, ReferencesOfOneKeyGatherAcrossBothFiles) {
         EXPECT_EQ(reference.key, QByteArray("1.1.1"));
         texts << covered(reference);
     }
-    // Xref-A: EXPORTS, the definition, the component and type of Base.id, Wrapper.extra and
-    // the element of Wrapper.list; Xref-B: IMPORTS, Message.size, Message.pick.y and limit.
+    // Where the name is written: Xref-A: EXPORTS, the definition, the types of Base.id and
+    // Wrapper.extra and the element of Wrapper.list; Xref-B: IMPORTS, the types of Message.size
+    // and Message.pick.y, and the type of limit. The components themselves (whose outline
+    // entries span "id Count" and the like) are no references.
     EXPECT_EQ(texts.join(", ").toStdString(),
-              "a:Count, a:Count, a:id Count, a:Count, a:extra Count, a:Count, a:Count, "
-              "b:Count, b:size Count, b:Count, b:y Count, b:Count, b:Count");
-    EXPECT_EQ(inA, 7);
-    // The definition carries the assignment's line (3) and the IMPORTS reference line 2.
+              "a:Count, a:Count, a:Count, a:Count, a:Count, b:Count, b:Count, b:Count, b:Count");
+    EXPECT_EQ(inA, 5);
+    // The definition carries the assignment's line (3), the type of Base.id line 5 and the
+    // IMPORTS reference line 2.
     EXPECT_EQ(references.at(1).line, 3);
-    EXPECT_EQ(references.at(7).line, 2);
+    EXPECT_EQ(references.at(2).line, 5);
+    EXPECT_EQ(references.at(5).line, 2);
 
-    // Base: COMPONENTS OF, the type after CONTAINING and the component of Message.
+    // Base: after COMPONENTS OF, after CONTAINING and the type of Message.header.
     references.clear();
     EXPECT_TRUE(a->findReferences("1.1.2", references));
     EXPECT_TRUE(b->findReferences("1.1.2", references));
     texts.clear();
     for (const Asn1Reference& reference : references) texts << covered(reference);
-    EXPECT_EQ(texts.join(", ").toStdString(),
-              "a:Base, a:Base, a:COMPONENTS OF Base, a:Base, a:Base, b:Base, b:header Base, b:Base");
+    EXPECT_EQ(texts.join(", ").toStdString(), "a:Base, a:Base, a:Base, a:Base, b:Base, b:Base");
+    EXPECT_EQ(references.at(2).line, 9);  // COMPONENTS OF Base
 }
 
 TEST_F(Asn1OutlineReferencesTest, ComponentsModulesAndKeysWithoutReferences) {
@@ -282,7 +285,9 @@ TEST(Asn1ReferenceStartTest, CorrectionsFollowTheCodec) {
         ASSERT_TRUE(b->findReferences("1.1.2", references)) << codec;  // U of Outline-A
         QStringList texts;
         for (const Asn1Reference& reference : references) texts << shown.mid(reference.start(), reference.length);
-        EXPECT_EQ(texts.join(", ").toStdString(), "U, u U, U") << codec;
+        // The import and the type of the component u (the component itself, "u U", is no
+        // place where U is written).
+        EXPECT_EQ(texts.join(", ").toStdString(), "U, U") << codec;
         // The last one lies after the UTF-8 text and carries its correction.
         EXPECT_EQ(references.last().utf8Correction, 2);
     }

@@ -9,8 +9,9 @@
 //   { c i : 5 } is 30 03 02 01 05.
 #include <memory>
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -24,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QSettings>
+#include <QSplitter>
+#include <QTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,6 +38,7 @@
 #include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
+#include "ide/app/splitter.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/editors/hex_editor.h"
@@ -508,12 +512,19 @@ TEST_F(ValueEditorTest, SavingRewritesConfirmsViolationsAndKeepsFailuresModified
         ASSERT_TRUE(open(name));
         EXPECT_EQ(saved(), bytes) << name;
     }
-    // a = 9 violates (0..7): the question comes at each save until it is accepted.
+    // a = 9 violates (0..7): the question comes at each save until it is accepted; until then
+    // the file keeps its bytes, even while the question is asked.
     ASSERT_TRUE(open("one.ber"));
     ASSERT_TRUE(editor->pushCommand(command(C::ValueToValueCommand, {0, 0}, "3", "9")));
     EXPECT_EQ(cell({0, 0}, 1), QStringLiteral("9"));
+    const auto onDisk = [this] {
+        QFile file(encoding->filePath().absoluteFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
     for (const char* answer : {"No", "No", "Yes"}) {
         PromptService::clear();
+        QByteArray whileAsked;
+        PromptService::onAsked([&](const PromptRecord&) { whileAsked = onDisk(); });
         PromptService::queueAnswer(QString::fromLatin1(answer));
         QString error;
         bool ok = false;
@@ -521,10 +532,15 @@ TEST_F(ValueEditorTest, SavingRewritesConfirmsViolationsAndKeepsFailuresModified
             ok = editor->save(error);
         } catch (const Exception& e) {
             EXPECT_EQ(e.message(), QStringLiteral("Failed to extract the value(s)."));
+            EXPECT_TRUE(editor->saveDeclined());
         }
         EXPECT_EQ(PromptService::asked().size(), 1) << answer;
+        EXPECT_EQ(whileAsked, hex(One)) << answer;
         EXPECT_EQ(ok, QByteArray(answer) == "Yes");
         EXPECT_EQ(editor->isModified(), !ok);
+        if (!ok) {
+            EXPECT_EQ(onDisk(), hex(One)) << answer;
+        }
     }
     PromptService::clear();
     QFile file(encoding->filePath().absoluteFilePath());
@@ -569,9 +585,276 @@ TEST_F(ValueEditorTest, EncodingViewer) {
     Q_EMIT viewer->encodingDoubleclicked(viewer->encoding(), 14, 0, QString());
     EXPECT_EQ(editor->currentIndex(), at({0, 2, 1}));
     EXPECT_TRUE(editor->treeView()->isExpanded(at({0, 2})));
-    // With no PDU row the viewer shows nothing.
+    // With no current row the viewer stays with the PDU it showed, nothing of it selected.
     editor->setCurrentIndex(QModelIndex());
+    ASSERT_NE(viewer->encoding(), nullptr);
+    EXPECT_EQ(viewer->encoding()->bytes(), hex(One));
+    EXPECT_EQ(viewer->selectionLength(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The encoding viewer over a project that selects BER (definite lengths), unaligned PER and
+// canonical XER, but not XER. P { x 5, y 3 } (p.uper, X.691 13.2.6: 101 011 00 = AC) is
+//   in BER (X.690 8.9, 8.3)  30 06 02 01 05 02 01 03
+//   in CXER (X.693 9, 11)    <P><x>5</x><y>3</y></P>
+// and Msg { a 1, s { } } in unaligned PER: b's presence bit 0, a in 3 bits 001, the count of s
+// in one octet (X.691 11.9.4.2) 00000000, then padding: 0001 0000 0000 0000 = 10 00.
+class ValueEditorViewerTest : public ValueEditorTest {
+protected:
+    void SetUp() override {
+        ValueEditorTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QString failure;
+        viewerProject = compiledFixtureProject(QStringLiteral("valueeditor"), quilletTest::testFolder() + "/viewer",
+                                               QStringLiteral("X.qlproj"), true, &failure);
+        ASSERT_TRUE(viewerProject) << failure.toStdString();
+    }
+    void TearDown() override {
+        editor.reset();
+        file.reset();
+        viewerProject.reset();
+        ValueEditorTest::TearDown();
+    }
+    // Opens the bytes as a file of the rule in a shown editor.
+    void openShown(const QString& name, const QByteArray& bytes, int rule, const QString& pdu) {
+        const QString path = quilletTest::testFolder() + "/viewer/" + name;
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        editor.reset();
+        file = std::make_unique<EncodingFile>(viewerProject.get(), path, 0, rule, pdu, QByteArray(),
+                                              EncodingFile::EncodingFileOptions(), EncodingFile::SaveOptions());
+        editor = std::make_unique<ValueEditor>();
+        editor->resize(900, 700);
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        editor->load(file.get());
+    }
+    QComboBox* ruleBox() const { return editor->encodingViewer()->findChild<QComboBox*>("EncodingRule"); }
+    // Chooses the rule in the viewer's box as a user does: the box's list opens and the rule's
+    // entry is clicked.
+    void chooseRule(const QString& name) {
+        QComboBox* box = ruleBox();
+        const int index = box->findText(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        const QRect item = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+        ASSERT_EQ(box->currentIndex(), index);
+    }
+    QModelIndex row(const QVector<int>& rows) {
+        QVector<int> path{0};
+        path += rows;
+        return editor->model()->indexFromPath(LevelPath(path));
+    }
+
+    std::unique_ptr<Asn1Project> viewerProject;
+    std::unique_ptr<EncodingFile> file;
+};
+
+TEST_F(ValueEditorViewerTest, TheRuleBoxShowsTheCurrentPduInTheChosenRule) {
+    openShown("p.uper", hex("AC"), RuleUper, "P");
+    HexEditor* viewer = editor->encodingViewer();
+    ASSERT_NE(viewer->encoding(), nullptr);
+    EXPECT_EQ(viewer->bytes(), hex("AC"));
+    EXPECT_EQ(ruleBox()->currentText(), EncodingRules::name(RuleUper));
+    const QString unavailable = "Selected set of encoding rules is not available! Check project settings.";
+    struct Case {
+        int rule;
+        QByteArray bytes;
+        bool offered;
+    } cases[] = {
+        {RuleBer, hex("30 06 02 01 05 02 01 03"), true},
+        {RuleCxer, QByteArray("<P><x>5</x><y>3</y></P>"), true},
+        {RuleXer, QByteArray(), false},
+        // Back to the file's own rule: its bytes as read.
+        {RuleUper, hex("AC"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(EncodingRules::name(c.rule).toStdString());
+        window->status.clear();
+        chooseRule(EncodingRules::name(c.rule));
+        EXPECT_EQ(editor->viewerRule(), c.rule);
+        EXPECT_EQ(viewer->rule(), c.rule);
+        EXPECT_EQ(viewer->bytes(), c.bytes);
+        EXPECT_EQ(viewer->encoding() != nullptr, c.offered);
+        EXPECT_EQ(window->status.contains(unavailable), !c.offered) << window->status.join("|").toStdString();
+    }
+    // The BER family has its TLV listing pane.
+    chooseRule(EncodingRules::name(RuleBer));
+    viewer->setTlvPaneShown(true);
+    EXPECT_TRUE(viewer->isTlvPaneShown());
+    EXPECT_FALSE(viewer->tlvText().isEmpty());
+    // A row selected in the tree selects its bytes in the re-encoded PDU: y is 02 01 03.
+    editor->setCurrentIndex(row({0, 1}));
+    EXPECT_EQ(viewer->selectionStart(), 5);
+    EXPECT_EQ(viewer->selectionLength(), 3);
+    // A load starts again from the file's rule.
+    editor->load(file.get());
+    EXPECT_EQ(editor->viewerRule(), int(RuleUper));
+    EXPECT_EQ(viewer->bytes(), hex("AC"));
+}
+
+TEST_F(ValueEditorViewerTest, EncodingFailuresAreReportedAndTheViewerStaysEmpty) {
+    // a = 9 breaks (0..7): BER decodes it (the second attempt, without checking), but neither
+    // the PER viewer nor the file's own rule can show it while the viewer checks constraints.
+    QuilletApplication::settings()->setDisableConstrCheckingForEncodingViewer(false);
+    openShown("bad.ber", hex("30 0B 02 01 09 01 01 00 30 03 02 01 05"), RuleBer, "Msg");
+    HexEditor* viewer = editor->encodingViewer();
     EXPECT_EQ(viewer->encoding(), nullptr);
+    window->messages.clear();
+    chooseRule(EncodingRules::name(RuleUper));
+    EXPECT_EQ(viewer->encoding(), nullptr);
+    EXPECT_TRUE(viewer->bytes().isEmpty());
+    EXPECT_TRUE(window->all().startsWith("'bad.ber' Encoding Viewer: Failed to encode the PDU value:\n"))
+        << window->all().toStdString();
+}
+
+TEST_F(ValueEditorViewerTest, TheDetailsPaneMarksTheFieldOfTheSelectedRow) {
+    openShown("msg.uper", hex("10 00"), RuleUper, "Msg");
+    HexEditor* viewer = editor->encodingViewer();
+    for (QCheckBox* box : viewer->findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Details") && !box->isChecked())
+            QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(viewer->isDetailsPaneShown());
+    ASSERT_TRUE(viewer->isPerDetailsMode(RuleUper));
+    const QString listing = viewer->detailsText();
+    ASSERT_TRUE(listing.contains("--LEVEL NUMBER: 1.2")) << listing.toStdString();
+    // The rows as a user walks them with the keyboard: the PDU, a, b (absent), s.
+    struct Step {
+        QVector<int> rows;
+        const char* first;  // the marked stretch's first line (trimmed); null: nothing marked
+        const char* level;
+    } steps[] = {
+        {{0}, "value Msg ::=", "--LEVEL NUMBER: 1"},
+        {{0, 0}, "a 1,", "--LEVEL NUMBER: 1.1"},
+        {{0, 1}, nullptr, nullptr},
+        // s is the second component present: the listing numbers it 1.2.
+        {{0, 2}, "s", "--LEVEL NUMBER: 1.2"},
+    };
+    ValueTreeView* view = editor->treeView();
+    view->setFocus();
+    editor->setCurrentIndex(row({0}));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.rows.size() > 1 ? step.rows.last() : -1);
+        if (step.rows.size() > 1)
+            QTest::keyClick(view, Qt::Key_Down);
+        ASSERT_EQ(editor->currentIndex(), row(step.rows));
+        const QString marked = viewer->markedDetailsText();
+        if (step.first == nullptr) {
+            EXPECT_TRUE(marked.isEmpty()) << marked.toStdString();
+            continue;
+        }
+        QStringList lines = marked.split('\n');
+        for (QString& line : lines)
+            line = line.trimmed();
+        EXPECT_EQ(lines.first(), QString(step.first)) << marked.toStdString();
+        EXPECT_TRUE(lines.contains(QString(step.level))) << marked.toStdString();
+        // No other field's lines are marked.
+        if (step.rows.size() > 1) {
+            EXPECT_EQ(marked.count("--LEVEL NUMBER:"), 1) << marked.toStdString();
+        }
+    }
+    QString error;
+    ASSERT_TRUE(quilletTest::saveScreenshot(editor.get(), "encoding_viewer_per_details_marked", &error))
+        << error.toStdString();
+}
+
+TEST_F(ValueEditorViewerTest, ACollapsedViewerOpensOnLoadAndShowsThePduOfTheTreeWhenOpened) {
+    QFile three(QStringLiteral(TESTDATA_DIR "/ide/valueeditor/three.ber"));
+    ASSERT_TRUE(three.open(QIODevice::ReadOnly));
+    openShown("three.ber", three.readAll(), RuleBer, "Msg");
+    HexEditor* viewer = editor->encodingViewer();
+    auto* splitter = editor->findChild<Splitter*>();
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_GT(viewer->height(), 10);
+    // Collapsed, the viewer does not follow the tree; opened again, it shows the current PDU.
+    splitter->collapse(1);
+    QApplication::processEvents();
+    ASSERT_LT(viewer->height(), 11);
+    editor->setCurrentIndex(row({1}));
+    EXPECT_EQ(viewer->bytes(), hex("30 0E 02 01 03 01 01 FF 30 06 02 01 01 02 01 02"));
+    splitter->expand(1);
+    QTest::qWait(20);
+    ASSERT_GT(viewer->height(), 10);
+    EXPECT_EQ(viewer->bytes(), hex("30 05 02 01 01 30 00"));
+    // A load opens a collapsed pane again.
+    splitter->collapse(1);
+    QApplication::processEvents();
+    ASSERT_LT(viewer->height(), 11);
+    editor->reload();
+    QApplication::processEvents();
+    EXPECT_GT(viewer->height(), 10);
+    EXPECT_EQ(viewer->bytes(), hex("30 0E 02 01 03 01 01 FF 30 06 02 01 01 02 01 02"));
+}
+
+// A BER message keeps the length form it was read with when a value of it changes; the run-time
+// writes indefinite lengths (X.690 8.1.3.6) only where the file used them. Msg { a 4, ... }:
+//   definite     30 0E 02 01 04 01 01 FF 30 06 02 01 01 02 01 02
+//   indefinite   30 80 02 01 04 01 01 FF 30 80 02 01 01 02 01 02 00 00 00 00
+TEST(ValueEditorLengthForm, SavingKeepsTheLengthFormOfTheMessages) {
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "another application object exists in this process";
+    setenv("TMPDIR", QString(quilletTest::testFolder() + "/tmp").toLocal8Bit().constData(), 1);
+    QDir().mkpath(quilletTest::testFolder() + "/tmp");
+    PromptService::setScripted(true);
+    PromptService::clear();
+    int argc = 1;
+    char name[8] = "quillet";
+    char* argv[2] = {name, nullptr};
+    QuilletApplication application(argc, argv);
+    Window window;
+    const QString folder = quilletTest::testFolder() + "/forms";
+    QString failure;
+    // No length form chosen in the project: the session leaves it to the run-time.
+    std::unique_ptr<Asn1Project> project =
+        compiledFixtureProject(QStringLiteral("valueeditor"), folder, QStringLiteral("V.qlproj"), false, &failure);
+    ASSERT_TRUE(project) << failure.toStdString();
+    struct Case {
+        const char* name;
+        const char* read;
+        const char* edited;    // a = 4
+        const char* appended;  // then a new message { a 0, s { } } after it
+    } cases[] = {
+        {"definite", "30 0E 02 01 03 01 01 FF 30 06 02 01 01 02 01 02", "30 0E 02 01 04 01 01 FF 30 06 02 01 01 02 01 02",
+         "30 0E 02 01 04 01 01 FF 30 06 02 01 01 02 01 02 30 05 02 01 00 30 00"},
+        {"indefinite", "30 80 02 01 03 01 01 FF 30 80 02 01 01 02 01 02 00 00 00 00",
+         "30 80 02 01 04 01 01 FF 30 80 02 01 01 02 01 02 00 00 00 00",
+         "30 80 02 01 04 01 01 FF 30 80 02 01 01 02 01 02 00 00 00 00 30 80 02 01 00 30 80 00 00 00 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + "/" + c.name + ".ber";
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(hex(c.read));
+        out.close();
+        EncodingFile file(project.get(), path, 0, RuleBer, "Msg", QByteArray(), EncodingFile::EncodingFileOptions(),
+                          EncodingFile::SaveOptions());
+        ValueEditor editor;
+        editor.load(&file);
+        const QModelIndex a = editor.model()->indexFromPath(LevelPath(QVector<int>{0, 0, 0}));
+        ASSERT_TRUE(editor.pushCommand(new ValueEditorUndoCommand(editor.model(), "a", LevelPath(a),
+                                                                  ValueEditorUndoCommand::ValueToValueCommand, "3",
+                                                                  "4")));
+        const auto saved = [&] {
+            QString error;
+            EXPECT_TRUE(editor.save(error)) << error.toStdString();
+            QFile in(path);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        };
+        EXPECT_EQ(saved().toHex(' '), hex(c.edited).toHex(' '));
+        editor.insertPduValue(1, "{ a 0, s { } }");
+        EXPECT_EQ(saved().toHex(' '), hex(c.appended).toHex(' '));
+    }
+    PromptService::clear();
 }
 
 TEST_F(ValueEditorTest, ListsBooleansAndADefaultSequenceInTheirCells) {

@@ -304,10 +304,12 @@ TEST_F(JavaMembers, TheTypeIdMapOfAConstrainedOpenType) {
         << text;
     EXPECT_NE(text.find("return getTypeID() == _ConstrainedOpenType.Point;"), std::string::npos) << text;
     EXPECT_NE(text.find("setTypeID(_ConstrainedOpenType.Point);"), std::string::npos);
-    // Commas stand only between the arguments of the map.
+    // Commas stand only between the arguments of the map. A generated class is known by
+    // its (private) descriptor through getStaticTypeInfo(), a run-time class, whose values
+    // carry none, by its class object.
     EXPECT_NE(text.find("initTypeIdsMap(\n    new java.util.IdentityHashMap<AbstractData, Enum>(),\n"
-                        "    _ConstrainedOpenType.class.getEnumConstants(),\n    BOOLEAN.c_typeinfo,\n"
-                        "    Point.c_typeinfo\n);"),
+                        "    _ConstrainedOpenType.class.getEnumConstants(),\n    BOOLEAN.class,\n"
+                        "    Point.getStaticTypeInfo()\n);"),
               std::string::npos)
         << text;
 }

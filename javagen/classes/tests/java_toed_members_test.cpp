@@ -243,11 +243,11 @@ TEST_F(ToedMembers, ValidateMethods) {
          {}},
         {"a single value in place, an OPTIONAL component", module, options, "S",
          {"\tif (this.x != null) {\n\t    saveVFE0 = this.x.longValue() == 5 ? null : \n\t\tnew com.vyr.asn1.ValidateFailedException("
-          "ExceptionDescriptor._singleValue, null, \"value INTEGER ::= \" + this.x.longValue());\n"
+          "ExceptionDescriptor._singleValue, null, \"value V ::= \" + this.x.longValue());\n"
           // a missing mandatory component fails as such
           "\t} else {\n\t    saveVFE0 = new com.vyr.asn1.ValidateFailedException(ExceptionDescriptor._presence_constraint, "
-          "null, \"check field 'x' (type: INTEGER)\");\n\t}\n"
-          "\tif (saveVFE0 != null) {\n\t    saveVFE0.appendFieldContext(\"'x'\", \"INTEGER\");\n\t    throw saveVFE0;\n\t}\n",
+          "null, \"check field 'x' (type: V)\");\n\t}\n"
+          "\tif (saveVFE0 != null) {\n\t    saveVFE0.appendFieldContext(\"'x'\", \"V\");\n\t    throw saveVFE0;\n\t}\n",
           "\tif (this.a != null) {\n\t    saveVFE0 = this.a.longValue() >= 0 && this.a.longValue() <= 9 ? null : \n",
           "\t    if (saveVFE0 != null) {\n\t        saveVFE0.appendFieldContext(\"'a'\", \"INTEGER\");\n"},
          {}},

@@ -105,12 +105,14 @@ int real_form(const gen_type* type) {
 }
 
 // An open type's value is kept as the JSON text of its value; nothing is decoded from it.
+// The open type's own class sets its fields through the setters of the run-time class, as
+// the other rules' decoders do.
 void decode_open_type(toed_ctx* ctx) {
     if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
         java_emit_line("%s = new %s(coder.captureRawValue(source));", toed_strip_cast(ctx->value), ctx->class_name);
     } else if (ctx->depth == 0 && !toed_state.accessor_mode) {
-        java_emit_line("%smEncodedValue = coder.captureRawValue(source);", ctx->prefix);
-        java_emit_line("%smDecodedValue = null;", ctx->prefix);
+        java_emit_line("%ssetEncodedValue(coder.captureRawValue(source));", ctx->prefix);
+        java_emit_line("%ssetDecodedValue(null);", ctx->prefix);
     } else {
         java_emit_line("%s.setEncodedValue(coder.captureRawValue(source));", ctx->value);
         java_emit_line("%s.setDecodedValue(null);", ctx->value);
@@ -138,8 +140,8 @@ bool decode_fixed_open_type(toed_ctx* ctx, const constraint_node* constraint) {
     if ((ctx->flags & TOED_CTX_BUILD_NEW) != 0) {
         java_emit_line("%s = new %s(%s);", toed_strip_cast(ctx->value), ctx->class_name, value);
     } else if (ctx->depth == 0 && !toed_state.accessor_mode) {
-        java_emit_line("%smDecodedValue = %s;", ctx->prefix, value);
-        java_emit_line("%smEncodedValue = null;", ctx->prefix);
+        java_emit_line("%ssetDecodedValue(%s);", ctx->prefix, value);
+        java_emit_line("%ssetEncodedValue(null);", ctx->prefix);
     } else {
         java_emit_line("%s.setDecodedValue(%s);", ctx->value, value);
         java_emit_line("%s.setEncodedValue(null);", ctx->value);

@@ -1111,7 +1111,10 @@ void per_rule_contents(toed_ctx* ctx, const per_contents& c) {
     int m = nested.depth;
     bool fresh = per_dec_makes_object(c.contained);
     if (fresh) nested.flags |= TOED_CTX_BUILD_NEW;
-    const char* value = temp(nested.class_name, 7, m, nullptr);
+    // A contained open type is given its value on one of two branches (decoded through its
+    // object set, or kept as octets), which javac does not count as a definite assignment.
+    bool branches = fresh && java_kind_is(c.contained->kind, KIND_OPEN_TYPE);
+    const char* value = temp(nested.class_name, 7, m, branches ? "null" : nullptr);
     bool switched = c.rule != PER_CONTENTS_NO_RULE;
     bool aligned = c.rule == ENCODING_RULE_PER_ALIGNED;
     if (switched) java_emit_line("boolean _changeAlign%d = false;", m);

@@ -116,6 +116,8 @@ TEST_F(ListNamesJvm, HandWorkedDocumentsAndOctets) {
 // The RRC module of the benchmark inputs (beside the corpus): its UNALIGNED PER messages,
 // from an independent implementation, decode, go through XER (the system information's list
 // of CHOICE values holds the empty alternative element <sib4/>) and encode back unchanged.
+// DL-DCCH-Message, which the module also names in a CONTAINING constraint, decodes through
+// its own class like the others, and asncheck reads Java's XER of each such message back.
 TEST_F(ListNamesJvm, RrcMessagesThroughXer) {
     const std::string bench = (std::filesystem::path(CORPUS_DIR).parent_path() / "bench").string();
     const std::string module = bench + "/rrc_8_6_0.asn", messages = bench + "/rrc_8_6_0.uper.msgs";
@@ -132,9 +134,22 @@ TEST_F(ListNamesJvm, RrcMessagesThroughXer) {
     std::string javac = std::string(JAVAC_PATH) + " --release 17 -nowarn -d classes -cp " + JAVART_JAR +
                         " @sources.txt > javac.log 2>&1";
     ASSERT_EQ(std::system(javac.c_str()), 0) << temp_directory::read_file("javac.log");
+    std::filesystem::create_directories("xml");
     std::string java = std::string(JAVA_PATH) + " -cp " + JAVART_JAR + ":classes RrcXerRoundTrip " + messages +
-                       " > java.log 2>&1";
+                       " xml > java.log 2>&1";
     EXPECT_EQ(std::system(java.c_str()), 0) << temp_directory::read_file("java.log");
+    int dl_dcch = 0;
+    for (const std::string& file : files_below("xml")) {
+        if (file.find("-DL-DCCH-Message.xml") == std::string::npos) continue;
+        ++dl_dcch;
+        std::string command = std::string(ASNCHECK_PATH) + " -root -uper -xer --rules xer --pdu DL-DCCH-Message --decode xml/" +
+                              file + " " + module + " > asncheck.log 2>&1";
+        int status = std::system(command.c_str());
+        std::string report = temp_directory::read_file("asncheck.log");
+        EXPECT_EQ(status, 0) << file << "\n" << report;
+        EXPECT_NE(report.find("value DL-DCCH-Message ::="), std::string::npos) << file << "\n" << report;
+    }
+    EXPECT_EQ(dl_dcch, 2) << "the DL-DCCH messages of " << messages;
 }
 
 } // namespace

@@ -387,11 +387,17 @@ TEST_F(BerEncoders, ContainedTypesWithoutPduMethodsGoThroughTheStaticMethods) {
             ++n;
         return n;
     };
-    for (int i = 1; i <= 6; ++i) {
-        std::string cls = "TypeForValue" + std::to_string(i);
+    // Each contained type keeps its own class; Inner is contained twice (d, and e by DER),
+    // and both carriers decode through its one BER method.
+    const struct {
+        const char* cls;
+        size_t decodes;
+    } contained[] = {{"Small", 1}, {"Inner", 2}, {"Kind", 1}, {"Pick", 1}, {"Name", 1}};
+    for (const auto& c : contained) {
+        std::string cls = c.cls;
         EXPECT_EQ(count("public static int encode_containing_ber(BerCoder coder, EncoderOutput sink, " + cls +
                         " content)"),
-                  i == 3 ? 0u : 1u)
+                  1u)
             << cls;
         EXPECT_EQ(count("public static int encode_containing_der(DerCoder coder, EncoderOutput sink, " + cls +
                         " content)"),
@@ -401,24 +407,26 @@ TEST_F(BerEncoders, ContainedTypesWithoutPduMethodsGoThroughTheStaticMethods) {
                         " content, int tag)"),
                   1u)
             << cls;
-        EXPECT_EQ(count("content2 = (" + cls + ")decode_containing_ber(coder, source2, content2, tag);"), 1u) << cls;
+        EXPECT_EQ(count("content2 = (" + cls + ")decode_containing_ber(coder, source2, content2, tag);"), c.decodes)
+            << cls;
     }
+    EXPECT_EQ(kept.find("TypeForValue"), std::string::npos);
     for (const char* piece :
          {"total_len1 = encode_containing_ber(coder, sink, content2);",
           "total_len1 = encode_containing_ber(coder, sink, content2) + 1;",
           "DerCoder coder2 = new DerCoder(coder);", "total_len1 = encode_containing_der(coder2, sink, content2);",
           "total_len1 = encode_containing_der(coder, sink, content2);",
           // The ENUMERATED value comes back as a new object; the others are filled in place.
-          "TypeForValue4 content2 = null;", "TypeForValue2 content2 = new TypeForValue2();",
+          "Kind content2 = null;", "Inner content2 = new Inner();",
           // A caller may pass no object to fill; an ENUMERATED value is made new anyway.
-          "if (content == null)\n\t    content = new TypeForValue2();",
+          "if (content == null)\n\t    content = new Inner();",
           // The method checks the tag its caller read, as a PDU decoder does.
           "throw new DecoderException(ExceptionDescriptor._pdu_mismatch, null, coder.formatTag(tag));",
           // CHOICE constants carry their class: the method stands in the container's class.
-          "case TypeForValue5.s_chosen:"})
+          "case Pick.s_chosen:"})
         EXPECT_NE(kept.find(piece), std::string::npos) << piece;
     EXPECT_EQ(kept.find("case s_chosen:"), std::string::npos);
-    EXPECT_EQ(kept.find("content = new TypeForValue4("), std::string::npos);
+    EXPECT_EQ(kept.find("content = new Kind("), std::string::npos);
 }
 
 // Under -debug 2 a BER or DER contained value is encoded by a coder of its own (of the
@@ -452,7 +460,7 @@ TEST_F(BerEncoders, TracedContainedValuesAreStoredAndWrittenByTheContainer) {
           "\t\t\t} catch (Exception e) {\n"
           "\t\t\t    EncoderException ee = EncoderException.wrapException(e);\n"
           "\t\t\t    BerDebug.traceException(ee, coder1);\n"
-          "\t\t\t    ee.appendFieldContext(null, \"TypeForValue1\");\n"
+          "\t\t\t    ee.appendFieldContext(null, \"Rec\");\n"
           "\t\t\t    throw ee;\n"
           "\t\t\t} finally {\n"
           "\t\t\t    coder1.closeTracer();\n"
@@ -461,7 +469,7 @@ TEST_F(BerEncoders, TracedContainedValuesAreStoredAndWrittenByTheContainer) {
           "\t\t\tprocessed1 = true;\n"
           "\t\t    } catch (Exception e) {\n"
           "\t\t\tEncoderException ee = EncoderException.wrapException(e);\n"
-          "\t\t\tee.appendElementContext(null, \"TypeForValue1\", -2);\n",
+          "\t\t\tee.appendElementContext(null, \"Rec\", -2);\n",
           "\t\t}\n"
           "\t\ttotal_len0 = com.vyr.coders.ber.BerContaining.encodeOctets(this, sink);\n"
           "\t\tBerDebug.traceEndContaining(coder1, true, coder);\n"
@@ -497,7 +505,7 @@ TEST_F(BerEncoders, TracedContainedValuesAreStoredAndWrittenByTheContainer) {
          {"\t\t\t\t    coder2.openTracer();\n\t\t\t\t    len1 = encode_containing_ber(coder2, sink2, content2);\n",
           "\t\t\tDerCoder coder2 = new DerCoder(coder);\n",
           "len1 = encode_containing_der(coder2, sink2, content2);",
-          "public static int encode_containing_ber(BerCoder coder, EncoderOutput sink, TypeForValue1 content)\n"
+          "public static int encode_containing_ber(BerCoder coder, EncoderOutput sink, Small content)\n"
           "\t    throws EncoderException\n    {\n\ttry {\n\t    int len1;\n\n\t    coder.openTracer();\n",
           "\t} finally {\n\t    coder.closeTracer();\n\t}\n"},
          {"encode_containing_ber(coder, sink, content2)", "encode_containing_der(coder, sink, content2)"}},
@@ -547,16 +555,16 @@ TEST_F(BerEncoders, XerContentsGoThroughTheXerMethods) {
                               "sink1.startTag(\"Rec\");", "content1.encode(coder1, sink1);",
                               "sink1.endTag(\"Rec\");", "total_len0 = sink.write(sink1.toByteArray()) + 1;",
                               "if (!(tag1.equals(\"Rec\")))",
-                              "content1 = (TypeForValue1)content1.decode(coder1, source1, tag1);",
+                              "content1 = (Rec)content1.decode(coder1, source1, tag1);",
                               "throw new DecoderException(ExceptionDescriptor._bit_str_comp, null);"})
         EXPECT_NE(bits.find(piece), std::string::npos) << piece;
     std::string kept = temp_directory::read_file("demo/xr/bercontainingxerrules/Kept.java");
     for (const char* piece : {"encode_containing_xer(coder2, sink2, content2);",
-                              "TypeForValue2 content2 = new TypeForValue2();",
-                              "content2 = (TypeForValue2)decode_containing_xer(coder2, source2, content2, tag2);",
+                              "Inner content2 = new Inner();",
+                              "content2 = (Inner)decode_containing_xer(coder2, source2, content2, tag2);",
                               // The ENUMERATED value comes back as a new object.
-                              "TypeForValue3 content2 = null;",
-                              "content2 = (TypeForValue3)decode_containing_xer(coder2, source2, content2, tag2);"})
+                              "Kind content2 = null;",
+                              "content2 = (Kind)decode_containing_xer(coder2, source2, content2, tag2);"})
         EXPECT_NE(kept.find(piece), std::string::npos) << piece;
 }
 
@@ -574,9 +582,9 @@ TEST_F(BerEncoders, OerContentsOfTypesWithoutPduMethodsGoThroughTheOerMethods) {
     }
     std::string kept = temp_directory::read_file("demo/or/bercontainingoerrules/Kept.java");
     for (const char* piece : {"encode_containing_oer(childCoder2, outBitStream2, content2);",
-                              "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, TypeForValue1 "
+                              "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, Inner "
                               "content)",
-                              "content2 = (TypeForValue1)decode_containing_oer(childCoder2, source2, new TypeForValue1());",
+                              "content2 = (Inner)decode_containing_oer(childCoder2, source2, new Inner());",
                               "content2.encode(childCoder2, outBitStream2);", "childCoder2.setCanonical(true);",
                               "content2 = (TypeForValue2)decode_containing_oer(childCoder2, source2, null);"})
         EXPECT_NE(kept.find(piece), std::string::npos) << piece;

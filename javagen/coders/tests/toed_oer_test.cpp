@@ -737,15 +737,15 @@ TEST_F(OerCoders, TheMethodsOfOpenTypesAndContainedValues) {
     const std::string option = "coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE)";
     const row rows[] = {
         {"Wrapped", encoder, {"byte[] temp0 = this.getEncodedValue();", "if (temp0 == null && " + option + ")",
-                              "TypeForValue1 otype0 = (TypeForValue1)this.getDecodedValue();", "if (otype0 != null) {",
+                              "Rec otype0 = (Rec)this.getDecodedValue();", "if (otype0 != null) {",
                               "OutputBitStream bitstream0 = sink;", "sink = coder.createAsideOutput();", "int nbits0 = nbits;",
                               "otype0.encodeValue(coder, sink)", "coder.completeOuterLevelEncoding(sink);",
-                              "ee.appendElementContext(null, \"TypeForValue1\", -2);", "sink.close();", "temp0 = sink.saveAsByteArray();",
+                              "ee.appendElementContext(null, \"Rec\", -2);", "sink.close();", "temp0 = sink.saveAsByteArray();",
                               "nbits = nbits0;", "sink = bitstream0;", "nbits += coder.encodeOctets(temp0, -1, sink);"},
          {"setCanonical"}},
         {"Wrapped", decoder, {"this.setEncodedValue(coder.decodeOctets(source, -1));", "if (" + option + ") {",
                               "InputBitStream bitstream0 = source;", "source = coder.createAsideInput(this.getEncodedValue());",
-                              "otype0 = new TypeForValue1();", "otype0.decodeValue(coder, source);",
+                              "otype0 = new Rec();", "otype0.decodeValue(coder, source);",
                               "coder.completeOuterLevelEncoding(source);", "this.setDecodedValue(otype0);", "source.close();",
                               "source = bitstream0;", "} else", "this.setDecodedValue(null);"},
          {}},
@@ -1070,13 +1070,13 @@ TEST_F(OerCoders, ContentsOfAnotherRule) {
         method_text(class_text("ViaUper", "oercontentsrules"), "public AbstractData decode(OerCoder coder, InputBitStream source)");
     for (const char* piece : {"com.vyr.coders.per.PerCoder coder0 = new com.vyr.coders.per.PerCoder(false);",
                               "InputBitStream source0 = coder0.createAsideInput(this.getEncodedValue());",
-                              "this.setDecodedValue(new TypeForValue4().decode(coder0, source0));",
-                              "de.appendElementContext(null, \"TypeForValue4\", -2);"})
+                              "this.setDecodedValue(new Rec().decode(coder0, source0));",
+                              "de.appendElementContext(null, \"Rec\", -2);"})
         EXPECT_NE(per.find(piece), std::string::npos) << piece << "\n" << per;
     // A contained type that is no PDU: the static CONTAINING method of the container's class.
     const std::string kept = class_text("Kept", "oercontentsrules");
     EXPECT_NE(kept.find("encode_containing_oer(oerCoder1, outBitStream1, content1);"), std::string::npos) << kept;
-    EXPECT_EQ(count_of(kept, "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, TypeForValue6 content)"),
+    EXPECT_EQ(count_of(kept, "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, Small content)"),
               1u)
         << kept;
     EXPECT_NE(kept.find("long temp1 = content.longValue();"), std::string::npos) << kept;
@@ -1147,14 +1147,14 @@ TEST_F(OerCoders, ContainedTypesWithoutPduMethods) {
               "encode_containing_per_" + suffix + "P(perCoder1, outBitStream1, content1);",
               "com.vyr.coders.per.PerCoder perCoder1 = new com.vyr.coders.per.PerCoder(false);",
               "encode_containing_per_" + suffix + "Q(perCoder1, outBitStream1, content1);",
-              "this.p.setDecodedValue(decode_containing_per_" + suffix + "P(coder1, source1, new TypeForValue2()));",
-              "this.q.setDecodedValue(decode_containing_per_" + suffix + "Q(coder1, source1, new TypeForValue3()));",
-              "public static int encode_containing_per_" + suffix + "P(PerCoder coder, OutputBitStream sink, TypeForValue2 content)",
-              "public static AbstractData decode_containing_per_" + suffix + "Q(PerCoder coder, InputBitStream source, TypeForValue3 content)"})
+              "this.p.setDecodedValue(decode_containing_per_" + suffix + "P(coder1, source1, new Small()));",
+              "this.q.setDecodedValue(decode_containing_per_" + suffix + "Q(coder1, source1, new Pair()));",
+              "public static int encode_containing_per_" + suffix + "P(PerCoder coder, OutputBitStream sink, Small content)",
+              "public static AbstractData decode_containing_per_" + suffix + "Q(PerCoder coder, InputBitStream source, Pair content)"})
             EXPECT_EQ(count_of(holder, piece), 1u) << rule << ": " << piece << "\n" << holder;
         const std::string via = class_text("ViaPerSmall", "oercontentshelpers");
         for (const char* piece : {"encode_containing_per_ViaPerSmall(perCoder0, outBitStream0, content0);",
-                                  "this.setDecodedValue(decode_containing_per_ViaPerSmall(coder0, source0, new TypeForValue1()));"})
+                                  "this.setDecodedValue(decode_containing_per_ViaPerSmall(coder0, source0, new Small()));"})
             EXPECT_EQ(count_of(via, piece), 1u) << rule << ": " << piece << "\n" << via;
         const std::string many = class_text("Many", "oercontentshelpers");
         EXPECT_EQ(count_of(many, "encode_containing_oer(oerCoder1, outBitStream1, content1);"), 4u) << many;
@@ -1207,15 +1207,15 @@ TEST_F(OerCoders, ContainedTypesOfOtherRulesAskForTheirHelpers) {
     const row rows[] = {
         {"-ber", "{ joint-iso-itu-t asn1(1) basic-encoding(1) }",
          {"com.vyr.coders.ber.BerCoder coder0 = new com.vyr.coders.ber.BerCoder();", "encode_containing_ber(coder0, sink0, content0);"},
-         {"int tag0 = source0.decodeTagLength();", "this.setDecodedValue(decode_containing_ber(coder0, source0, new TypeForValue1(), tag0));",
+         {"int tag0 = source0.decodeTagLength();", "this.setDecodedValue(decode_containing_ber(coder0, source0, new Small(), tag0));",
           "if (source0.position() != this.getEncodedValue().length)"}},
         {"-der", "{ joint-iso-itu-t asn1(1) ber-derived(2) distinguished-encoding(1) }",
          {"com.vyr.coders.der.DerCoder coder0 = new com.vyr.coders.der.DerCoder();", "encode_containing_der(coder0, sink0, content0);"},
-         {"this.setDecodedValue(decode_containing_ber(coder0, source0, new TypeForValue1(), tag0));"}},
+         {"this.setDecodedValue(decode_containing_ber(coder0, source0, new Small(), tag0));"}},
         {"-xer", "{ joint-iso-itu-t asn1(1) xml-encoding(5) basic(0) }",
          {"sink0.startTag(\"Small\");", "encode_containing_xer(coder0, sink0, content0);", "sink0.endTag(\"Small\");"},
          {"String tag0 = coder0.decodeStartTag(source0);",
-          "this.setDecodedValue(decode_containing_xer(coder0, source0, new TypeForValue1(), tag0));"}},
+          "this.setDecodedValue(decode_containing_xer(coder0, source0, new Small(), tag0));"}},
     };
     for (const row& r : rows) {
         std::filesystem::remove_all("demo");

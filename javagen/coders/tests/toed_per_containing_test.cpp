@@ -129,7 +129,7 @@ TEST_F(PerContainingText, OtherRulesGoThroughTheirCodersAndMustFillTheCarrier) {
                              "coder0.enableOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);",
                              "content0.encode(coder0, sink0);", "temp0 = sink0.toByteArray();"})
         EXPECT_NE(encoder.find(text), std::string::npos) << text << "\n" << encoder;
-    for (const char* text : {"AbstractData content0 = new TypeForValue2().decode(coder0, source0, tag0);",
+    for (const char* text : {"AbstractData content0 = new Pair().decode(coder0, source0, tag0);",
                              "if (source0.position() * 8L != contents0.length * 8)",
                              "throw new DecoderException(com.vyr.util.ExceptionDescriptor._inval_enc, null, null);"})
         EXPECT_NE(decoder.find(text), std::string::npos) << text << "\n" << decoder;
@@ -175,7 +175,7 @@ TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
           "OutputBitStream outBitStream1 = oerCoder1.createAsideOutput();",
           "encode_containing_oer(oerCoder1, outBitStream1, content1);",
           "oerCoder1.completeOuterLevelEncoding(outBitStream1);", "temp1 = outBitStream1.saveAsByteArray();"},
-         {"InputBitStream source1 = coder1.createAsideInput(contents1);", "TypeForValue1 content1 = new TypeForValue1();",
+         {"InputBitStream source1 = coder1.createAsideInput(contents1);", "Small content1 = new Small();",
           "decode_containing_oer(coder1, source1, content1);", "if (source1.position() != contents1.length * 8)",
           "this.c.setDecodedValue(content1);"}},
         {"ViaCoer",
@@ -188,7 +188,7 @@ TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
           "com.vyr.coders.ber.EncoderOutput sink1 = coder1.createAsideOutput();",
           "encode_containing_ber(coder1, sink1, content1);", "temp1 = sink1.toByteArray();"},
          {"com.vyr.coders.ber.DecoderInput source1 = coder1.createAsideInput(contents1);",
-          "int tag1 = source1.decodeTagLength();", "TypeForValue5 content1 = new TypeForValue5();",
+          "int tag1 = source1.decodeTagLength();", "Small content1 = new Small();",
           "decode_containing_ber(coder1, source1, content1, tag1);", "if (source1.position() * 8L != contents1.length * 8)"}},
         {"ViaDer",
          {"com.vyr.coders.der.DerCoder coder1 = new com.vyr.coders.der.DerCoder();",
@@ -198,19 +198,19 @@ TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
          {"com.vyr.coders.xer.XerWriter sink1 = coder1.createAsideOutput();", "sink1.startTag(\"Small\");",
           "encode_containing_xer(coder1, sink1, content1);", "sink1.endTag(\"Small\");"},
          {"String tag1 = coder1.decodeStartTag(source1);", "if (!(tag1.equals(\"Small\")))",
-          "TypeForValue7 content1 = new TypeForValue7();", "decode_containing_xer(coder1, source1, content1, tag1);",
+          "Small content1 = new Small();", "decode_containing_xer(coder1, source1, content1, tag1);",
           "if (!source1.atEnd())"}},
         // The helper hands an ENUMERATED value back.
         {"Tint", {"encode_containing_ber(coder1, sink1, content1);"},
          // An enumeration's constructor is not public: one of its constants stands in.
-         {"TypeForValue8 content1 = TypeForValue8.cNamedNumbers[0];",
-          "content1 = (TypeForValue8)decode_containing_ber(coder1, source1, content1, tag1);"}},
+         {"Colour content1 = Colour.cNamedNumbers[0];",
+          "content1 = (Colour)decode_containing_ber(coder1, source1, content1, tag1);"}},
         // A PDU: its own methods; the XML text of a BIT STRING carrier is whole octets.
         {"BitsCxer",
          {"coder0.setVariant(com.vyr.coders.xer.XerCoder.cCANONICAL_XER);", "sink0.startTag(\"Pair\");",
           "content0.encode(coder0, sink0);", "sink0.endTag(\"Pair\");", "len0 = temp0.length * 8;"},
          {"if (this.getSize() != contents0.length * 8)", "if (!(tag0.equals(\"Pair\")))",
-          "AbstractData content0 = new TypeForValue9().decodeValue(coder0, source0, tag0);"}},
+          "AbstractData content0 = new Pair().decodeValue(coder0, source0, tag0);"}},
     };
     for (const row& r : rows) {
         std::string file =
@@ -224,7 +224,7 @@ TEST_F(PerContainingText, ContentsOfTypesThatAreNoPdusCallTheirRulesHelpers) {
     // The OER encoder helpers (the one writer of the other rules in this build): one for each
     // contained class, in the class that asked for it.
     std::string twice = temp_directory::read_file("per_containing_helpers/percontaininghelpers/TwiceOer.java");
-    for (const char* cls : {"TypeForValue3", "TypeForValue4"})
+    for (const char* cls : {"Small", "Small"})
         EXPECT_EQ(count_of(twice, std::string("public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, ") +
                                       cls + " content)"),
                   1u)

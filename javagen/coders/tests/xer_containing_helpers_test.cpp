@@ -87,12 +87,12 @@ TEST_F(XerContainingHelpers, TheMethodsOfARequestHaveTheirSignaturesAndTheElemen
         // is the record's, the class the one written for the constraint.
         {"record",
          {" * Encode the CONTAINING using XER",
-          "public static void encode_containing_xer(XerCoder coder, XerWriter sink, TypeForValue3 content)",
+          "public static void encode_containing_xer(XerCoder coder, XerWriter sink, PersonnelRecord content)",
           "throws EncoderException", "try {", "coder.indent();", "sink.startTag(\"name\");", "sink.endTag(\"name\");",
           "} catch (Exception e) {", "EncoderException ee = EncoderException.wrapException(e);",
-          "ee.appendFieldContext(null, \"TypeForValue3\");", "throw ee;",
+          "ee.appendFieldContext(null, \"PersonnelRecord\");", "throw ee;",
           " * Decode the CONTAINING of given type using XER",
-          "public static AbstractData decode_containing_xer(XerCoder coder, XerReader source, TypeForValue3 content, "
+          "public static AbstractData decode_containing_xer(XerCoder coder, XerReader source, PersonnelRecord content, "
           "String tag)",
           "throws DecoderException", "content.children = null;", "try {",
           "if (!(tag.equals(\"PersonnelRecord\")))",
@@ -101,16 +101,16 @@ TEST_F(XerContainingHelpers, TheMethodsOfARequestHaveTheirSignaturesAndTheElemen
           "DecoderException ee = DecoderException.wrapException(e);"}},
         // An ENUMERATED value comes back as a new object.
         {"shade",
-         {"public static void encode_containing_xer(XerCoder coder, XerWriter sink, TypeForValue4 content)",
+         {"public static void encode_containing_xer(XerCoder coder, XerWriter sink, demo.xh.xercontaininghelpers.Shade content)",
           "if (content.isUnknownEnumerator())", "sink.emptyElement(content.cConstantNameList[content.indexOf()]);",
-          "decode_containing_xer(XerCoder coder, XerReader source, TypeForValue4 content, String tag)",
+          "decode_containing_xer(XerCoder coder, XerReader source, demo.xh.xercontaininghelpers.Shade content, String tag)",
           "if (!(tag.equals(\"Shade\")))", "String content0 = coder.decodeEmptyElementTag(source);",
-          "temp0 = TypeForValue4.cNamedNumbers[idx0];", "coder.decodeEndTag(source, tag);", "return temp0;"}},
+          "temp0 = demo.xh.xercontaininghelpers.Shade.cNamedNumbers[idx0];", "coder.decodeEndTag(source, tag);", "return temp0;"}},
         // A CHOICE: the chosen flag through its accessor and the constants of its class.
         {"viaUper",
-         {"switch (content.getChosenFlag()) {", "case TypeForValue2.n_chosen:", "sink.startTag(\"n\");",
-          "decode_containing_xer(XerCoder coder, XerReader source, TypeForValue2 content, String tag)",
-          "if (!(tag.equals(\"Pick\")))", "content.setChosenFlag(TypeForValue2.n_chosen);",
+         {"switch (content.getChosenFlag()) {", "case Pick.n_chosen:", "sink.startTag(\"n\");",
+          "decode_containing_xer(XerCoder coder, XerReader source, Pick content, String tag)",
+          "if (!(tag.equals(\"Pick\")))", "content.setChosenFlag(Pick.n_chosen);",
           "content.setChosenValue(new INTEGER(", "return content;"}},
     };
     for (const row& r : rows) {
@@ -134,12 +134,12 @@ TEST_F(XerContainingHelpers, XerCarriersOfPerContentsCallThePerMethodsOfTheirCla
               "coder.encodeOctetString(sink2.saveAsByteArray(), sink);"},
              {"coder2.setAligned(false);", "encode_containing_per_" + uper + "(coder2, sink2, content2);",
               "int bits2 = sink2.bitsWritten();"},
-             {"content2 = (TypeForValue1)decode_containing_per_" + per + "(coder2, source2, content2);"},
-             {"content2 = (TypeForValue2)decode_containing_per_" + uper + "(coder2, source2, content2);"},
+             {"content2 = (Level)decode_containing_per_" + per + "(coder2, source2, content2);"},
+             {"content2 = (Pick)decode_containing_per_" + uper + "(coder2, source2, content2);"},
              {"public static int encode_containing_per_" + per +
-                  "(PerCoder coder, OutputBitStream sink, TypeForValue1 content)",
+                  "(PerCoder coder, OutputBitStream sink, Level content)",
               "public static AbstractData decode_containing_per_" + per +
-                  "(PerCoder coder, InputBitStream source, TypeForValue1 content)"}})
+                  "(PerCoder coder, InputBitStream source, Level content)"}})
         EXPECT_EQ(first_out_of_order(holder, pieces), "") << holder;
 }
 
@@ -156,11 +156,11 @@ TEST_F(XerContainingHelpers, XerCarriersOfOtherRulesCallTheirMethodsOrEndLoudly)
                                           "encode_containing_der(coder2, sink2, content2);",
                                           "encode_containing_oer(coder2, sink2, content2);",
                                           "public AbstractData decode(XerCoder coder, XerReader source, String startTag)",
-                                          "content2 = (TypeForValue1)decode_containing_ber(coder2, source2, content2, tag2);",
-                                          "content2 = (TypeForValue2)decode_containing_ber(coder2, source2, content2, tag2);",
-                                          "content2 = (TypeForValue3)decode_containing_oer(coder2, source2, content2);",
+                                          "content2 = (Level)decode_containing_ber(coder2, source2, content2, tag2);",
+                                          "content2 = (Level)decode_containing_ber(coder2, source2, content2, tag2);",
+                                          "content2 = (Level)decode_containing_oer(coder2, source2, content2);",
                                           "public static int encode_containing_oer(OerCoder coder, OutputBitStream sink, "
-                                          "TypeForValue3 content)"}),
+                                          "Level content)"}),
               "")
         << holder;
     if (result.status != 0) {

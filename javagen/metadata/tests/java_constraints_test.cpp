@@ -172,7 +172,8 @@ TEST_F(ConstraintDescriptors, TimeRangeEndPoints) {
 
 // A constraint on an ENUMERATED type stays on the type: its single values are the type's
 // enumerators, named through its class; a type defined from another with a constraint
-// names them through its own class.
+// names them through its own class (E has its class too, so the enumerators of both
+// classes carry their class names).
 TEST_F(ConstraintDescriptors, EnumeratedTypeConstraints) {
     const char* module =
         "E ::= ENUMERATED { a, b, c }\nF ::= E (a | b)\nG ::= ENUMERATED { x, y, z } (x | z)\n"
@@ -180,9 +181,9 @@ TEST_F(ConstraintDescriptors, EnumeratedTypeConstraints) {
     std::vector<std::string> texts = arguments(module, {}, {"F", "G", "H", "K"});
     ASSERT_EQ(texts.size(), 4u) << last_.messages;
     const char* expected[] = {
-        "\nnew Union (\n    new SingleValueConstraint (\n        F.a\n    ),\n    new SingleValueConstraint "
+        "\nnew Union (\n    new SingleValueConstraint (\n        F.F_a\n    ),\n    new SingleValueConstraint "
         "(\n"
-        "        F.b\n    )\n)",
+        "        F.F_b\n    )\n)",
         "\nnew Union (\n    new SingleValueConstraint (\n        G.x\n    ),\n    new SingleValueConstraint "
         "(\n"
         "        G.z\n    )\n)",

@@ -194,12 +194,14 @@ TEST_F(SampleValues, NamedBitsAndContainedTypes) {
     std::map<std::string, std::string> texts = samples_of({"-sampleCode", "b.asn"}, &result);
     ASSERT_EQ(result.status, 0) << result.messages;
     // Two named bits at most, in their order.
-    // The contained types' own PDUs, which no module names, and a value of a built-in
-    // type get no sample.
+    // A type named in CONTAINING is a PDU of its own (Inner) and gets its sample; the PDU
+    // made for the type written in CONTAINING (INTEGER (3..4)), which no module names, and a
+    // value of a built-in type get none.
     const std::map<std::string, std::string> expected = {
         {"samplevalue-Bits", "{a, b }"},
         {"samplevalue-Few", "{y, z }"},
         {"samplevalue-High", "{w }"},
+        {"samplevalue-Inner", "{ k TRUE }"},
         {"samplevalue-Wrapped", "CONTAINING { k TRUE }"},
         {"samplevalue-WrappedBits", "CONTAINING 3"},
     };

@@ -43,10 +43,10 @@ public class ContainingHelperRoundTrip extends BerChecks {
     static final String M = "86 05 16 03 61 62 63";
 
     public static void main(String[] args) {
-        Kept kept = new Kept(7, new Kept.C(new TypeForValue1(5)), new Kept.D(new TypeForValue2(1, true)),
-                             new Kept.E(new TypeForValue3(2, false)), new Kept.K(TypeForValue4.TypeForValue4_b),
-                             new Kept.P(TypeForValue5.createTypeForValue5WithS(new IA5String("hi"))),
-                             new Kept.M(new TypeForValue6("abc")));
+        Kept kept = new Kept(7, new Kept.C(new Small(5)), new Kept.D(new Inner(1, true)),
+                             new Kept.E(new Inner(2, false)), new Kept.K(Kind.Kind_b),
+                             new Kept.P(Pick.createPickWithS(new IA5String("hi"))),
+                             new Kept.M(new Name("abc")));
         String octets = "30 2F " + N + " " + C + " " + D + " " + E + " " + K + " " + P + " " + M;
         encodes("contained types that are no PDU (BER)", sink -> kept.encode(withValues(new BerCoder()), sink), octets);
         encodes("contained types that are no PDU (DER)", sink -> kept.encode(withValues(new DerCoder()), sink), octets);
@@ -55,8 +55,8 @@ public class ContainingHelperRoundTrip extends BerChecks {
         same("contained types that are no PDU, decoded", decoded, kept);
         if (decoded != null) {
             Kept back = (Kept) decoded;
-            same("the ENUMERATED value handed back", back.getK().getContainedValue(), TypeForValue4.TypeForValue4_b);
-            same("the chosen alternative", back.getP().getContainedValue().getChosenFlag(), TypeForValue5.s_chosen);
+            same("the ENUMERATED value handed back", back.getK().getContainedValue(), Kind.Kind_b);
+            same("the chosen alternative", back.getP().getContainedValue().getChosenFlag(), Pick.s_chosen);
         }
 
         // c as a constructed OCTET STRING of two segments (BER only): read whole, then decoded.

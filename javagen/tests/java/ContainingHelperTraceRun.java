@@ -42,7 +42,7 @@ public class ContainingHelperTraceRun extends BerChecks {
             + "  Contents Constraint (INTEGER)\n"
             + "    tag [1] primitive, length 3\n"
             + "    contained value:\n"
-            + "      TypeForValue1 (INTEGER)\n"
+            + "      Small (INTEGER)\n"
             + "        tag [UNIVERSAL 2] primitive, length 1\n"
             + "        value 5\n"
             + "    end of contained value\n"
@@ -50,19 +50,19 @@ public class ContainingHelperTraceRun extends BerChecks {
             + "  Contents Constraint (SEQUENCE)\n"
             + "    tag [2] primitive, length 8\n"
             + "    contained value:\n"
-            + inner("TypeForValue2", 1, "TRUE")
+            + inner("Inner", 1, "TRUE")
             + "    end of contained value\n"
             + "  e:\n"
             + "  Contents Constraint (SEQUENCE)\n"
             + "    tag [3] primitive, length 8\n"
             + "    contained value:\n"
-            + inner("TypeForValue3", 2, "FALSE")
+            + inner("Inner", 2, "FALSE")
             + "    end of contained value\n"
             + "  k:\n"
             + "  Contents Constraint (ENUMERATED)\n"
             + "    tag [4] primitive, length 3\n"
             + "    contained value:\n"
-            + "      TypeForValue4 (ENUMERATED)\n"
+            + "      Kind (ENUMERATED)\n"
             + "        tag [UNIVERSAL 10] primitive, length 1\n"
             + "        value 1\n"
             + "    end of contained value\n"
@@ -70,7 +70,7 @@ public class ContainingHelperTraceRun extends BerChecks {
             + "  Contents Constraint (CHOICE)\n"
             + "    tag [5] primitive, length 5\n"
             + "    contained value:\n"
-            + "      TypeForValue5 (CHOICE)\n"
+            + "      Pick (CHOICE)\n"
             + "        s:\n"
             + "        IA5String\n"
             + "          tag [1] primitive, length 2\n"
@@ -80,16 +80,16 @@ public class ContainingHelperTraceRun extends BerChecks {
             + "  Contents Constraint (IA5String)\n"
             + "    tag [6] primitive, length 5\n"
             + "    contained value:\n"
-            + "      TypeForValue6 (IA5String)\n"
+            + "      Name (IA5String)\n"
             + "        tag [UNIVERSAL 22] primitive, length 3\n"
             + "        value \"abc\"\n"
             + "    end of contained value\n";
 
     public static void main(String[] args) {
-        Kept kept = new Kept(7, new Kept.C(new TypeForValue1(5)), new Kept.D(new TypeForValue2(1, true)),
-                             new Kept.E(new TypeForValue3(2, false)), new Kept.K(TypeForValue4.TypeForValue4_b),
-                             new Kept.P(TypeForValue5.createTypeForValue5WithS(new IA5String("hi"))),
-                             new Kept.M(new TypeForValue6("abc")));
+        Kept kept = new Kept(7, new Kept.C(new Small(5)), new Kept.D(new Inner(1, true)),
+                             new Kept.E(new Inner(2, false)), new Kept.K(Kind.Kind_b),
+                             new Kept.P(Pick.createPickWithS(new IA5String("hi"))),
+                             new Kept.M(new Name("abc")));
         for (BerCoder coder : new BerCoder[] {new BerCoder(), new DerCoder()}) {
             String rule = coder instanceof DerCoder ? " (DER)" : " (BER)";
             coder.enableOption(Coder.cENCDEC_CONTAINED_VALUE);

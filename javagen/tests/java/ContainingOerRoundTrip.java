@@ -25,13 +25,13 @@ public class ContainingOerRoundTrip extends BerChecks {
     }
 
     public static void main(String[] args) {
-        ViaOer viaOer = new ViaOer(new TypeForValue1(5, true));
+        ViaOer viaOer = new ViaOer(new Rec(5, true));
         encodes("basic OER in an OCTET STRING (BER)", sink -> viaOer.encode(withValues(new BerCoder()), sink), "04 03 01 05 FF");
         encodes("basic OER in an OCTET STRING (DER)", sink -> viaOer.encode(withValues(new DerCoder()), sink), "04 03 01 05 FF");
         Decoder viaOerDecoder = on((coder, source, tag) -> new ViaOer().decode(coder, source, tag));
         same("basic OER in an OCTET STRING, decoded", decodes("basic OER", viaOerDecoder, "04 03 01 05 FF"), viaOer);
 
-        BitsCoer bits = new BitsCoer(new TypeForValue2(5, true));
+        BitsCoer bits = new BitsCoer(new Rec(5, true));
         encodes("canonical OER in a BIT STRING (BER)", sink -> bits.encode(withValues(new BerCoder()), sink), "03 04 00 01 05 FF");
         encodes("canonical OER in a BIT STRING (DER)", sink -> bits.encode(withValues(new DerCoder()), sink), "03 04 00 01 05 FF");
         Decoder bitsDecoder = on((coder, source, tag) -> new BitsCoer().decode(coder, source, tag));

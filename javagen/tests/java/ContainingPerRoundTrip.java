@@ -29,19 +29,19 @@ public class ContainingPerRoundTrip extends BerChecks {
     }
 
     public static void main(String[] args) {
-        ViaPer viaPer = new ViaPer(new TypeForValue1(true, 5));
+        ViaPer viaPer = new ViaPer(new Rec(true, 5));
         encodes("aligned PER in an OCTET STRING (BER)", sink -> viaPer.encode(withValues(new BerCoder()), sink), "04 02 80 05");
         encodes("aligned PER in an OCTET STRING (DER)", sink -> viaPer.encode(withValues(new DerCoder()), sink), "04 02 80 05");
         Decoder viaPerDecoder = on((coder, source, tag) -> new ViaPer().decode(coder, source, tag));
         same("aligned PER in an OCTET STRING, decoded", decodes("aligned PER", viaPerDecoder, "04 02 80 05"), viaPer);
 
-        ViaUper bits = new ViaUper(new TypeForValue2(true, 5));
+        ViaUper bits = new ViaUper(new Rec(true, 5));
         encodes("unaligned PER in a BIT STRING (BER)", sink -> bits.encode(withValues(new BerCoder()), sink), "03 03 00 82 80");
         encodes("unaligned PER in a BIT STRING (DER)", sink -> bits.encode(withValues(new DerCoder()), sink), "03 03 00 82 80");
         Decoder bitsDecoder = on((coder, source, tag) -> new ViaUper().decode(coder, source, tag));
         same("unaligned PER in a BIT STRING, decoded", decodes("unaligned PER", bitsDecoder, "03 03 00 82 80"), bits);
 
-        Kept kept = new Kept(7, new Kept.C(new TypeForValue3(5)));
+        Kept kept = new Kept(7, new Kept.C(new Small(5)));
         encodes("a contained type that is no PDU (BER)", sink -> kept.encode(withValues(new BerCoder()), sink), "30 07 80 01 07 81 02 00 05");
         encodes("a contained type that is no PDU (DER)", sink -> kept.encode(withValues(new DerCoder()), sink), "30 07 80 01 07 81 02 00 05");
         Decoder keptDecoder = on((coder, source, tag) -> new Kept().decode(coder, source, tag));

@@ -95,21 +95,21 @@ public class ContainingRoundTrip extends BerChecks {
         // Rec { a 5, b TRUE } is 30 06 80 01 05 81 01 FF: a PDU contained in an OCTET STRING
         // (04 08) and in a BIT STRING (03 09 00, no unused bits).
         String rec = "30 06 80 01 05 81 01 FF";
-        roundTrip("a PDU in an OCTET STRING", new Wrapped(new TypeForValue1(5, true)), WRAPPED, "04 08 " + rec);
-        roundTrip("a PDU in a BIT STRING", new Bits(new TypeForValue2(5, true)), BITS, "03 09 00 " + rec);
+        roundTrip("a PDU in an OCTET STRING", new Wrapped(new Rec(5, true)), WRAPPED, "04 08 " + rec);
+        roundTrip("a PDU in a BIT STRING", new Bits(new Rec(5, true)), BITS, "03 09 00 " + rec);
 
         // Def { a 5, b FALSE }: BER writes b (30 06 80 01 05 81 01 00), DER leaves the
         // default out (30 03 80 01 05). Without ENCODED BY the coder's own rule decides;
         // ENCODED BY DER and BER decide under either coder.
         String berDef = "04 08 30 06 80 01 05 81 01 00";
         String derDef = "04 05 30 03 80 01 05";
-        Plain plain = new Plain(new TypeForValue3(5, false));
+        Plain plain = new Plain(new Def(5, false));
         encodesUnder("no ENCODED BY", false, rule(plain), berDef);
         encodesUnder("no ENCODED BY", true, rule(plain), derDef);
-        ViaDer viaDer = new ViaDer(new TypeForValue4(5, false));
+        ViaDer viaDer = new ViaDer(new Def(5, false));
         encodesUnder("ENCODED BY DER", false, rule(viaDer), derDef);
         encodesUnder("ENCODED BY DER", true, rule(viaDer), derDef);
-        ViaBer viaBer = new ViaBer(new TypeForValue5(5, false));
+        ViaBer viaBer = new ViaBer(new Def(5, false));
         encodesUnder("ENCODED BY BER", false, rule(viaBer), berDef);
         encodesUnder("ENCODED BY BER", true, rule(viaBer), berDef);
         same("ENCODED BY DER, decoded", decodesWith("ENCODED BY DER", true, VIA_DER, derDef), viaDer);
@@ -141,18 +141,18 @@ public class ContainingRoundTrip extends BerChecks {
         // Octets given win over a contained value; with the option off the value is not
         // encoded, and without octets that is refused.
         Wrapped both = new Wrapped(octets("02 01 07"));
-        both.setDecodedValue(new TypeForValue1(5, true));
+        both.setDecodedValue(new Rec(5, true));
         encodesUnder("octets given", false, rule(both), "04 03 02 01 07");
         encodes("the option off", sink -> new Wrapped(octets(rec)).encode(new BerCoder(), sink), "04 08 " + rec);
         try {
-            new Wrapped(new TypeForValue1(5, true)).encode(new BerCoder(), new EncoderOutput());
+            new Wrapped(new Rec(5, true)).encode(new BerCoder(), new EncoderOutput());
             fail("a contained value with the option off: nothing was thrown");
         } catch (EncoderException expected) {
         }
 
         // A rule whose methods this run does not write: refused when encoding, octets kept
         // when decoding.
-        encoderRefuses("ENCODED BY OER without -oer", rule(new ViaOer(new TypeForValue6(5, true))),
+        encoderRefuses("ENCODED BY OER without -oer", rule(new ViaOer(new Rec(5, true))),
                        ExceptionDescriptor._contconstr_coder_error);
         AbstractData oer = decodesWith("ENCODED BY OER without -oer", true, VIA_OER, "04 03 01 02 03");
         same("ENCODED BY OER without -oer, octets", held(oer), "01 02 03");

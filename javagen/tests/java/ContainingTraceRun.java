@@ -50,7 +50,7 @@ public class ContainingTraceRun extends BerChecks {
 
     public static void main(String[] args) {
         // Rec { a 5, b TRUE }: 30 06 80 01 05 81 01 FF, a PDU, in an OCTET STRING (04 08).
-        Wrapped wrapped = new Wrapped(new TypeForValue1(5, true));
+        Wrapped wrapped = new Wrapped(new Rec(5, true));
         String trace = traced("a PDU in an OCTET STRING", new BerCoder(), true, wrapped::encode,
                               "04 08 30 06 80 01 05 81 01 FF");
         same("a PDU in an OCTET STRING, trace", trace,
@@ -72,7 +72,7 @@ public class ContainingTraceRun extends BerChecks {
         traced("a PDU in an OCTET STRING, again", new BerCoder(), true, wrapped::encode, "04 08 30 06 80 01 05 81 01 FF");
 
         // The same PDU in a BIT STRING under DER: 03 09, no unused bits (00), the contents.
-        Bits bits = new Bits(new TypeForValue2(5, true));
+        Bits bits = new Bits(new Rec(5, true));
         trace = traced("a PDU in a BIT STRING (DER)", new DerCoder(), true, bits::encode,
                        "03 09 00 30 06 80 01 05 81 01 FF");
         inOrder("a PDU in a BIT STRING (DER)", trace, "  tag [UNIVERSAL 3] primitive, length 9", "  contained value:",
@@ -81,12 +81,12 @@ public class ContainingTraceRun extends BerChecks {
 
         // Def { a 5, b FALSE } ENCODED BY DER in a BER carrier: DER leaves the default out
         // (30 03 80 01 05); ENCODED BY BER in a DER carrier writes it (30 06 80 01 05 81 01 00).
-        ViaDer viaDer = new ViaDer(new TypeForValue4(5, false));
+        ViaDer viaDer = new ViaDer(new Def(5, false));
         trace = traced("DER contents in a BER carrier", new BerCoder(), true, viaDer::encode, "04 05 30 03 80 01 05");
         inOrder("DER contents in a BER carrier", trace, "  tag [UNIVERSAL 4] primitive, length 5", "  contained value:",
                 "    tag [UNIVERSAL 16] constructed, length 3", "      value 5", "  end of contained value");
         if (trace.contains("BOOLEAN")) fail("DER contents in a BER carrier: the default is traced\n" + trace);
-        ViaBer viaBer = new ViaBer(new TypeForValue5(5, false));
+        ViaBer viaBer = new ViaBer(new Def(5, false));
         trace = traced("BER contents in a DER carrier", new DerCoder(), true, viaBer::encode,
                        "04 08 30 06 80 01 05 81 01 00");
         inOrder("BER contents in a DER carrier", trace, "  tag [UNIVERSAL 4] primitive, length 8", "  contained value:",
@@ -111,7 +111,7 @@ public class ContainingTraceRun extends BerChecks {
 
         // Octets given are written as they are: no contained value is encoded or traced.
         Wrapped given = new Wrapped(octets("02 01 07"));
-        given.setDecodedValue(new TypeForValue1(5, true));
+        given.setDecodedValue(new Rec(5, true));
         trace = traced("octets given", new BerCoder(), true, given::encode, "04 03 02 01 07");
         if (trace.contains("contained value")) fail("octets given: a contained value is traced\n" + trace);
         same("octets given, kept", hex(given.getEncodedValue()), "02 01 07");

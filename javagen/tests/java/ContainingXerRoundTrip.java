@@ -43,7 +43,7 @@ public class ContainingXerRoundTrip extends BerChecks {
         Decoder viaXer = on((coder, source, tag) -> new ViaXer().decode(coder, source, tag));
         Decoder viaCxer = on((coder, source, tag) -> new ViaCxer().decode(coder, source, tag));
 
-        ViaXer basic = new ViaXer(new TypeForValue1(5, true));
+        ViaXer basic = new ViaXer(new Rec(5, true));
         String basicOctets = container(0x04, false, "<Rec>\n  <a>5</a>\n  <b><true/></b>\n</Rec>");
         encodes("basic XER in an OCTET STRING (BER)", sink -> basic.encode(withValues(new BerCoder()), sink), basicOctets);
         encodes("basic XER in an OCTET STRING (DER)", sink -> basic.encode(withValues(new DerCoder()), sink), basicOctets);
@@ -51,7 +51,7 @@ public class ContainingXerRoundTrip extends BerChecks {
         String spaced = container(0x04, false, "<Rec> <a>5</a>\t<b><true/></b> </Rec>\n");
         same("basic XER laid out otherwise, decoded", decodes("basic XER laid out otherwise", viaXer, spaced), basic);
 
-        ViaCxer canonical = new ViaCxer(new TypeForValue2(5, true));
+        ViaCxer canonical = new ViaCxer(new Rec(5, true));
         String canonicalOctets = container(0x04, false, "<Rec><a>5</a><b><true/></b></Rec>");
         encodes("canonical XER (BER)", sink -> canonical.encode(withValues(new BerCoder()), sink), canonicalOctets);
         encodes("canonical XER (DER)", sink -> canonical.encode(withValues(new DerCoder()), sink), canonicalOctets);

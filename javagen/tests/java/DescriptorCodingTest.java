@@ -396,13 +396,13 @@ public class DescriptorCodingTest {
     // 05), those of the BIT STRING the same after an initial octet of no unused bits; the
     // decoder hands back the contained value too.
     static void containing() {
-        Wrapper wrapper = new Wrapper(new Wrapper.W(new TypeForValue1(5)), new Wrapper.B(new TypeForValue2(5)));
+        Wrapper wrapper = new Wrapper(new Wrapper.W(new Num(5)), new Wrapper.B(new Num(5)));
         encodesBoth("Wrapper", wrapper, "30 0B 04 03 02 01 05 03 04 00 02 01 05");
         AbstractData back = decodes("Wrapper", "30 0B 04 03 02 01 05 03 04 00 02 01 05", new Wrapper(), null);
         if (back != null) {
-            same("Wrapper w", ((Wrapper) back).getW().getContainedValue(), new TypeForValue1(5));
+            same("Wrapper w", ((Wrapper) back).getW().getContainedValue(), new Num(5));
             same("Wrapper w octets", hex(((Wrapper) back).getW().byteArrayValue()), "02 01 05");
-            same("Wrapper b", ((Wrapper) back).getB().getContainedValue(), new TypeForValue2(5));
+            same("Wrapper b", ((Wrapper) back).getB().getContainedValue(), new Num(5));
         }
         refused("Wrapper whose OCTET STRING holds no INTEGER", "30 0B 04 03 01 01 05 03 04 00 02 01 05", new Wrapper(), null);
         refused("Wrapper whose OCTET STRING holds more than its value", "30 0C 04 04 02 01 05 00 03 04 00 02 01 05",
@@ -534,9 +534,9 @@ public class DescriptorCodingTest {
         Coder ber = demo.pr.Pr.getBERCoder();
         Coder der = demo.pr.Pr.getDERCoder();
         PersonnelRecord record = new PersonnelRecord(n("John", "P", "Smith"), new EmployeeNumber(51), v("Director"),
-            v("19710917"), n("Mary", "T", "Smith"), new PersonnelRecord.Children(new ChildInformation[] {
-                new ChildInformation(n("Ralph", "T", "Smith"), v("19571111")),
-                new ChildInformation(n("Susan", "B", "Jones"), v("19590717"))}));
+            new demo.pr.berpersonnel.Date("19710917"), n("Mary", "T", "Smith"), new PersonnelRecord.Children(new ChildInformation[] {
+                new ChildInformation(n("Ralph", "T", "Smith"), new demo.pr.berpersonnel.Date("19571111")),
+                new ChildInformation(n("Susan", "B", "Jones"), new demo.pr.berpersonnel.Date("19590717"))}));
         String nameJohn = name("John", "P", "Smith");
         String title = "A0 0A " + vis("Director");
         String number = "42 01 33";

@@ -26,10 +26,10 @@ public class JsonPersonnelTest {
 
     static PersonnelRecord record() {
         PersonnelRecord.Children children = new PersonnelRecord.Children(new ChildInformation[] {
-            new ChildInformation(name("Ralph", "T", "Smith"), new VisibleString("19571111")),
-            new ChildInformation(name("Susan", "B", "Jones"), new VisibleString("19590717"))});
+            new ChildInformation(name("Ralph", "T", "Smith"), new Date("19571111")),
+            new ChildInformation(name("Susan", "B", "Jones"), new Date("19590717"))});
         return new PersonnelRecord(name("John", "P", "Smith"), new VisibleString("Director"), 51,
-                new VisibleString("19710917"), name("Mary", "T", "Smith"), children);
+                new Date("19710917"), name("Mary", "T", "Smith"), children);
     }
 
     static final String EXPECTED = "{"

@@ -35,15 +35,15 @@ public class OerContentsTest {
 
     public static void main(String[] args) throws Exception {
         // Rec: no DEFAULT, c absent: preamble 00, a 05, b FF; in the OCTET STRING after its length.
-        row("Wrapped Rec", new Wrapped(new TypeForValue1(5, true, null)), Wrapped::new, OerRows.octets(0x03, 0x00, 0x05, 0xFF), OerRows.octets(0x00, 0x05, 0xFF));
-        row("Basic Rec", new Basic(new TypeForValue3(5, true, null)), Basic::new, OerRows.octets(0x03, 0x00, 0x05, 0xFF),
+        row("Wrapped Rec", new Wrapped(new Rec(5, true, null)), Wrapped::new, OerRows.octets(0x03, 0x00, 0x05, 0xFF), OerRows.octets(0x00, 0x05, 0xFF));
+        row("Basic Rec", new Basic(new Rec(5, true, null)), Basic::new, OerRows.octets(0x03, 0x00, 0x05, 0xFF),
             OerRows.octets(0x00, 0x05, 0xFF));
         // A SET OF contained ENCODED BY canonical OER is sorted whatever the outer coder.
-        row("Canon Bag", new Canon(new TypeForValue2(new OctetString[] {new OctetString(OerRows.octets(0x02)), new OctetString(OerRows.octets(0x01))})),
+        row("Canon Bag", new Canon(new Bag(new OctetString[] {new OctetString(OerRows.octets(0x02)), new OctetString(OerRows.octets(0x01))})),
             Canon::new, OerRows.octets(0x06, 0x01, 0x02, 0x01, 0x01, 0x01, 0x02), OerRows.octets(0x01, 0x02, 0x01, 0x01, 0x01, 0x02));
 
         // A BIT STRING holding the encoding: its bits are those of the encoding, no unused bit.
-        row("Bits Rec", new Bits(new TypeForValue6(5, true, null)), Bits::new, OerRows.octets(0x04, 0x00, 0x00, 0x05, 0xFF),
+        row("Bits Rec", new Bits(new Rec(5, true, null)), Bits::new, OerRows.octets(0x04, 0x00, 0x00, 0x05, 0xFF),
             OerRows.octets(0x00, 0x05, 0xFF));
         byte[] twenty = encode(new Bits(OerRows.octets(0xAB, 0xCD, 0xE0), 20), coder(false, false));
         if (!Arrays.equals(twenty, OerRows.octets(0x04, 0x04, 0xAB, 0xCD, 0xE0))) OerRows.fail("Bits of 20 bits: " + OerRows.hex(twenty));
@@ -69,7 +69,7 @@ public class OerContentsTest {
         }
         // BER contents without "-ber": the contained value cannot be encoded, the octets can.
         try {
-            encode(new ViaBer(new TypeForValue4(5, true, null)), coder(false, true));
+            encode(new ViaBer(new Rec(5, true, null)), coder(false, true));
             OerRows.fail("ViaBer encoded a contained value without its rule");
         } catch (java.lang.reflect.InvocationTargetException e) {
             if (!(e.getCause() instanceof com.vyr.coders.EncoderException)) OerRows.fail("ViaBer: " + e.getCause());

@@ -15,24 +15,24 @@ import java.util.Arrays;
 
 public class OerHelpersTest {
     public static void main(String[] args) throws Exception {
-        OerRows.containedRow("ViaPerSmall 300", new ViaPerSmall(new TypeForValue1(300)), ViaPerSmall::new,
+        OerRows.containedRow("ViaPerSmall 300", new ViaPerSmall(new Small(300)), ViaPerSmall::new,
                              OerRows.octets(0x02, 0x01, 0x2C), OerRows.octets(0x01, 0x2C));
-        OerRows.containedRow("ViaPerSmall 65535", new ViaPerSmall(new TypeForValue1(65535)), ViaPerSmall::new,
+        OerRows.containedRow("ViaPerSmall 65535", new ViaPerSmall(new Small(65535)), ViaPerSmall::new,
                              OerRows.octets(0x02, 0xFF, 0xFF), OerRows.octets(0xFF, 0xFF));
         byte[] holderOctets = OerRows.octets(0x01, 0x02, 0x01, 0x2C, 0x01, 0xB0);
         byte[] manyOctets = OerRows.octets(0x02, 0x01, 0x2C, 0x01, 0x07, 0x02, 0xFF, 0xFF, 0x01, 0x02);
         for (boolean c : new boolean[] {false, true}) {
             String variant = c ? " (canonical)" : " (basic)";
-            Holder holder = new Holder(1, new Holder.P(new TypeForValue2(300)), new Holder.Q(new TypeForValue3(5, true)));
+            Holder holder = new Holder(1, new Holder.P(new Small(300)), new Holder.Q(new Pair(5, true)));
             byte[] got = OerRows.encodeCounted(holder, OerRows.coder(c, true));
             if (!Arrays.equals(got, holderOctets)) OerRows.fail("Holder" + variant + ": encoded " + OerRows.hex(got));
             Holder back = (Holder) OerRows.invokeDecode(new Holder(), OerRows.coder(c, true), new InputBitStream(holderOctets));
-            if (back.p.getDecodedValue() == null || ((TypeForValue2) back.p.getDecodedValue()).longValue() != 300)
+            if (back.p.getDecodedValue() == null || ((Small) back.p.getDecodedValue()).longValue() != 300)
                 OerRows.fail("Holder" + variant + ": p decoded as " + back.p.getDecodedValue());
-            if (!new TypeForValue3(5, true).equals(back.q.getDecodedValue()))
+            if (!new Pair(5, true).equals(back.q.getDecodedValue()))
                 OerRows.fail("Holder" + variant + ": q decoded as " + back.q.getDecodedValue());
-            Holder again = new Holder(1, new Holder.P((TypeForValue2) back.p.getDecodedValue()),
-                                      new Holder.Q((TypeForValue3) back.q.getDecodedValue()));
+            Holder again = new Holder(1, new Holder.P((Small) back.p.getDecodedValue()),
+                                      new Holder.Q((Pair) back.q.getDecodedValue()));
             if (!Arrays.equals(OerRows.encodeCounted(again, OerRows.coder(c, true)), holderOctets))
                 OerRows.fail("Holder" + variant + ": the decoded values encode otherwise");
 
@@ -73,8 +73,8 @@ public class OerHelpersTest {
         TypeForValue5 tiny = (TypeForValue5) OerHelperProbe.decode_containing_oer(coder, new InputBitStream(OerRows.octets(0xFF)), new TypeForValue5());
         if (tiny.longValue() != 255) OerRows.fail("decode_containing_oer Tiny: " + tiny.longValue());
         // SEQUENCE {INTEGER (0..7), BOOLEAN} {5, TRUE}: 05 FF (X.696 10.3, 9).
-        Object pair = OerHelperProbe.decode_containing_oer(coder, new InputBitStream(OerRows.octets(0x05, 0xFF)), new TypeForValue3());
-        if (!new TypeForValue3(5, true).equals(pair)) OerRows.fail("decode_containing_oer Pair: " + pair);
+        Object pair = OerHelperProbe.decode_containing_oer(coder, new InputBitStream(OerRows.octets(0x05, 0xFF)), new Pair());
+        if (!new Pair(5, true).equals(pair)) OerRows.fail("decode_containing_oer Pair: " + pair);
         Object colour = OerHelperProbe.decode_containing_oer(coder, new InputBitStream(OerRows.octets(0x01)), (TypeForValue7) null);
         if (!TypeForValue7.green.equals(colour)) OerRows.fail("decode_containing_oer Colour: " + colour);
         Object[][] refused = {

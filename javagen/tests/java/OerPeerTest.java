@@ -75,11 +75,11 @@ public class OerPeerTest {
         record.name = name("John", "P", "Smith");
         record.title = new VisibleString("Director");
         record.number = new demo.oer.oerpersonnel.EmployeeNumber(51);
-        record.dateOfHire = new VisibleString("19710917");
+        record.dateOfHire = new demo.oer.oerpersonnel.Date("19710917");
         record.nameOfSpouse = name("Mary", "T", "Smith");
         record.children = new demo.oer.oerpersonnel.PersonnelRecord.Children(new demo.oer.oerpersonnel.ChildInformation[] {
-            new demo.oer.oerpersonnel.ChildInformation(name("Ralph", "T", "Smith"), new VisibleString("19571111")),
-            new demo.oer.oerpersonnel.ChildInformation(name("Susan", "B", "Jones"), new VisibleString("19590717"))});
+            new demo.oer.oerpersonnel.ChildInformation(name("Ralph", "T", "Smith"), new demo.oer.oerpersonnel.Date("19571111")),
+            new demo.oer.oerpersonnel.ChildInformation(name("Susan", "B", "Jones"), new demo.oer.oerpersonnel.Date("19590717"))});
         row("X.696 A.3 personnel record", record, demo.oer.oerpersonnel.PersonnelRecord::new,
             hex("80" + "04 4A6F686E 01 50 05 536D697468" + "01 33" + "08 4469726563746F72" + "08 3139373130393137"
                 + "04 4D617279 01 54 05 536D697468" + "01 02" + "05 52616C7068 01 54 05 536D697468" + "08 3139353731313131"

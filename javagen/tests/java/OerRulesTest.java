@@ -12,17 +12,17 @@ public class OerRulesTest {
     public static void main(String[] args) throws Exception {
         byte[] ber = OerRows.octets(0x30, 0x06, 0x80, 0x01, 0x05, 0x81, 0x01, 0xFF);
         byte[] berField = OerRows.octets(0x08, 0x30, 0x06, 0x80, 0x01, 0x05, 0x81, 0x01, 0xFF);
-        OerRows.containedRow("ViaBer", new ViaBer(new TypeForValue1(5, true)), ViaBer::new, berField, ber);
-        OerRows.containedRow("ViaDer", new ViaDer(new TypeForValue2(5, true)), ViaDer::new, berField, ber);
+        OerRows.containedRow("ViaBer", new ViaBer(new Rec(5, true)), ViaBer::new, berField, ber);
+        OerRows.containedRow("ViaDer", new ViaDer(new Rec(5, true)), ViaDer::new, berField, ber);
         byte[] per = OerRows.octets(0x05, 0x80);
-        OerRows.containedRow("ViaPer", new ViaPer(new TypeForValue3(5, true)), ViaPer::new, OerRows.octets(0x02, 0x05, 0x80), per);
-        OerRows.containedRow("ViaUper", new ViaUper(new TypeForValue4(5, true)), ViaUper::new, OerRows.octets(0x02, 0x05, 0x80), per);
+        OerRows.containedRow("ViaPer", new ViaPer(new Rec(5, true)), ViaPer::new, OerRows.octets(0x02, 0x05, 0x80), per);
+        OerRows.containedRow("ViaUper", new ViaUper(new Rec(5, true)), ViaUper::new, OerRows.octets(0x02, 0x05, 0x80), per);
         // BER contents in the indefinite form decode too (X.690 8.1.3.6).
         for (boolean c : new boolean[] {false, true}) {
             ViaBer indefinite = (ViaBer) OerRows.invokeDecode(new ViaBer(), OerRows.coder(c, true), new InputBitStream(
                     OerRows.octets(0x0A, 0x30, 0x80, 0x80, 0x01, 0x05, 0x81, 0x01, 0xFF, 0x00, 0x00)));
             if (indefinite.getDecodedValue() == null) OerRows.fail("ViaBer indefinite: no contained value");
-            else if (!java.util.Arrays.equals(OerRows.encodeCounted(new ViaBer((TypeForValue1) indefinite.getDecodedValue()),
+            else if (!java.util.Arrays.equals(OerRows.encodeCounted(new ViaBer((Rec) indefinite.getDecodedValue()),
                                                                      OerRows.coder(c, true)), berField))
                 OerRows.fail("ViaBer indefinite: the contained value encodes otherwise");
         }
@@ -62,14 +62,14 @@ public class OerRulesTest {
         for (boolean c : new boolean[] {false, true}) {
             Kept kept = new Kept();
             kept.n = new com.vyr.asn1.UNSIGNED(1);
-            kept.c = new Kept.C(new TypeForValue6(300));
+            kept.c = new Kept.C(new Small(300));
             byte[] got = OerRows.encodeCounted(kept, OerRows.coder(c, true));
             if (!java.util.Arrays.equals(got, OerRows.octets(0x01, 0x02, 0x01, 0x2C)))
                 OerRows.fail("Kept: encoded " + OerRows.hex(got));
             Kept back = (Kept) OerRows.invokeDecode(new Kept(), OerRows.coder(c, true), new InputBitStream(got));
-            if (back.c == null || back.c.getDecodedValue() == null || ((TypeForValue6) back.c.getDecodedValue()).longValue() != 300)
+            if (back.c == null || back.c.getDecodedValue() == null || ((Small) back.c.getDecodedValue()).longValue() != 300)
                 OerRows.fail("Kept: decoded " + back);
-            kept.c = new Kept.C(new TypeForValue6(65536));
+            kept.c = new Kept.C(new Small(65536));
             try {
                 OerRows.encodeCounted(kept, OerRows.coder(c, true));
                 OerRows.fail("Kept: encoded 65536 as Small");

@@ -55,13 +55,13 @@ public class PerAnnexValuesTest {
         record.setName(name2("John", "P", "Smith"));
         record.setTitle(new com.vyr.asn1.VisibleString("Director"));
         record.setNumber(51);
-        record.setDateOfHire(new com.vyr.asn1.VisibleString("19710917"));
+        record.setDateOfHire(new x691_a2.x691_a2.Date("19710917"));
         record.setNameOfSpouse(name2("Mary", "T", "Smith"));
         x691_a2.x691_a2.PersonnelRecord.Children children = new x691_a2.x691_a2.PersonnelRecord.Children();
         children.add(new x691_a2.x691_a2.ChildInformation(name2("Ralph", "T", "Smith"),
-                new com.vyr.asn1.VisibleString("19571111")));
+                new x691_a2.x691_a2.Date("19571111")));
         children.add(new x691_a2.x691_a2.ChildInformation(name2("Susan", "B", "Jones"),
-                new com.vyr.asn1.VisibleString("19590717")));
+                new x691_a2.x691_a2.Date("19590717")));
         record.setChildren(children);
         return record;
     }

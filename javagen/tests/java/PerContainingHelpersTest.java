@@ -69,12 +69,12 @@ public class PerContainingHelpersTest {
     }
 
     public static void main(String[] args) throws Exception {
-        row("ViaOer", new ViaOer(true, new ViaOer.C(new TypeForValue1(5))), "80 02 00 05", "81 00 02 80");
-        row("ViaCoer", new ViaCoer(true, new ViaCoer.C(new TypeForValue2(5))), "80 10 00 05", "88 00 02 80");
-        row("TwiceOer", new TwiceOer(new TwiceOer.A(new TypeForValue3(1)), new TwiceOer.B(new TypeForValue4(258))),
+        row("ViaOer", new ViaOer(true, new ViaOer.C(new Small(5))), "80 02 00 05", "81 00 02 80");
+        row("ViaCoer", new ViaCoer(true, new ViaCoer.C(new Small(5))), "80 10 00 05", "88 00 02 80");
+        row("TwiceOer", new TwiceOer(new TwiceOer.A(new Small(1)), new TwiceOer.B(new Small(258))),
                 "02 00 01 02 01 02", "02 00 01 02 01 02");
-        refused("ViaBer without -ber", new ViaBer(new ViaBer.C(new TypeForValue5(5))), "BER");
-        refused("ViaXer without -xer", new ViaXer(new ViaXer.C(new TypeForValue7(5))), "BASIC XER");
+        refused("ViaBer without -ber", new ViaBer(new ViaBer.C(new Small(5))), "BER");
+        refused("ViaXer without -xer", new ViaXer(new ViaXer.C(new Small(5))), "BASIC XER");
         if (failures == 0) System.out.println("ok");
         System.exit(failures == 0 ? 0 : 1);
     }

@@ -105,10 +105,10 @@ public class PerContainingRulesTest {
 
     public static void main(String[] args) throws Exception {
         String ber = "08 30 06 80 01 FF 81 01 05";
-        row("ViaBer", new ViaBer(new TypeForValue1(true, 5)), ber, ber);
-        row("ViaDer", new ViaDer(new TypeForValue2(true, 5)), ber, ber);
-        row("ViaOer", new ViaOer(new TypeForValue3(true, 5)), "02 FF 05", "02 FF 05");
-        row("BitsOer", new BitsOer(new TypeForValue4(true, 5)), "10 FF 05", "10 FF 05");
+        row("ViaBer", new ViaBer(new Pair(true, 5)), ber, ber);
+        row("ViaDer", new ViaDer(new Pair(true, 5)), ber, ber);
+        row("ViaOer", new ViaOer(new Pair(true, 5)), "02 FF 05", "02 FF 05");
+        row("BitsOer", new BitsOer(new Pair(true, 5)), "10 FF 05", "10 FF 05");
         refused("ViaBer with an octet beyond the contents", new ViaBer(), "09 30 06 80 01 FF 81 01 05 00", true);
         refused("ViaDer with an octet beyond the contents", new ViaDer(), "09 30 06 80 01 FF 81 01 05 00", false);
         refused("ViaOer with an octet beyond the contents", new ViaOer(), "03 FF 05 00", true);

@@ -137,13 +137,13 @@ public class PerContainingTest {
     }
 
     public static void main(String[] args) throws Exception {
-        row("Octets holding 5", new Octets(new TypeForValue1(5)), "01 05", "01 05");
-        row("Octets holding 0", new Octets(new TypeForValue1(0)), "01 00", "01 00");
-        row("Bits holding 5", new Bits(new TypeForValue2(5)), "08 05", "08 05");
-        row("Wrapped", new Wrapped(new TypeForValue3(true, 5)), "02 80 05", "02 82 80");
-        row("ViaAligned", new ViaAligned(new TypeForValue4(true, 5)), "02 80 05", "02 80 05");
-        row("ViaUnaligned", new ViaUnaligned(new TypeForValue5(true, 5)), "02 82 80", "02 82 80");
-        row("BitsAligned", new BitsAligned(new TypeForValue6(true, 5)), "10 80 05", "10 80 05");
+        row("Octets holding 5", new Octets(new Small(5)), "01 05", "01 05");
+        row("Octets holding 0", new Octets(new Small(0)), "01 00", "01 00");
+        row("Bits holding 5", new Bits(new Small(5)), "08 05", "08 05");
+        row("Wrapped", new Wrapped(new Pair(true, 5)), "02 80 05", "02 82 80");
+        row("ViaAligned", new ViaAligned(new Pair(true, 5)), "02 80 05", "02 80 05");
+        row("ViaUnaligned", new ViaUnaligned(new Pair(true, 5)), "02 82 80", "02 82 80");
+        row("BitsAligned", new BitsAligned(new Pair(true, 5)), "10 80 05", "10 80 05");
 
         row("SizedOctets holding 5", new SizedOctets(new TypeForValue11(5)), "00 01 05", "00 41 40", "01 05");
         row("SizedOctets holding 300", new SizedOctets(new TypeForValue11(300)), "40 02 01 2C", "40 80 4B 00", "02 01 2C");
@@ -167,14 +167,14 @@ public class PerContainingTest {
         String[] holder = {"80028005", "81414000"};
         for (int i = 0; i < 2; ++i) {
             String what = "Holder" + (i == 0 ? " aligned" : " unaligned");
-            Holder value = new Holder(true, new Holder.O(new TypeForValue10(true, 5)));
+            Holder value = new Holder(true, new Holder.O(new Pair(true, 5)));
             PerCoder coder = coder(i == 0, true);
             String got = encode(coder, value);
             if (!got.equals(holder[i])) fail(what + ": encoded as " + got + " instead of " + holder[i]);
             Holder back = (Holder) decode(coder, holder[i], new Holder());
             if (!back.getFlag()) fail(what + ": lost the flag");
             AbstractData decoded = back.getO().getDecodedValue();
-            if (decoded == null || !new TypeForValue10(true, 5).abstractEqualTo(decoded))
+            if (decoded == null || !new Pair(true, 5).abstractEqualTo(decoded))
                 fail(what + ": decoded the contained value " + decoded);
         }
 
@@ -205,7 +205,7 @@ public class PerContainingTest {
 
         // ENCODED BY a rule whose methods were not written.
         try {
-            encode(coder(true, true), new ViaBer(new TypeForValue7(true, 5)));
+            encode(coder(true, true), new ViaBer(new Pair(true, 5)));
             fail("ViaBer without -ber: encoded");
         } catch (EncoderException e) {
             if (!String.valueOf(e.getMessage()).contains("switching from PER to BER has not been implemented yet"))

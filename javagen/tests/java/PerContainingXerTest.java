@@ -148,8 +148,8 @@ public class PerContainingXerTest {
     }
 
     public static void main(String[] args) throws Exception {
-        row("ViaXer", new ViaXer(new TypeForValue1(true, 5)), "2A" + utf8(BASIC), utf8(BASIC));
-        row("ViaCxer", new ViaCxer(new TypeForValue2(true, 5)), "23" + utf8(CANONICAL), utf8(CANONICAL));
+        row("ViaXer", new ViaXer(new Pair(true, 5)), "2A" + utf8(BASIC), utf8(BASIC));
+        row("ViaCxer", new ViaCxer(new Pair(true, 5)), "23" + utf8(CANONICAL), utf8(CANONICAL));
         if (!carrier(CANONICAL).startsWith("23") || !carrier(BASIC).startsWith("2A"))
             fail("the texts are not of 35 and 42 octets");
 
@@ -157,21 +157,21 @@ public class PerContainingXerTest {
         String[] holder = {"80" + carrier(CANONICAL), packed("1" + bits(carrier(CANONICAL)))};
         for (int i = 0; i < 2; ++i) {
             String what = "Holder" + (i == 0 ? " aligned" : " unaligned");
-            Holder value = new Holder(true, new Holder.X(new TypeForValue3(true, 5)));
+            Holder value = new Holder(true, new Holder.X(new Pair(true, 5)));
             String got = encode(coder(i == 0, true), value);
             if (!got.equals(holder[i])) fail(what + ": encoded as " + got + " instead of " + holder[i]);
             Holder back = (Holder) decode(coder(i == 0, true), holder[i], new Holder());
             AbstractData decoded = back.getX().getDecodedValue();
-            if (!back.getFlag() || decoded == null || !new TypeForValue3(true, 5).abstractEqualTo(decoded))
+            if (!back.getFlag() || decoded == null || !new Pair(true, 5).abstractEqualTo(decoded))
                 fail(what + ": decoded " + back.getFlag() + " and " + decoded);
         }
 
         // Basic XER reads any white space between the elements, and none.
-        reads("ViaXer without white space", new ViaXer(), CANONICAL, new TypeForValue1(true, 5));
+        reads("ViaXer without white space", new ViaXer(), CANONICAL, new Pair(true, 5));
         reads("ViaXer with other white space", new ViaXer(), "<Pair> <b><true/></b>\n\t<a>5</a> </Pair>",
-                new TypeForValue1(true, 5));
+                new Pair(true, 5));
         reads("ViaXer of another value", new ViaXer(), "<Pair><b><false/></b><a>255</a></Pair>",
-                new TypeForValue1(false, 255));
+                new Pair(false, 255));
 
         // Without the option, the octets are kept and nothing is decoded from them.
         ViaCxer kept = (ViaCxer) decode(coder(false, false), carrier(CANONICAL), new ViaCxer());

@@ -107,10 +107,10 @@ public class PerDecodeListsTest {
         Coder[] coders = {x691_a1.X691_a1.getPERAlignedCoder(), x691_a1.X691_a1.getPERUnalignedCoder()};
         x691_a1.x691_a1.PersonnelRecord.Children children = new x691_a1.x691_a1.PersonnelRecord.Children(
                 new x691_a1.x691_a1.ChildInformation[] {
-                    new x691_a1.x691_a1.ChildInformation(name1("Ralph", "T", "Smith"), new com.vyr.asn1.VisibleString("19571111")),
-                    new x691_a1.x691_a1.ChildInformation(name1("Susan", "B", "Jones"), new com.vyr.asn1.VisibleString("19590717"))});
+                    new x691_a1.x691_a1.ChildInformation(name1("Ralph", "T", "Smith"), new x691_a1.x691_a1.Date("19571111")),
+                    new x691_a1.x691_a1.ChildInformation(name1("Susan", "B", "Jones"), new x691_a1.x691_a1.Date("19590717"))});
         x691_a1.x691_a1.PersonnelRecord john = new x691_a1.x691_a1.PersonnelRecord(name1("John", "P", "Smith"), 51,
-                new com.vyr.asn1.VisibleString("Director"), new com.vyr.asn1.VisibleString("19710917"),
+                new com.vyr.asn1.VisibleString("Director"), new x691_a1.x691_a1.Date("19710917"),
                 name1("Mary", "T", "Smith"), children);
         String aligned = "80 04 4A 6F 68 6E 01 50 05 53 6D 69 74 68 01 33 08 44 69 72 65 63 74 6F 72 08 31 39 37 31 30 39 31"
                 + " 37 04 4D 61 72 79 01 54 05 53 6D 69 74 68 02 05 52 61 6C 70 68 01 54 05 53 6D 69 74 68 08 31 39 35"
@@ -173,10 +173,10 @@ public class PerDecodeListsTest {
         Coder[] coders = {x691_a2.X691_a2.getPERAlignedCoder(), x691_a2.X691_a2.getPERUnalignedCoder()};
         x691_a2.x691_a2.PersonnelRecord.Children children = new x691_a2.x691_a2.PersonnelRecord.Children(
                 new x691_a2.x691_a2.ChildInformation[] {
-                    new x691_a2.x691_a2.ChildInformation(name("Ralph", "T", "Smith"), new com.vyr.asn1.VisibleString("19571111")),
-                    new x691_a2.x691_a2.ChildInformation(name("Susan", "B", "Jones"), new com.vyr.asn1.VisibleString("19590717"))});
+                    new x691_a2.x691_a2.ChildInformation(name("Ralph", "T", "Smith"), new x691_a2.x691_a2.Date("19571111")),
+                    new x691_a2.x691_a2.ChildInformation(name("Susan", "B", "Jones"), new x691_a2.x691_a2.Date("19590717"))});
         x691_a2.x691_a2.PersonnelRecord john = new x691_a2.x691_a2.PersonnelRecord(name("John", "P", "Smith"), 51,
-                new com.vyr.asn1.VisibleString("Director"), new com.vyr.asn1.VisibleString("19710917"),
+                new com.vyr.asn1.VisibleString("Director"), new x691_a2.x691_a2.Date("19710917"),
                 name("Mary", "T", "Smith"), children);
         String aligned = "86 4A 6F 68 6E 50 10 53 6D 69 74 68 01 33 08 44 69 72 65 63 74 6F 72 19 71 09 17 0C 4D 61 72 79 54"
                 + " 10 53 6D 69 74 68 02 10 52 61 6C 70 68 54 10 53 6D 69 74 68 19 57 11 11 10 53 75 73 61 6E 42 10 4A"

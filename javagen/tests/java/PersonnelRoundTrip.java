@@ -73,11 +73,11 @@ public class PersonnelRoundTrip {
         r.name = n("John", "P", "Smith");
         r.title = v("Director");
         r.number = new EmployeeNumber(51);
-        r.dateOfHire = v("19710917");
+        r.dateOfHire = new demo.pr.berpersonnel.Date("19710917");
         r.nameOfSpouse = n("Mary", "T", "Smith");
         r.children = new PersonnelRecord.Children(new ChildInformation[] {
-            new ChildInformation(n("Ralph", "T", "Smith"), v("19571111")),
-            new ChildInformation(n("Susan", "B", "Jones"), v("19590717"))});
+            new ChildInformation(n("Ralph", "T", "Smith"), new demo.pr.berpersonnel.Date("19571111")),
+            new ChildInformation(n("Susan", "B", "Jones"), new demo.pr.berpersonnel.Date("19590717"))});
         return r;
     }
 

@@ -3,8 +3,9 @@
 // by the time-optimized classes of package rrc.x, written as XER and read back, and encoded
 // again to the same octets. The system-information message holds a SEQUENCE OF CHOICE whose
 // alternative sib4 is an empty SEQUENCE, written as the empty element <sib4/>. A message type
-// that the module also uses in a CONTAINING constraint (DL-DCCH-Message) is no PDU and has no
-// PDU coder methods; its rows are passed over and listed.
+// that the module also uses in a CONTAINING constraint (DL-DCCH-Message) is a PDU with coder
+// methods of its own like the others. With a second argument, each message's XER document
+// is written into that directory as <line number>-<PDU type name>.xml.
 import com.vyr.asn1.AbstractData;
 import com.vyr.asn1.Coder;
 import com.vyr.asn1printer.DataPrinter;
@@ -32,8 +33,10 @@ public class RrcXerRoundTrip {
         Coder uper = rrc.x.X.getPERUnalignedCoder();
         Coder xer = rrc.x.X.getXERCoder();
         int messages = 0;
+        int number = 0;
         boolean emptyAlternative = false;
         for (String line : Files.readAllLines(Paths.get(args[0]))) {
+            ++number;
             String[] row = line.trim().split(" ");
             if (row.length != 2) continue;
             String what = row[0] + " " + row[1];
@@ -48,6 +51,7 @@ public class RrcXerRoundTrip {
                 ByteArrayOutputStream document = new ByteArrayOutputStream();
                 xer.encode(value, document);
                 String text = document.toString(StandardCharsets.UTF_8);
+                if (args.length > 1) Files.write(Paths.get(args[1], number + "-" + row[0] + ".xml"), document.toByteArray());
                 if (text.contains("<sib4/>")) emptyAlternative = true;
                 AbstractData again = xer.decode(new ByteArrayInputStream(document.toByteArray()),
                                                 (AbstractData) type.getDeclaredConstructor().newInstance());
@@ -57,9 +61,6 @@ public class RrcXerRoundTrip {
                 if (!hex(octets.toByteArray()).equals(row[1].toLowerCase()))
                     fail(what + ": encoded again as " + hex(octets.toByteArray()));
                 if (new DataPrinter().print(again) == null) fail(what + ": not printed");
-            } catch (com.vyr.asn1.DecodeNotSupportedException e) {
-                --messages;
-                System.out.println("passed over, no PDU: " + what);
             } catch (Exception e) {
                 fail(what + ": " + e);
             }

@@ -29,10 +29,10 @@ public class ToedMethodsTest {
     // The record of X.691 A.2.
     static PersonnelRecord record() {
         PersonnelRecord.Children children = new PersonnelRecord.Children(new ChildInformation[] {
-            new ChildInformation(name("Ralph", "T", "Smith"), new VisibleString("19571111")),
-            new ChildInformation(name("Susan", "B", "Jones"), new VisibleString("19590717"))});
+            new ChildInformation(name("Ralph", "T", "Smith"), new Date("19571111")),
+            new ChildInformation(name("Susan", "B", "Jones"), new Date("19590717"))});
         return new PersonnelRecord(name("John", "P", "Smith"), new VisibleString("Director"), 51,
-                new VisibleString("19710917"), name("Mary", "T", "Smith"), children);
+                new Date("19710917"), name("Mary", "T", "Smith"), children);
     }
 
     interface Change {
@@ -65,7 +65,7 @@ public class ToedMethodsTest {
                 "'name'", "'givenName'");
         broken("a digit in a name", r -> r.getNameOfSpouse().setFamilyName(new NameString("Sm1th")), "'nameOfSpouse'",
                 "'familyName'");
-        broken("a date of 7 characters", r -> r.setDateOfHire(new VisibleString("1971091")), "Size of 7 is out of range",
+        broken("a date of 7 characters", r -> r.setDateOfHire(new Date("1971091")), "Size of 7 is out of range",
                 "'dateOfHire'");
         broken("a child's initial of two letters", r -> r.getChildren().get(1).getName().setInitial(new NameString("BB")),
                 "'children'", "[1]", "'name'", "'initial'");
@@ -113,7 +113,7 @@ public class ToedMethodsTest {
         Form f = new Form();
         f.answer = new IA5String("no");
         f.sure = new BOOLEAN(true);
-        f.mode = Form.Mode.idle;
+        f.mode = Mode.Mode_idle;
         return f;
     }
 
@@ -136,7 +136,7 @@ public class ToedMethodsTest {
         f.sure = new BOOLEAN(false);
         rejects("BOOLEAN (TRUE) given FALSE", f, "'sure'");
         f = form();
-        f.mode = Form.Mode.off;
+        f.mode = Mode.Mode_off;
         rejects("an enumerator that the constraint leaves out", f, "'mode'");
         f = form();
         f.mask = new BitString(new byte[] {(byte) 0xA0}, 4);

@@ -100,7 +100,7 @@ public class ValueApiTest {
         record.setLabel(new UTF8String("mine"));
         equal("mine", record.getLabel().stringValue(), "a string component set");
         check(record.getColor() != record.getColor(), "the DEFAULT of a class is handed out as a copy");
-        equal(Entry.Color.blue, record.getColor(), "equal to the enumerator");
+        equal(Color.Color_blue, record.getColor(), "equal to the enumerator");
     }
 
     static void set() {
@@ -108,7 +108,7 @@ public class ValueApiTest {
         settings.setLevel(Level.valueOf(2));
         equal(2L, settings.getLevel().longValue(), "a SET component");
         equal(5L, settings.getPriority().longValue(), "a DEFAULT named number");
-        settings.setPriority(new Settings.Priority(Settings.Priority.Value.urgent));
+        settings.setPriority(new Priority(Priority.Value.Priority_urgent));
         equal(1L, settings.getPriority().longValue(), "set from a named number");
         check(!settings.hasFlags(), "an OPTIONAL BIT STRING");
         settings.setFlags(new Flags(new byte[] {(byte) 0x80}, 1));
@@ -191,7 +191,7 @@ public class ValueApiTest {
     static void enumerations() throws Exception {
         // Runs of consecutive values, an extensible list and a list searched by table.
         Object[][] lookups = { // class, value, index (-1: none)
-            {Entry.Color.class, 0L, 0}, {Entry.Color.class, 5L, 2}, {Entry.Color.class, 2L, -1},
+            {Color.class, 0L, 0}, {Color.class, 5L, 2}, {Color.class, 2L, -1},
             {Level.class, 3L, 2}, {Level.class, 10L, 3}, {Level.class, 20L, 4}, {Level.class, 4L, -1},
             {Level.class, -1L, -1},
             {Sparse.class, 15L, 6}, {Sparse.class, 16L, 7}, {Sparse.class, 7L, -1}, {Sparse.class, 0L, 0},
@@ -217,26 +217,26 @@ public class ValueApiTest {
                 check(found.lookupValue(value) == found, what + ": lookupValue");
             }
         }
-        check(Entry.Color.valueOf(1) == Entry.Color.green, "the enumerator constants are the array's instances");
+        check(Color.valueOf(1) == Color.Color_green, "the enumerator constants are the array's instances");
         equal(Level.class, Level.valueOf(1).getClass(), "instances of the class itself");
         if (toed) {
             fails(java.lang.reflect.InvocationTargetException.class,
-                    () -> invokeStatic(Entry.Color.class, "valueAt", int.class, 3), "valueAt past a closed list");
+                    () -> invokeStatic(Color.class, "valueAt", int.class, 3), "valueAt past a closed list");
             equal(null, invokeStatic(Level.class, "valueAt", int.class, 5), "valueAt past an extensible list");
             equal("high", Level.valueOf(3).name(), "the name of an enumerator");
         } else {
-            equal(null, Entry.Color.green.lookupValue(7), "lookupValue of an unknown value");
+            equal(null, Color.Color_green.lookupValue(7), "lookupValue of an unknown value");
         }
     }
 
     static void namedNumbersAndBits() {
-        equal(1L, Settings.Priority.Value.urgent, "a named number");
-        equal(3000000000L, Settings.Priority.Value.huge, "a named number beyond int");
+        equal(1L, Priority.Value.Priority_urgent, "a named number");
+        equal(3000000000L, Priority.Value.Priority_huge, "a named number beyond int");
         equal(1L, Value.Value_.one, "the class of the named numbers of a class named Value");
         equal(0, Flags.Flags_read, "a named bit");
         equal(4, Flags.Flags_exec, "another named bit");
-        equal(7L, new Settings.Priority(7L).longValue(), "an INTEGER class from a long");
-        equal(7L, new Settings.Priority((short) 7).longValue(), "from a short");
+        equal(7L, new Priority(7L).longValue(), "an INTEGER class from a long");
+        equal(7L, new Priority((short) 7).longValue(), "from a short");
     }
 
     static void deferredAndContained() throws Exception {
@@ -252,8 +252,8 @@ public class ValueApiTest {
         equal(11L, envelope.getNote(), "its value");
         envelope.deleteNote();
         check(!envelope.hasNote(), "and absent once deleted");
-        // The model names the contained type of a contents constraint TypeForValue<n>.
-        Envelope.Packed packed = new Envelope.Packed(new TypeForValue1(1, 2));
+        // The contained value of a contents constraint is of the class of the type it names.
+        Envelope.Packed packed = new Envelope.Packed(new Point(1, 2));
         envelope.setPacked(packed);
         equal(2L, envelope.getPacked().getContainedValue().getY(), "a contained value");
         envelope.setBits(new Envelope.Bits(new byte[] {0x02, 0x01, 0x05}, 24));
@@ -274,7 +274,7 @@ public class ValueApiTest {
         pick.setNow(5);
         equal(null, pick.getLater(), "another alternative chosen");
 
-        Holder holder = new Holder(new TypeForValue3());
+        Holder holder = new Holder(new Entry());
         check(holder.getContainedValue() != null, "a top-level contained value");
     }
 }

@@ -53,11 +53,11 @@ public class XerBinaryContentsTest {
 
     public static void main(String[] args) throws Exception {
         Wrapped w = new Wrapped();
-        w.asBer = new Wrapped.AsBer(new TypeForValue1(5, true));
-        w.asDer = new Wrapped.AsDer(new TypeForValue2(5, true));
-        w.asPer = new Wrapped.AsPer(new TypeForValue3(5, true));
-        w.asUper = new Wrapped.AsUper(new TypeForValue4(5, true));
-        w.asOer = new Wrapped.AsOer(new TypeForValue5(5, true));
+        w.asBer = new Wrapped.AsBer(new Inner(5, true));
+        w.asDer = new Wrapped.AsDer(new Inner(5, true));
+        w.asPer = new Wrapped.AsPer(new Inner(5, true));
+        w.asUper = new Wrapped.AsUper(new Inner(5, true));
+        w.asOer = new Wrapped.AsOer(new Inner(5, true));
         String got = encode(w);
         if (!got.equals(DOCUMENT)) fail("encodes as " + got + " instead of " + DOCUMENT);
 

@@ -61,9 +61,9 @@ public class XerBitContainersTest {
 
     public static void main(String[] args) throws Exception {
         Bits b = new Bits();
-        b.plain = new Bits.Plain(new TypeForValue1(5, true));
-        b.asXer = new Bits.AsXer(new TypeForValue2(5, true));
-        b.asBer = new Bits.AsBer(new TypeForValue3(5, true));
+        b.plain = new Bits.Plain(new Inner(5, true));
+        b.asXer = new Bits.AsXer(new Inner(5, true));
+        b.asBer = new Bits.AsBer(new Inner(5, true));
         String got = encode(b, true);
         if (!got.equals(DOCUMENT)) fail("encodes as\n  " + got + "\ninstead of\n  " + DOCUMENT);
 

@@ -30,12 +30,12 @@ public class XerContainingHelpersTest {
         return new Name(new NameString(given), new NameString(initial), new NameString(family));
     }
 
-    static TypeForValue3 record() {
+    static PersonnelRecord record() {
         PersonnelRecord.Children children = new PersonnelRecord.Children(new ChildInformation[] {
-            new ChildInformation(name("Ralph", "T", "Smith"), new VisibleString("19571111")),
-            new ChildInformation(name("Susan", "B", "Jones"), new VisibleString("19590717"))});
-        return new TypeForValue3(name("John", "P", "Smith"), 51, new VisibleString("Director"),
-                new VisibleString("19710917"), name("Mary", "T", "Smith"), children);
+            new ChildInformation(name("Ralph", "T", "Smith"), new Date("19571111")),
+            new ChildInformation(name("Susan", "B", "Jones"), new Date("19590717"))});
+        return new PersonnelRecord(name("John", "P", "Smith"), 51, new VisibleString("Director"),
+                new Date("19710917"), name("Mary", "T", "Smith"), children);
     }
 
     // X.693's example document of the record in canonical XER: no white space, and the SET's
@@ -91,20 +91,20 @@ public class XerContainingHelpersTest {
     }
 
     static void record_() throws Exception {
-        TypeForValue3 value = record();
+        PersonnelRecord value = record();
         String canonical = document(coder(true), "PersonnelRecord",
             (c, s) -> Holder.encode_containing_xer(c, s, value));
         check(canonical.equals(CANONICAL), "canonical record: " + canonical);
         String basic = document(coder(false), "PersonnelRecord", (c, s) -> Holder.encode_containing_xer(c, s, value));
         check(!basic.equals(CANONICAL) && withoutLayout(basic).equals(CANONICAL), "basic record: " + basic);
         for (String text : new String[] {canonical, basic}) {
-            AbstractData back = read(text, (c, s, t) -> Holder.decode_containing_xer(c, s, new TypeForValue3(), t));
-            check(back instanceof TypeForValue3 && value.abstractEqualTo(back), "record read back from " + text);
+            AbstractData back = read(text, (c, s, t) -> Holder.decode_containing_xer(c, s, new PersonnelRecord(), t));
+            check(back instanceof PersonnelRecord && value.abstractEqualTo(back), "record read back from " + text);
         }
         // The element of another type's name is refused with a decoder exception.
         try {
             read(CANONICAL.replace("PersonnelRecord", "Other"),
-                (c, s, t) -> Holder.decode_containing_xer(c, s, new TypeForValue3(), t));
+                (c, s, t) -> Holder.decode_containing_xer(c, s, new PersonnelRecord(), t));
             check(false, "an element of another name was read as the record");
         } catch (DecoderException expected) {
         }
@@ -112,19 +112,19 @@ public class XerContainingHelpersTest {
 
     static void enumeratedAndChoice() throws Exception {
         String shade = document(coder(true), "Shade",
-            (c, s) -> Holder.encode_containing_xer(c, s, TypeForValue4.TypeForValue4_dark));
+            (c, s) -> Holder.encode_containing_xer(c, s, Shade.Shade_dark));
         check(shade.equals("<Shade><dark/></Shade>"), "shade: " + shade);
         // An ENUMERATED value comes back as a new object.
         AbstractData dark = read("<Shade>\n  <dark/>\n</Shade>",
-            (c, s, t) -> Holder.decode_containing_xer(c, s, TypeForValue4.TypeForValue4_light, t));
-        check(dark instanceof TypeForValue4 && ((TypeForValue4)dark).indexOf() == 1, "shade read back: " + dark);
+            (c, s, t) -> Holder.decode_containing_xer(c, s, Shade.Shade_light, t));
+        check(dark instanceof Shade && ((Shade)dark).indexOf() == 1, "shade read back: " + dark);
 
-        TypeForValue2 pick = TypeForValue2.createTypeForValue2WithF(true);
+        Pick pick = Pick.createPickWithF(true);
         String choice = document(coder(true), "Pick", (c, s) -> Holder.encode_containing_xer(c, s, pick));
         check(choice.equals("<Pick><f><true/></f></Pick>"), "pick: " + choice);
-        TypeForValue2 back = new TypeForValue2();
+        Pick back = new Pick();
         read("<Pick>\n  <n>-7</n>\n</Pick>", (c, s, t) -> Holder.decode_containing_xer(c, s, back, t));
-        check(back.getChosenFlag() == TypeForValue2.n_chosen
+        check(back.getChosenFlag() == Pick.n_chosen
             && ((INTEGER)back.getChosenValue()).longValue() == -7, "pick read back: " + back);
     }
 
@@ -132,15 +132,15 @@ public class XerContainingHelpersTest {
     // gives its index in one bit (0 for n), then the unconstrained 5 as a length octet 01
     // and the octet 05: seventeen bits.
     static void perCarriers() throws Exception {
-        Holder value = new Holder(new Holder.ViaPer(new TypeForValue1(300)));
-        value.viaUper = new Holder.ViaUper(TypeForValue2.createTypeForValue2WithN(5));
+        Holder value = new Holder(new Holder.ViaPer(new Level(300)));
+        value.viaUper = new Holder.ViaUper(Pick.createPickWithN(5));
         String text = document(coder(true), "Holder", (c, s) -> value.encode(c, s));
         String expected = "<Holder><viaPer>012C</viaPer><viaUper>00000000100000101</viaUper></Holder>";
         check(text.equals(expected), "Holder: " + text);
         Holder back = (Holder)read(text, (c, s, t) -> new Holder().decode(c, s, t));
-        check(((TypeForValue1)back.viaPer.getDecodedValue()).longValue() == 300, "viaPer read back");
-        TypeForValue2 pick = (TypeForValue2)back.viaUper.getDecodedValue();
-        check(pick != null && pick.getChosenFlag() == TypeForValue2.n_chosen
+        check(((Level)back.viaPer.getDecodedValue()).longValue() == 300, "viaPer read back");
+        Pick pick = (Pick)back.viaUper.getDecodedValue();
+        check(pick != null && pick.getChosenFlag() == Pick.n_chosen
             && ((INTEGER)pick.getChosenValue()).longValue() == 5, "viaUper read back: " + pick);
     }
 

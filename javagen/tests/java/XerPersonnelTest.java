@@ -32,19 +32,19 @@ public class XerPersonnelTest {
     static demo.xb.x691_a2.PersonnelRecord basicRecord() {
         demo.xb.x691_a2.PersonnelRecord.Children children = new demo.xb.x691_a2.PersonnelRecord.Children(
             new demo.xb.x691_a2.ChildInformation[] {
-                new demo.xb.x691_a2.ChildInformation(basicName("Ralph", "T", "Smith"), new VisibleString("19571111")),
-                new demo.xb.x691_a2.ChildInformation(basicName("Susan", "B", "Jones"), new VisibleString("19590717"))});
+                new demo.xb.x691_a2.ChildInformation(basicName("Ralph", "T", "Smith"), new demo.xb.x691_a2.Date("19571111")),
+                new demo.xb.x691_a2.ChildInformation(basicName("Susan", "B", "Jones"), new demo.xb.x691_a2.Date("19590717"))});
         return new demo.xb.x691_a2.PersonnelRecord(basicName("John", "P", "Smith"), new VisibleString("Director"), 51,
-                new VisibleString("19710917"), basicName("Mary", "T", "Smith"), children);
+                new demo.xb.x691_a2.Date("19710917"), basicName("Mary", "T", "Smith"), children);
     }
 
     static demo.xc.x691_a2.PersonnelRecord canonicalRecord() {
         demo.xc.x691_a2.PersonnelRecord.Children children = new demo.xc.x691_a2.PersonnelRecord.Children(
             new demo.xc.x691_a2.ChildInformation[] {
-                new demo.xc.x691_a2.ChildInformation(canonicalName("Ralph", "T", "Smith"), new VisibleString("19571111")),
-                new demo.xc.x691_a2.ChildInformation(canonicalName("Susan", "B", "Jones"), new VisibleString("19590717"))});
+                new demo.xc.x691_a2.ChildInformation(canonicalName("Ralph", "T", "Smith"), new demo.xc.x691_a2.Date("19571111")),
+                new demo.xc.x691_a2.ChildInformation(canonicalName("Susan", "B", "Jones"), new demo.xc.x691_a2.Date("19590717"))});
         return new demo.xc.x691_a2.PersonnelRecord(canonicalName("John", "P", "Smith"), 51,
-                new VisibleString("Director"), new VisibleString("19710917"), canonicalName("Mary", "T", "Smith"), children);
+                new VisibleString("Director"), new demo.xc.x691_a2.Date("19710917"), canonicalName("Mary", "T", "Smith"), children);
     }
 
     // X.693's example document of the record, without the white space between its tags.

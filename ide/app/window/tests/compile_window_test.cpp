@@ -234,6 +234,43 @@ TEST_F(CompileWindowTest, AnEncodingFileNamedOnTheCommandLineCompilesTheProjectF
     EXPECT_TRUE(pane->toggleAction->isChecked());
 }
 
+// Started with a project whose specification defines no type (the compilation ends without
+// errors and yields no PDU) and an encoding file: the file cannot be opened, and the
+// project's Diagnostic page, shown, says why; the program stays.
+TEST_F(CompileWindowTest, AnEncodingFileNamedForAProjectWithoutPdusIsReportedNotOpened) {
+    QDir().mkpath(folder + "/nopdu");
+    {
+        QFile spec(folder + "/nopdu/values.asn");
+        ASSERT_TRUE(spec.open(QIODevice::WriteOnly));
+        spec.write("Values DEFINITIONS ::= BEGIN\nlimit INTEGER ::= 5\nEND\n");
+        QFile project(folder + "/nopdu/N.qlproj");
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+        project.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"0\">\n"
+                      "    <Asn1Files>\n        <File name=\"values.asn\"/>\n    </Asn1Files>\n"
+                      "    <Settings>\n        <Setting name=\"-ber\"/>\n    </Settings>\n</VyrGuiProject>\n");
+        QFile message(folder + "/nopdu/m.ber");
+        ASSERT_TRUE(message.open(QIODevice::WriteOnly));
+        message.write(QByteArray::fromHex("020105"));
+    }
+    const QString message = folder + "/nopdu/m.ber";
+    MainWindow& w = start({folder + "/nopdu/N.qlproj", message});
+    ASSERT_EQ(w.openProjects().size(), 1);
+    Asn1Project* project = w.openProjects().first();
+    EXPECT_FALSE(project->isCompiled());
+    EXPECT_TRUE(project->isCompiledOk());
+    EXPECT_TRUE(w.editors().isEmpty());
+    const QStringList lines = messageLines(w.diagnosticView(project));
+    EXPECT_TRUE(lines.contains("ERROR: N: The '" + message +
+                               "' file was not opened: the compiled ASN.1 syntax has no PDU to decode it with (only "
+                               "the types of the root modules are PDUs: the last module, or every module with the "
+                               "option \"Treat all modules as root modules\")."))
+        << lines.join('\n').toStdString();
+    SpecialView* pane = w.specialViewOf(w.diagnosticStack());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->toggleAction->isChecked());
+    EXPECT_FALSE(application->exitRequested());
+}
+
 TEST_F(CompileWindowTest, CancelInTheProgressDialogEndsTheCompileWithItsError) {
     MainWindow& w = start();
     Asn1Project* project = openProject("compile/P.qlproj");

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 
 #include <QAction>
@@ -709,6 +710,34 @@ TEST_F(MainWindowTest, ABrokenOrForeignViewListIsReadUpToWhereItIsSound) {
     EXPECT_EQ(trace->mode, Dockable);
     EXPECT_TRUE(trace->hidden);
     EXPECT_FALSE(second->restoreLayout());
+}
+
+// The expanded rows of the project pane are read from the settings file as the user's
+// editor or another program may have left it: counts that no list of rows can have, and a
+// list that ends early, start the window with nothing expanded.
+TEST_F(MainWindowTest, ADamagedProjectPaneLayoutStartsWithNothingExpanded) {
+    const auto layoutOf = [](const std::function<void(QDataStream&)>& write) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        write(stream);
+        return bytes;
+    };
+    const QByteArray damaged[] = {
+        // One path claiming 0x7fffffff rows (a vector of that many ints cannot be made).
+        layoutOf([](QDataStream& s) { s << quint32(1) << quint32(0x7fffffff) << qint32(0); }),
+        // 0x7fffffff paths of which one is there.
+        layoutOf([](QDataStream& s) { s << quint32(0x7fffffff) << quint32(1) << qint32(0); }),
+        // A path that ends inside its rows.
+        layoutOf([](QDataStream& s) { s << quint32(1) << quint32(3) << qint32(0); }),
+        QByteArray("not a stream"),
+    };
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.toHex().left(40).toStdString());
+        settings->setProjectPaneLayout(bytes);
+        MainWindow& w = open();
+        EXPECT_TRUE(w.projectPane()->expandedPaths().isEmpty());
+        window.reset();
+    }
 }
 
 // A named folder of a tree.

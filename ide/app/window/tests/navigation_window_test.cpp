@@ -4,6 +4,12 @@
 // References into the References pane, the position services, and the screenshot of an edited
 // file with its references.
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstring>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -144,6 +150,75 @@ TEST_F(NavigationTest, FindAllReferencesFillsThePaneAcrossBothFiles) {
     w.action(FindAllReferences)->trigger();
     EXPECT_EQ(w.statusBar()->currentMessage(), "Failed to find any references to ''");
     EXPECT_EQ(w.referencesModel()->rows().size(), rows.size());
+}
+
+// The sample project as a user opens it: its outline, sample.asn in the text editor, a right click on
+// the type name Reading in "reading     Reading," and Find All References from the menu. The
+// pane lists the places where the name Reading is written, and nothing of the component
+// `reading` whose identifier differs from it in case only.
+TEST_F(EditorWindowTest, FindAllReferencesOfATypeListsWhereItsNameIsWritten) {
+    for (const char* name : {"sample.asn", "sample.qlproj", "sample-message.ber"}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/samples/") + name, folder + "/" + name));
+        QFile::setPermissions(folder + "/" + name, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    qputenv("TMPDIR", QFile::encodeName(folder + "/tmp"));
+    QDir().mkpath(folder + "/tmp");
+    MainWindowStart start;
+    start.settings = settings.get();
+    window = std::make_unique<MainWindow>(start);
+    MainWindow& w = *window;
+    w.openProject(folder + "/sample.qlproj", QString(), true);
+    ASSERT_EQ(w.openProjects().size(), 1);
+    Asn1Project* project = w.openProjects().first();
+    w.resize(1000, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QDir::setCurrent(folder);
+    ASSERT_TRUE(project->createOutline(true));
+    auto* file = qobject_cast<Asn1File*>(project->asn1Files().first());
+    ASSERT_NE(file, nullptr);
+    w.openDocument(file, 0, -1);
+    auto* editor = qobject_cast<TextEditor*>(w.currentEditor());
+    ASSERT_NE(editor, nullptr);
+
+    const QString source = QString::fromLatin1(readFile(folder + "/sample.asn"));
+    const int at = source.indexOf("reading     Reading,") + int(std::strlen("reading     "));
+    QTextCursor cursor(editor->textEdit()->document());
+    cursor.setPosition(at + 2);
+    const QPoint point = editor->textEdit()->cursorRect(cursor).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, point, editor->textEdit()->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(editor->textEdit()->viewport(), &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* find = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().remove('&') == "Find All References") find = action;
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(find->isEnabled());
+    find->trigger();
+    menu->close();
+
+    // Where "Reading" stands as a word, case and all: the definition, the types of Body.reading
+    // and of the elements of Body.readings, and the type of sampleReading.
+    const auto text = [](QList<QPair<int, int>> places) {
+        std::sort(places.begin(), places.end());
+        QStringList shown;
+        for (const auto& place : places) shown << QStringLiteral("(%1,%2)").arg(place.first).arg(place.second);
+        return shown.join(' ').toStdString();
+    };
+    QList<QPair<int, int>> expected;
+    const QStringList lines = source.split('\n');
+    const QRegularExpression word(QStringLiteral("\\bReading\\b"));
+    for (int i = 0; i < lines.size(); ++i)
+        for (auto it = word.globalMatch(lines[i]); it.hasNext();) expected << qMakePair(i + 1, it.next().capturedStart() + 1);
+    ASSERT_EQ(expected.size(), 4);
+    QList<QPair<int, int>> listed;
+    for (const ReferenceRow& row : w.referencesModel()->rows()) {
+        listed << qMakePair(row.line, row.column);
+        EXPECT_TRUE(source.mid(row.offset).startsWith("Reading")) << row.line << "," << row.column;
+    }
+    EXPECT_EQ(text(listed), text(expected));
+    EXPECT_FALSE(listed.contains(qMakePair(22, 5)));
 }
 
 TEST_F(NavigationTest, PositionServices) {

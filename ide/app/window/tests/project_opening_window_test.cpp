@@ -204,6 +204,95 @@ TEST_F(ProjectWindowTest, OpenProjectsAndTheSelectedItemComeBackAtTheNextStart) 
     EXPECT_EQ(w.activeProject(), w.openProjects().at(1));
 }
 
+// Two damaged project files opened one after the other: each error is a line of its own in the
+// Diagnostic pane, and so it is in the file that File > Save As writes from the pane.
+TEST_F(ProjectWindowTest, ErrorsOfProjectsThatFailToOpenKeepTheirOwnLines) {
+    MainWindow& w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString first = folder + "/first.qlproj";
+    const QString second = folder + "/second.qlproj";
+    for (const QString& path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n<VyrGuiProject>\n<Asn1Files>\n");  // ends inside its elements
+    }
+    for (const QString& path : {first, second}) {
+        PromptService::queueAnswer(path);
+        w.action(OpenProject)->trigger();
+    }
+    EXPECT_TRUE(w.openProjects().isEmpty());
+    DiagnosticView* view = w.commonDiagnosticView();
+    const QStringList lines = messageLines(view);
+    const QStringList errors = lines.filter(QStringLiteral("ERROR: "));
+    ASSERT_EQ(errors.size(), 2) << lines.join('\n').toStdString();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(errors[i].startsWith("ERROR: Error reading the project file '" + (i == 0 ? first : second)))
+            << errors[i].toStdString();
+        EXPECT_EQ(errors[i].count(QStringLiteral("ERROR: ")), 1) << errors[i].toStdString();
+    }
+
+    // File > Save As from the pane writes the same lines.
+    view->setFocus();
+    const QString saved = folder + "/diagnostic.txt";
+    PromptService::queueAnswer(saved);
+    w.action(SaveAs)->trigger();
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList written = QString::fromLocal8Bit(file.readAll()).split('\n');
+    static const QRegularExpression stamp(QStringLiteral("^[0-9]{2}:[0-9]{2}:[0-9]{2}: "));
+    for (QString& line : written) line.remove(stamp);
+    EXPECT_EQ(written, lines);
+}
+
+// A project file with a document type declaration whose internal entity its content uses a
+// thousand times (a small file that expands a thousandfold; made large enough it exhausts
+// memory): File > Open Project refuses it with the reader's error before anything is
+// expanded, and the window goes on. An XML project of the C tool chain is read the same way.
+TEST_F(ProjectWindowTest, AProjectFileWithADocumentTypeDeclarationIsRefused) {
+    MainWindow& w = open();
+    const QByteArray text(1000, 'x');
+    QByteArray uses;
+    for (int i = 0; i < 1000; ++i) uses += "&e;";
+    const struct {
+        const char* name;
+        QByteArray content;
+        int line;  // where the declaration stands
+    } cases[] = {
+        {"bomb.qlproj",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE VyrGuiProject [<!ENTITY e \"" + text +
+             "\">]>\n<VyrGuiProject ProductType=\"0\">\n<UserFiles><File name=\"" + uses +
+             "\"/></UserFiles>\n</VyrGuiProject>\n",
+         2},
+        {"tool.vyrguiprj",
+         "<!DOCTYPE Project [<!ENTITY e \"" + text + "\">]>\n<Project><Asn1Files>" + uses +
+             "</Asn1Files></Project>\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + "/" + c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        PromptService::queueAnswer(path);
+        w.action(OpenProject)->trigger();
+        EXPECT_TRUE(w.openProjects().isEmpty());
+        const QString last = lastMessageLine(w.commonDiagnosticView());
+        EXPECT_TRUE(last.startsWith("ERROR: Error reading the project file '" + path)) << last.toStdString();
+        if (QString(c.name).endsWith(".qlproj")) {
+            EXPECT_TRUE(last.contains(QStringLiteral("(line %1, column 1: ").arg(c.line))) << last.toStdString();
+            EXPECT_TRUE(last.endsWith(": a document type declaration, which a project file does not hold)."))
+                << last.toStdString();
+        }
+    }
+    // A project file without one still opens.
+    PromptService::queueAnswer(project("plain"));
+    w.action(OpenProject)->trigger();
+    EXPECT_EQ(w.openProjects().size(), 1);
+}
+
 TEST_F(ProjectWindowTest, ClosingProjects) {
     MainWindow& w = open();
     w.openProject(project("only"), QString(), true);

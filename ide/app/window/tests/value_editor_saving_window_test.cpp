@@ -1,7 +1,8 @@
 // Saving from a value editor through the main window: the saved line sums up the encode that
 // wrote the file, and a value-notation file whose value the viewer shows no bytes for asks
-// first. two.ber (testdata/ide/valueeditor_contents) holds two Outer messages of 7 bytes; the
-// value editor writes them again in the indefinite-length form.
+// first. two.ber (testdata/ide/valueeditor_contents) holds two Outer messages of 7 bytes in the
+// definite-length form (X.690 8.1.3.3: 30 05, the OCTET STRING 04 03 holding INTEGER 02 01 07);
+// the value editor writes them again in the form they were read with.
 #include <memory>
 #include <vector>
 
@@ -86,7 +87,7 @@ TEST_F(ValueEditorSavingWindowTest, SavedLineSumsUpTheEncode) {
         << lines().join("\n").toStdString();
     QFile written(folder + "/two.ber");
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll().toHex(' '), QByteArray("30 80 04 03 02 01 07 00 00 30 80 04 03 02 01 05 00 00"));
+    EXPECT_EQ(written.readAll().toHex(' '), QByteArray("30 05 04 03 02 01 07 30 05 04 03 02 01 05"));
 }
 
 // The question comes only for a value-notation file shown by a value editor whose viewer holds
@@ -133,7 +134,7 @@ TEST_F(ValueEditorSavingWindowTest, SaveAsEncodesTheEditorsValuesIntoTheNewFile)
     ASSERT_NE(saved, nullptr);
     QFile written(folder + "/copy.ber");
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll().toHex(' '), QByteArray("30 80 04 03 02 01 07 00 00 30 80 04 03 02 01 05 00 00"));
+    EXPECT_EQ(written.readAll().toHex(' '), QByteArray("30 05 04 03 02 01 07 30 05 04 03 02 01 05"));
     EXPECT_EQ(editor->document(), saved);
     EXPECT_EQ(window->editors().value(saved), editor);
     EXPECT_EQ(window->editors().value(file), nullptr);

@@ -109,8 +109,10 @@ TEST(ValueInitWindowTest, AddNewComponentBuildsTheIntegerChosenInThePreferences)
     EXPECT_EQ(application->valueInitOptions().integer_value, 42);
     EXPECT_EQ(QuilletApplication::settings()->value("InitValuesDialog/StubValues").toStringList().value(9),
               QStringLiteral("42"));
-    // The viewer was refreshed for the current row.
-    EXPECT_FALSE(viewer->highlights().isEmpty());
+    // The viewer was refreshed: now that it checks constraints, the file's bytes of a file
+    // with a violation (the third message) are no longer shown.
+    EXPECT_EQ(viewer->encoding(), nullptr);
+    EXPECT_TRUE(viewer->bytes().isEmpty());
 
     editor->setCurrentIndex(s);
     editor->action(3)->trigger();  // "Add New Component"
@@ -130,8 +132,8 @@ TEST(ValueInitWindowTest, AddNewComponentBuildsTheIntegerChosenInThePreferences)
     ASSERT_TRUE(editor->save(error)) << error.toStdString();
     QFile file(folder + "/v/three.ber");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().left(23),
-              hex("30 80 02 01 03 01 01 FF 30 80 02 01 01 02 01 02 02 01 2A 00 00 00 00"));
+    // In the definite-length form the file was read with.
+    EXPECT_EQ(file.readAll().left(19), hex("30 11 02 01 03 01 01 FF 30 09 02 01 01 02 01 02 02 01 2A"));
     window.reset();
 }
 

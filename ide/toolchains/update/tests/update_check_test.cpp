@@ -319,6 +319,25 @@ TEST_F(UpdateCheckTest, APlainHttpServerElsewhereIsNeverAsked) {
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
+// The scrambling key is the setting "UpdateCheck/ExchangeKey", whose default is the key the
+// update server uses: a site that sets another key scrambles its request and reads its reply
+// under that key only.
+TEST_F(UpdateCheckTest, TheScramblingKeyIsASettingWithTheServersKeyAsDefault) {
+    const QString defaultKey = QStringLiteral("quillet-update-exchange-1.1");
+    EXPECT_EQ(updateExchange::exchangeKey(*store), defaultKey);
+    store->setValue("UpdateCheck/ExchangeKey", "site key 2");
+    const QString upToDate = replyText("UP_TO_DATE", "UP_TO_DATE", "UP_TO_DATE", "UP_TO_DATE");
+    reply(updateExchange::scramble(upToDate.toLocal8Bit(), "site key 2"));
+    EXPECT_EQ(check(true), QString("UP_TO_DATE"));
+    ASSERT_EQ(server.requests.size(), 1);
+    const QByteArray c = QUrlQuery(server.requests[0]).queryItemValue("c", QUrl::FullyEncoded).toLatin1();
+    EXPECT_EQ(QString::fromLocal8Bit(updateExchange::unscramble(c, "site key 2")), QString(kRequest));
+    EXPECT_NE(QString::fromLocal8Bit(updateExchange::unscramble(c, defaultKey)), QString(kRequest));
+    // A reply under the default key is not one of this site's.
+    reply(updateExchange::scramble(upToDate.toLocal8Bit(), defaultKey));
+    EXPECT_EQ(check(false), QString("DECRYPTION_FAILED"));
+}
+
 TEST_F(UpdateCheckTest, ASecondCheckForTheSameRequestSendsNothing) {
     reply(scrambled(replyText("UP_TO_DATE", "UP_TO_DATE", "UP_TO_DATE", "UP_TO_DATE")));
     QSignalSpy finished(manager.get(), &UpdateManager::checkFinished);

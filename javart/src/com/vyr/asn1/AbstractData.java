@@ -59,6 +59,16 @@ public abstract class AbstractData implements Cloneable {
         printer.printBuiltIn(this, writer);
     }
 
+    /**
+     * Checks the value against the constraints of its type and answers true, or throws the
+     * failure of the first constraint it breaks. The classes that jalvern writes when
+     * -constraints is given explicitly check their constraints; the others, and the classes
+     * of the built-in types, have no checks to make.
+     */
+    public boolean validate() throws ValidateFailedException {
+        return true;
+    }
+
     /** A copy of the value; classes holding mutable parts copy them too. */
     @Override
     public AbstractData clone() {

@@ -2,7 +2,7 @@
 // or as the decoded value of a known type, or both. An open type constrained by a
 // component relation names the types it may hold with an enumeration of its own (a
 // generated "Constrained" class); the type of a decoded value is found through the map
-// from the type descriptors of those types to the enumeration's constants.
+// from the type descriptors (or the classes) of those types to the enumeration's constants.
 package com.vyr.asn1;
 
 import java.io.ByteArrayOutputStream;
@@ -52,14 +52,18 @@ public abstract class AbstractOpenType extends AbstractData {
 
     /**
      * The constant that names the type of the value: the one set with the value, else the
-     * one the type-id map gives for the decoded value's type descriptor; null when neither.
+     * one the type-id map gives for the decoded value's type descriptor, or for its class
+     * (a value without a descriptor: a run-time class, or a time-optimized class); null when
+     * none of them.
      */
     @SuppressWarnings("rawtypes")
     public Enum getTypeID() {
         if (mTypeID != null) return mTypeID;
         Map<AbstractData, Enum> map = getTypeIdsMap();
         if (map == null || mDecodedValue == null) return null;
-        return map.get(mDecodedValue.getTypeInfo());
+        Object descriptor = mDecodedValue.getTypeInfo();
+        Enum id = descriptor != null ? map.get(descriptor) : null;
+        return id != null ? id : map.get(mDecodedValue.getClass());
     }
 
     @SuppressWarnings("rawtypes")

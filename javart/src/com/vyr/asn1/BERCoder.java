@@ -4,6 +4,12 @@
 // not supported.
 package com.vyr.asn1;
 
+import com.vyr.coders.ber.BEREncodable;
+import com.vyr.coders.ber.BERDecodable;
+import com.vyr.coders.ber.BerCoder;
+import com.vyr.coders.ber.DecoderInput;
+import com.vyr.coders.ber.DecoderInputByteBuffer;
+import com.vyr.coders.ber.EncoderOutput;
 import java.io.InputStream;
 import java.io.OutputStream;
 
@@ -20,25 +26,35 @@ public class BERCoder extends Coder {
     @Override
     public void encode(AbstractData value, OutputStream sink)
             throws EncodeFailedException, EncodeNotSupportedException {
-        if (DescriptorCoding.walks(value, com.vyr.coders.ber.BEREncodable.class)) {
+        checkBeforeEncoding(value);
+        if (DescriptorCoding.walks(value, BEREncodable.class)) {
             DescriptorCoding.encode("BER", value, false, sink);
             return;
         }
-        GeneratedCoding.checkEncodable("BER", value, com.vyr.coders.ber.BEREncodable.class);
-        Object coder = new com.vyr.coders.ber.BerCoder();
-        GeneratedCoding.encode("BER", value, com.vyr.coders.ber.BEREncodable.class, coder, new com.vyr.coders.ber.EncoderOutput(),
-                                o -> ((com.vyr.coders.ber.EncoderOutput) o).toByteArray(), sink);
+        GeneratedCoding.Bound encoder = lastEncoder =
+                GeneratedCoding.encoderOf("BER", value, BEREncodable.class, GeneratedCoding.Shape.BER_ENCODER, lastEncoder);
+        BerCoder coder = new BerCoder();
+        coder.enableOption(encoderOptions());
+        GeneratedCoding.encode("BER", encoder, value, coder, new EncoderOutput(), EncoderOutput::toByteArray, sink);
     }
 
     @Override
     public AbstractData decode(InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
-        if (DescriptorCoding.walks(prototype, com.vyr.coders.ber.BERDecodable.class))
-            return DescriptorCoding.decode("BER", source, prototype);
-        GeneratedCoding.decoderOf("BER", prototype, com.vyr.coders.ber.BERDecodable.class, null, null, 0);
-        Object coder = new com.vyr.coders.ber.BerCoder();
-        com.vyr.coders.ber.DecoderInput input = new com.vyr.coders.ber.DecoderInputByteBuffer(GeneratedCoding.readAll(source));
+        return decodeBer("BER", this, source, prototype);
+    }
+
+    /** The decoding of BER and DER values: by the BER decoder methods, which serve both rules. */
+    static AbstractData decodeBer(String rule, Coder settings, InputStream source, AbstractData prototype)
+            throws DecodeFailedException, DecodeNotSupportedException {
+        if (DescriptorCoding.walks(prototype, BERDecodable.class))
+            return settings.checkAfterDecoding(DescriptorCoding.decode(rule, source, prototype));
+        GeneratedCoding.Bound decoder = settings.lastDecoder =
+                GeneratedCoding.decoderOf(rule, prototype, BERDecodable.class, GeneratedCoding.Shape.BER_DECODER, settings.lastDecoder);
+        BerCoder coder = new BerCoder();
+        coder.enableOption(settings.decoderOptions());
+        DecoderInput input = new DecoderInputByteBuffer(GeneratedCoding.readAll(source));
         int tag = GeneratedCoding.berTag(input);
-        return GeneratedCoding.decode("BER", prototype, com.vyr.coders.ber.BERDecodable.class, coder, input, tag);
+        return settings.checkAfterDecoding(GeneratedCoding.decode(rule, decoder, prototype, coder, input, tag));
     }
 }

@@ -1,5 +1,6 @@
 // A BIT STRING with a contents constraint: the contained value, or its encoding (octets
-// and the number of its bits).
+// and the number of its bits). A contained value decoded from the encoding by a project
+// coder's decoder takes its place, as for ContainingOctetString.
 package com.vyr.asn1;
 
 public class ContainingBitString extends AbstractOpenType {
@@ -43,5 +44,11 @@ public class ContainingBitString extends AbstractOpenType {
     public void setEncodedValue(byte[] encoded) {
         super.setEncodedValue(encoded);
         mSigBits = encoded != null ? encoded.length * 8 : 0;
+    }
+
+    @Override
+    public void setDecodedValue(AbstractData decoded) {
+        super.setDecodedValue(decoded);
+        if (decoded != null && mEncoded != null) ContainedDecoding.decodedFromOctets(this);
     }
 }

@@ -1,4 +1,7 @@
-// An OCTET STRING with a contents constraint: the contained value, or its encoding.
+// An OCTET STRING with a contents constraint: the contained value, or its encoding. When a
+// project coder's decoder decodes the contents into the contained value, the value takes
+// the place of the octets once the decoding ends (see ContainedDecoding), so that it is
+// encoded again under the rule of the coder that encodes it, not as the octets it came in.
 package com.vyr.asn1;
 
 public class ContainingOctetString extends AbstractOpenType {
@@ -20,5 +23,11 @@ public class ContainingOctetString extends AbstractOpenType {
 
     public void setValue(byte[] octets) {
         setEncodedValue(octets);
+    }
+
+    @Override
+    public void setDecodedValue(AbstractData decoded) {
+        super.setDecodedValue(decoded);
+        if (decoded != null && mEncoded != null) ContainedDecoding.decodedFromOctets(this);
     }
 }

@@ -1,9 +1,12 @@
 // The coder of the DER encoding rule. It codes the values whose classes jalvern -toed
 // wrote DER coder methods for (see GeneratedCoding), and the values of the other generated
 // classes from their type descriptors (see DescriptorCoding); values without either are
-// not supported.
+// not supported. DER values are decoded by the BER decoder methods.
 package com.vyr.asn1;
 
+import com.vyr.coders.ber.EncoderOutput;
+import com.vyr.coders.der.DEREncodable;
+import com.vyr.coders.der.DerCoder;
 import java.io.InputStream;
 import java.io.OutputStream;
 
@@ -20,25 +23,21 @@ public class DERCoder extends Coder {
     @Override
     public void encode(AbstractData value, OutputStream sink)
             throws EncodeFailedException, EncodeNotSupportedException {
-        if (DescriptorCoding.walks(value, com.vyr.coders.der.DEREncodable.class)) {
+        checkBeforeEncoding(value);
+        if (DescriptorCoding.walks(value, DEREncodable.class)) {
             DescriptorCoding.encode("DER", value, true, sink);
             return;
         }
-        GeneratedCoding.checkEncodable("DER", value, com.vyr.coders.der.DEREncodable.class);
-        Object coder = new com.vyr.coders.der.DerCoder();
-        GeneratedCoding.encode("DER", value, com.vyr.coders.der.DEREncodable.class, coder, new com.vyr.coders.ber.EncoderOutput(),
-                                o -> ((com.vyr.coders.ber.EncoderOutput) o).toByteArray(), sink);
+        GeneratedCoding.Bound encoder = lastEncoder =
+                GeneratedCoding.encoderOf("DER", value, DEREncodable.class, GeneratedCoding.Shape.DER_ENCODER, lastEncoder);
+        DerCoder coder = new DerCoder();
+        coder.enableOption(encoderOptions());
+        GeneratedCoding.encode("DER", encoder, value, coder, new EncoderOutput(), EncoderOutput::toByteArray, sink);
     }
 
     @Override
     public AbstractData decode(InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
-        if (DescriptorCoding.walks(prototype, com.vyr.coders.ber.BERDecodable.class))
-            return DescriptorCoding.decode("DER", source, prototype);
-        GeneratedCoding.decoderOf("DER", prototype, com.vyr.coders.ber.BERDecodable.class, null, null, 0);
-        Object coder = new com.vyr.coders.ber.BerCoder();
-        com.vyr.coders.ber.DecoderInput input = new com.vyr.coders.ber.DecoderInputByteBuffer(GeneratedCoding.readAll(source));
-        int tag = GeneratedCoding.berTag(input);
-        return GeneratedCoding.decode("DER", prototype, com.vyr.coders.ber.BERDecodable.class, coder, input, tag);
+        return BERCoder.decodeBer("DER", this, source, prototype);
     }
 }

@@ -1,40 +1,198 @@
 // How the project coders run the coder methods that jalvern -toed writes into the value
 // classes: a value whose class carries the rule's Encodable or Decodable mark is coded by
-// its generated PDU method ("encode" or "decode"), called with a fresh primitive coder
-// and stream of the rule; the methods are found by name and parameter types, so that each
-// rule's primitive classes only need to match the generated signatures. A value without
-// the mark, or without the method, is not supported by the rule; a failure of the method
-// becomes EncodeFailedException or DecodeFailedException with the method's exception as
-// cause.
+// its generated PDU method ("encode" or "decode" with the parameters of the rule's shape),
+// called with a fresh primitive coder and stream of the rule. The methods of a class are
+// looked up once, the first time a value of the class is coded under a shape, and kept with
+// the class (ClassValue) as method handles of one erased type per shape; so is the
+// constructor that makes the object a decoder fills. A value without the mark, or without
+// the method, is not supported by the rule; a failure of the method becomes
+// EncodeFailedException or DecodeFailedException with the method's exception as cause.
 package com.vyr.asn1;
 
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
-import java.lang.reflect.InvocationTargetException;
-import java.lang.reflect.Method;
+import java.lang.invoke.MethodHandle;
+import java.lang.invoke.MethodHandles;
+import java.lang.invoke.MethodType;
 import java.util.function.Function;
 
 final class GeneratedCoding {
     private GeneratedCoding() {
     }
 
-    /** Encodes the value by its generated "encode" method and writes the octets to the sink. */
-    static void encode(String rule, AbstractData value, Class<?> encodable, Object coder, Object output,
-                       Function<Object, byte[]> octets, OutputStream sink)
-            throws EncodeFailedException, EncodeNotSupportedException {
-        checkEncodable(rule, value, encodable);
-        if (sink == null) throw new EncodeNotSupportedException("no stream to write the encoding to");
-        Method method = find(value.getClass(), "encode", coder, output);
+    /** The PDU methods that the project coders call: name and parameter classes by rule. */
+    enum Shape {
+        BER_ENCODER("encode", com.vyr.coders.ber.BerCoder.class, com.vyr.coders.ber.EncoderOutput.class),
+        DER_ENCODER("encode", com.vyr.coders.der.DerCoder.class, com.vyr.coders.ber.EncoderOutput.class),
+        BER_DECODER("decode", com.vyr.coders.ber.BerCoder.class, com.vyr.coders.ber.DecoderInput.class, int.class),
+        PER_ENCODER("encode", com.vyr.coders.per.PerCoder.class, com.vyr.coders.OutputBitStream.class),
+        PER_DECODER("decode", com.vyr.coders.per.PerCoder.class, com.vyr.coders.InputBitStream.class),
+        OER_ENCODER("encode", com.vyr.coders.oer.OerCoder.class, com.vyr.coders.OutputBitStream.class),
+        OER_DECODER("decode", com.vyr.coders.oer.OerCoder.class, com.vyr.coders.InputBitStream.class),
+        XER_ENCODER("encode", com.vyr.coders.xer.XerCoder.class, com.vyr.coders.xer.XerWriter.class),
+        XER_DECODER("decode", com.vyr.coders.xer.XerCoder.class, com.vyr.coders.xer.XerReader.class, String.class),
+        JSON_ENCODER("encode", com.vyr.coders.json.JsonCoder.class, com.vyr.coders.json.JsonWriter.class),
+        JSON_DECODER("decode", com.vyr.coders.json.JsonCoder.class, com.vyr.coders.json.JsonReader.class);
+
+        final String name;
+        final Class<?>[] parameters;
+        // The erased type the handles are called with: the value, the coder and the stream
+        // as Object, a BER tag as int; encoders return nothing, decoders an Object.
+        final MethodType erased;
+
+        Shape(String name, Class<?>... parameters) {
+            this.name = name;
+            this.parameters = parameters;
+            Class<?>[] types = new Class<?>[1 + parameters.length];
+            types[0] = Object.class;
+            for (int i = 0; i < parameters.length; ++i)
+                types[1 + i] = parameters[i] == int.class ? int.class : Object.class;
+            erased = MethodType.methodType(name.equals("encode") ? void.class : Object.class, types);
+        }
+    }
+
+    // What is kept of one value class: a handle per shape (NONE where the class has no such
+    // method), found on first use, the constructor of a fresh object and the XER element
+    // name. Written without a lock: two threads that race compute the same handles.
+    private static final class Methods {
+        final MethodHandle[] byShape = new MethodHandle[Shape.values().length];
+        MethodHandle constructor;
+        String typeName;
+    }
+
+    private static final MethodHandle NONE = MethodHandles.constant(Object.class, null);
+
+    private static final ClassValue<Methods> METHODS = new ClassValue<>() {
+        @Override
+        protected Methods computeValue(Class<?> type) {
+            return new Methods();
+        }
+    };
+
+    /** The class's public method of the shape as an erased handle, or null. */
+    static MethodHandle method(Class<?> owner, Shape shape) {
+        Methods methods = METHODS.get(owner);
+        MethodHandle handle = methods.byShape[shape.ordinal()];
+        if (handle == null) {
+            handle = NONE;
+            try {
+                java.lang.reflect.Method found = owner.getMethod(shape.name, shape.parameters);
+                if (!java.lang.reflect.Modifier.isStatic(found.getModifiers()))
+                    handle = MethodHandles.publicLookup().unreflect(found).asType(shape.erased);
+            } catch (NoSuchMethodException | IllegalAccessException | SecurityException e) {
+                // the class has no such PDU method
+            }
+            methods.byShape[shape.ordinal()] = handle;
+        }
+        return handle == NONE ? null : handle;
+    }
+
+    /**
+     * The coder method of one class and shape, with the constructor of that class's objects
+     * (null where it has no public one without parameters). Immutable, so that a project
+     * coder may keep the last one it used for the next call whatever thread makes it.
+     */
+    static final class Bound {
+        final Class<?> type;
+        final MethodHandle method;
+        final MethodHandle constructor;
+
+        Bound(Class<?> type, MethodHandle method, MethodHandle constructor) {
+            this.type = type;
+            this.method = method;
+            this.constructor = constructor;
+        }
+    }
+
+    /** The bound method of the class and shape, or null when the class has no such method. */
+    private static Bound bind(Class<?> owner, Shape shape) {
+        MethodHandle method = method(owner, shape);
+        if (method == null) return null;
+        Methods methods = METHODS.get(owner);
+        MethodHandle constructor = methods.constructor;
+        if (constructor == null) {
+            constructor = NONE;
+            try {
+                constructor = MethodHandles.publicLookup()
+                        .findConstructor(owner, MethodType.methodType(void.class))
+                        .asType(MethodType.methodType(Object.class));
+            } catch (NoSuchMethodException | IllegalAccessException | SecurityException e) {
+                // copies of the prototype are decoded into instead
+            }
+            methods.constructor = constructor;
+        }
+        return new Bound(owner, method, constructor == NONE ? null : constructor);
+    }
+
+    /** A new object of the prototype's class for a decoder to fill (a copy where it has no public constructor). */
+    private static AbstractData fresh(Bound decoder, AbstractData prototype) throws DecodeFailedException {
+        if (decoder.constructor == null) return prototype.clone();
+        try {
+            return (AbstractData) (Object) decoder.constructor.invokeExact();
+        } catch (Throwable e) {
+            throw new DecodeFailedException("a value of " + prototype.getClass().getName() + " cannot be made: " + e, e);
+        }
+    }
+
+    /**
+     * The element name of a PDU under XER: the ASN.1 name of its type (the generated classes
+     * answer getTypeName), else the name of its class; found once per class.
+     */
+    static String typeName(AbstractData value) {
+        Methods methods = METHODS.get(value.getClass());
+        String name = methods.typeName;
+        if (name == null) {
+            name = value.getClass().getSimpleName();
+            try {
+                Object own = value.getClass().getMethod("getTypeName").invoke(value);
+                if (own instanceof String && !((String) own).isEmpty()) name = (String) own;
+            } catch (ReflectiveOperationException | RuntimeException e) {
+                // no name of its own: the class's
+            }
+            methods.typeName = name;
+        }
+        return name;
+    }
+
+    /**
+     * The PDU encoder of the value's class (`last` when it is that class's, as the coder
+     * kept it from its call before); fails unless the class carries the rule's mark and the
+     * method.
+     */
+    static Bound encoderOf(String rule, AbstractData value, Class<?> encodable, Shape shape, Bound last)
+            throws EncodeNotSupportedException {
+        if (value == null) throw new EncodeNotSupportedException("no value to encode");
+        if (last != null && last.type == value.getClass()) return last;
+        if (!encodable.isInstance(value))
+            throw new EncodeNotSupportedException(value.getClass().getName() + " has no " + rule + " encoder methods");
+        Bound method = bind(value.getClass(), shape);
         if (method == null)
             throw new EncodeNotSupportedException(value.getClass().getName() + " has no " + rule + " PDU encoder method");
+        return method;
+    }
+
+    /** The PDU decoder of the prototype's class, as encoderOf finds encoders. */
+    static Bound decoderOf(String rule, AbstractData prototype, Class<?> decodable, Shape shape, Bound last)
+            throws DecodeNotSupportedException {
+        if (prototype == null) throw new DecodeNotSupportedException("no prototype of the value to decode");
+        if (last != null && last.type == prototype.getClass()) return last;
+        if (!decodable.isInstance(prototype))
+            throw new DecodeNotSupportedException(prototype.getClass().getName() + " has no " + rule + " decoder methods");
+        Bound method = bind(prototype.getClass(), shape);
+        if (method == null)
+            throw new DecodeNotSupportedException(prototype.getClass().getName() + " has no " + rule + " PDU decoder method");
+        return method;
+    }
+
+    /** Runs the PDU encoder on the value and writes the octets of the output to the sink. */
+    static <O> void encode(String rule, Bound encoder, AbstractData value, Object coder, O output,
+                           Function<? super O, byte[]> octets, OutputStream sink) throws EncodeFailedException {
+        if (sink == null) throw new EncodeFailedException("no stream to write the encoding to");
         try {
-            method.invoke(value, coder, output);
-        } catch (InvocationTargetException e) {
-            Throwable cause = e.getCause() != null ? e.getCause() : e;
-            throw new EncodeFailedException(rule + " encoding failed: " + cause.getMessage(), cause);
-        } catch (IllegalAccessException e) {
-            throw new EncodeNotSupportedException("the " + rule + " PDU encoder method cannot be called", e);
+            encoder.method.invokeExact((Object) value, coder, (Object) output);
+        } catch (Throwable e) {
+            throw new EncodeFailedException(rule + " encoding failed: " + e.getMessage(), e);
         }
         try {
             sink.write(octets.apply(output));
@@ -43,11 +201,63 @@ final class GeneratedCoding {
         }
     }
 
-    /** Fails unless the value's class carries the rule's mark. */
-    static void checkEncodable(String rule, AbstractData value, Class<?> encodable) throws EncodeNotSupportedException {
-        if (value == null) throw new EncodeNotSupportedException("no value to encode");
-        if (!encodable.isInstance(value))
-            throw new EncodeNotSupportedException(value.getClass().getName() + " has no " + rule + " encoder methods");
+    /** Runs the PDU decoder (coder, input) on a fresh object of the prototype's class. */
+    static AbstractData decode(String rule, Bound decoder, AbstractData prototype, com.vyr.coders.Coder coder,
+                               Object input) throws DecodeFailedException {
+        AbstractData target = fresh(decoder, prototype);
+        ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
+        boolean done = false;
+        try {
+            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input);
+            done = true;
+            return decoded instanceof AbstractData ? (AbstractData) decoded : target;
+        } catch (Throwable e) {
+            throw failed(rule, e);
+        } finally {
+            if (call != null) ContainedDecoding.end(call, done);
+        }
+    }
+
+    /** Runs a BER PDU decoder (coder, input, tag) on a fresh object. */
+    static AbstractData decode(String rule, Bound decoder, AbstractData prototype, com.vyr.coders.Coder coder,
+                               Object input, int tag) throws DecodeFailedException {
+        AbstractData target = fresh(decoder, prototype);
+        ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
+        boolean done = false;
+        try {
+            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input, tag);
+            done = true;
+            return decoded instanceof AbstractData ? (AbstractData) decoded : target;
+        } catch (Throwable e) {
+            throw failed(rule, e);
+        } finally {
+            if (call != null) ContainedDecoding.end(call, done);
+        }
+    }
+
+    /** Runs an XER PDU decoder (coder, input, start tag) on a fresh object. */
+    static AbstractData decode(String rule, Bound decoder, AbstractData prototype, com.vyr.coders.Coder coder,
+                               Object input, String start) throws DecodeFailedException {
+        AbstractData target = fresh(decoder, prototype);
+        ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
+        boolean done = false;
+        try {
+            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input, (Object) start);
+            done = true;
+            return decoded instanceof AbstractData ? (AbstractData) decoded : target;
+        } catch (Throwable e) {
+            throw failed(rule, e);
+        } finally {
+            if (call != null) ContainedDecoding.end(call, done);
+        }
+    }
+
+    private static boolean containedValues(com.vyr.coders.Coder coder) {
+        return coder.getOption(com.vyr.coders.Coder.cENCDEC_CONTAINED_VALUE);
+    }
+
+    private static DecodeFailedException failed(String rule, Throwable e) {
+        return new DecodeFailedException(rule + " decoding failed: " + e.getMessage(), e);
     }
 
     /**
@@ -80,127 +290,35 @@ final class GeneratedCoding {
         return new String[] {text.substring(at + 1, nameEnd), text.substring(end + 1)};
     }
 
-    /** Decodes one value of the prototype's class by its generated "decode" method. */
-    static AbstractData decode(String rule, AbstractData prototype, Class<?> decodable, Object coder, Object input,
-                               Object... more) throws DecodeFailedException, DecodeNotSupportedException {
-        Object[] arguments = new Object[2 + more.length];
-        arguments[0] = coder;
-        arguments[1] = input;
-        System.arraycopy(more, 0, arguments, 2, more.length);
-        Method method = decoderOf(rule, prototype, decodable, arguments);
-        AbstractData target = fresh(prototype);
-        try {
-            Object decoded = method.invoke(target, arguments);
-            return decoded instanceof AbstractData ? (AbstractData) decoded : target;
-        } catch (InvocationTargetException e) {
-            Throwable cause = e.getCause() != null ? e.getCause() : e;
-            throw new DecodeFailedException(rule + " decoding failed: " + cause.getMessage(), cause);
-        } catch (IllegalAccessException e) {
-            throw new DecodeNotSupportedException("the " + rule + " PDU decoder method cannot be called", e);
-        }
-    }
-
-    /** The generated PDU decoder of the prototype's class for arguments of these classes. */
-    static Method decoderOf(String rule, AbstractData prototype, Class<?> decodable, Object... arguments)
-            throws DecodeNotSupportedException {
-        if (prototype == null) throw new DecodeNotSupportedException("no prototype of the value to decode");
-        if (!decodable.isInstance(prototype))
-            throw new DecodeNotSupportedException(prototype.getClass().getName() + " has no " + rule + " decoder methods");
-        Method method = find(prototype.getClass(), "decode", arguments);
-        if (method == null)
-            throw new DecodeNotSupportedException(prototype.getClass().getName() + " has no " + rule + " PDU decoder method");
-        return method;
-    }
-
-    /** All octets of the stream. */
+    /**
+     * All octets of the stream. An array's stream tells how many octets it has left, and one
+     * read takes them (its readAllBytes costs more than the decoding of a short message).
+     */
     static byte[] readAll(InputStream source) throws DecodeFailedException {
         if (source == null) throw new DecodeFailedException("no stream to read the encoding from");
         try {
+            if (source instanceof java.io.ByteArrayInputStream) {
+                byte[] octets = new byte[source.available()];
+                int read = octets.length == 0 ? 0 : source.read(octets, 0, octets.length);
+                if (read == octets.length) return octets;
+                // another thread read from the stream meanwhile: the rest as any stream gives it
+                byte[] rest = source.readAllBytes();
+                byte[] all = java.util.Arrays.copyOf(octets, Math.max(read, 0) + rest.length);
+                System.arraycopy(rest, 0, all, Math.max(read, 0), rest.length);
+                return all;
+            }
             return source.readAllBytes();
         } catch (IOException e) {
             throw new DecodeFailedException("the encoding cannot be read: " + e.getMessage(), e);
         }
     }
 
-    /**
-     * A primitive coder of the class: made with its constructor without parameters for the
-     * rule's default variant, with its (boolean) constructor for the other one; null when
-     * the class offers no such constructor.
-     */
-    static Object primitive(Class<?> coderClass, boolean variant, boolean defaultVariant) {
-        try {
-            if (variant == defaultVariant) return coderClass.getConstructor().newInstance();
-            return coderClass.getConstructor(boolean.class).newInstance(variant);
-        } catch (ReflectiveOperationException e) {
-            return null;
-        }
-    }
-
-    /**
-     * Reads the identifier octets of a BER encoding and gives them as one big-endian int:
-     * through the input's own decodeTagLength where it has one (which also reads the
-     * length), else by X.690 8.1.2 from the identifier octets alone.
-     */
+    /** Reads the identifier and length octets of a BER encoding; gives the identifier as one big-endian int. */
     static int berTag(com.vyr.coders.ber.DecoderInput input) throws DecodeFailedException {
         try {
-            try {
-                Method own = input.getClass().getMethod("decodeTagLength");
-                if (own.getReturnType() == int.class) return (Integer) own.invoke(input);
-            } catch (NoSuchMethodException e) {
-                // the identifier octets are read below
-            }
-            int first = input.readByte();
-            int tag = first;
-            if ((first & 0x1F) == 0x1F) {
-                int octet;
-                int count = 0;
-                do {
-                    octet = input.readByte();
-                    if (++count > 3) throw new DecodeFailedException("the tag number does not fit in 32 bits");
-                    tag = (tag << 8) | octet;
-                } while ((octet & 0x80) != 0);
-            }
-            return tag;
-        } catch (InvocationTargetException e) {
-            Throwable cause = e.getCause() != null ? e.getCause() : e;
-            throw new DecodeFailedException("the tag cannot be read: " + cause.getMessage(), cause);
-        } catch (IllegalAccessException e) {
-            throw new DecodeFailedException("the tag cannot be read", e);
+            return input.decodeTagLength();
         } catch (com.vyr.coders.DecoderException e) {
             throw new DecodeFailedException("the tag cannot be read: " + e.getMessage(), e);
-        }
-    }
-
-    // The public method of the name whose parameters take the arguments; where several do
-    // (a coder class derived from another), the one whose parameter classes are the
-    // arguments' own classes most often.
-    private static Method find(Class<?> owner, String name, Object... arguments) {
-        Method best = null;
-        int bestScore = -1;
-        for (Method method : owner.getMethods()) {
-            if (!method.getName().equals(name)) continue;
-            Class<?>[] parameters = method.getParameterTypes();
-            if (parameters.length != arguments.length) continue;
-            boolean fits = true;
-            int score = 0;
-            for (int i = 0; i < parameters.length && fits; ++i) {
-                fits = parameters[i] == int.class ? arguments[i] instanceof Integer
-                                                  : arguments[i] == null || parameters[i].isInstance(arguments[i]);
-                if (arguments[i] != null && parameters[i] == arguments[i].getClass()) ++score;
-            }
-            if (fits && score > bestScore) {
-                best = method;
-                bestScore = score;
-            }
-        }
-        return best;
-    }
-
-    private static AbstractData fresh(AbstractData prototype) {
-        try {
-            return prototype.getClass().getConstructor().newInstance();
-        } catch (ReflectiveOperationException e) {
-            return prototype.clone();
         }
     }
 }

@@ -2,8 +2,14 @@
 // wrote JSON coder methods for (see GeneratedCoding); other values are not supported.
 package com.vyr.asn1;
 
+import com.vyr.coders.json.JSONDecodable;
+import com.vyr.coders.json.JSONEncodable;
+import com.vyr.coders.json.JsonCoder;
+import com.vyr.coders.json.JsonReader;
+import com.vyr.coders.json.JsonWriter;
 import java.io.InputStream;
 import java.io.OutputStream;
+import java.nio.charset.StandardCharsets;
 
 public class JSONCoder extends Coder {
     public JSONCoder(ASN1Project project) {
@@ -18,19 +24,23 @@ public class JSONCoder extends Coder {
     @Override
     public void encode(AbstractData value, OutputStream sink)
             throws EncodeFailedException, EncodeNotSupportedException {
-        GeneratedCoding.checkEncodable("JSON", value, com.vyr.coders.json.JSONEncodable.class);
-        Object coder = new com.vyr.coders.json.JsonCoder();
-        GeneratedCoding.encode("JSON", value, com.vyr.coders.json.JSONEncodable.class, coder, new com.vyr.coders.json.JsonWriter(),
-                                o -> o.toString().getBytes(java.nio.charset.StandardCharsets.UTF_8), sink);
+        checkBeforeEncoding(value);
+        GeneratedCoding.Bound encoder = lastEncoder =
+                GeneratedCoding.encoderOf("JSON", value, JSONEncodable.class, GeneratedCoding.Shape.JSON_ENCODER, lastEncoder);
+        JsonCoder coder = new JsonCoder();
+        coder.enableOption(encoderOptions());
+        GeneratedCoding.encode("JSON", encoder, value, coder, new JsonWriter(),
+                               output -> output.toString().getBytes(StandardCharsets.UTF_8), sink);
     }
 
     @Override
     public AbstractData decode(InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
-        GeneratedCoding.decoderOf("JSON", prototype, com.vyr.coders.json.JSONDecodable.class, null, null);
-        Object coder = new com.vyr.coders.json.JsonCoder();
-        com.vyr.coders.json.JsonReader input = new com.vyr.coders.json.JsonReader(
-            new String(GeneratedCoding.readAll(source), java.nio.charset.StandardCharsets.UTF_8));
-        return GeneratedCoding.decode("JSON", prototype, com.vyr.coders.json.JSONDecodable.class, coder, input);
+        GeneratedCoding.Bound decoder = lastDecoder =
+                GeneratedCoding.decoderOf("JSON", prototype, JSONDecodable.class, GeneratedCoding.Shape.JSON_DECODER, lastDecoder);
+        JsonCoder coder = new JsonCoder();
+        coder.enableOption(decoderOptions());
+        JsonReader input = new JsonReader(new String(GeneratedCoding.readAll(source), StandardCharsets.UTF_8));
+        return checkAfterDecoding(GeneratedCoding.decode("JSON", decoder, prototype, coder, input));
     }
 }

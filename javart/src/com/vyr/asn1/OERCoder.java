@@ -18,20 +18,12 @@ public class OERCoder extends Coder {
     @Override
     public void encode(AbstractData value, OutputStream sink)
             throws EncodeFailedException, EncodeNotSupportedException {
-        GeneratedCoding.checkEncodable("OER", value, com.vyr.coders.oer.OEREncodable.class);
-        Object coder = GeneratedCoding.primitive(com.vyr.coders.oer.OerCoder.class, false, false);
-        if (coder == null) throw new EncodeNotSupportedException("OerCoder cannot code OER in this build");
-        GeneratedCoding.encode("OER", value, com.vyr.coders.oer.OEREncodable.class, coder, new com.vyr.coders.OutputBitStream(),
-                                o -> ((com.vyr.coders.OutputBitStream) o).toByteArray(), sink);
+        OERCoding.encode(this, false, value, sink);
     }
 
     @Override
     public AbstractData decode(InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
-        GeneratedCoding.decoderOf("OER", prototype, com.vyr.coders.oer.OERDecodable.class, null, null);
-        Object coder = GeneratedCoding.primitive(com.vyr.coders.oer.OerCoder.class, false, false);
-        if (coder == null) throw new DecodeNotSupportedException("OerCoder cannot code OER in this build");
-        com.vyr.coders.InputBitStream input = new com.vyr.coders.InputBitStream(GeneratedCoding.readAll(source));
-        return GeneratedCoding.decode("OER", prototype, com.vyr.coders.oer.OERDecodable.class, coder, input);
+        return OERCoding.decode(this, false, source, prototype);
     }
 }

@@ -1,6 +1,7 @@
 // Open types in JSON: the value's encoding, when it has one, is JSON text written as it
-// stands; reading keeps the next value's text. Decoded automatically, that text is read
-// as a value of the governing type.
+// stands; under the automatic option a value held without one is written by its class's
+// JSON encoder. Reading keeps the next value's text; decoded automatically, that text is
+// read as a value of the governing type.
 package com.vyr.coders.json;
 
 import com.vyr.asn1.AbstractData;
@@ -19,8 +20,29 @@ public final class JsonOpenType {
     public static void encode(JsonCoder coder, AbstractOpenType value, JsonWriter sink) throws EncoderException {
         if (value == null) throw new EncoderException("an open type without a value");
         byte[] encoded = value.getEncodedValue();
+        AbstractData decoded = value.getDecodedValue();
+        if (encoded == null && decoded != null && coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC)) {
+            encodeDecoded(coder, decoded, sink);
+            return;
+        }
         if (encoded == null) throw new EncoderException("an open type whose value has no JSON encoding; encode it first");
         sink.write(new String(encoded, StandardCharsets.UTF_8));
+    }
+
+    /** Writes a value by its class's JSON PDU encoder. */
+    static void encodeDecoded(JsonCoder coder, AbstractData value, JsonWriter sink) throws EncoderException {
+        Class<?> c = value.getClass();
+        try {
+            Method pdu = c.getMethod("encode", JsonCoder.class, JsonWriter.class);
+            if (Modifier.isStatic(pdu.getModifiers())) throw new EncoderException("the type " + c.getName() + " has no JSON encoder");
+            pdu.invoke(value, coder, sink);
+        } catch (NoSuchMethodException e) {
+            throw new EncoderException("the type " + c.getName() + " has no JSON encoder");
+        } catch (InvocationTargetException e) {
+            throw EncoderException.wrapException(e.getCause());
+        } catch (IllegalAccessException | IllegalArgumentException e) {
+            throw new EncoderException("the JSON encoder of " + c.getName() + " cannot be called", e);
+        }
     }
 
     public static void decode(JsonCoder coder, JsonReader source, AbstractOpenType value) throws DecoderException {

@@ -1,5 +1,6 @@
 // The OER coder of open type values (X.696 clause 30): a length determinant and the stored
-// encoding; decoded automatically, the octets as a value of the governing type.
+// encoding, or under the automatic option the encoding of a value held without one;
+// decoded automatically, the octets as a value of the governing type.
 package com.vyr.coders.oer;
 
 import com.vyr.asn1.AbstractData;
@@ -16,10 +17,36 @@ public final class OerOpenType {
     private OerOpenType() {
     }
 
+    /**
+     * Writes the open type: its stored encoding, or, when it holds a decoded value and no
+     * encoding and the coder's automatic option is on, the complete encoding of that value
+     * by its class's OER PDU encoder. Returns the bits written.
+     */
     public static int encode(OerCoder coder, AbstractOpenType value, OutputBitStream sink) throws EncoderException {
+        if (value == null) throw new EncoderException("an open type without a value");
         byte[] encoding = value.getEncodedValue();
+        if (encoding == null && value.getDecodedValue() != null && coder.getOption(com.vyr.coders.Coder.cAUTOMATIC_ENCDEC))
+            encoding = encodeDecoded(coder, value.getDecodedValue());
         if (encoding == null) throw new EncoderException("the open type value holds no encoding to write");
         return coder.encodeOctets(encoding, -1, sink);
+    }
+
+    /** The complete encoding of a value by its class's OER PDU encoder, in an output of its own. */
+    static byte[] encodeDecoded(OerCoder coder, AbstractData value) throws EncoderException {
+        Class<?> c = value.getClass();
+        OutputBitStream nested = coder.createAsideOutput();
+        try {
+            Method pdu = c.getMethod("encode", OerCoder.class, OutputBitStream.class);
+            if (Modifier.isStatic(pdu.getModifiers())) throw new EncoderException("the type " + c.getName() + " has no OER encoder");
+            pdu.invoke(value, coder, nested);
+        } catch (NoSuchMethodException e) {
+            throw new EncoderException("the type " + c.getName() + " has no OER encoder");
+        } catch (InvocationTargetException e) {
+            throw EncoderException.wrapException(e.getCause());
+        } catch (IllegalAccessException | IllegalArgumentException e) {
+            throw new EncoderException("the OER encoder of " + c.getName() + " cannot be called", e);
+        }
+        return nested.toByteArray();
     }
 
     /** Decodes the open type's octets as a value of the class of `type` (a fresh object of the
