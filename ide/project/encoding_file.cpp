@@ -505,7 +505,7 @@ bool EncodingFile::encodeData(WorkerTask* task, const QList<Asn1Encoding*>& valu
         if (task != nullptr && (percent != lastPercent || index % 64 == 1)) {
             lastPercent = percent;
             if (WorkerTask::reportProgress(task, percent, tr("Encoding message #%1...").arg(index)))
-                return failWithRestore(tr("The encoding was canceled by the user."), -1);
+                return fail(tr("The encoding was canceled by the user."), -1);
         }
         if (padByte >= 0 && saveOptions_.paddingMode == 2 && index > 1)
             coder.writeFill(char(padByte), saveOptions_.paddingByteCount);
