@@ -406,6 +406,21 @@ void Asn1Encoding::addAnnotation(FieldAnnotation* annotation) {
         annotations_.insert(shortPath, annotation);
 }
 
+void Asn1Encoding::setCheckedValidity(bool valid, const QString& message) {
+    checked_ = valid ? 1 : 2;
+    checkMessage_ = valid ? QString() : message;
+}
+
+bool Asn1Encoding::takeCheckedValidity(bool* valid, QString* message) {
+    if (checked_ == 0)
+        return false;
+    *valid = checked_ == 1;
+    *message = checkMessage_;
+    checked_ = 0;
+    checkMessage_.clear();
+    return true;
+}
+
 void Asn1Encoding::deferPositions() {
     if (positions_ == nullptr && !bytes_.isEmpty())
         positionsPending_ = true;

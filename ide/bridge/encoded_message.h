@@ -99,6 +99,13 @@ public:
     // The most elements of one SET OF or SEQUENCE OF whose fields a deferred tree records.
     static constexpr uint32_t ElementRecordLimit = 100000;
 
+    // The verdict of the message's constraint check, made where the message was decoded (the
+    // worker thread of a file's decode task), so that the window need not check every message
+    // again when it builds the messages' rows. It is taken once: a later check sees the value
+    // as it is then.
+    void setCheckedValidity(bool valid, const QString& message);
+    bool takeCheckedValidity(bool* valid, QString* message);
+
 private:
     void ensurePositions();
 
@@ -108,6 +115,9 @@ private:
     int encodingRule_;
     int pduNumber_ = 0;
     int offset_;
+    // 0: not checked; 1: valid; 2: invalid, with checkMessage_ saying why.
+    int checked_ = 0;
+    QString checkMessage_;
     QByteArray bytes_;
     QHash<QString, FieldAnnotation*> annotations_;
 };

@@ -373,6 +373,14 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
         if (code == 0) {
             const int length = coder.pendingLength;
             keep(node, [&] { return bytes.mid(int(at), length); }, at, true);
+            // On the worker thread the message's constraints are checked here, beside its
+            // decoding: the window then builds the rows of many messages without checking each
+            // again while it does not answer.
+            if (task != nullptr && node != nullptr) {
+                QString why;
+                const bool valid = node->isValid(why, true);
+                values.last()->setCheckedValidity(valid, why);
+            }
             coder.pendingLength = length;
             coder.skipInput(0);
             if (length <= 0) break;

@@ -411,6 +411,12 @@ void ValueEditor::load(Document* document) {
                         project);
         }
     }
+    // The rows of the messages take the verdicts of the checks made as they were decoded.
+    rowRecords_ = &records;
+    struct ClearOnExit {
+        const QList<Asn1Encoding*>*& slot;
+        ~ClearOnExit() { slot = nullptr; }
+    } clearRows{rowRecords_};
     model_->loadValues(records);
     setupColumns();
     // The first PDU's rows are built before the viewer starts, so that the violations they
@@ -634,7 +640,21 @@ Node* ValueEditor::createPduNode(int position) {
     const bool valid = value != nullptr;
     const QString name = nodeName(type, pduValues_.size() > 1 ? position : -1, nullptr, nullptr, true, valid);
     auto* node = new Node(nullptr, type, value, name, position, true);
-    node->checkValidity(constraintCheckingDisabled_, nullptr);
+    // A message checked where it was decoded keeps that verdict for its first row.
+    bool checked = false;
+    if (rowRecords_ != nullptr && position < rowRecords_->size() && value != nullptr &&
+        !constraintCheckingDisabled_ && rowRecords_->at(position) != nullptr) {
+        bool valid = true;
+        QString why;
+        checked = rowRecords_->at(position)->takeCheckedValidity(&valid, &why);
+        if (checked) {
+            node->isValid = valid;
+            node->validationMessage = why;
+            node->ownViolation = !valid && value->constraintMark();
+        }
+    }
+    if (!checked)
+        node->checkValidity(constraintCheckingDisabled_, nullptr);
     if (!node->isValid)
         addInvalidPath(QVector<int>{-1, position});
     return node;

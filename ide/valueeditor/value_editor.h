@@ -335,6 +335,8 @@ private:
     QList<UnkExtLevelPath> restoredExtensions_;
     ValueEditorUndoCommand* lastCommand_ = nullptr;
     bool constraintCheckingDisabled_ = false;
+    // The records of the messages while load() builds their rows; null otherwise.
+    const QList<Asn1Encoding*>* rowRecords_ = nullptr;
     int constraintSaveState_ = 2;
     bool saveDeclined_ = false;
     QList<QVector<int>> invalidPaths_;
