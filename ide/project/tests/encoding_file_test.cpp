@@ -263,6 +263,45 @@ TEST_F(EncodingFileTest, TheDecodeTaskReportsProgressAndKeepsWhatItReadWhenCance
     EncodingFile::releaseMessages(values);
 }
 
+// The decode task checks each message's constraints where it decodes it; the record keeps the
+// verdict for the window's first row of it, once. { id 5, flag TRUE } and { id 300, flag TRUE }
+// (30 07 80 02 01 2C 81 01 FF: 300 is outside 0..255), decoded with the decoder's own
+// constraint checks off, as the value editor's second pass decodes.
+TEST_F(EncodingFileTest, TheDecodeTaskKeepsEachMessagesConstraintVerdictForItsFirstRow) {
+    open("D.qlproj");
+    {
+        QFile capture(folder + "/checked.ber");
+        ASSERT_TRUE(capture.open(QIODevice::WriteOnly));
+        capture.write(hex("30068001058101FF" "30078002012C8101FF"));
+    }
+    auto encoding = file("checked.ber", RuleBer);
+    RuntimeFlagsSaver flags(&project->runtimeSession());
+    RuntimeCoder(&project->runtimeSession()).setConstrain(true);
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    WatchedDecode task(encoding.get(), values, rest, 0);
+    task.execute();
+    ASSERT_EQ(values.size(), 2);
+    const struct {
+        bool valid;
+        bool explained;
+    } verdicts[] = {{true, false}, {false, true}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(values[i]->rootNode(), nullptr) << i;
+        bool valid = !verdicts[i].valid;
+        QString why;
+        ASSERT_TRUE(values[i]->takeCheckedValidity(&valid, &why)) << i;
+        EXPECT_EQ(valid, verdicts[i].valid) << i;
+        EXPECT_EQ(!why.isEmpty(), verdicts[i].explained) << i << " " << why.toStdString();
+        // The same as a check made now; and the verdict is taken once.
+        QString now;
+        EXPECT_EQ(values[i]->rootNode()->isValid(now, true), verdicts[i].valid) << i;
+        EXPECT_EQ(now, why) << i;
+        EXPECT_FALSE(values[i]->takeCheckedValidity(&valid, &why)) << i;
+    }
+    EncodingFile::releaseMessages(values);
+}
+
 // The time-outs restart with every change of the percentage; for a file of many messages they
 // stay positive instead of wrapping round (180 s times 100,000 passes an int).
 TEST_F(EncodingFileTest, TaskTimeOutsGrowWithTheFileAndDoNotWrap) {
