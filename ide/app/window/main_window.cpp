@@ -40,7 +40,6 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/file_system_watcher.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/dialogs/welcome_widget.h"
 #include "ide/editors/document_view.h"
@@ -298,9 +297,9 @@ void MainWindow::createActions() {
     action(OpenProject)->setIcon(image("open.png"));
     action(Save)->setIcon(image("filesave.png"));
     action(CopyToUserFiles)->setIcon(image("copy_as.png"));
-    // PENDING: the export wizard's page pictures (export issue) replace these stand-ins.
-    action(ExportProject)->setIcon(QIcon(exportWizardPixmap(false)));
-    action(ExportProjectSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
+    // The export actions show the export wizard's page picture.
+    action(ExportProject)->setIcon(QIcon(ProjectExportWizard::pagePixmap(false)));
+    action(ExportProjectSampleCode)->setIcon(QIcon(ProjectExportWizard::pagePixmap(true)));
 
     // Edit.
     createAction(Undo, tr("Undo"), "on_Edit_Undo()", true);
@@ -441,7 +440,7 @@ void MainWindow::createActions() {
     action(GoToDefinition)->setIcon(image("goToDefinition.png"));
     action(GenerateItemSampleCode)->setIcon(QIcon(pixmap("letterS_green.png").scaled(12, 12, Qt::IgnoreAspectRatio,
                                                                                        Qt::FastTransformation)));
-    action(ExportItemSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
+    action(ExportItemSampleCode)->setIcon(QIcon(ProjectExportWizard::pagePixmap(true)));
 }
 
 void MainWindow::createMenus() {
@@ -909,6 +908,13 @@ bool MainWindow::closeProject(Asn1Project* project) {
         projects << project;
     if (showSaveChangesMessageBox(modified, projects, true, false) == QMessageBox::Cancel)
         return false;
+    // An editor that is still modified (its save failed) keeps the project open.
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
+        if (it.key()->project() == project && it.value()->isModified()) {
+            postWarning(tr("Cannot close the project '%1'.").arg(project->projectName()), activeProject());
+            return false;
+        }
+    }
     for (DocumentView* view : unmodified)
         closeEditor(view);
     if (lastCompiledProject_ == project)

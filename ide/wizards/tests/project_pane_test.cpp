@@ -432,7 +432,7 @@ TEST_F(ProjectPaneTest, TheDelegateAddsThePlatformInGreyAndTheSampleCodeNote) {
 
     const QModelIndex generated = indexOf(item->generatedFolder());
     const Painted folder = paintRow(delegate, pane.get(), generated, 0);
-    auto* sample = new GeneratedFile(c.get(), c->folder() + "/out/sample_main.c");
+    auto* sample = new GeneratedFile(c.get(), c->folder() + "/out/samplecode/sample_main.c");
     c->addProjectItem(sample, true, false);
     c->setSampleCodeGenerated(true);
     ASSERT_TRUE(c->hasSampleCodeFiles());
