@@ -52,6 +52,14 @@ void WorkProgressDialog::start(WorkerTask* task) {
 void WorkProgressDialog::stop() {
     task_ = nullptr;
     timer_.stop();
+    if (statusShown_) {
+        statusShown_ = false;
+        MainWindowServices* services = MainWindowServices::instance();
+        if (services != nullptr && !wasCanceled() && !statusBefore_.isNull())
+            services->showStatusMessage(statusBefore_, 0);
+        else
+            clearStatusMessage();
+    }
     if (wasCanceled()) clearStatusMessage();
     reset();
 }
@@ -82,6 +90,16 @@ void WorkProgressDialog::checkStatus() {
         // A task that has not reported yet still shows that something happens. The first
         // value after the due time shows the dialog.
         QProgressDialog::setValue(progress == 0 ? 30 : progress);
+        // The status bar says the same while the dialog is up; its own message comes back when
+        // the task ends.
+        if (MainWindowServices* services = MainWindowServices::instance()) {
+            if (!statusShown_) {
+                statusBefore_ = services->currentStatusMessage();
+                statusShown_ = true;
+            }
+            if (!text.isEmpty())
+                services->showStatusMessage(tr("%1 (%2%)").arg(text).arg(progress), 0);
+        }
         // Showing the value may process events that end the task.
         if (task_ == nullptr) return;
         timer_.start(200);

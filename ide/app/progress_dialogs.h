@@ -32,6 +32,10 @@ private:
     WorkerTask* task_ = nullptr;  // not owned
     QTimer timer_;
     QElapsedTimer sinceStart_;
+    // The status bar shows the task's text and percentage while the dialog does; the message it
+    // showed before comes back at the end.
+    bool statusShown_ = false;
+    QString statusBefore_;
 };
 
 class UiProgressDialog : public QProgressDialog {

@@ -1,6 +1,7 @@
 #include "ide/app/tree_item.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QHash>
 #include <QMetaType>
@@ -55,13 +56,20 @@ TreeItem* GroupTreeItem::child(int row) const {
     return row < 0 || row >= children_.size() ? nullptr : children_.at(row);
 }
 
+bool GroupTreeItem::isChild(const TreeItem* item) const {
+    return item->parent_ == this && item->row_ >= 0 && item->row_ < children_.size() && children_.at(item->row_) == item;
+}
+
+// Constant in the number of children: every child sits at its own row (the rows are kept
+// renumbered), so an item is a child exactly when the child at its row is the item itself. A
+// list of a million files or list elements is built one append at a time.
 bool GroupTreeItem::canAdopt(const TreeItem* item) const {
     if (!item)
         return false;
     for (const TreeItem* up = this; up; up = up->parent_)
         if (up == item)
             return false;
-    if (children_.contains(const_cast<TreeItem*>(item)))
+    if (isChild(item))
         return false;
     const TreeItem* owner = item->parent_;
     return !(owner && owner != this && item->row_ >= 0 && owner->child(item->row_) == item);
@@ -190,14 +198,30 @@ void GroupTreeItem::commitRemoves(int, QList<TreeItem*>& removed, TreeItem*& cur
     }
 }
 
+// Each child's kind and text are read once, the text folded to one case character by
+// character (as a comparison without regard to case folds it), not at every comparison: a
+// folder of a million files sorts in n log n plain comparisons of texts.
 void GroupTreeItem::sortChildren() {
-    auto isGroup = [](const TreeItem* item) { return dynamic_cast<const GroupTreeItem*>(item) != nullptr; };
-    std::stable_sort(children_.begin(), children_.end(), [&](const TreeItem* a, const TreeItem* b) {
-        const bool groupA = isGroup(a), groupB = isGroup(b);
-        if (groupA != groupB)
-            return groupA;
-        return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
+    struct Key {
+        bool group;
+        QString text;
+        TreeItem* item;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(children_.size()));
+    for (TreeItem* child : qAsConst(children_)) {
+        QString text = child->text(0);
+        for (QChar& c : text)
+            c = c.toCaseFolded();
+        keys.push_back({dynamic_cast<const GroupTreeItem*>(child) != nullptr, text, child});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.group != b.group)
+            return a.group;
+        return a.text < b.text;
     });
+    for (int i = 0; i < children_.size(); ++i)
+        children_[i] = keys[size_t(i)].item;
     renumber(0);
 }
 

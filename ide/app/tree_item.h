@@ -123,6 +123,8 @@ public:
     bool canAdopt(const TreeItem* item) const;
 
 private:
+    // The item is one of the children (at its own row).
+    bool isChild(const TreeItem* item) const;
     void adopt(TreeItem* item, int row);
     void renumber(int from);
 

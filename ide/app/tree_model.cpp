@@ -278,8 +278,7 @@ QModelIndex TreeModel::indexFromPath(const LevelPath& path, bool bestEffort) {
     for (int i = 1; i < path.size(); ++i) {
         if (path.at(i) < 0)
             return QModelIndex();
-        if (canFetchMore(at))
-            fetchMore(at);
+        fetchUpTo(at, path.at(i));
         const QModelIndex child = index(path.at(i), 0, at);
         if (!child.isValid())
             return bestEffort ? at : QModelIndex();
@@ -289,6 +288,17 @@ QModelIndex TreeModel::indexFromPath(const LevelPath& path, bool bestEffort) {
 }
 
 TreeItem* TreeModel::itemFromPath(const LevelPath& path) { return itemFromIndex(indexFromPath(path, false)); }
+
+// A model may give the rows of an item in batches (a long list): fetched until the row is there
+// (-1: all of them) or nothing more comes.
+void TreeModel::fetchUpTo(const QModelIndex& parent, int row) {
+    while (canFetchMore(parent) && (row < 0 || rowCount(parent) <= row)) {
+        const int before = rowCount(parent);
+        fetchMore(parent);
+        if (rowCount(parent) == before && canFetchMore(parent))
+            break;
+    }
+}
 
 // Walked with a stack of its own: value trees can be deep.
 QList<TreeItem*> TreeModel::expandedItems() const {
@@ -330,6 +340,7 @@ QModelIndex TreeModel::nextIndex(const QModelIndex& index, bool byColumns, bool 
     }
     for (QModelIndex at = rowIndex; at.isValid(); at = at.parent()) {
         const QModelIndex up = at.parent();
+        fetchUpTo(up, at.row() + 1);
         if (at.row() < rowCount(up) - 1)
             return this->index(at.row() + 1, 0, up);
     }
@@ -339,8 +350,7 @@ QModelIndex TreeModel::nextIndex(const QModelIndex& index, bool byColumns, bool 
 QModelIndex TreeModel::lastDescendant(QModelIndex at, bool byColumns) {
     for (;;) {
         const QModelIndex rowIndex = at.sibling(at.row(), 0);
-        if (canFetchMore(rowIndex))
-            fetchMore(rowIndex);
+        fetchUpTo(rowIndex, -1);
         TreeItem* item = itemFromIndex(rowIndex);
         const int children = item ? item->childCount() : 0;
         if (children <= 0)

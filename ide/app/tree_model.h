@@ -94,6 +94,8 @@ private:
     // The last descendant of the index, in the last column when by columns.
     QModelIndex lastDescendant(QModelIndex index, bool byColumns);
     int lastColumn() const { return std::max(columnCount() - 1, 0); }
+    // Fetches the rows of `parent` until `row` is among them (-1: every row).
+    void fetchUpTo(const QModelIndex& parent, int row);
     // Moves the views' persistent indexes of the group's children from their old to their new
     // rows.
     void movePersistentRows(const TreeItem* group, const QVector<TreeItem*>& before);

@@ -169,13 +169,21 @@ QString EncodingPart::bits(int flags) const {
                      kind == 0 ? QLatin1Char('9') : QLatin1Char('x'));
 }
 
-QString EncodingPart::hexText() const {
+QString EncodingPart::hexText(int limit, bool* cut) const {
+    if (cut != nullptr)
+        *cut = false;
     if (owner == nullptr || bitLength() == 0 || owner->record()->bytes().isEmpty())
         return QString();
     const QByteArray& bytes = owner->record()->bytes();
     if (isXmlRule(rule())) {
         const int end = endByte + (endBit != 0 ? 1 : 0);
-        return QString::fromUtf8(bytes.mid(startByte, end - startByte));
+        int length = end - startByte;
+        if (limit > 0 && length > limit) {
+            length = limit;
+            if (cut != nullptr)
+                *cut = true;
+        }
+        return QString::fromUtf8(bytes.mid(startByte, length));
     }
     const bool withinOneByte = startByte == endByte || (endByte == startByte + 1 && endBit == 0);
     if (withinOneByte && (startBit != 0 || endBit != 0))
@@ -188,6 +196,11 @@ QString EncodingPart::hexText() const {
         ++byte;
     }
     for (; byte < endByte && byte < bytes.size(); ++byte) {
+        if (limit > 0 && text.size() >= limit) {
+            if (cut != nullptr)
+                *cut = true;
+            return text;
+        }
         if (!text.isEmpty() && byte % 2 == 0)
             text += QLatin1Char(' ');
         const int octet = quint8(bytes[byte]);
@@ -355,9 +368,15 @@ QString EncodingPart::detailsText(int flags, int firstByte, int width) const {
 
 Asn1Encoding::Asn1Encoding(RuntimeSession* session, int rule, const VyrBuf& buffer, ValueNode* node,
                            VyrPositionRecord* positions, int offset)
-    : session_(session), positions_(positions), encodingRule_(rule), offset_(offset) {
-    if (buffer.value != nullptr && buffer.length > 0)
-        bytes_ = QByteArray(reinterpret_cast<const char*>(buffer.value), buffer.length);
+    : Asn1Encoding(session, rule,
+                   buffer.value != nullptr && buffer.length > 0
+                       ? QByteArray(reinterpret_cast<const char*>(buffer.value), buffer.length)
+                       : QByteArray(),
+                   node, positions, offset) {}
+
+Asn1Encoding::Asn1Encoding(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node,
+                           VyrPositionRecord* positions, int offset)
+    : session_(session), positions_(positions), encodingRule_(rule), offset_(offset), bytes_(bytes) {
     VyrGlobal* world = worldOf(session_);
     if (node != nullptr && node->type() != nullptr && world != nullptr)
         pduNumber_ = vyrIaGetPduNumber(world, node->type()->handle());
@@ -387,9 +406,80 @@ void Asn1Encoding::addAnnotation(FieldAnnotation* annotation) {
         annotations_.insert(shortPath, annotation);
 }
 
+void Asn1Encoding::setCheckedValidity(bool valid, const QString& message) {
+    checked_ = valid ? 1 : 2;
+    checkMessage_ = valid ? QString() : message;
+}
+
+bool Asn1Encoding::takeCheckedValidity(bool* valid, QString* message) {
+    if (checked_ == 0)
+        return false;
+    *valid = checked_ == 1;
+    *message = checkMessage_;
+    checked_ = 0;
+    checkMessage_.clear();
+    return true;
+}
+
+void Asn1Encoding::deferPositions() {
+    if (positions_ == nullptr && !bytes_.isEmpty())
+        positionsPending_ = true;
+}
+
+VyrPositionRecord* Asn1Encoding::positions() {
+    ensurePositions();
+    return positions_;
+}
+
+// The tree is made by decoding the record's own bytes once more, for their positions alone,
+// with the settings that decoded the message except that no constraint is checked (a message
+// kept with its violations has its positions too) and nothing is traced. The elements of a
+// SET OF or SEQUENCE OF after the first `ElementRecordLimit` get no records of their own: a
+// list of millions of elements costs the records of the rows a reader can reach in practice,
+// not one per element. A decode that fails leaves the record without positions, as a record
+// made without them.
+void Asn1Encoding::ensurePositions() {
+    if (!positionsPending_)
+        return;
+    positionsPending_ = false;
+    VyrGlobal* world = worldOf(session_);
+    if (world == nullptr || pduNumber_ <= 0 || bytes_.isEmpty())
+        return;
+    const uint32_t reportFlags = vyrGetReportFlags(world);
+    const uint32_t decodingFlags = vyrGetDecodingFlags(world);
+    const int32_t rules = vyrGetEncodingRules(world);
+    vyrSetReportFlags(world, 0);
+    vyrSetDecodingFlags(world, decodingFlags | CONSTRAIN);
+    vyrSetEncodingRules(world, EncodingRules::runtimeId(encodingRule_));
+    VyrPositionContext limited{};
+    limited.elementRecords = ElementRecordLimit;
+    VyrInnerGlobal* inner = world->inner;
+    VyrPositionContext* published = inner != nullptr ? inner->positionContext : nullptr;
+    if (inner != nullptr && published == nullptr)
+        inner->positionContext = &limited;
+    int32_t pdu = pduNumber_;
+    VyrBuf input{int32_t(bytes_.size()), reinterpret_cast<unsigned char*>(const_cast<char*>(bytes_.constData()))};
+    VyrPositionRecord* tree = nullptr;
+    const int32_t code = vyrDecodeWithPositions(world, &pdu, &input, nullptr, &tree);
+    if (inner != nullptr)
+        inner->positionContext = published;
+    vyrSetEncodingRules(world, rules);
+    vyrSetDecodingFlags(world, decodingFlags);
+    vyrSetReportFlags(world, reportFlags);
+    if (code != 0 || pdu != pduNumber_) {
+        if (tree != nullptr)
+            vyrFreePositionTree(world, tree);
+        return;
+    }
+    positions_ = tree;
+    if (FieldAnnotation* root = annotations_.value(QString::number(pduNumber_), nullptr))
+        root->place(positions_, 0, 0, 0, 0);
+}
+
 FieldAnnotation* Asn1Encoding::annotationFor(ValueNode* node) {
     if (node == nullptr)
         return nullptr;
+    ensurePositions();
     QStringList elements;
     if (!(node->hasEncoding() && pduNumber_ <= 0))
         node->pathElements(elements, 3);
@@ -410,6 +500,9 @@ FieldAnnotation* Asn1Encoding::annotationFor(ValueNode* node) {
         const int code = vyrPositionFindByPath(world, path.constData(), positions_, &found, &byte, &bit);
         if (found == nullptr)
             return nullptr;
+        // An element after the list's recorded ones has no record, and no place to show.
+        if (code == 1 && found->omitted > 0)
+            return nullptr;
         if (code == 0) {
             made = new FieldAnnotation(this, found, key, node, 0, 0, 0, 0);
         } else if (code == 1) {
@@ -429,6 +522,7 @@ FieldAnnotation* Asn1Encoding::annotationFor(ValueNode* node) {
 }
 
 FieldAnnotation* Asn1Encoding::annotationAt(int byte, int bit) {
+    ensurePositions();
     VyrGlobal* world = worldOf(session_);
     if (world == nullptr || positions_ == nullptr || byte < 0 || bit < 0 || bit > 7)
         return nullptr;
@@ -510,7 +604,7 @@ ValueNode* Asn1Encoding::rootNode() const {
 }
 
 void Asn1Encoding::appendBytes(const QByteArray& bytes) {
-    if (positions_ != nullptr)
+    if (positions_ != nullptr || positionsPending_)
         return;
     bytes_.append(bytes);
     if (FieldAnnotation* root = annotations_.value(QString::number(pduNumber_), nullptr))
@@ -551,7 +645,17 @@ QString Asn1Encoding::perDetailsText() const {
 
 FieldAnnotation::FieldAnnotation(Asn1Encoding* record, VyrPositionRecord* positionRecord, const QString& key,
                                  ValueNode* node, int startByte, int startBit, int endByte, int endBit)
-    : record_(record), positionRecord_(positionRecord), node_(node), key_(key) {
+    : record_(record), node_(node), key_(key) {
+    place(positionRecord, startByte, startBit, endByte, endBit);
+}
+
+void FieldAnnotation::place(VyrPositionRecord* positionRecord, int startByte, int startBit, int endByte, int endBit) {
+    positionRecord_ = positionRecord;
+    parentAnnotation_ = nullptr;
+    parentLooked_ = false;
+    flags_ = 0;
+    text_.clear();
+    rootPart_ = EncodingPart();
     if (positionRecord_ != nullptr) {
         const uint32_t bits = positionRecord_->flags;
         if ((bits & PositionInPieces) != 0)
@@ -801,16 +905,32 @@ void FieldAnnotation::encodedLength(int* bytes, int* bits) const {
         *bits = length % 8;
 }
 
-QString FieldAnnotation::hexText() const {
+QString FieldAnnotation::hexText(int limit, bool* cut) const {
+    if (cut != nullptr)
+        *cut = false;
     if ((flags_ & Absent) != 0)
         return QString();
     if ((flags_ & InPieces) != 0 && !rootPart_.children.isEmpty()) {
-        QStringList pieces;
-        for (const EncodingPart& piece : rootPart_.children)
-            pieces.append(piece.hexText());
-        return pieces.join(QStringLiteral(" ... "));
+        QString text;
+        for (const EncodingPart& piece : rootPart_.children) {
+            if (limit > 0 && text.size() >= limit) {
+                if (cut != nullptr)
+                    *cut = true;
+                break;
+            }
+            bool pieceCut = false;
+            if (&piece != &rootPart_.children.first())
+                text += QStringLiteral(" ... ");
+            text += piece.hexText(limit > 0 ? qMax(limit - text.size(), 1) : -1, &pieceCut);
+            if (pieceCut) {
+                if (cut != nullptr)
+                    *cut = true;
+                break;
+            }
+        }
+        return text;
     }
-    return rootPart_.hexText();
+    return rootPart_.hexText(limit, cut);
 }
 
 int FieldAnnotation::ruleFamily() const {

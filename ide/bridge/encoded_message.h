@@ -33,7 +33,9 @@ public:
     // The explicit rule of the part, else the rule family its kind implies (-1: the record's).
     int rule() const;
     QString bits(int flags) const;
-    QString hexText() const;
+    // The part's octets in hexadecimal (XML text for the XML rules); with a limit, about that
+    // many characters at most, *cut telling whether more would have followed.
+    QString hexText(int limit = -1, bool* cut = nullptr) const;
     QString tagText() const;
     // The BER length at the part's start: -1 indefinite, -2 no length readable there.
     int lengthValue() const;
@@ -64,6 +66,9 @@ public:
     // annotation. The position tree is taken over.
     Asn1Encoding(RuntimeSession* session, int rule, const VyrBuf& buffer, ValueNode* node,
                  VyrPositionRecord* positions, int offset);
+    // The same over bytes shared with the caller (no copy is made).
+    Asn1Encoding(RuntimeSession* session, int rule, const QByteArray& bytes, ValueNode* node,
+                 VyrPositionRecord* positions, int offset);
     ~Asn1Encoding();
     Asn1Encoding(const Asn1Encoding&) = delete;
     Asn1Encoding& operator=(const Asn1Encoding&) = delete;
@@ -77,20 +82,42 @@ public:
     // The whole message as a TLV listing (BER family) or a PER field listing; empty otherwise.
     QString perDetailsText() const;
 
+    // A record of a decoded message made without positions gets its position tree when a field
+    // is first looked up (or `positions` is asked): a file of many messages keeps the trees of
+    // the messages that are shown only.
+    void deferPositions();
+    // The position tree; made first when it was deferred. Null when there is none.
+    VyrPositionRecord* positions();
+
     RuntimeSession* session() const { return session_; }
-    VyrPositionRecord* positions() const { return positions_; }
     int encodingRule() const { return encodingRule_; }
     int pduNumber() const { return pduNumber_; }
     int offset() const { return offset_; }
     const QByteArray& bytes() const { return bytes_; }
     const QHash<QString, FieldAnnotation*>& annotations() const { return annotations_; }
 
+    // The most elements of one SET OF or SEQUENCE OF whose fields a deferred tree records.
+    static constexpr uint32_t ElementRecordLimit = 100000;
+
+    // The verdict of the message's constraint check, made where the message was decoded (the
+    // worker thread of a file's decode task), so that the window need not check every message
+    // again when it builds the messages' rows. It is taken once: a later check sees the value
+    // as it is then.
+    void setCheckedValidity(bool valid, const QString& message);
+    bool takeCheckedValidity(bool* valid, QString* message);
+
 private:
+    void ensurePositions();
+
     RuntimeSession* session_;
     VyrPositionRecord* positions_;
+    bool positionsPending_ = false;
     int encodingRule_;
     int pduNumber_ = 0;
     int offset_;
+    // 0: not checked; 1: valid; 2: invalid, with checkMessage_ saying why.
+    int checked_ = 0;
+    QString checkMessage_;
     QByteArray bytes_;
     QHash<QString, FieldAnnotation*> annotations_;
 };
@@ -117,7 +144,9 @@ public:
     FieldAnnotation& operator=(const FieldAnnotation&) = delete;
 
     void encodedLength(int* bytes, int* bits) const;
-    QString hexText() const;
+    // The field's octets as the parts' texts (joined by " ... " for a field in pieces); with a
+    // limit, about that many characters at most, *cut telling whether more would have followed.
+    QString hexText(int limit = -1, bool* cut = nullptr) const;
     int ruleFamily() const;
     FieldAnnotation* parentAnnotation();
     // The names of the bits of a preamble part of kind 4, 5 or 13.
@@ -132,6 +161,10 @@ public:
     const EncodingPart& rootPart() const { return rootPart_; }
 
 private:
+    friend class Asn1Encoding;
+    // Places the annotation over the position record (none: the whole message) with its
+    // stretch, or all zeros to take the record's own; the parts are made again.
+    void place(VyrPositionRecord* positionRecord, int startByte, int startBit, int endByte, int endBit);
     void buildParts();
     void collectUnknownExtensions();
 

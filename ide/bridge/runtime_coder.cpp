@@ -164,6 +164,7 @@ VyrGlobal* RuntimeCoder::world() const {
 
 void RuntimeCoder::reset() {
     state = Idle;
+    inputBuffer = QByteArray();
     VyrGlobal* context = world();
     // A file's handle is held with its name; a buffer's address is no handle.
     if (input != 0 && !fileName.isEmpty() && context != nullptr) vyrUnmarkObject(context, VyrHandle(input));
@@ -239,7 +240,8 @@ Asn1Encoding* RuntimeCoder::takeEncoding() {
 int RuntimeCoder::setInputBuffer(const QByteArray& bytes) {
     reset();
     clearCounters();
-    input = uintptr_t(bytes.constData());
+    inputBuffer = bytes;
+    input = uintptr_t(inputBuffer.constData());
     remaining = unsigned(bytes.size());
     position = 0;
     state = InputBuffer;
@@ -631,8 +633,17 @@ int RuntimeCoder::decodeRaw(VyrBuf* in, void** value, VyrPositionRecord** positi
             }
         }
         if (code == 0 && value != nullptr && *value != nullptr) VyrPrintPDU(context, pdu, *value);
-    } else if (withPositions && positions != nullptr) {
+    } else if (withPositions && positions != nullptr && !deferPositions) {
+        // At most elementRecordLimit elements of each list get records of their own.
+        VyrPositionContext limited{};
+        limited.elementRecords = elementRecordLimit;
+        VyrInnerGlobal* inner = elementRecordLimit != 0 ? context->inner : nullptr;
+        VyrPositionContext* published = inner != nullptr ? inner->positionContext : nullptr;
+        if (inner != nullptr && published == nullptr)
+            inner->positionContext = &limited;
         code = vyrDecodeWithPositions(context, &pdu, in, positionsOnly ? nullptr : value, positions);
+        if (inner != nullptr)
+            inner->positionContext = published;
     } else {
         code = vyrDecode(context, &pdu, in, value);
     }
@@ -673,7 +684,7 @@ int RuntimeCoder::decode(VyrBuf* in, ValueNode** out) {
             node = new ValueNode(pduType, value);
             if (out != nullptr) *out = node;
         }
-        if (withPositions && positions != nullptr) {
+        if (withPositions && (positions != nullptr || deferPositions)) {
             VyrBuf record{pendingLength, in->value};
             if (state == InputFile) {
                 // The record copies the message's bytes, which the run-time read from the file.
@@ -683,13 +694,18 @@ int RuntimeCoder::decode(VyrBuf* in, ValueNode** out) {
                     if (std::fread(bytes.data(), 1, size_t(pendingLength), file) != size_t(pendingLength))
                         bytes.clear();
                 }
-                VyrBuf copied{int32_t(bytes.size()), bytesOf(bytes)};
-                replaceRecord(
-                    new Asn1Encoding(session, encodingRule, copied, node, positions, int(position)));
+                replaceRecord(new Asn1Encoding(session, encodingRule, bytes, node, positions, int(position)));
+            } else if (state == InputBuffer && in->value == bytesOf(inputBuffer) + position &&
+                       position + unsigned(pendingLength) <= unsigned(inputBuffer.size())) {
+                // A message that is the whole input shares its bytes instead of copying them.
+                replaceRecord(new Asn1Encoding(session, encodingRule,
+                                               inputBuffer.mid(int(position), pendingLength), node, positions,
+                                               int(position)));
             } else {
                 replaceRecord(
                     new Asn1Encoding(session, encodingRule, record, node, positions, int(position)));
             }
+            if (positions == nullptr) encoding->deferPositions();
         } else if (positions != nullptr) {
             vyrFreePositionTree(context, positions);
         }

@@ -123,6 +123,12 @@ public:
     QString errorText;
     int lastCode = 0;
     bool withPositions = false;
+    // With withPositions: a decode leaves a record whose position tree is made when it is first
+    // needed (`Asn1Encoding::deferPositions`) instead of building it with the value.
+    bool deferPositions = false;
+    // The most elements of one SET OF or SEQUENCE OF that a position tree gives records of
+    // their own; 0 for all.
+    uint32_t elementRecordLimit = 0;
     bool positionsOnly = false;
     // The length form BER encodes use while the session's settings ask for neither form.
     int lengthForm = SessionLengthForm;
@@ -148,6 +154,7 @@ private:
     void replaceRecord(Asn1Encoding* record);
 
     CoderState state = Idle;
+    QByteArray inputBuffer;  // InputBuffer: the bytes (shared with the caller's array)
     uintptr_t input = 0; // InputBuffer: the bytes' address; InputFile/OutputFile: the file's handle
     QByteArray fileName;
     FILE* file = nullptr;

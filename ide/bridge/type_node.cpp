@@ -1,6 +1,9 @@
 #include "ide/bridge/type_node.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "ide/bridge/compiler_session.h"
@@ -186,6 +189,67 @@ const QString& TypeNode::constraintText() {
                                     : QStringLiteral("(CONTAINING ...)");
     }
     return constraintTextCache_;
+}
+
+namespace {
+
+enum class Held { OpenType, UnknownExtension };
+
+bool isUnknownComponentName(const char* name) {
+    return name != nullptr && (std::strcmp(name, "vyrUnknownExt") == 0 || std::strcmp(name, "vyrUnknownAlt") == 0);
+}
+
+// Whether a value of the type (a value-API type code: 5, 6, 11, 31 and 33 have components, 32
+// and 34 an element type, 26 is an open type) can hold what is asked: an open type, or the
+// placeholder component of unknown extensions or alternatives. A type met again on the way
+// down adds nothing: what it can hold is found where it was first met.
+bool typeMayHold(VyrGlobal* world, const void* type, Held held, QSet<const void*>& seen) {
+    if (type == nullptr || seen.contains(type))
+        return false;
+    seen.insert(type);
+    switch (vyrIaGetAsn1Type(world, type)) {
+    case 26:
+        return held == Held::OpenType;
+    case 5:
+    case 6:
+    case 11:
+    case 31:
+    case 33: {
+        const uint32_t count = vyrIaGetComponentCount(world, type);
+        for (uint32_t i = 0; i < count; ++i)
+            if (held == Held::UnknownExtension && isUnknownComponentName(vyrIaGetComponentName(world, type, i)))
+                return true;
+        for (uint32_t i = 0; i < count; ++i)
+            if (typeMayHold(world, vyrIaGetComponentType(world, type, i), held, seen))
+                return true;
+        return false;
+    }
+    case 32:
+    case 34:
+        return typeMayHold(world, vyrIaGetComponentType(world, type, 0), held, seen);
+    default:
+        return false;
+    }
+}
+
+// The answer kept in `cache` (-1 while not known).
+bool cachedMayHold(RuntimeSession* session, const void* handle, Held held, int& cache) {
+    if (cache < 0) {
+        VyrGlobal* world = worldOf(session);
+        if (world == nullptr)
+            return true;
+        QSet<const void*> seen;
+        cache = typeMayHold(world, handle, held, seen) ? 1 : 0;
+    }
+    return cache == 1;
+}
+
+}  // namespace
+
+bool TypeNode::mayHoldOpenType() { return cachedMayHold(session_, handle_, Held::OpenType, mayHoldOpenType_); }
+
+bool TypeNode::mayHoldUnknownExtension() {
+    return cachedMayHold(session_, handle_, Held::UnknownExtension, mayHoldUnknownExtension_);
 }
 
 bool TypeNode::isContaining() const {

@@ -97,6 +97,12 @@ public:
     // none.
     TypeNode* containedType(int* rule = nullptr);
     bool isContaining() const;
+    // A value of the type can hold an open type: the type is one, or one of its components or
+    // its element type can (found once, from the types alone).
+    bool mayHoldOpenType();
+    // A value of the type can hold an unknown extension or alternative (the components named
+    // "vyrUnknownExt" and "vyrUnknownAlt"), in itself or below.
+    bool mayHoldUnknownExtension();
     // Plain text as value notation of the type (BMPString, OID-IRI, RELATIVE-OID-IRI,
     // UniversalString, UTF8String): a quoted string, its quotes doubled, with the characters
     // outside printable ASCII as {0,0,row,cell} or {group,plane,row,cell} elements of a
@@ -124,6 +130,8 @@ private:
     QVariant upperBoundCache_;
     QString fieldTypeText_;
     bool isUnknownPlaceholder_ = false;
+    int mayHoldOpenType_ = -1;  // -1 not yet known
+    int mayHoldUnknownExtension_ = -1;
     QList<TypeComponent*> componentList_;
     QList<NamedNumber*> namedNumberList_;
 };

@@ -108,7 +108,83 @@ bool ValueNode::typeIsContentsHolder() const {
 
 // ---- The value tree -----------------------------------------------------------------------------
 
+bool ValueNode::isListValue() const { return type_ != nullptr && value_ != nullptr && isListKind(type_->kind()); }
+
+int ValueNode::childCount() {
+    if (!isListValue())
+        return children().size();
+    if (!children_.isEmpty() && !partialList_)
+        return children_.size();
+    // The run-time counts a linked list by walking it: the count is kept for the value read.
+    if (listLength_ < 0 || listLengthValue_ != value_) {
+        VyrGlobal* world = worldOf(session_);
+        listLength_ = world != nullptr && !type_->components().isEmpty()
+                          ? int(vyrIaGetValueLength(world, type_->handle(), value_))
+                          : 0;
+        listLengthValue_ = value_;
+    }
+    return listLength_;
+}
+
+ValueNode* ValueNode::childAt(int i) {
+    if (i < 0)
+        return nullptr;
+    if (!isListValue() || (!children_.isEmpty() && !partialList_)) {
+        const PtrList<ValueNode>& all = children();
+        return i < all.size() ? all.at(i) : nullptr;
+    }
+    const int total = childCount();
+    if (i >= total)
+        return nullptr;
+    if (i >= children_.size())
+        extendList(i + 1, total);
+    return i < children_.size() ? children_.at(i) : nullptr;
+}
+
+bool ValueNode::hasChildValues() {
+    if (isListValue())
+        return childCount() > 0;
+    for (ValueNode* child : children())
+        if (child != nullptr)
+            return true;
+    return false;
+}
+
+void ValueNode::extendList(int count, int total) {
+    VyrGlobal* world = worldOf(session_);
+    if (world == nullptr || type_->components().isEmpty())
+        return;
+    TypeComponent* component = type_->components().first();
+    try {
+        if (children_.isEmpty() || listCursorValue_ != value_) {
+            // A fresh start, or the list moved since: the cursor is found again from the start.
+            listCursor_ = 0;
+            listCursorValue_ = value_;
+            for (int j = 0; j < children_.size(); ++j) {
+                void* address = nullptr;
+                const int code = vyrIaNextElementValue(world, type_->handle(), value_, uint32_t(j), &address, &listCursor_);
+                if (code != 0)
+                    throwApiError(code);
+            }
+        }
+        for (int j = children_.size(); j < count && j < total; ++j)
+            insertChildNode(component, j, &listCursor_);
+    } catch (...) {
+        clearContents(false);
+        throw;
+    }
+    partialList_ = children_.size() < total;
+}
+
+void ValueNode::completeList() {
+    if (partialList_)
+        extendList(childCount(), childCount());
+    partialList_ = false;
+}
+
 const PtrList<ValueNode>& ValueNode::children() {
+    if (partialList_)
+        completeList();
     if (!children_.isEmpty() || value_ == nullptr || type_ == nullptr)
         return children_;
     VyrGlobal* world = worldOf(session_);
@@ -131,10 +207,8 @@ const PtrList<ValueNode>& ValueNode::children() {
         } else if (kind == TypeNode::KindOpenType) {
             updateEncoding();
         } else if (isListKind(kind)) {
-            const uint32_t count = vyrIaGetValueLength(world, type_->handle(), value_);
-            uintptr_t cursor = 0;
-            for (uint32_t i = 0; i < count && !components.isEmpty(); ++i)
-                insertChildNode(components.first(), int(i), &cursor);
+            const int count = childCount();
+            extendList(count, count);
         } else if (type_->isContaining()) {
             updateEncoding();
         }
@@ -321,6 +395,7 @@ void ValueNode::refreshChildValues() {
 
 void ValueNode::removeChild(int index) {
     children();
+    listLength_ = -1;
     if (value_ == nullptr || index < 0 || index >= children_.size() || children_[index] == nullptr)
         return;
     VyrGlobal* world = worldOf(session_);
@@ -369,6 +444,10 @@ void ValueNode::removeChild(int index) {
 void ValueNode::clearContents(bool keepEncoding) {
     const QList<ValueNode*> children = children_.items();
     children_.clear();
+    partialList_ = false;
+    listCursor_ = 0;
+    listCursorValue_ = nullptr;
+    listLength_ = -1;
     for (ValueNode* child : children)
         delete child;
     actualType_ = nullptr;

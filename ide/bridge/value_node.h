@@ -1,7 +1,8 @@
 // One ASN.1 value held by the run-time, as the environment wraps it: the root of a PDU value, a
 // component or element inside it, or the contents of an open type or CONTAINING value (a root
 // of its own that keeps its parent). Only a node without a parent owns and frees its run-time
-// value; a child's value lies inside its parent's. The tree is built lazily by `children`;
+// value; a child's value lies inside its parent's. The tree is built lazily by `children` (and
+// the element nodes of a list up to the one asked for by `childAt`);
 // every run-time call uses the context that the node's session gives the calling thread, and
 // a non-zero value-API code is thrown as an `Exception`.
 #pragma once
@@ -57,7 +58,19 @@ public:
     const QMap<const void*, ValueNode*>& fieldNodes() const { return fieldNodes_; }
 
     // ---- The value tree ----
+    // The child nodes, all of them built.
     const PtrList<ValueNode>& children();
+    // The number of child values; the elements of a SET OF or SEQUENCE OF are counted without
+    // building their nodes.
+    int childCount();
+    // The child at `i` (null for an absent component or out of range). The elements of a list
+    // get their nodes up to `i` only, in order, so that the rows shown of a long list cost
+    // the nodes of those rows.
+    ValueNode* childAt(int i);
+    // Some child value is there (a list has elements), found without building element nodes.
+    bool hasChildValues();
+    // The child nodes built so far: for a list, those of its first elements.
+    int builtChildCount() const { return children_.size(); }
     void insertChildNode(TypeComponent* component, int index, uintptr_t* cursor);
     ValueNode* createChild(int index);
     void createEmptyValue();
@@ -125,6 +138,11 @@ public:
     // The value column's short text of open-type, contents-constrained, bit-string,
     // octet-string and REAL values; empty for the other kinds.
     QString displayText();
+    // The first `limit` characters of the value's display text (the run-time's short form:
+    // bare digits of bits and octets, quoted characters) and in *length the whole text's
+    // length, made without the rest: for a bit string, octet string or character string only,
+    // null for the other kinds and when there is no value.
+    QString displayPrefix(int limit, qint64* length);
     // The value notations of the nodes that depend on this one, depth first.
     void dependentNotations(QStringList& notations);
     // A braced list of quoted strings and {0, 0, row, cell} elements folded into one quoted
@@ -192,6 +210,12 @@ public:
 
 private:
     bool typeIsContentsHolder() const;
+    bool isListValue() const;
+    // Builds the nodes of the list's elements up to `count` (of `total`); the cursor remembers
+    // where the next one starts.
+    void extendList(int count, int total);
+    // Builds the nodes of the elements not built yet.
+    void completeList();
     // Clears the node and stores a value made for it whole (a new or copied one).
     void replaceValue(void* fresh);
     void linkChild();
@@ -216,6 +240,14 @@ private:
     QString valueReferenceName_;
     QString encodingMessage_;
     PtrList<ValueNode> children_;
+    // A list whose first elements only have nodes: the run-time cursor after the last of them
+    // (valid while the list value is `listCursorValue_`), and the element count read for
+    // `listLengthValue_` (-1 when not read).
+    bool partialList_ = false;
+    uintptr_t listCursor_ = 0;
+    void* listCursorValue_ = nullptr;
+    int listLength_ = -1;
+    void* listLengthValue_ = nullptr;
     QByteArray encoding_;
     PtrList<ValueNode> referencedNodes_;
     PtrList<ValueNode> dependentNodes_;

@@ -28,6 +28,7 @@ ValueNode* ValueNode::insertElement(int index, ValueNode* source) {
     if (!isList(type_) || type_->components().isEmpty())
         return nullptr;
     children();
+    listLength_ = -1;
     if (index < 0 || index > children_.size())
         throwApiError(InvalidComponentIndex);
     VyrGlobal* world = session_ != nullptr ? session_->context() : nullptr;
@@ -67,6 +68,10 @@ ValueNode* ValueNode::insertElement(int index, ValueNode* source) {
 }
 
 void ValueNode::insertLinkedElements(int index, int count, ValueNode* source) {
+    // The element nodes built so far are kept in step below: those not built yet are built
+    // first, and the count is read again afterwards.
+    completeList();
+    listLength_ = -1;
     VyrGlobal* world = session_ != nullptr ? session_->context() : nullptr;
     if (world == nullptr || !isList(type_) || type_->components().isEmpty())
         throwApiError(IncorrectTypeHandle);
@@ -106,6 +111,8 @@ void ValueNode::setElementCount(int count) {
     VyrGlobal* world = session_ != nullptr ? session_->context() : nullptr;
     if (world == nullptr)
         throwApiError(IncorrectTypeHandle);
+    completeList();
+    listLength_ = -1;
     if (vyrIaIsLinkedList(world, type_->handle())) {
         VyrConstraintPath record;
         collectPathConstraints(&record);
@@ -148,6 +155,7 @@ void ValueNode::moveElements(int first, int last, int to) {
     if (!isList(type_))
         return;
     children();
+    listLength_ = -1;
     if (first < 0 || last < first || to < 0 || last - first + to >= children_.size())
         throwApiError(InvalidComponentIndex);
     VyrGlobal* world = session_ != nullptr ? session_->context() : nullptr;

@@ -183,6 +183,24 @@ QString ValueNode::displayText() {
     return QString();
 }
 
+QString ValueNode::displayPrefix(int limit, qint64* length) {
+    VyrGlobal* world = session_ != nullptr ? session_->context() : nullptr;
+    if (world == nullptr || type_ == nullptr || value_ == nullptr || hasEncoding_ || limit < 1)
+        return QString();
+    const uint32_t code = vyrIaGetAsn1Type(world, type_->handle());
+    if (code != IA_BIT_STRING && code != IA_OCTET_STRING && !iaapi_character_string_code(code))
+        return QString();
+    uint64_t whole = 0;
+    char* text = vyrIaValueToDisplayPrefix(world, type_->handle(), value_, size_t(limit), &whole);
+    if (text == nullptr)
+        return QString();
+    const QString prefix = QString::fromLocal8Bit(text);
+    vyrIaFreeText(world, text);
+    if (length != nullptr)
+        *length = qint64(whole);
+    return prefix;
+}
+
 void ValueNode::dependentNotations(QStringList& notations) {
     for (ValueNode* dependent : dependentNodes_) {
         if (dependent == nullptr)

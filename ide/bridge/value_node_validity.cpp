@@ -82,7 +82,7 @@ bool ValueNode::checkPduConstraints(QString& message, int element, bool wantMess
     bool longList = false;
     for (ValueNode* up = parent_; up != nullptr; up = up->parent_) {
         top = up;
-        if (up->children().size() > LongListLimit)
+        if (up->childCount() > LongListLimit)
             longList = true;
     }
     if (longList) {
@@ -119,7 +119,9 @@ bool ValueNode::checkPduConstraints(QString& message, int element, bool wantMess
 
 bool ValueNode::hasUninitializedOpenType(QString& message, bool wantMessage) {
     VyrGlobal* world = session_ != nullptr ? session_->context() : nullptr;
-    if (type_ == nullptr || world == nullptr || !containsUninitializedOpenType(world, type_->handle(), value_))
+    // A type that holds no open type anywhere needs no walk over the value.
+    if (type_ == nullptr || world == nullptr || !type_->mayHoldOpenType() ||
+        !containsUninitializedOpenType(world, type_->handle(), value_))
         return false;
     if (wantMessage)
         message = type_->kind() == TypeNode::KindOpenType && actualType_ == nullptr && encoding_.isEmpty()

@@ -30,7 +30,7 @@ void ValueNode::pathElements(QStringList& path, int form) {
         return;
     }
     TypeNode* parentType = parent_->type_;
-    if (parentType == nullptr || parent_->children().isEmpty())
+    if (parentType == nullptr || parent_->children_.isEmpty())
         return;
     parent_->pathElements(path, form);
 
@@ -109,6 +109,14 @@ ValueNode* ValueNode::findNode(const QStringList& path, int form, int position) 
         return nullptr;
     if (position == path.size() - 1)
         return this;
+    // An element of a list is found at its position: the elements before it are built, not
+    // those after.
+    if (type_ != nullptr && type_->isList() && value_ != nullptr) {
+        bool numbered = false;
+        const int next = path[position + 1].toInt(&numbered);
+        ValueNode* element = numbered ? childAt(next - 1) : nullptr;
+        return element != nullptr ? element->findNode(path, form, position + 1) : nullptr;
+    }
     for (ValueNode* child : children())
         if (child != nullptr)
             if (ValueNode* found = child->findNode(path, form, position + 1))
@@ -117,7 +125,7 @@ ValueNode* ValueNode::findNode(const QStringList& path, int form, int position) 
 }
 
 TypeNode* ValueNode::indexPath(QVector<int>& indexes) {
-    if (parent_ == nullptr || parent_->type_ == nullptr || parent_->children().isEmpty())
+    if (parent_ == nullptr || parent_->type_ == nullptr || parent_->children_.isEmpty())
         return type_;
     TypeNode* start = parent_->indexPath(indexes);
     TypeNode* parentType = parent_->type_;

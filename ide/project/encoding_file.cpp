@@ -2,6 +2,9 @@
 // data are decoded and encoded in tasks on the worker thread, each wrapped in a run-time task
 // bound to the project's run-time session; CSV and value notation are read on the calling
 // thread.
+#include <functional>
+#include <limits>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +23,7 @@
 #include "ide/bridge/value_node.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/project/encoding_file_tasks.h"
 
 namespace {
 
@@ -66,50 +70,39 @@ void runInWorker(RuntimeSession* session, WorkerTask* task) {
     app->executeTask(new VyrRuntimeTask(session, task));
 }
 
+// A time-out in milliseconds: the product, kept within an int (a long file's figure would
+// wrap round to a negative time-out, which ends the wait at once).
+int taskTimeout(qint64 units) {
+    return int(qMin<qint64>(qint64(180000) * qMax<qint64>(units, 1), std::numeric_limits<int>::max()));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The tasks
 
-class EncodingFile::DecodeTask : public WorkerTask {
-public:
-    DecodeTask(EncodingFile* file, QList<Asn1Encoding*>& values, QByteArray& rest)
-        : file_(file), values_(values), rest_(rest) {
-        const int count = file->options_.messageCount > 0 ? file->options_.messageCount : 1;
-        setTimeout(180000 * count);
-        setTitle(tr("Decoding the '%1' file...").arg(file->fileName()));
-    }
-    void execute() override {
-        if (!file_->decodeMessages(this, values_, rest_))
-            throw Exception(file_->lastError(), file_->lastCode(), 0);
-    }
-    bool isCancelable() const override { return false; }
+EncodingFile::DecodeTask::DecodeTask(EncodingFile* file, QList<Asn1Encoding*>& values, QByteArray& rest)
+    : file_(file), values_(values), rest_(rest) {
+    setTimeout(taskTimeout(file->options_.messageCount));
+    setTitle(tr("Decoding the '%1' file...").arg(file->fileName()));
+}
 
-private:
-    EncodingFile* file_;
-    QList<Asn1Encoding*>& values_;
-    QByteArray& rest_;
-};
+void EncodingFile::DecodeTask::execute() {
+    if (!file_->decodeMessages(this, values_, rest_))
+        throw Exception(file_->lastError(), file_->lastCode(), 0);
+}
 
-class EncodingFile::EncodeTask : public WorkerTask {
-public:
-    EncodeTask(EncodingFile* file, const QList<Asn1Encoding*>& values, const QByteArray& raw)
-        : file_(file), values_(values), raw_(raw) {
-        const int count = values.size();
-        setTimeout(count > 5000 ? 180000 * (count / 5000 + 1) : 180000);
-        setTitle(tr("Encoding the '%1' file...").arg(file->fileName()));
-    }
-    void execute() override {
-        if (!file_->encodeMessages(this, values_, raw_))
-            throw Exception(file_->lastError(), file_->lastCode(), 0);
-    }
-    bool isCancelable() const override { return false; }
+EncodingFile::EncodeTask::EncodeTask(EncodingFile* file, const QList<Asn1Encoding*>& values, const QByteArray& raw)
+    : file_(file), values_(values), raw_(raw) {
+    const qint64 count = values.size();
+    setTimeout(taskTimeout(count > 5000 ? count / 5000 + 1 : 1));
+    setTitle(tr("Encoding the '%1' file...").arg(file->fileName()));
+}
 
-private:
-    EncodingFile* file_;
-    const QList<Asn1Encoding*>& values_;
-    const QByteArray& raw_;
-};
+void EncodingFile::EncodeTask::execute() {
+    if (!file_->encodeMessages(this, values_, raw_))
+        throw Exception(file_->lastError(), file_->lastCode(), 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // One-value documents
@@ -228,18 +221,24 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
     RuntimeCoder coder(session);
     coder.setEncodingRule(rule_);
     coder.pduType = type;
+    // The first message, which the editor shows at once, gets its position tree with its
+    // value; every later record makes its tree when its fields are first shown. The loop
+    // costs what the decoder costs, and a file of many messages keeps the trees of the
+    // messages looked at only.
     coder.withPositions = rule_ != RuleCsv && rule_ != RuleValueNotation;
+    coder.elementRecordLimit = Asn1Encoding::ElementRecordLimit;
     coder.setInputBuffer(bytes);
     coder.skipInput(options_.offset);
     const unsigned limit = unsigned(options_.numberOfRecordToDecode);
     const unsigned size = unsigned(bytes.size());
     bool stopped = false;
 
-    auto keep = [&](ValueNode* node, const QByteArray& message, unsigned at, bool valid) {
+    // The message's bytes are copied only when the coder left no record of them.
+    auto keep = [&](ValueNode* node, const std::function<QByteArray()>& message, unsigned at, bool valid) {
         Asn1Encoding* record = coder.takeEncoding();
         if (record == nullptr || record->rootNode() != node) {
             delete record;
-            record = newRecord(session, rule_, message, node, at);
+            record = newRecord(session, rule_, message(), node, at);
         }
         values.append(record);
         if (valid)
@@ -264,7 +263,8 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
                 stopped = true;
                 break;
             }
-            keep(node, text.mid(at, coder.pendingLength).toLocal8Bit(), unsigned(at), true);
+            const int length = coder.pendingLength;
+            keep(node, [&] { return text.mid(at, length).toLocal8Bit(); }, unsigned(at), true);
             at += coder.pendingLength;
         }
         options_.endPosition = unsigned(at);
@@ -304,10 +304,10 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
                     stopped = true;
                     break;
                 }
-                keep(nullptr, record, at, false);
+                keep(nullptr, [&] { return record; }, at, false);
                 coder.pendingLength = record.size();
             } else {
-                keep(node, record, at, true);
+                keep(node, [&] { return record; }, at, true);
                 coder.pendingLength = record.size();
             }
             skipLineBreak();
@@ -321,11 +321,19 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
     // Binary and XML rules.
     const bool berFamily = isBerFamily(rule_);
     int pad = options_.paddingValue;
+    int lastPercent = -1;
+    bool canceled = false;
     while (coder.remaining > 0 && (limit == 0 || unsigned(values.size()) < limit)) {
-        if (task != nullptr) {
-            const int percent = size > 0 ? int(qint64(coder.position) * 100 / size) : 0;
-            WorkerTask::reportProgress(task, static_cast<unsigned char>(percent),
-                                       tr("Decoding message #%1...").arg(values.size() + 1));
+        // Progress, and the chance to cancel, whenever the percentage moves and every 64
+        // messages: a report for each of many small messages would cost as much as decoding.
+        const int percent = size > 0 ? int(qint64(coder.position) * 100 / size) : 0;
+        if (task != nullptr && (percent != lastPercent || values.size() % 64 == 0)) {
+            lastPercent = percent;
+            if (WorkerTask::reportProgress(task, static_cast<unsigned char>(percent),
+                                           tr("Decoding message #%1...").arg(values.size() + 1))) {
+                canceled = true;
+                break;
+            }
         }
         coder.skipInput(options_.recordOffset);
         if (berFamily && options_.skipPaddingBytes) {
@@ -347,6 +355,7 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
             break;
         }
         const unsigned at = coder.position;
+        coder.deferPositions = !values.isEmpty();
         ValueNode* node = nullptr;
         int code = 0;
         QByteArray message;
@@ -363,7 +372,15 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
         }
         if (code == 0) {
             const int length = coder.pendingLength;
-            keep(node, bytes.mid(int(at), length), at, true);
+            keep(node, [&] { return bytes.mid(int(at), length); }, at, true);
+            // On the worker thread the message's constraints are checked here, beside its
+            // decoding: the window then builds the rows of many messages without checking each
+            // again while it does not answer.
+            if (task != nullptr && node != nullptr) {
+                QString why;
+                const bool valid = node->isValid(why, true);
+                values.last()->setCheckedValidity(valid, why);
+            }
             coder.pendingLength = length;
             coder.skipInput(0);
             if (length <= 0) break;
@@ -385,12 +402,16 @@ bool EncodingFile::decodeMessages(WorkerTask* task, QList<Asn1Encoding*>& values
             stopped = true;
             break;
         }
-        keep(nullptr, bytes.mid(int(at), length), at, false);
+        keep(nullptr, [&] { return bytes.mid(int(at), length); }, at, false);
         coder.skipInput(unsigned(length));
     }
     options_.endPosition = coder.position;
     Q_UNUSED(stopped);
     rest = coder.remaining > 0 ? bytes.mid(int(coder.position)) : QByteArray();
+    // What was decoded before the cancel stays; the rest is kept undecoded, as after a message
+    // that does not decode, and the reason is the file's error.
+    if (canceled)
+        lastError_ = tr("The decoding was canceled by the user.");
     return true;
 }
 
@@ -484,11 +505,16 @@ bool EncodingFile::encodeData(WorkerTask* task, const QList<Asn1Encoding*>& valu
     if (!saveOptions_.leadingBytes.isEmpty()) coder.writeData(saveOptions_.leadingBytes);
     QString text;
     int index = 0;
+    int lastPercent = -1;
     for (Asn1Encoding* record : values) {
         ++index;
-        const auto percent = static_cast<unsigned char>(index * 100 / qMax(1, values.size()));
-        if (task != nullptr)
-            WorkerTask::reportProgress(task, percent, tr("Encoding message #%1...").arg(index));
+        const auto percent = static_cast<unsigned char>(qint64(index) * 100 / qMax(1, values.size()));
+        // As the decode loop: when the percentage moves and every 64 messages.
+        if (task != nullptr && (percent != lastPercent || index % 64 == 1)) {
+            lastPercent = percent;
+            if (WorkerTask::reportProgress(task, percent, tr("Encoding message #%1...").arg(index)))
+                return fail(tr("The encoding was canceled by the user."), -1);
+        }
         if (padByte >= 0 && saveOptions_.paddingMode == 2 && index > 1)
             coder.writeFill(char(padByte), saveOptions_.paddingByteCount);
         const unsigned start = coder.position;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDataStream>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,9 @@ public:
 private:
     QString text_;
 };
+
+// Paths as hash keys: by their rows.
+inline uint qHash(const LevelPath& path, uint seed = 0) { return qHash(path.rows(), seed); }
 
 // Whether the path begins with the prefix (an equal path does).
 bool pathStartsWith(const LevelPath& path, const LevelPath& prefix);

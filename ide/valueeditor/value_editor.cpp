@@ -282,11 +282,13 @@ void ValueEditor::clearValues() {
         model_->removeAllChildren(model_->root());
     }
     unknownExtensions_.clear();
+    stashByPathValid_ = false;
     qDeleteAll(pduValues_);
     pduValues_.clear();
     pduErrors_.clear();
     restBytes_.clear();
     invalidPaths_.clear();
+    invalidPathSet_.clear();
     hideNotificationBar();
 }
 
@@ -409,7 +411,12 @@ void ValueEditor::load(Document* document) {
                         project);
         }
     }
-    collectUnknownExtensions();
+    // The rows of the messages take the verdicts of the checks made as they were decoded.
+    rowRecords_ = &records;
+    struct ClearOnExit {
+        const QList<Asn1Encoding*>*& slot;
+        ~ClearOnExit() { slot = nullptr; }
+    } clearRows{rowRecords_};
     model_->loadValues(records);
     setupColumns();
     // The first PDU's rows are built before the viewer starts, so that the violations they
@@ -633,7 +640,21 @@ Node* ValueEditor::createPduNode(int position) {
     const bool valid = value != nullptr;
     const QString name = nodeName(type, pduValues_.size() > 1 ? position : -1, nullptr, nullptr, true, valid);
     auto* node = new Node(nullptr, type, value, name, position, true);
-    node->checkValidity(constraintCheckingDisabled_, nullptr);
+    // A message checked where it was decoded keeps that verdict for its first row.
+    bool checked = false;
+    if (rowRecords_ != nullptr && position < rowRecords_->size() && value != nullptr &&
+        !constraintCheckingDisabled_ && rowRecords_->at(position) != nullptr) {
+        bool valid = true;
+        QString why;
+        checked = rowRecords_->at(position)->takeCheckedValidity(&valid, &why);
+        if (checked) {
+            node->isValid = valid;
+            node->validationMessage = why;
+            node->ownViolation = !valid && value->constraintMark();
+        }
+    }
+    if (!checked)
+        node->checkValidity(constraintCheckingDisabled_, nullptr);
     if (!node->isValid)
         addInvalidPath(QVector<int>{-1, position});
     return node;
@@ -671,14 +692,23 @@ QList<Node*> ValueEditor::createChildNodes(Node* parent) {
             rows.append(createPduNode(p));
         return rows;
     }
+    // The stash of a PDU is filled when its rows are first built (not again for the later
+    // batches of a list): the rows below consult it.
+    if (parent->isPduNode() && parent->childCount() <= 0)
+        collectUnknownExtensions(parent->pduIndex(), pduValues_.value(parent->pduIndex()));
     ValueNode* value = parent->valueNode() != nullptr ? parent->valueNode() : parent->defaultValueNode();
     if (value == nullptr || parent->isUnknownExtension || value->type() == nullptr)
         return rows;
     TypeNode* parentType = value->type();
     const QList<TypeComponent*>& components = parentType->components();
-    const PtrList<ValueNode>& children = value->children();
-    for (int i = 0; i < children.size(); ++i) {
-        ValueNode* child = children.at(i);
+    // A list's rows come a batch at a time after those the row has: its elements' value nodes
+    // are built for the rows made, not for the whole list.
+    const bool list = parentType->isList();
+    const PtrList<ValueNode>* all = list ? nullptr : &value->children();
+    const int begin = list ? qMax(parent->childCount(), 0) : 0;
+    const int end = list ? qMin(value->childCount(), begin + ListRowBatch) : all->size();
+    for (int i = begin; i < end; ++i) {
+        ValueNode* child = list ? value->childAt(i) : all->at(i);
         const int c = child != nullptr && child->index() >= 0 ? child->index() : i;
         TypeComponent* component = c < components.size() ? components.at(c) : nullptr;
         if (parentType->isList())
@@ -924,8 +954,6 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
             QSignalBlocker blocker(treeView_->selectionModel());
             model_->removeAllChildren(finished);
         }
-        if (finished != nullptr)
-            collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     } else if (kind == ValueEditorUndoCommand::InsertChildCommand ||
                kind == ValueEditorUndoCommand::AppendPDUCommand) {
         finished = node->childNode(argument.toInt());
@@ -936,8 +964,6 @@ void ValueEditor::refreshNode(Node* node, int kind, const QVariant& argument) {
     } else if (kind == ValueEditorUndoCommand::Move) {
         finished = node->childNode(argument.toStringList().value(1).toInt());
     }
-    if (nodeIsRoot && finished != nullptr)
-        collectUnknownExtensions(finished->pduIndex(), pduValues_.value(finished->pduIndex()));
     if (finished != nullptr) {
         recordRefreshedValidity(finished);
         model_->encodePduNode(finished);
@@ -1167,7 +1193,7 @@ void ValueEditor::onAddComponent() {
     else if (node->typeNode() != nullptr && node->typeNode()->isList()) {
         // The elements of the value, not the rows built so far (none while the row is closed).
         ValueNode* value = node->valueNode() != nullptr ? node->valueNode() : node->defaultValueNode();
-        const int elements = value != nullptr ? value->children().size() : node->childCount();
+        const int elements = value != nullptr ? value->childCount() : node->childCount();
         pushCommand(new C(model_, node->text(0), path, C::SetChildCountCommand, node->valueNotation(),
                           QString::number(elements + 1)),
                     tr("Add New Component"));

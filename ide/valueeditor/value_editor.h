@@ -7,10 +7,12 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -102,6 +104,10 @@ public:
     QString pduErrorText(int pdu) const { return pduErrors_.value(pdu); }
 
     // ---- rows ----
+    // The most rows of a SET OF or SEQUENCE OF that one fetch makes.
+    static constexpr int ListRowBatch = 1000;
+    // The child rows of a row, which the caller takes over: every row of the root and of a
+    // component or alternative; of a list, the next `ListRowBatch` rows after those the row has.
     QList<Node*> createChildNodes(Node* parent);
     Node* createPduNode(int position);
     static QString nodeName(TypeNode* type, int index, TypeComponent* component, TypeNode* parentType, bool isPdu,
@@ -158,14 +164,19 @@ public:
     // The paths follow a move of the entry `from` to the last element of `to` (same length).
     static void movePaths(QList<LevelPath>& paths, const LevelPath& from, const LevelPath& to);
     // ---- Unknown-extension stash (value_editor_unknown_extensions.cpp) ----
-    // Fills the stash from every PDU value, or from the one PDU value at `pduRow`.
-    void collectUnknownExtensions();
+    // Fills the stash from the PDU value at `pduRow`. The rows of a PDU collect its entries
+    // when they are first built (`createChildNodes`), so that a file of many messages walks only
+    // the values that are shown.
     void collectUnknownExtensions(int pduRow, ValueNode* value);
     // Keeps the stash in step with a change of the kind at the node (before its rows go), and
     // fills the last command's affected entries.
     void updatePathLists(Node* node, int kind, const QVariant& argument);
     // The stashed text of the row path; null when the stash holds none.
     QString stashedExtension(const LevelPath& path) const;
+    // Appends the entry unless the stash holds one for its path.
+    void stashNew(const UnkExtLevelPath& entry);
+    // The stash by path, made again after a change of the list.
+    const QHash<LevelPath, QString>& stashIndex() const;
     const QList<UnkExtLevelPath>& restoredExtensions() const { return restoredExtensions_; }
 
     // ---- columns and viewer ----
@@ -318,12 +329,18 @@ private:
     Splitter* splitter_ = nullptr;
     QMap<int, QAction*> actions_;
     QList<UnkExtLevelPath> unknownExtensions_;
+    // The stash by path (its first entry for each), made again from the list after a change.
+    mutable QHash<LevelPath, QString> stashByPath_;
+    mutable bool stashByPathValid_ = false;
     QList<UnkExtLevelPath> restoredExtensions_;
     ValueEditorUndoCommand* lastCommand_ = nullptr;
     bool constraintCheckingDisabled_ = false;
+    // The records of the messages while load() builds their rows; null otherwise.
+    const QList<Asn1Encoding*>* rowRecords_ = nullptr;
     int constraintSaveState_ = 2;
     bool saveDeclined_ = false;
     QList<QVector<int>> invalidPaths_;
+    QSet<QVector<int>> invalidPathSet_;  // The same paths, for look-ups.
     bool placingViews_ = false;
 };
 

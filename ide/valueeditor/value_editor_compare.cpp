@@ -105,6 +105,13 @@ QModelIndex ValueTreeModel::indexFromComponentPath(Node* start, const QStringLis
         const QModelIndex index = indexOf(node);
         if (canFetchMore(index))
             fetchMore(index);
+        // A list's rows come in batches: fetched until the element's row is there.
+        while (canFetchMore(index) && node->childCount() < number) {
+            const int before = node->childCount();
+            fetchMore(index);
+            if (node->childCount() == before)
+                break;
+        }
         Node* next = nullptr;
         if (number >= 1 && number <= node->childCount() && componentNumber(node->childNode(number - 1), mode) == number)
             next = node->childNode(number - 1);

@@ -104,7 +104,7 @@ ValueEditorUndoCommand* ValueEditorDelegate::commandFor(const QModelIndex& index
         const int count = text.toInt(&ok);
         if (!ok || count < 0)
             return nullptr;
-        if (own != nullptr ? count == own->children().size() : resetRequested_)
+        if (own != nullptr ? count == own->childCount() : resetRequested_)
             return nullptr;
         return make(C::SetChildCountCommand, old, QString::number(count));
     }

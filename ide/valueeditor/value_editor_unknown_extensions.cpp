@@ -101,9 +101,13 @@ void stashMove(QList<UnkExtLevelPath>& list, const LevelPath& from, const LevelP
 
 }  // namespace
 
-void ValueEditor::collectUnknownExtensions() {
-    for (int p = 0; p < pduValues_.size(); ++p)
-        collectUnknownExtensions(p, pduValues_.at(p));
+// The member stash gains an entry only when it holds none for the path: looked up by path,
+// since a file of many messages stashes an entry for each of them.
+void ValueEditor::stashNew(const UnkExtLevelPath& entry) {
+    if (stashIndex().contains(entry))
+        return;
+    unknownExtensions_.append(entry);
+    stashByPath_.insert(entry, entry.text());
 }
 
 void ValueEditor::collectUnknownExtensions(int pduRow, ValueNode* value) {
@@ -113,8 +117,10 @@ void ValueEditor::collectUnknownExtensions(int pduRow, ValueNode* value) {
     // child's own index, else by its position. Contents of open types and contained values
     // are left alone: reading them would build values they do not hold.
     std::function<void(ValueNode*, TypeNode*, int)> visit = [&](ValueNode* parent, TypeNode* type, int depth) {
+        // A type that cannot hold one is not walked: a long list of such elements builds no
+        // value nodes here.
         if (parent == nullptr || type == nullptr || !type->isConstructed() || depth > MaxDepth ||
-            parent->value() == nullptr)
+            parent->value() == nullptr || !type->mayHoldUnknownExtension())
             return;
         const QList<TypeComponent*>& components = type->components();
         const PtrList<ValueNode>& children = parent->children();
@@ -132,13 +138,12 @@ void ValueEditor::collectUnknownExtensions(int pduRow, ValueNode* value) {
                     continue;
                 const LevelPath path = levelPathOf(parent, i, pduRow);
                 if (name == QLatin1String(UnknownExtension)) {
-                    appendNew(unknownExtensions_, UnkExtLevelPath(path, text));
+                    stashNew(UnkExtLevelPath(path, text));
                 } else {
                     // The CHOICE itself is the row an unknown alternative stands for.
                     const QString choice = Node::notationOf(parent);
                     if (!choice.isEmpty())
-                        appendNew(unknownExtensions_,
-                                  UnkExtLevelPath(LevelPath(path.rows().mid(0, path.size() - 1)), choice));
+                        stashNew(UnkExtLevelPath(LevelPath(path.rows().mid(0, path.size() - 1)), choice));
                 }
                 continue;
             }
@@ -149,16 +154,23 @@ void ValueEditor::collectUnknownExtensions(int pduRow, ValueNode* value) {
     visit(value, value->type(), 0);
 }
 
-QString ValueEditor::stashedExtension(const LevelPath& path) const {
-    for (const UnkExtLevelPath& entry : unknownExtensions_)
-        if (static_cast<const LevelPath&>(entry) == path)
-            return entry.text();
-    return QString();
+const QHash<LevelPath, QString>& ValueEditor::stashIndex() const {
+    if (!stashByPathValid_) {
+        stashByPath_.clear();
+        for (const UnkExtLevelPath& entry : unknownExtensions_)
+            if (!stashByPath_.contains(entry))
+                stashByPath_.insert(entry, entry.text());
+        stashByPathValid_ = true;
+    }
+    return stashByPath_;
 }
+
+QString ValueEditor::stashedExtension(const LevelPath& path) const { return stashIndex().value(path); }
 
 void ValueEditor::updatePathLists(Node* node, int kind, const QVariant& argument) {
     if (node == nullptr)
         return;
+    stashByPathValid_ = false;
     using C = ValueEditorUndoCommand;
     const LevelPath n(static_cast<TreeItem*>(node));
     const int a = argument.toInt();
@@ -228,6 +240,6 @@ void ValueEditor::updatePathLists(Node* node, int kind, const QVariant& argument
         lastCommand_->setAffectedPaths(affected);
     // What an undo gave back returns to the stash.
     for (const UnkExtLevelPath& entry : qAsConst(restoredExtensions_))
-        appendNew(unknownExtensions_, entry);
+        stashNew(entry);
     restoredExtensions_.clear();
 }

@@ -60,8 +60,10 @@ void ValueEditor::setupNotificationBar() {
 
 void ValueEditor::addInvalidPath(const QVector<int>& path) {
     const bool wasEmpty = invalidPaths_.isEmpty();
-    if (!invalidPaths_.contains(path))
+    if (!invalidPathSet_.contains(path)) {
         invalidPaths_.append(path);
+        invalidPathSet_.insert(path);
+    }
     if (wasEmpty && barWanted())
         QTimer::singleShot(BarDelayMs, this, &ValueEditor::showNotificationBar);
 }
@@ -69,7 +71,7 @@ void ValueEditor::addInvalidPath(const QVector<int>& path) {
 void ValueEditor::removeInvalidPathsUnder(const QVector<int>& path) {
     for (int i = invalidPaths_.size() - 1; i >= 0; --i)
         if (isUnder(invalidPaths_.at(i), path))
-            invalidPaths_.removeAt(i);
+            invalidPathSet_.remove(invalidPaths_.takeAt(i));
 }
 
 void ValueEditor::recordRefreshedValidity(Node* row) {
@@ -85,9 +87,13 @@ void ValueEditor::recordRefreshedValidity(Node* row) {
 void ValueEditor::shiftInvalidPduPaths(int from, int to) {
     // Paths of PDU rows are [-1, row, ...]: only element 1 changes.
     QList<QVector<int>> shifted;
+    QSet<QVector<int>> shiftedSet;
     for (QVector<int> path : qAsConst(invalidPaths_)) {
         if (path.size() < 2) {
-            shifted.append(path);
+            if (!shiftedSet.contains(path)) {
+                shifted.append(path);
+                shiftedSet.insert(path);
+            }
             continue;
         }
         int& row = path[1];
@@ -101,10 +107,13 @@ void ValueEditor::shiftInvalidPduPaths(int from, int to) {
             if (to >= 0 && row >= to)
                 ++row;
         }
-        if (!shifted.contains(path))
+        if (!shiftedSet.contains(path)) {
             shifted.append(path);
+            shiftedSet.insert(path);
+        }
     }
     invalidPaths_ = shifted;
+    invalidPathSet_ = shiftedSet;
 }
 
 void ValueEditor::hideNotificationBarWhenValid() {
@@ -115,6 +124,7 @@ void ValueEditor::hideNotificationBarWhenValid() {
 void ValueEditor::updateValidity(bool constraintCheckingDisabled) {
     constraintCheckingDisabled_ = constraintCheckingDisabled;
     invalidPaths_.clear();
+    invalidPathSet_.clear();
     Node* root = model_->root();
     for (int row = 0; root != nullptr && row < root->childCount(); ++row)
         revalidateNode(root->childNode(row), nullptr);

@@ -94,18 +94,32 @@ QString positionText(int bytes, int bits) {
     return bits != 0 ? QStringLiteral("%1:%2").arg(bytes).arg(bits) : QString::number(bytes);
 }
 
+// The most characters of a field's encoding that the Encoding column keeps: more than its
+// cell and its tool tip (2,000) show. A longer text is kept cut, and says so.
+constexpr int EncodingTextLimit = 8000;
+
 // The field's bytes as the Encoding column shows them: one hexadecimal pair per octet for a
-// field on byte boundaries, the annotation's own text (bit groups, XML text, pieces) otherwise.
-QString encodingTextOf(FieldAnnotation* annotation) {
+// field on byte boundaries, the annotation's own text (bit groups, XML text, pieces) otherwise;
+// at most about EncodingTextLimit characters, *cut telling whether the text goes on.
+QString encodingTextOf(FieldAnnotation* annotation, bool* cut) {
     const EncodingPart& part = annotation->rootPart();
     const QByteArray& bytes = annotation->record()->bytes();
     if ((annotation->flags() & FieldAnnotation::InPieces) != 0 || isXmlEncodingRule(annotation->record()->encodingRule()) ||
         part.startBit != 0 || part.endBit != 0 || part.endByte > bytes.size() || part.startByte < 0)
-        return annotation->hexText();
-    QStringList octets;
-    for (int i = part.startByte; i < part.endByte; ++i)
-        octets.append(QStringLiteral("%1").arg(quint8(bytes.at(i)), 2, 16, QLatin1Char('0')).toUpper());
-    return octets.join(QLatin1Char(' '));
+        return annotation->hexText(EncodingTextLimit, cut);
+    static const char digits[] = "0123456789ABCDEF";
+    const int end = qMin(part.endByte, part.startByte + EncodingTextLimit / 3 + 1);
+    *cut = end < part.endByte;
+    QString text;
+    text.reserve(3 * (end - part.startByte));
+    for (int i = part.startByte; i < end; ++i) {
+        if (i > part.startByte)
+            text += QLatin1Char(' ');
+        const int octet = quint8(bytes.at(i));
+        text += QLatin1Char(digits[octet >> 4]);
+        text += QLatin1Char(digits[octet & 0xF]);
+    }
+    return text;
 }
 
 // Removes every child item below the item, deleting them.
@@ -273,8 +287,9 @@ QVariant ValueTreeModel::data(const QModelIndex& index, int role) const {
                     return role == Qt::DisplayRole ? QVariant(node->text(column)) : QVariant();
                 if (column == EncodingColumn) {
                     if (node->encodingText.isNull())
-                        node->encodingText = encodingTextOf(annotation);
+                        node->encodingText = encodingTextOf(annotation, &node->encodingTextCut);
                     const QString& kept = node->encodingText;
+                    const bool cut = node->encodingTextCut;
                     if (role == Qt::ToolTipRole) {
                         QString tip;
                         if (pdu->encodingRecord()->encodingRule() == RuleXer) {
@@ -285,7 +300,7 @@ QVariant ValueTreeModel::data(const QModelIndex& index, int role) const {
                                 pieces.append(kept.mid(i, 40));
                             tip = pieces.join(QLatin1Char('\n'));
                         }
-                        if (kept.size() > 2000)
+                        if (kept.size() > 2000 || cut)
                             tip += QStringLiteral("\n...");
                         return tip;
                     }
@@ -299,7 +314,7 @@ QVariant ValueTreeModel::data(const QModelIndex& index, int role) const {
                     int n = 100;
                     while (n < simple.size() && metrics.horizontalAdvance(simple.left(n)) < width)
                         n += 100;
-                    if (simple.size() <= n)
+                    if (simple.size() <= n && !cut)
                         return simple;
                     return simple.left(n).simplified() + QStringLiteral(" ...");
                 }
@@ -398,12 +413,7 @@ bool ValueTreeModel::hasChildren(const QModelIndex& parent) const {
     if (node->isFetched)
         return node->childCount() > 0;
     ValueNode* value = node->valueNode() != nullptr ? node->valueNode() : node->defaultValueNode();
-    if (value == nullptr)
-        return false;
-    for (ValueNode* child : value->children())
-        if (child != nullptr)
-            return true;
-    return false;
+    return value != nullptr && value->hasChildValues();
 }
 
 bool ValueTreeModel::canFetchMore(const QModelIndex& parent) const {
@@ -417,15 +427,21 @@ void ValueTreeModel::fetchMore(const QModelIndex& parent) {
         return;
     if (node->valueNode() == nullptr && node->defaultValueNode() == nullptr && !node->isRoot())
         return;
+    // A list gets its rows a batch at a time: the node stays unfetched while elements are left,
+    // and the view fetches again when it needs rows (scrolling to the end, a path through them).
+    const int first = node->childCount();
     const QList<Node*> children = editor_->createChildNodes(node);
+    ValueNode* value = node->valueNode() != nullptr ? node->valueNode() : node->defaultValueNode();
+    const bool more = !children.isEmpty() && node->typeNode() != nullptr && node->typeNode()->isList() &&
+                      value != nullptr && first + children.size() < value->childCount();
     if (children.isEmpty()) {
         node->isFetched = true;
         return;
     }
-    beginInsertRows(parent, 0, children.size() - 1);
+    beginInsertRows(parent, first, first + children.size() - 1);
     for (Node* child : children)
         node->appendChild(child);
-    node->isFetched = true;
+    node->isFetched = !more;
     endInsertRows();
     if (editor_->hasBuddy())
         editor_->compareWithBuddy(node);

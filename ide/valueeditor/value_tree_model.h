@@ -1,8 +1,9 @@
 // The item model behind the value editor's tree: one top row per PDU value of the encoding
 // file, one row per component, alternative or element below it, in nine columns (name, value,
 // type reference, built-in type, default, constraints, and the offset, length and bytes of the
-// field in the PDU's encoding). Rows are fetched lazily; check boxes turn into undo commands;
-// `rebuild` carries out the commands on the run-time values.
+// field in the PDU's encoding). Rows are fetched lazily, those of a SET OF or SEQUENCE OF a
+// batch at a time; check boxes turn into undo commands; `rebuild` carries out the commands on
+// the run-time values.
 #pragma once
 
 #include <QStringList>

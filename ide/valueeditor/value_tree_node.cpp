@@ -6,6 +6,13 @@
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
 
+namespace {
+
+// The type code of OCTET STRING (the codes of `TypeNode::kind`).
+constexpr int OctetStringKind = 24;
+
+}  // namespace
+
 Node::Node() : isRoot_(true), name_(QStringLiteral("<root>")), isPdu_(true) { isFetched = true; }
 
 Node::Node(TypeComponent* component, TypeNode* type, ValueNode* value, const QString& name, int pduIndex,
@@ -103,7 +110,7 @@ QString Node::valueText() const {
         return QString();
     const int kind = type_->kind();
     if (type_->isList())
-        return QString::number(value->children().size());
+        return QString::number(value->childCount());
     if (kind == TypeNode::KindChoice) {
         const PtrList<ValueNode>& children = value->children();
         if (!children.isEmpty() && children.at(0) != nullptr && children.at(0)->component() != nullptr)
@@ -112,6 +119,19 @@ QString Node::valueText() const {
     }
     if (kind == TypeNode::KindSequence || kind == TypeNode::KindSet)
         return QString();
+    // A long string is shown by its start, taken from its display text, instead of printing
+    // the whole value (a signature of millions of bits) for every look at the cell.
+    qint64 whole = 0;
+    const QString start = value->displayPrefix(ValueTextLimit, &whole);
+    if (!start.isNull() && whole > ValueTextLimit) {
+        if (kind == TypeNode::KindBitString) {
+            QString grouped = QStringLiteral("'");
+            for (int i = 0; i < start.size(); i += 8)
+                grouped += (i > 0 ? QStringLiteral(" ") : QString()) + start.mid(i, 8);
+            return grouped + QStringLiteral(" ...");
+        }
+        return (kind == OctetStringKind ? QStringLiteral("'") : QString()) + start + QStringLiteral(" ...");
+    }
     const QString text = notationOf(value);
     if (text.isNull())
         return isValid ? QString() : tr("<invalid>");

@@ -61,8 +61,10 @@ public:
     Asn1Encoding* encodingRecord() const { return record_; }
     void setEncodingRecord(Asn1Encoding* record);
     void releaseEncoding();
-    // The Encoding column's text, filled once by the model; null until then.
+    // The Encoding column's text, filled once by the model; null until then. Cut: the field's
+    // encoding goes on beyond the text kept.
     QString encodingText;
+    bool encodingTextCut = false;
 
     // The row shows its DEFAULT value (no value of its own).
     bool showsDefaultValue() const { return value_ == nullptr && defaultValue_ != nullptr; }
@@ -79,6 +81,9 @@ public:
     // The value as the Value column shows it: value notation for simple types, the element
     // count of a list, the chosen alternative of a CHOICE, nothing for other constructed ones.
     QString valueText() const;
+    // The most characters of a string value that the Value column takes from the value; a
+    // longer one shows its start followed by " ...".
+    static constexpr int ValueTextLimit = 1024;
     // The value (own or default) in value notation; null without one.
     QString valueNotation() const;
     static QString notationOf(ValueNode* value);

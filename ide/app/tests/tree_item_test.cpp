@@ -61,6 +61,24 @@ TEST(TreeItemTest, ImmediateChangesKeepRowsAndRefuseWhatDoesNotFit) {
         {"append an ancestor", [](Fixture& f) { return QString::number(f.g->appendChild(&f.top)); }, "-1", abc},
         {"append another group's child", [](Fixture& f) { return QString::number(f.g->appendChild(f.y)); }, "-1",
          abc},
+        // Cleared children keep their old parent and row, yet are children no more.
+        {"append children again after the list was cleared",
+         [](Fixture& f) {
+             f.g->clearChildren();
+             QStringList rows;
+             for (TreeItem* item : {static_cast<TreeItem*>(f.c), static_cast<TreeItem*>(f.a), static_cast<TreeItem*>(f.c)})
+                 rows << QString::number(f.g->appendChild(item));
+             delete f.b;
+             return rows.join(' ');
+         },
+         "0 1 -1", "c:0 a:1"},
+        {"append a child again after the rows moved",
+         [](Fixture& f) {
+             f.g->insertChild(f.x.release(), 0);
+             const int first = f.g->appendChild(f.a);
+             return QString::number(first) + " " + QString::number(f.g->appendChild(f.c));
+         },
+         "-1 -1", "x:0 a:1 b:2 c:3"},
         {"insert at childCount", [](Fixture& f) { f.g->insertChild(f.x.get(), 3); return QString(); }, "", abc},
         {"insert at -1", [](Fixture& f) { f.g->insertChild(f.x.get(), -1); return QString(); }, "", abc},
         {"insert at 1", [](Fixture& f) { f.g->insertChild(f.x.release(), 1); return QString(); }, "",

@@ -4,6 +4,7 @@
 // step with the elements.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -148,6 +149,67 @@ TEST_P(ValueNodeListsTest, ListInsideASequenceKeepsItsHolderInStep) {
     list->insertElement(2);
     EXPECT_EQ(encode(holder.get(), holderName()), QByteArray::fromHex("3080800101A18002010502010402010000000000"));
     expectChildrenInStep(list);
+}
+
+// A linked list of 300 elements 0, 1, ... (X.690 8.1.3.5: a long-form length, 82 03 84 for
+// 900 octets), an array of 6 (its type allows 8): its element nodes are built up to the one
+// asked for, and every edit sees them all.
+TEST_P(ValueNodeListsTest, ElementNodesAreBuiltAsFarAsAsked) {
+    const int n = linked() ? 300 : 6;
+    const int k = linked() ? 9 : 3;
+    QByteArray bytes;
+    for (int e = 0; e < n; ++e)
+        bytes += QByteArray::fromHex("0201") + char(e % 100);
+    const QByteArray encoding =
+        (linked() ? QByteArray::fromHex("30820384") : QByteArray::fromHex("30") + char(bytes.size())) + bytes;
+    std::unique_ptr<ValueNode> list = decoded(listName(), encoding);
+    EXPECT_EQ(list->childCount(), n);
+    EXPECT_TRUE(list->hasChildValues());
+    EXPECT_EQ(list->builtChildCount(), 0);
+    ValueNode* probe = list->childAt(k);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->index(), k);
+    void* address = nullptr;
+    ASSERT_EQ(vyrIaGetComponentValue(world(), list->type()->handle(), list->value(), uint32_t(k), &address), 0);
+    EXPECT_EQ(probe->value(), address);
+    EXPECT_EQ(list->builtChildCount(), k + 1);
+    EXPECT_EQ(list->childAt(1)->index(), 1);
+    EXPECT_EQ(list->builtChildCount(), k + 1);
+    EXPECT_EQ(list->childAt(n), nullptr);
+    EXPECT_EQ(list->childAt(-1), nullptr);
+    // Asking for all of them builds the rest after those built.
+    ASSERT_EQ(list->children().size(), n);
+    EXPECT_EQ(list->children()[k], probe);
+    expectChildrenInStep(list.get());
+
+    // Edits of a list whose first elements only have nodes: the nodes built stay with their
+    // elements and the others are built, all in step.
+    struct Edit {
+        const char* name;
+        std::function<void(ValueNode*)> run;
+        int count;
+        int probeAt;  // where the probe's node stands afterwards (-1: gone)
+    };
+    const Edit edits[] = {
+        // An array's insertion moves the values down through the nodes, a linked list's the nodes.
+        {"insert at 0", [](ValueNode* l) { l->insertElement(0); }, n + 1, GetParam() ? k + 1 : k},
+        {"count n + 2", [n](ValueNode* l) { l->setElementCount(n + 2); }, n + 2, k},
+        {"count 2", [](ValueNode* l) { l->setElementCount(2); }, 2, -1},
+        {"move the probe to 0", [k](ValueNode* l) { l->moveElements(k, k, 0); }, n, 0},
+        {"remove 0", [](ValueNode* l) { l->removeChild(0); }, n - 1, k - 1},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        std::unique_ptr<ValueNode> partial = decoded(listName(), encoding);
+        ValueNode* kept = partial->childAt(k);
+        ASSERT_EQ(partial->builtChildCount(), k + 1);
+        edit.run(partial.get());
+        EXPECT_EQ(partial->childCount(), edit.count);
+        expectChildrenInStep(partial.get());
+        if (edit.probeAt >= 0) {
+            EXPECT_EQ(partial->children()[edit.probeAt], kept);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LinkedAndArray, ValueNodeListsTest, ::testing::Bool(),

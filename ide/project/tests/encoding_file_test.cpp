@@ -10,6 +10,7 @@
 //   unaligned PER (X.691 11.5.7: 8 bits for 0..255, one bit for BOOLEAN): 05 80 and C8 00
 //   OER (X.696 10.2: one octet for 0..255; 11: TRUE FF): 05 FF and C8 00
 //   XER (X.693): <Msg><id>5</id><flag><true/></flag></Msg>
+#include <limits>
 #include <memory>
 
 #include <QDir>
@@ -33,6 +34,7 @@
 #include "ide/bridge/value_node.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/project/encoding_file_tasks.h"
 
 namespace {
 
@@ -189,6 +191,204 @@ TEST_F(EncodingFileTest, DecodesEveryLayoutOfMessages) {
     ASSERT_TRUE(limited->checkValues(values, rest));
     EXPECT_EQ(values.size(), 2);
     EXPECT_EQ(rest, hex("30068001078101FF300580"));
+    EncodingFile::releaseMessages(values);
+}
+
+// The file's decode task as the worker thread runs it, its progress reports kept and a cancel
+// asked for at the report given (0: none).
+class WatchedDecode : public EncodingFile::DecodeTask {
+public:
+    WatchedDecode(EncodingFile* file, QList<Asn1Encoding*>& values, QByteArray& rest, int cancelAt)
+        : DecodeTask(file, values, rest), cancelAt_(cancelAt) {}
+    TaskStatus* status() override {
+        TaskStatus* status = DecodeTask::status();
+        if (++reports == cancelAt_)
+            status->setCancelRequested(true);
+        else if (!status->cancelRequested())
+            seen.append(qMakePair(status->progress(), status->text()));
+        return status;
+    }
+    int reports = 0;
+    QList<QPair<int, QString>> seen;  // what the status held at each report, before it
+
+private:
+    int cancelAt_;
+};
+
+// 300 copies of { id 5, flag TRUE } (X.690: 30 06 80 01 05 81 01 FF, 8 octets each).
+TEST_F(EncodingFileTest, TheDecodeTaskReportsProgressAndKeepsWhatItReadWhenCancelled) {
+    open("D.qlproj");
+    const QByteArray message = hex("30068001058101FF");
+    {
+        QFile capture(folder + "/many.ber");
+        ASSERT_TRUE(capture.open(QIODevice::WriteOnly));
+        capture.write(message.repeated(300));
+    }
+    auto encoding = file("many.ber", RuleBer);
+    {
+        QList<Asn1Encoding*> values;
+        QByteArray rest;
+        WatchedDecode task(encoding.get(), values, rest, 0);
+        EXPECT_TRUE(task.isCancelable());
+        task.execute();
+        EXPECT_EQ(values.size(), 300);
+        EXPECT_TRUE(rest.isEmpty());
+        // A report whenever the percentage moves (1 % is 3 messages) and every 64 messages;
+        // each report's figures are seen at the next one. The percentages never go back, the
+        // message numbers always go on.
+        ASSERT_GE(task.seen.size(), 100);
+        EXPECT_LE(task.reports, 106);
+        EXPECT_EQ(task.seen[1].second, QStringLiteral("Decoding message #1..."));
+        for (int i = 2; i < task.seen.size(); ++i) {
+            EXPECT_GE(task.seen[i].first, task.seen[i - 1].first) << i;
+            const QString number = task.seen[i].second.section('#', 1).section('.', 0, 0);
+            const QString before = task.seen[i - 1].second.section('#', 1).section('.', 0, 0);
+            EXPECT_GT(number.toInt(), before.toInt()) << i;
+        }
+        EXPECT_EQ(task.WorkerTask::status()->progress(), 99);
+        EXPECT_EQ(task.WorkerTask::status()->text(), QStringLiteral("Decoding message #298..."));
+        EncodingFile::releaseMessages(values);
+    }
+    // A cancel at the tenth report: the messages read before it stay, each at its offset, and
+    // the rest of the file is kept undecoded with the reason as the file's error.
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    WatchedDecode task(encoding.get(), values, rest, 10);
+    task.execute();
+    ASSERT_EQ(values.size(), 27);
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(values[i]->offset(), 8 * i);
+    EXPECT_EQ(rest, message.repeated(300 - 27));
+    EXPECT_EQ(encoding->lastError(), QStringLiteral("The decoding was canceled by the user."));
+    EncodingFile::releaseMessages(values);
+}
+
+// The decode task checks each message's constraints where it decodes it; the record keeps the
+// verdict for the window's first row of it, once. { id 5, flag TRUE } and { id 300, flag TRUE }
+// (30 07 80 02 01 2C 81 01 FF: 300 is outside 0..255), decoded with the decoder's own
+// constraint checks off, as the value editor's second pass decodes.
+TEST_F(EncodingFileTest, TheDecodeTaskKeepsEachMessagesConstraintVerdictForItsFirstRow) {
+    open("D.qlproj");
+    {
+        QFile capture(folder + "/checked.ber");
+        ASSERT_TRUE(capture.open(QIODevice::WriteOnly));
+        capture.write(hex("30068001058101FF" "30078002012C8101FF"));
+    }
+    auto encoding = file("checked.ber", RuleBer);
+    RuntimeFlagsSaver flags(&project->runtimeSession());
+    RuntimeCoder(&project->runtimeSession()).setConstrain(true);
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    WatchedDecode task(encoding.get(), values, rest, 0);
+    task.execute();
+    ASSERT_EQ(values.size(), 2);
+    const struct {
+        bool valid;
+        bool explained;
+    } verdicts[] = {{true, false}, {false, true}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_NE(values[i]->rootNode(), nullptr) << i;
+        bool valid = !verdicts[i].valid;
+        QString why;
+        ASSERT_TRUE(values[i]->takeCheckedValidity(&valid, &why)) << i;
+        EXPECT_EQ(valid, verdicts[i].valid) << i;
+        EXPECT_EQ(!why.isEmpty(), verdicts[i].explained) << i << " " << why.toStdString();
+        // The same as a check made now; and the verdict is taken once.
+        QString now;
+        EXPECT_EQ(values[i]->rootNode()->isValid(now, true), verdicts[i].valid) << i;
+        EXPECT_EQ(now, why) << i;
+        EXPECT_FALSE(values[i]->takeCheckedValidity(&valid, &why)) << i;
+    }
+    EncodingFile::releaseMessages(values);
+}
+
+// The time-outs restart with every change of the percentage; for a file of many messages they
+// stay positive instead of wrapping round (180 s times 100,000 passes an int).
+TEST_F(EncodingFileTest, TaskTimeOutsGrowWithTheFileAndDoNotWrap) {
+    open("D.qlproj");
+    auto encoding = file("m.ber", RuleBer);
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    const struct {
+        int messages;
+        int timeout;
+    } decodes[] = {{0, 180000}, {3, 540000}, {100000, std::numeric_limits<int>::max()}};
+    for (const auto& c : decodes) {
+        EncodingFile::EncodingFileOptions options;
+        options.messageCount = c.messages;
+        encoding->setEncodingFileOptions(options);
+        EXPECT_EQ(EncodingFile::DecodeTask(encoding.get(), values, rest).timeout(), c.timeout) << c.messages;
+    }
+    const struct {
+        int messages;
+        int timeout;
+    } encodes[] = {{5000, 180000}, {5001, 360000}, {100000, 180000 * 21}};
+    for (const auto& c : encodes) {
+        const QList<Asn1Encoding*> many(QVector<Asn1Encoding*>(c.messages, nullptr).toList());
+        EXPECT_EQ(EncodingFile::EncodeTask(encoding.get(), many, QByteArray()).timeout(), c.timeout) << c.messages;
+    }
+}
+
+// The encode task, cancelled at its first report, writes nothing and puts the old file back.
+TEST_F(EncodingFileTest, ACancelledEncodeKeepsTheOldFile) {
+    open("D.qlproj");
+    auto encoding = file("m.ber", RuleBer);
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    ASSERT_TRUE(encoding->checkValues(values, rest));
+    const QByteArray before = read(folder + "/m.ber");
+    class CancelledEncode : public EncodingFile::EncodeTask {
+    public:
+        using EncodeTask::EncodeTask;
+        TaskStatus* status() override {
+            TaskStatus* status = EncodeTask::status();
+            status->setCancelRequested(true);
+            return status;
+        }
+    } task(encoding.get(), values, rest);
+    EXPECT_TRUE(task.isCancelable());
+    try {
+        task.execute();
+        ADD_FAILURE() << "the cancelled encode did not fail";
+    } catch (const Exception& failure) {
+        EXPECT_EQ(failure.message(), QStringLiteral("The encoding was canceled by the user."));
+    }
+    EXPECT_EQ(read(folder + "/m.ber"), before);
+    EXPECT_FALSE(QFile::exists(folder + "/m.ber_tmpvyrgui"));
+    EncodingFile::releaseMessages(values);
+}
+
+// Only the first record's position tree is made with its value; a later one makes its tree at
+// the first look-up of a field, with the fields where X.690 puts them: the second message of
+// m.ber, 30 07 80 02 00 C8 81 01 00 at offset 8, has id at octets 2-5 and flag at 6-8.
+TEST_F(EncodingFileTest, LaterRecordsFindTheirFieldsWhenFirstAsked) {
+    open("D.qlproj");
+    auto encoding = file("m.ber", RuleBer);
+    QList<Asn1Encoding*> values;
+    QByteArray rest;
+    ASSERT_TRUE(encoding->checkValues(values, rest));
+    ASSERT_EQ(values.size(), 3);
+    Asn1Encoding* second = values[1];
+    EXPECT_EQ(second->offset(), 8);
+    EXPECT_EQ(second->bytes(), hex("30078002 00C8810100"));
+    ValueNode* root = second->rootNode();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->children().size(), 2);
+    const struct {
+        int child;
+        int start;
+        int bytes;
+    } fields[] = {{0, 2, 4}, {1, 6, 3}};
+    for (const auto& f : fields) {
+        FieldAnnotation* annotation = second->annotationFor(root->children().at(f.child));
+        ASSERT_NE(annotation, nullptr) << f.child;
+        EXPECT_EQ(annotation->rootPart().startByte, f.start) << f.child;
+        int bytes = 0, bits = 0;
+        annotation->encodedLength(&bytes, &bits);
+        EXPECT_EQ(bytes, f.bytes) << f.child;
+        EXPECT_EQ(bits, 0) << f.child;
+    }
+    EXPECT_NE(second->positions(), nullptr);
     EncodingFile::releaseMessages(values);
 }
 

@@ -328,6 +328,9 @@ TEST_F(ContentsEditorsTest, UnknownExtensionEntriesFollowTheElements) {
         list.sort();
         return list;
     };
+    // A PDU's entries are stashed when its rows are built.
+    EXPECT_EQ(entries(), QStringList());
+    ASSERT_TRUE(at({0, 0}).isValid());
     EXPECT_EQ(entries(), (QStringList{"-1,0,0,1 '0101FF'H", "-1,0,1,1 '010100'H"}));
     const QString first = model()->nodeFromIndex(at({0, 0}))->valueNotation();
     ASSERT_TRUE(editor->pushCommand(new ValueEditorUndoCommand(
