@@ -348,6 +348,25 @@ const ct_type_entry* contained_pdu_descriptor(const VyrGlobal* world, const ct_t
     return type;
 }
 
+const ct_type_entry* contained_decode_descriptor(VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy) {
+    const ct_type_entry* descriptor = contained_pdu_descriptor(world, type, copy);
+    const control_table* table = world->controlTable;
+    if (!descriptor || !table || !table->field_table || type->count < 2)
+        return descriptor;
+    const ct_field_entry& contained = table->field_table[type->first_index + 1];
+    if (contained.type_index >= table->type_count)
+        return descriptor;
+    const ct_type_entry* open = &table->type_table[contained.type_index];
+    if (open->kind != K_OPEN_TYPE)
+        return descriptor;
+    // An open type tied to an object set has the type of the object that its key selects, and
+    // none when that object lacks it: a signature algorithm without a &Value leaves the
+    // signature's bits as they are, rather than reading them as an encoding of nothing.
+    bool related = false;
+    int32_t pdu = relation_type_now(world, open, &related);
+    return related && pdu == 0 ? nullptr : descriptor;
+}
+
 int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor, const VyrDecoderInput& input,
                                void* block, uintptr_t offset, int32_t line, int32_t position) {
     VyrInnerGlobal* inner = world->inner;
