@@ -3,6 +3,7 @@
 // contained values. Strings and object identifiers are printed by value_printer_strings.cpp.
 #include "runtime/notation/value_printer.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
@@ -268,10 +269,13 @@ void print_number(const control_table* table, const ct_type_entry* type, const u
         vyrPrint(world, "%s", name);
         return;
     }
-    if (is_unsigned)
-        vyrPrint(world, "%" PRIu64, uint64_t(value));
-    else
-        vyrPrint(world, "%" PRId64, value);
+    // The digits are made here and handed over as a finished text: a list of millions of
+    // numbers is printed without a formatting pass for each.
+    char digits[24];
+    std::to_chars_result made = is_unsigned ? std::to_chars(digits, digits + sizeof digits - 1, uint64_t(value))
+                                            : std::to_chars(digits, digits + sizeof digits - 1, value);
+    *made.ptr = '\0';
+    vyrPrint(world, "%s", digits);
     bool enumerated = type->kind == K_ENUMERATED || type->kind == K_ENUMERATED_UNSIGNED;
     if (enumerated && (table->flags & CT_NAMES_PRESENT))
         vyrPrint(world, " -- unknown enumerator --");
@@ -332,6 +336,15 @@ void print_newline_indent(VyrGlobal* world, int32_t k) {
     if (level < 0)
         level = fields.printIndent;
     fields.printIndent = level;
+    // The line break and the blanks as one finished text (the usual depths), else formatted.
+    char line[130];
+    if (level >= 0 && 2 * level + 2 <= int32_t(sizeof line)) {
+        line[0] = '\n';
+        std::memset(line + 1, ' ', size_t(2 * level));
+        line[2 * level + 1] = '\0';
+        vyrPrint(world, "%s", line);
+        return;
+    }
     vyrPrint(world, "\n%*s", 2 * level, "");
 }
 
