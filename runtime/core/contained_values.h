@@ -61,6 +61,13 @@ void restore_after_nested_decode(VyrGlobal* world, const VyrGlobal& saved);
 void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_entry* descriptor,
                             unsigned char* value);
 
+// Encodes `value` of PDU `pdu` under the rules and encoding flags of `world` with a second world
+// copied from it (an encode of `world` may be in progress), into *out: a block of `world` that
+// the caller frees with world_free. An XML text carries no XML declaration, a JSON text is
+// compact, and neither keeps the white space that ends a document. A failure of the nested
+// encode leaves as VyrError with its code, its message in `world`'s.
+void encode_nested_value(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* out);
+
 // Hands the outer input back after a nested decode: re-opens it through the memory manager,
 // stores the data and the length into the decoder's input fields, adds `consumed` to its
 // position and clears `consumed`, and forgets a parked pending input. Returns 0.

@@ -13,6 +13,7 @@
 #include "runtime/core/real_decimal.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/core/value_layout.h"
 
 bool bits_equal(const unsigned char* p, const unsigned char* q, uint64_t bits) {
@@ -666,6 +667,17 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
         return na == 0 || std::memcmp(a + data, b + data, size_t(na)) == 0 ? EQUAL : DIFFERENT;
     }
     case K_ANY_POINTER:
+        // An ANY read as `Type : value` under other rules is the same value as its encoding
+        // under these.
+        if (typed_contents_present(world)) {
+            const unsigned char* pa = follow(*ca, a + data);
+            const unsigned char* pb = follow(*cb, b + data);
+            uint64_t na = get_uint_sized(a, width), nb = get_uint_sized(b, width);
+            bool same = na == nb && (na == 0 || (pa && pb && std::memcmp(pa, pb, size_t(na)) == 0));
+            if (!same && pa && pb)
+                return typed_contents_compare(world, pa, na, pb, nb) == 0 ? EQUAL : DIFFERENT;
+        }
+        [[fallthrough]];
     case K_OCTET_STRING_POINTER:
     case K_CHAR_STRING_POINTER:
     case K_BMP_STRING:
