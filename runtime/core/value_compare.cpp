@@ -614,8 +614,19 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
         if (std::memcmp(a, b, type->c_size) == 0)
             return EQUAL;
         uint64_t sa = get_uint_sized(a, width), sb = get_uint_sized(b, width);
-        if (sa != sb)
+        if (sa != sb && (sa > 1 || sb > 1))
             return DIFFERENT;
+        if (sa != sb) {
+            // A special value held as the IEEE pattern on one side and as its word on the other
+            // is the same value.
+            auto special = [&](const unsigned char* v, uint64_t selector) {
+                if (selector == 0)
+                    return type->c_size >= data + 8u ? real_special_kind(v + data, 8) : REAL_ORDINARY;
+                return real_word_code(static_cast<const char*>(load_pointer(v + data)));
+            };
+            int32_t ka = special(a, sa), kb = special(b, sb);
+            return ka >= REAL_PLUS_INFINITY && ka == kb ? EQUAL : DIFFERENT;
+        }
         if (sa == 1)
             return real_text_compare(world, static_cast<const char*>(load_pointer(a + data)),
                                      static_cast<const char*>(load_pointer(b + data)));
