@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include <QDir>
 #include <QVariant>
@@ -142,6 +143,13 @@ ApplicationSettings::ApplicationSettings(const QString& fileName, QObject* paren
     : QSettings(fileName, QSettings::IniFormat, parent) {}
 
 ApplicationSettings::~ApplicationSettings() = default;
+
+ApplicationSettings* ApplicationSettings::userStore() {
+    static std::unique_ptr<ApplicationSettings> store;
+    const QString wanted = ApplicationSettings().fileName();
+    if (!store || store->fileName() != wanted) store.reset(new ApplicationSettings);
+    return store.get();
+}
 
 bool ApplicationSettings::boolValue(const QString& key, bool fallback) const {
     return value(key, fallback).toBool();

@@ -51,6 +51,11 @@ public:
     explicit ApplicationSettings(const QString& fileName, QObject* parent = nullptr);
     ~ApplicationSettings() override;
 
+    // The per-user store for code that runs without the application object (which otherwise
+    // holds the store): one for the process, made again when the user's settings folder has
+    // changed since it was made.
+    static ApplicationSettings* userStore();
+
     // Update check and the build that last wrote the store.
     bool autoCheckForUpdates() const;
     void setAutoCheckForUpdates(bool on);

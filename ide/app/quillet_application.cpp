@@ -109,15 +109,19 @@ ApplicationSettings* QuilletApplication::settings() {
 
 // The temporary folder is made afresh, private to the user, under $TMPDIR (or /tmp; an empty
 // or missing $TMPDIR never sends it elsewhere):
-// "quillet.<user>.<pid>." and six random characters. When it cannot be made the program says
+// "quillet.<user>.<pid>." and six random characters; the folders that crashed runs of this user
+// left there are removed first. When it cannot be made the program says
 // so and ends: a shared folder in its place would let other users see or plant its files.
 bool QuilletApplication::makeTempDir() {
     QString prefix = QStringLiteral("quillet.");
     const QString user = userNameForFolder();
     if (!user.isEmpty()) prefix += user + ".";
-    prefix += QString::number(qint64(getpid())) + ".";
     std::string error;
     const std::string base = temporary_folder_base();
+    // A run that crashed could not remove its folder: the folders of this user's runs that have
+    // ended go now (never a folder of a running process or of another user).
+    remove_stale_private_folders(base, prefix.toLocal8Bit().toStdString());
+    prefix += QString::number(qint64(getpid())) + ".";
     const std::string made = make_private_folder(base, prefix.toLocal8Bit().toStdString(), &error);
     if (made.empty()) {
         PromptService::critical(nullptr, QStringLiteral("Quillet"),

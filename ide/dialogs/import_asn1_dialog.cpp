@@ -36,9 +36,7 @@ const char kLastDir[] = "ImportAsn1/LastDir";
 // The application's store, or (without the application object) the user's own one.
 QSettings* importSettings() {
     if (ApplicationSettings* store = QuilletApplication::settings()) return store;
-    static std::unique_ptr<ApplicationSettings> own;
-    if (!own) own.reset(new ApplicationSettings);
-    return own.get();
+    return ApplicationSettings::userStore();
 }
 
 }  // namespace

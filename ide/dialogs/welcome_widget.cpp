@@ -115,10 +115,9 @@ QList<int> versionNumbers(const QString& version) {
 // The application's store, or (without the application object) the user's own one.
 ApplicationSettings* welcomeSettings() {
     if (ApplicationSettings* store = QuilletApplication::settings()) return store;
-    static std::unique_ptr<ApplicationSettings> own;
-    if (!own) own.reset(new ApplicationSettings);
+    ApplicationSettings* own = ApplicationSettings::userStore();
     own->sync();
-    return own.get();
+    return own;
 }
 
 }  // namespace

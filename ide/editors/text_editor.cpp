@@ -10,9 +10,13 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCodec>
+#include <QTextLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ide/app/application_settings.h"
@@ -20,7 +24,12 @@
 #include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
+#include "ide/app/worker_thread.h"
+#include "ide/editors/asn1_highlighter.h"
 #include "ide/editors/text_find.h"
+#include "ide/editors/text_folding.h"
+#include "ide/project/asn1_outline.h"
+#include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 
 namespace {
@@ -48,9 +57,138 @@ QFont fixedPitchFont() {
     return font;
 }
 
+// The margin left of the text edit: it hands its painting and its clicks to the edit.
+class FoldMargin : public QWidget {
+public:
+    explicit FoldMargin(TextEditorEdit* edit) : QWidget(edit), edit_(edit) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override { edit_->paintFoldMargin(event); }
+    void mousePressEvent(QMouseEvent* event) override { edit_->foldMarginPressed(event); }
+
+private:
+    TextEditorEdit* edit_;
+};
+
 }  // namespace
 
+TextEditorEdit::TextEditorEdit(QWidget* parent) : QPlainTextEdit(parent), foldMargin_(new FoldMargin(this)) {
+    foldMargin_->setObjectName(QStringLiteral("foldMargin"));
+    foldMargin_->setCursor(Qt::PointingHandCursor);
+    foldMargin_->hide();
+    connect(this, &QPlainTextEdit::updateRequest, this, &TextEditorEdit::onUpdateRequest);
+}
+
 void TextEditorEdit::contextMenuEvent(QContextMenuEvent* event) { Q_EMIT contextMenuWanted(event); }
+
+void TextEditorEdit::setFolding(TextFolding* folding) {
+    if (folding_ != nullptr) disconnect(folding_, nullptr, this, nullptr);
+    folding_ = folding;
+    if (folding_ != nullptr)
+        connect(folding_, &TextFolding::foldingChanged, foldMargin_, QOverload<>::of(&QWidget::update));
+    foldMargin_->setVisible(folding_ != nullptr);
+    setViewportMargins(folding_ != nullptr ? foldMarginWidth() : 0, 0, 0, 0);
+    placeFoldMargin();
+}
+
+int TextEditorEdit::foldMarginWidth() const { return fontMetrics().height() + 4; }
+
+void TextEditorEdit::placeFoldMargin() {
+    const QRect contents = contentsRect();
+    foldMargin_->setGeometry(QRect(contents.left(), contents.top(), foldMarginWidth(), contents.height()));
+}
+
+void TextEditorEdit::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    placeFoldMargin();
+}
+
+void TextEditorEdit::onUpdateRequest(const QRect& rect, int dy) {
+    if (!foldMargin_->isVisible()) return;
+    if (dy != 0)
+        foldMargin_->scroll(0, dy);
+    else
+        foldMargin_->update(0, rect.y(), foldMargin_->width(), rect.height());
+}
+
+QRect TextEditorEdit::lineRect(const QTextBlock& block) const {
+    if (!block.isValid() || !block.isVisible()) return QRect();
+    return blockBoundingGeometry(block).translated(contentOffset()).toAlignedRect();
+}
+
+QTextBlock TextEditorEdit::blockAt(int y) const {
+    QTextBlock block = firstVisibleBlock();
+    while (block.isValid()) {
+        if (block.isVisible()) {
+            const QRect rect = lineRect(block);
+            if (rect.top() > y) break;
+            if (y < rect.bottom() + 1) return block;
+        }
+        block = block.next();
+    }
+    return QTextBlock();
+}
+
+void TextEditorEdit::paintFoldMargin(QPaintEvent* event) {
+    QPainter painter(foldMargin_);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    if (folding_ == nullptr || folding_->count() == 0) return;
+    const int side = qMax(7, (fontMetrics().height() * 2 / 3) | 1);
+    const QColor frame = palette().color(QPalette::Mid);
+    const QColor mark = palette().color(QPalette::WindowText);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (!block.isVisible()) continue;
+        const QRect line = lineRect(block);
+        if (line.top() > event->rect().bottom()) break;
+        if (line.bottom() < event->rect().top() || folding_->regionsStartingAt(block).isEmpty()) continue;
+        // A box with a minus sign on the first line of a region, a plus sign when it is folded.
+        const int lineHeight = fontMetrics().height();
+        const QRect box((foldMargin_->width() - side) / 2, line.top() + (lineHeight - side) / 2, side, side);
+        painter.setPen(frame);
+        painter.setBrush(palette().color(QPalette::Base));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.setPen(mark);
+        const int middle = box.top() + side / 2;
+        painter.drawLine(box.left() + 2, middle, box.right() - 2, middle);
+        if (folding_->startsFoldedRegion(block)) {
+            const int centre = box.left() + side / 2;
+            painter.drawLine(centre, box.top() + 2, centre, box.bottom() - 2);
+        }
+    }
+}
+
+void TextEditorEdit::foldMarginPressed(QMouseEvent* event) {
+    if (folding_ == nullptr || event->button() != Qt::LeftButton) return;
+    const QTextBlock block = blockAt(event->pos().y());
+    const QVector<int> regions = block.isValid() ? folding_->regionsStartingAt(block) : QVector<int>();
+    if (!regions.isEmpty()) folding_->toggle(regions.first());
+}
+
+void TextEditorEdit::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    if (folding_ == nullptr || folding_->count() == 0) return;
+    // After the first line of a folded region, a framed "..." stands for the lines it hides.
+    QPainter painter(viewport());
+    const QFontMetrics metrics = fontMetrics();
+    const QString dots = QStringLiteral("...");
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        if (!block.isVisible()) continue;
+        const QRect line = lineRect(block);
+        if (line.top() > event->rect().bottom()) break;
+        if (line.bottom() < event->rect().top() || !folding_->startsFoldedRegion(block)) continue;
+        const QTextLayout* layout = block.layout();
+        if (layout == nullptr || layout->lineCount() == 0) continue;
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        const int x = line.left() + qRound(last.x() + last.naturalTextWidth()) + metrics.horizontalAdvance(QLatin1Char(' '));
+        const QRect box(x, line.top() + qRound(last.y()) + 1, metrics.horizontalAdvance(dots) + 6, metrics.height() - 2);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.setBrush(palette().color(QPalette::AlternateBase));
+        painter.drawRoundedRect(box, 3, 3);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(box, Qt::AlignCenter, dots);
+    }
+}
 
 TextEditor::TextEditor(QWidget* parent) : DocumentView(TextKind, parent) {
     QVBoxLayout* layout = new QVBoxLayout(this);
@@ -58,6 +196,7 @@ TextEditor::TextEditor(QWidget* parent) : DocumentView(TextKind, parent) {
     edit_ = new TextEditorEdit(this);
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit_->setFont(fixedPitchFont());
+    folding_ = new TextFolding(edit_);
     layout->addWidget(edit_);
     setFocusProxy(edit_);
     reportFocusOf(edit_);
@@ -107,7 +246,26 @@ bool TextEditor::readFile(const QString& path, QString& text, QString& error) co
     return true;
 }
 
+Asn1File* TextEditor::shownAsn1File() const { return qobject_cast<Asn1File*>(document()); }
+
 void TextEditor::load(Document* document) {
+    // An ASN.1 file is highlighted and folds; the names of its outline are known before its
+    // text goes in, so that the text is coloured once.
+    Asn1File* asn1 = qobject_cast<Asn1File*>(document);
+    if (outlineFile_ != nullptr && outlineFile_ != asn1) disconnect(outlineFile_, nullptr, this, nullptr);
+    folding_->clear();
+    if (asn1 != nullptr) {
+        if (highlighter_ == nullptr) highlighter_ = new Asn1Highlighter(edit_->document());
+        QSet<QString> typeNames;
+        QSet<QString> valueNames;
+        outlineNames(asn1, &typeNames, &valueNames);
+        highlighter_->setReferenceNames(typeNames, valueNames, false);
+    } else {
+        delete highlighter_;
+        highlighter_ = nullptr;
+    }
+    edit_->setFolding(asn1 != nullptr ? folding_ : nullptr);
+
     QString text;
     if (document != nullptr) {
         const QFileInfo info = document->filePath();
@@ -133,8 +291,98 @@ void TextEditor::load(Document* document) {
     if (edit_->isReadOnly())
         edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     DocumentView::load(document);
+    if (asn1 != nullptr) {
+        if (outlineFile_ != asn1) {
+            outlineFile_ = asn1;
+            connect(asn1, &Asn1File::outlineChanged, this, &TextEditor::onOutlineChanged);
+        }
+        applyOutlineRegions();
+        QTimer::singleShot(0, this, &TextEditor::refreshOutline);
+    } else {
+        outlineFile_ = nullptr;
+    }
     Q_EMIT cursorPositionChanged();
 }
+
+bool TextEditor::outlineNames(Asn1File* file, QSet<QString>* typeNames, QSet<QString>* valueNames) {
+    if (file == nullptr || !file->outline().isValid()) return false;
+    QVector<Asn1OutlineItem> items;
+    if (!file->outline().items(items)) return false;
+    const auto add = [&](const Asn1OutlineItem& item) {
+        if (item.name.isEmpty()) return;
+        Asn1OutlineItem::Kind kind = item.kind;
+        // An assignment of another kind goes by its name: a type-like one begins with a capital.
+        if (kind == Asn1OutlineItem::Other) kind = item.name.at(0).isUpper() ? Asn1OutlineItem::Type : Asn1OutlineItem::Value;
+        if (kind == Asn1OutlineItem::Type) typeNames->insert(item.name);
+        if (kind == Asn1OutlineItem::Value) valueNames->insert(item.name);
+    };
+    for (const Asn1OutlineItem& item : items) add(item);
+    // An imported symbol is what the file that defines it says it is.
+    for (const QByteArray& key : file->outline().importedKeys()) {
+        Asn1File* owner = file->findFileForKey(key);
+        if (owner == nullptr) owner = file;
+        Asn1OutlineItem item;
+        if (owner->outline().isValid() && owner->outline().itemOfKey(key, item)) add(item);
+    }
+    return true;
+}
+
+void TextEditor::onOutlineChanged() {
+    // A project attaches its files' outlines one after another, and the kinds of imported names
+    // come from the other files: taken once the project is done.
+    if (outlineChangePending_) return;
+    outlineChangePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        outlineChangePending_ = false;
+        applyOutline();
+    });
+}
+
+void TextEditor::applyOutline() {
+    Asn1File* file = shownAsn1File();
+    if (file == nullptr || highlighter_ == nullptr) return;
+    QSet<QString> typeNames;
+    QSet<QString> valueNames;
+    if (!outlineNames(file, &typeNames, &valueNames)) return;
+    highlighter_->setReferenceNames(typeNames, valueNames);
+    applyOutlineRegions();
+}
+
+void TextEditor::applyOutlineRegions() {
+    Asn1File* file = shownAsn1File();
+    if (file == nullptr || !file->outline().isValid() || file->isOutlineOutdated()) return;
+    if (folding_->count() > 0 && isModified()) return;
+    QVector<Asn1OutlineItem> items;
+    if (!file->outline().items(items)) return;
+    QTextDocument* text = edit_->document();
+    QVector<TextFolding::Region> regions;
+    for (const Asn1OutlineItem& item : items) {
+        if (item.line < 1 || item.moreLines <= 0 || item.name.isEmpty()) continue;
+        // A region whose first line does not hold its name describes another text (edits the
+        // outline has not seen): left out.
+        const QTextBlock first = text->findBlockByNumber(item.line - 1);
+        if (!first.isValid() || !first.text().contains(item.name)) continue;
+        TextFolding::Region region;
+        region.firstLine = item.line - 1;
+        region.lastLine = item.line - 1 + item.moreLines;
+        region.level = item.kind == Asn1OutlineItem::Module ? 0 : 1;
+        regions.append(region);
+    }
+    folding_->setRegions(regions);
+}
+
+void TextEditor::refreshOutline() {
+    Asn1File* file = shownAsn1File();
+    if (file == nullptr || file->project() == nullptr || !file->isOutlineOutdated()) return;
+    // A compilation on the worker thread refreshes the outline itself when it ends.
+    QuilletApplication* application = QuilletApplication::instance();
+    if (application != nullptr && application->workerThread().state() == WorkerThread::Busy) return;
+    file->project()->createOutline(false);
+}
+
+void TextEditor::foldAll() { folding_->foldAll(1); }
+
+void TextEditor::unfoldAll() { folding_->unfoldAll(); }
 
 void TextEditor::reload() {
     Document* shown = document();
@@ -176,6 +424,8 @@ bool TextEditor::save(QString& error) {
     }
     shown->setContents(bytes);
     markSaved();
+    // The file is now newer than its outline: a new one brings the regions of new assignments.
+    if (shownAsn1File() != nullptr) QTimer::singleShot(0, this, &TextEditor::refreshOutline);
     return true;
 }
 
@@ -372,6 +622,17 @@ QMenu* TextEditor::createContextMenu(const QPoint& position) {
     menu->addSeparator();
     menu->addAction(goToDefinition);
     menu->addAction(findReferences);
+    if (folding_->count() > 0) {
+        if (foldAllAction_ == nullptr) {
+            foldAllAction_ = new QAction(tr("Fold All"), this);
+            connect(foldAllAction_, &QAction::triggered, this, &TextEditor::foldAll);
+            unfoldAllAction_ = new QAction(tr("Unfold All"), this);
+            connect(unfoldAllAction_, &QAction::triggered, this, &TextEditor::unfoldAll);
+        }
+        menu->addSeparator();
+        menu->addAction(foldAllAction_);
+        menu->addAction(unfoldAllAction_);
+    }
     return menu;
 }
 

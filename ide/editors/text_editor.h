@@ -3,6 +3,11 @@
 // as line and column counted from 1, keeps the line deltas of the edits made since the last
 // compilation (so that message line numbers of the compiled text still find their lines), and
 // offers Go to Definition and Find All References in its context menu.
+//
+// An ASN.1 file is highlighted, and its modules and assignments fold in a margin left of the
+// text. Both take what they know of the names and the regions from the file's syntax outline,
+// which the editor asks the project for when the file is shown or saved and the outline is
+// older than the file; between two outlines the highlighting and the regions follow the edits.
 #pragma once
 
 #include <functional>
@@ -11,7 +16,9 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTextBlock>
 #include <QVector>
 
 #include "ide/editors/document_view.h"
@@ -19,19 +26,44 @@
 class QAction;
 class QMenu;
 class QTextCodec;
+class Asn1File;
+class Asn1Highlighter;
+class TextFolding;
 
-// The plain-text edit inside a text editor: it reports its focus to the editor and builds the
-// editor's context menu.
+// The plain-text edit inside a text editor: it reports its focus to the editor, builds the
+// editor's context menu, and draws the fold margin and the marks of folded lines.
 class TextEditorEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit TextEditorEdit(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+    explicit TextEditorEdit(QWidget* parent = nullptr);
+
+    // The folding that the margin shows and changes; null hides the margin.
+    void setFolding(TextFolding* folding);
+    // The margin left of the text (hidden without a folding).
+    QWidget* foldMargin() const { return foldMargin_; }
+    // The line shown at a height of the viewport (or the margin); invalid below the text.
+    QTextBlock blockAt(int y) const;
+    // The rectangle of a line in viewport coordinates (empty for a hidden one).
+    QRect lineRect(const QTextBlock& block) const;
+    // What the margin does: its picture, and a click on a line that starts a region.
+    void paintFoldMargin(QPaintEvent* event);
+    void foldMarginPressed(QMouseEvent* event);
 
 Q_SIGNALS:
     void contextMenuWanted(QContextMenuEvent* event);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int foldMarginWidth() const;
+    void placeFoldMargin();
+    void onUpdateRequest(const QRect& rect, int dy);
+
+    QWidget* foldMargin_;
+    TextFolding* folding_ = nullptr;
 };
 
 class TextEditor : public DocumentView {
@@ -58,6 +90,11 @@ public:
     ~TextEditor() override;
 
     QPlainTextEdit* textEdit() const { return edit_; }
+    TextEditorEdit* editorEdit() const { return edit_; }
+    // The folding of the shown text's modules and assignments (no regions for other files).
+    TextFolding* folding() const { return folding_; }
+    // The highlighter of an ASN.1 file; null for any other text.
+    Asn1Highlighter* highlighter() const { return highlighter_; }
 
     QString viewName() const override;
     // Reads the document's file with the application's codec (its contents when it has no
@@ -124,9 +161,21 @@ public Q_SLOTS:
     void showGoToLineDialog();
     // Takes the application's tab size again (after the preferences changed).
     void applySettings();
+    // Takes the names and the regions of the shown ASN.1 file's outline. The names are taken
+    // from any outline; the regions only from one that describes the text shown (not older
+    // than the file, and the text unmodified unless the editor has no regions yet): otherwise
+    // the regions the editor has, which follow the edits, stay.
+    void applyOutline();
+    // Asks the project for a new outline of the shown ASN.1 file when the one it has is older
+    // than the file (not while a task runs on the worker thread).
+    void refreshOutline();
+    // Folds every assignment / unfolds everything.
+    void foldAll();
+    void unfoldAll();
 
 private Q_SLOTS:
     void onContentsChange(int position, int charsRemoved, int charsAdded);
+    void onOutlineChanged();
     void onModificationChanged(bool modified);
 
 private:
@@ -146,4 +195,17 @@ private:
     void rememberBlockLengths();
     QAction* ownGoToDefinition_ = nullptr;
     QAction* ownFindAllReferences_ = nullptr;
+    QAction* foldAllAction_ = nullptr;
+    QAction* unfoldAllAction_ = nullptr;
+
+    Asn1File* shownAsn1File() const;
+    // The names of the outline's type and value references, with those its modules import.
+    static bool outlineNames(Asn1File* file, QSet<QString>* typeNames, QSet<QString>* valueNames);
+    void applyOutlineRegions();
+
+    Asn1Highlighter* highlighter_ = nullptr;
+    TextFolding* folding_ = nullptr;
+    // The ASN.1 file whose outline changes the editor follows.
+    QPointer<Asn1File> outlineFile_;
+    bool outlineChangePending_ = false;
 };

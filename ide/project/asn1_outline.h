@@ -53,6 +53,21 @@ struct Asn1Reference {
     int start() const;
 };
 
+// One module or assignment of an outline, as the text editor folds and colours it.
+struct Asn1OutlineItem {
+    // What the item's name stands for: a module, a type-like name (a type, value set, class,
+    // object set, macro), a value-like name (a value or an object), or any other assignment.
+    enum Kind { Module, Type, Value, Other };
+    Kind kind = Other;
+    QString name;
+    // The first line (counted from 1) and how many lines follow it up to the item's end.
+    int line = 0;
+    int moreLines = 0;
+    // The span in editor characters.
+    int start = 0;
+    int length = 0;
+};
+
 class Asn1Outline {
 public:
     explicit Asn1Outline(Asn1File* owner = nullptr) : owner_(owner) {}
@@ -102,6 +117,17 @@ public:
     // The name of `key` as seen from the outline line at `lineOffset`: its definition's text,
     // or the name under which the module holding the line imports it; "" when none.
     QString nameOfKey(const QByteArray& key, int lineOffset);
+
+    // The modules and their assignments (item lines) in file order, each module before its
+    // assignments; false when the index cannot be built.
+    bool items(QVector<Asn1OutlineItem>& out);
+    // The keys of the symbols that the modules of this outline import (module keys left out),
+    // each once.
+    QVector<QByteArray> importedKeys();
+    // The module or assignment that `key` names; false when this outline holds none.
+    bool itemOfKey(const QByteArray& key, Asn1OutlineItem& out);
+    // The kind of name an item code stands for.
+    static Asn1OutlineItem::Kind kindOfCode(int code);
 
     // The category of an item code (1 first line, 2 module, 3 EXPORTS, 4 IMPORTS, ...).
     static int categoryOfCode(int code);
@@ -161,6 +187,8 @@ private:
     // The line's text (field 5) cut before " {".
     QByteArray lineText(const Line& line) const { return cutText(field(line, 5)); }
     bool readText();
+    // The item of a module or item line; false for a line without a key.
+    bool makeItem(const Line& line, Asn1OutlineItem& out) const;
     void fill(const Line& line, Asn1OutlineLine& out) const;
     // A module or item offset that names a line of the text (0 is never one: the text starts
     // with the header line or the empty line before it).

@@ -1,5 +1,7 @@
 #include "ide/project/asn1_project.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -562,11 +564,15 @@ void Asn1Project::makeNameUnique(Document* doc) {
     if (other == nullptr || other == doc) {
         return;
     }
+    // The number goes between the name and its extension, whatever the extension's length
+    // (".uper" and ".coer" too): "Msg.uper" becomes "Msg1.uper", not "Msg.uper1".
     QString name = doc->filePath().filePath();
     QString extension;
-    if (name.size() >= 4 && name.at(name.size() - 4) == QLatin1Char('.')) {
-        extension = name.right(4);
-        name.chop(4);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const int folder = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    if (dot > folder + 1) {
+        extension = name.mid(dot);
+        name.truncate(dot);
     }
     while (name.size() > 1 && name.back().isDigit()) {
         name.chop(1);

@@ -347,8 +347,9 @@ public:
     bool importOlderProject(QIODevice& file, const QString& path);
     // The XML format of the older GUI of the C tool chain, from the open file.
     bool importToolProject(QIODevice& file);
-    // The words of a command text: blank-separated, or quoted with ' or " (no escapes).
-    static QStringList splitCommandWords(const QString& text);
+    // The words of a command text: blank-separated, or quoted with ' or " (no escapes); for a
+    // command file without its "--" comments, as the compiler reads it.
+    static QStringList splitCommandWords(const QString& text, bool commandFile = false);
 
     bool writeDocumentSection(QDomDocument& document, const QString& name, const QVariant& value) const;
     bool writeSettingsSection(QDomDocument& document, const QString& name, const QVariant& value) const;

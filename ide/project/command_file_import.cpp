@@ -35,20 +35,25 @@ bool isDecimal(const QString& text) {
 
 }  // namespace
 
-QStringList Asn1Project::splitCommandWords(const QString& text) {
+QStringList Asn1Project::splitCommandWords(const QString& text, bool commandFile) {
     QStringList words;
     const int n = text.size();
     int i = 0;
+    // In a command file, as the compiler reads one: a word that begins with "--" opens a
+    // comment, the next one that begins with "--" closes it (what follows that "--" is a word),
+    // and a comment still open ends with its line. The words inside are dropped.
+    bool comment = false;
     while (i < n) {
-        if (text.at(i).isSpace()) {
+        const QChar c = text.at(i);
+        if (c.isSpace()) {
+            if (c == QLatin1Char('\n')) comment = false;
             ++i;
             continue;
         }
-        const QChar c = text.at(i);
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             const int close = text.indexOf(c, i + 1);
             const int end = close < 0 ? n : close;
-            words << text.mid(i + 1, end - i - 1);
+            if (!comment) words << text.mid(i + 1, end - i - 1);
             i = close < 0 ? n : close + 1;
             continue;
         }
@@ -56,8 +61,15 @@ QStringList Asn1Project::splitCommandWords(const QString& text) {
         while (end < n && !text.at(end).isSpace()) {
             ++end;
         }
-        words << text.mid(i, end - i);
+        QString word = text.mid(i, end - i);
         i = end;
+        if (commandFile && word.startsWith(QLatin1String("--"))) {
+            comment = !comment;
+            if (comment) continue;
+            word.remove(0, 2);
+            if (word.isEmpty()) continue;
+        }
+        if (!comment) words << word;
     }
     return words;
 }
@@ -311,8 +323,9 @@ bool Asn1Project::importCommandFile(const QString& path, int* mask) {
 }
 
 bool Asn1Project::importCommandText(const QString& text, const QString& path, int* mask, const QString& kind) {
-    QStringList words = splitCommandWords(text);
-    if (words.isEmpty() || text.contains(QRegularExpression(QStringLiteral("[*?<>|{}()%$#]")))) {
+    // The comments of a command file are no part of its command: only the words are checked.
+    QStringList words = splitCommandWords(text, kind == QLatin1String("command"));
+    if (words.isEmpty() || words.join(QLatin1Char(' ')).contains(QRegularExpression(QStringLiteral("[*?<>|{}()%$#]")))) {
         return false;
     }
     QList<CommandInfo> current;

@@ -146,7 +146,18 @@ QString Asn1Project::externalCompilerOptions(bool forCommandFile, const QString&
     if (!appendInputFiles(text, forCommandFile, baseDir, refusal)) return QString();
     const QDir base(baseDir.isEmpty() ? workingDirectory() : baseDir);
     if (sampleCodeGenerated_) {
-        text += sampleCodeSettings_.commandOptions() + QLatin1Char(' ');
+        // The instruction module goes in front of the specification's files: the compiler takes
+        // the last module read for the root of the specification, and that stays the
+        // specification's own, so that its PDUs and classes come out as in a build without
+        // sample code and the instruction module's values are values of those PDUs.
+        QString options = sampleCodeSettings_.commandOptions();
+        const QString input = sampleCodeSettings_.instructionInput();
+        if (!input.isEmpty()) {
+            options = options.mid(input.size()).trimmed();
+            const QString defaults = rad1avivFile();
+            text.insert(defaults.isEmpty() ? 0 : quoteIfNeeded(defaults).size() + 1, input + QLatin1Char(' '));
+        }
+        if (!options.isEmpty()) text += options + QLatin1Char(' ');
     } else if (!forCommandFile && productSupportsSampleCode(productType_)) {
         text += QStringLiteral("-noSampleCode ");
     }

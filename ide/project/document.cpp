@@ -119,7 +119,7 @@ Asn1File::Asn1File(Asn1Project* project, const QString& path, int role)
     contentFlags_ = Asn1ContentFlags;
 }
 
-Asn1File::~Asn1File() { clearOutline(); }
+Asn1File::~Asn1File() { outline_.clear(); }
 
 namespace {
 
@@ -227,9 +227,16 @@ bool Asn1File::isAsn1Std() const {
     return application != nullptr && !path_.isEmpty() && application->isAsn1StandardFile(filePath().filePath());
 }
 
-void Asn1File::setOutline(const QString& outlinePath, const QByteArray& key) { outline_.attach(outlinePath, key); }
+void Asn1File::setOutline(const QString& outlinePath, const QByteArray& key) {
+    outline_.attach(outlinePath, key);
+    emit outlineChanged();
+}
 
-void Asn1File::clearOutline() { outline_.clear(); }
+void Asn1File::clearOutline() {
+    const bool attached = !outline_.filePath().isEmpty();
+    outline_.clear();
+    if (attached) emit outlineChanged();
+}
 
 bool Asn1File::isOutlineOutdated() const { return Asn1FileOutline::isOutdated(outline_, path_); }
 
@@ -270,11 +277,26 @@ QString Asn1File::sourceLine(qint64 offset) const { return Asn1FileOutline::sour
 GeneratedFile::GeneratedFile(Asn1Project* project, const QString& path) : TextDocument(project, path, 0) {}
 
 bool GeneratedFile::isSampleCodeFile() const {
-    // The compiler writes sample code into a "sample..." folder or as "sample..." files.
+    // Style sheets count with the sample code. The C and C++ compilers write their samples
+    // into a "samplecode" folder; the Java compiler into the "samples" folder of a package and
+    // the C# compiler into "<namespace>.Samples" folders, both below the output directory. A
+    // package folder that merely begins with "sample" (a project named after sample.asn) is
+    // no sample folder.
     const QFileInfo info(path_);
-    const QString folder = QFileInfo(info.path()).fileName();
-    return folder.startsWith(QLatin1String("sample"), Qt::CaseInsensitive) ||
-           info.fileName().startsWith(QLatin1String("sample"), Qt::CaseInsensitive);
+    if (info.fileName().endsWith(QLatin1String(".xsl"), Qt::CaseInsensitive)) return true;
+    const ProductType type = project_ != nullptr ? project_->productType() : ProductNone;
+    if (type == ProductC || type == ProductCpp)
+        return QFileInfo(info.path()).fileName().compare(QLatin1String("samplecode"), Qt::CaseInsensitive) == 0;
+    if (type != ProductJava && type != ProductCsharp) return false;
+    QString folder = QDir::cleanPath(info.absolutePath());
+    const QString output = QDir::cleanPath(QFileInfo(project_->outputDirectory(true)).absoluteFilePath());
+    if (folder != output && !folder.startsWith(output + QLatin1Char('/'))) return false;
+    const QStringList steps = folder.mid(output.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& step : steps) {
+        if (type == ProductJava ? step == QLatin1String("samples") : step.endsWith(QLatin1String(".Samples")))
+            return true;
+    }
+    return false;
 }
 
 UserFile::UserFile(Asn1Project* project, const QString& path) : TextDocument(project, path, 0) {}

@@ -122,6 +122,7 @@ public:
     void setOutline(const QString& outlinePath, const QByteArray& key);
     void clearOutline();
     const Asn1Outline& outline() const { return outline_; }
+    Asn1Outline& outline() { return outline_; }
     // No valid outline, no path, or the outline a whole second or more older than the file.
     bool isOutlineOutdated() const;
     // The first ASN.1 file of the owning project whose outline key is a prefix of key.
@@ -138,6 +139,10 @@ public:
     QString nameOfKey(const QByteArray& key, int lineOffset);
     // The trimmed line of the file that holds byte offset; "" when the file cannot be read.
     QString sourceLine(qint64 offset) const;
+
+Q_SIGNALS:
+    // An outline was attached (the editors showing the file take its structure) or cleared.
+    void outlineChanged();
 
 private:
     Asn1Outline outline_;

@@ -317,12 +317,17 @@ void Asn1Project::updateGeneratedFiles() {
     }
     list.close();
     emit generatedFilesUpdateStarted(this, translated("Updating..."));
-    // Files of an earlier generation that this one did not write leave the project.
+    // Files of an earlier generation that this one did not write leave the project. When this
+    // generation wrote files, they also leave the disk: a source of the earlier generation
+    // (a sample program of an earlier request, a class the new options no longer make) would
+    // otherwise stay beside the new tree and refer to classes that are no longer there.
     const DocumentList files = generatedFiles_;
     for (Document* document : files) {
-        if (paths.contains(absoluteFilePath(document->path()))) continue;
+        const QString path = absoluteFilePath(document->path());
+        if (paths.contains(path)) continue;
         emit generatedFileToBeRemoved(document);
         if (removeProjectItem(document, true)) delete document;
+        if (!paths.isEmpty() && QFileInfo(path).isFile()) QFile::remove(path);
     }
     int done = 0;
     for (const QString& path : paths) {

@@ -2,6 +2,8 @@
 // and defines sample values (custom values, or the messages of encoding files), followed by
 // working-set and sample-code directives. It is written after the in-process compile, with
 // the project's run-time session making and printing the values.
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/runtime_coder.h"
+#include "ide/bridge/runtime_print.h"
 #include "ide/bridge/runtime_session.h"
 #include "ide/bridge/type_node.h"
 #include "ide/bridge/value_node.h"
@@ -234,7 +237,14 @@ QStringList SampleCodeSettings::writeModule(QTextStream& out, const QStringList&
 bool SampleCodeSettings::writeSampleValue(QTextStream& out, ValueNode* value, const QString& baseName,
                                           QStringList& generated, const QString& itemName) {
     const QString typeReference = value->type() != nullptr ? value->type()->lookupName() : QString();
-    const QString text = value->valueNotation(false, true);
+    // The tool chain's compiler reads the value back: it is printed in the form that reads back
+    // as the same value (no placeholders of unknown extensions).
+    QString text;
+    {
+        VyrGlobal* world = project_->runtimeSession().context();
+        std::unique_ptr<ReadableNotation> readable(world != nullptr ? new ReadableNotation(world) : nullptr);
+        text = value->valueNotation(false, true);
+    }
     if (typeReference.isEmpty() || text.isEmpty()) {
         messages_.append(kMessagePrefix + translated("Failed to create sample value for '%1'.").arg(itemName));
         return false;

@@ -97,6 +97,11 @@ QString SampleCodeSettings::commandOptions() const {
     return text;
 }
 
+QString SampleCodeSettings::instructionInput() const {
+    const QString input = instructionFile_.isEmpty() ? QString() : Asn1Project::quoteIfNeeded(instructionFile_);
+    return !input.isEmpty() && commandOptions().startsWith(input) ? input : QString();
+}
+
 QDomElement SampleCodeSettings::toXml(QDomDocument& document) const {
     if (flags_ == 0) return QDomElement();
     QDomElement element = document.createElement(QStringLiteral("SampleCodeSettings"));

@@ -45,6 +45,9 @@ public:
 
     // The options for the tool chain's compiler.
     QString commandOptions() const;
+    // The instruction file as commandOptions names it (quoted as needed); empty when the options
+    // name none. The installed compiler is given it in front of the specification's files.
+    QString instructionInput() const;
     // The "SampleCodeSettings" element of the project file; null when the record was never set.
     QDomElement toXml(QDomDocument& document) const;
     void fromXml(const QDomElement& element);

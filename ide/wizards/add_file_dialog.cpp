@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,12 +16,14 @@
 #include <QMimeDatabase>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "ide/app/main_window_services.h"
+#include "ide/app/quillet_application.h"
 #include "ide/bridge/encoding_probes.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/project/asn1_project.h"
@@ -66,6 +69,28 @@ int selectByData(QComboBox* combo, const QVariant& data) {
     const int index = combo->findData(data);
     if (index >= 0) combo->setCurrentIndex(index);
     return index;
+}
+
+// Whether the file at `path` holds an ASN.1 module header ("<name> ... DEFINITIONS ... ::= BEGIN")
+// outside comments; its first 64 KiB are read.
+bool holdsModuleHeader(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromLatin1(file.read(64 * 1024));
+    static const QRegularExpression comments(QStringLiteral("/\\*[\\s\\S]*?(\\*/|$)|--[^\\n]*?(--|(?=\\n)|$)"));
+    text.replace(comments, QStringLiteral(" "));
+    static const QRegularExpression header(QStringLiteral("\\bDEFINITIONS\\b[^:]*::=\\s*BEGIN\\b"));
+    return header.match(text).hasMatch();
+}
+
+// The encoding files named on quillet's command line, each made absolute and cleaned.
+QStringList commandLineEncodings() {
+    QStringList paths;
+    if (QuilletApplication* application = QuilletApplication::instance()) {
+        for (const QString& path : application->encodingsToOpen())
+            paths << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    }
+    return paths;
 }
 
 // The project's working-folder setting made absolute when it names an existing folder; else
@@ -629,9 +654,9 @@ void AddFileDialog::openInputFiles() {
         QString suggestion = relative || standard ? info.fileName() : info.filePath();
         const QString remembered = saveAsDirectories().value(project_);
         if (!remembered.isEmpty() && !relative && !standard) suggestion = remembered + "/" + info.fileName();
-        const bool asPath = !(!existingWorkingDirectory(project_).isEmpty() || relative || standard);
-        // PENDING: the encoding files named on the command line (application shell) always get
-        // the full path; none are known to the dialog yet.
+        // An encoding file named on the command line is always offered under its full path.
+        const bool asPath = !(!existingWorkingDirectory(project_).isEmpty() || relative || standard) ||
+                            commandLineEncodings().contains(QDir::cleanPath(QFileInfo(suggestion).absoluteFilePath()));
         const QString suffix = info.suffix().toLower();
         QString filter = filter_;
         if (fileType_ == User || fileType_ == Generated) {
@@ -705,7 +730,12 @@ void AddFileDialog::openInputFiles() {
     const QString suffix = QFileInfo(first).suffix().toLower();
     const ProductType product = project_ != nullptr ? project_->productType() : ProductNone;
     const bool typeOpen = mode_ == AddFile && typeGroupBox_->isEnabled();
-    if (typeOpen && fileKindExtensions(Asn1, product).contains(suffix)) {
+    // ".asn1" is the other spelling of an ASN.1 file's extension, taken by modules and value
+    // notation alike: such a file is an ASN.1 file when it holds a module header, and else
+    // value notation.
+    const bool asn1Suffix = fileKindExtensions(Asn1, product).contains(suffix) || suffix == QLatin1String("asn1");
+    if (typeOpen && (fileKindExtensions(Asn1, product).contains(suffix) ||
+                     (suffix == QLatin1String("asn1") && holdsModuleHeader(first)))) {
         fileType_ = Asn1;
     } else if (typeOpen &&
                ((product != ProductNone && fileKindExtensions(User, product).contains(suffix)) ||
@@ -713,6 +743,9 @@ void AddFileDialog::openInputFiles() {
         fileType_ = User;
     } else {
         int rule = EncodingRules::indexFromFileName(first, -1);
+        // An ASN.1 file chosen as an encoding holds value notation, whichever spelling its
+        // extension has.
+        if (rule < 0 && asn1Suffix) rule = RuleValueNotation;
         if (rule < 0) {
             static const char* const extras[] = {"asn", "bin", "dat", "hex"};
             for (const char* extra : extras) {
@@ -1111,9 +1144,9 @@ void AddFileDialog::applyToDocument() {
     const bool changed = EncodingDecodeOptions::differsForDecoding(decodeOptions_, encoding->encodingFileOptions());
     if (changed) {
         encoding->setEncodingFileOptions(decodeOptions_);
-        // PENDING: encodings named on the command line (application shell) leave the project
-        // unmodified; none are known yet.
-        if (project_ != nullptr) project_->setModified(true, false);
+        // The project of encodings named on the command line is the program's own: it is not
+        // marked for saving.
+        if (project_ != nullptr && commandLineEncodings().isEmpty()) project_->setModified(true, false);
     }
     if (hasFormatChoice(encoding->rule()) && encoding->contentFlags() != format_) {
         encoding->setContentFlags(format_);

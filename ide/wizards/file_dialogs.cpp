@@ -1,5 +1,7 @@
 #include "ide/wizards/file_dialogs.h"
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
@@ -145,9 +147,15 @@ int execWithRememberCheckBox(QMessageBox& box, bool& remember) {
 QSettings* rememberedAnswerStore() {
     if (ApplicationSettings* settings = QuilletApplication::settings())
         return settings;
-    static QSettings* fallback =
-        new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quillet"), QStringLiteral("quillet"));
-    return fallback;
+    // Made again when the user's settings folder has changed since.
+    static std::unique_ptr<QSettings> fallback;
+    const auto make = [] {
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quillet"),
+                                           QStringLiteral("quillet"));
+    };
+    std::unique_ptr<QSettings> fresh = make();
+    if (!fallback || fallback->fileName() != fresh->fileName()) fallback = std::move(fresh);
+    return fallback.get();
 }
 
 int rememberedMessageBox(const QString& key, QMessageBox::Icon icon, const QString& title, const QString& text,

@@ -1015,6 +1015,20 @@ const gen_type* generated_of(type_node* type) {
     return info != nullptr ? info->generated : nullptr;
 }
 
+// The PDU that a value's type names: the generated type of the reference itself, or, for a
+// reference through an import (a value in another module than its type, such as the values
+// of a sample-code instruction module), of the type the imported name stands for. None when
+// neither is a PDU; a type assignment of its own between them (T2 ::= Pair) is not crossed.
+const gen_type* pdu_of_value_type(type_node* type) {
+    for (int32_t step = 0; type != nullptr && step < 256; ++step) {
+        const gen_type* generated = generated_of(type);
+        if (generated != nullptr && (generated->flags & GEN_TYPE_PDU) != 0) return generated;
+        if (type->form != FORM_REFERENCE || (step > 0 && (type->flags & TYPE_FLAG_IMPORTED) == 0)) return nullptr;
+        type = type->payload[1].type;
+    }
+    return nullptr;
+}
+
 // The value assignments of the input modules whose type is a PDU, after the PDU samples.
 void add_value_samples(bool option) {
     for (module_list_cell* cell = module_list; cell != nullptr; cell = cell->next) {
@@ -1027,13 +1041,17 @@ void add_value_samples(bool option) {
             if (named == nullptr || named->type == nullptr || (named->flags & VALUE_FLAG_IMPORTED) != 0) continue;
             value_node* value = named->payload[0].value != nullptr ? named->payload[0].value : named;
             if (value == named && named->name != nullptr) continue; // no value of its own
-            const gen_type* generated = generated_of(named->type);
-            if (generated == nullptr || (generated->flags & GEN_TYPE_PDU) == 0) continue;
+            const gen_type* generated = pdu_of_value_type(named->type);
+            if (generated == nullptr) continue;
             if (named->type->form != FORM_REFERENCE) continue; // the sample module names its type
             if (!value_wants_samples(named, module, option)) continue;
             if (!assigned_in_module(generated->module, type_name_for_messages(named->type))) continue;
+            // A value of a PDU imported from another module is built as a value of the PDU's
+            // own type, so that its sample program is the PDU's.
+            type_node* type = generated->node != nullptr && generated_of(named->type) != generated ? generated->node
+                                                                                                   : named->type;
             sample_entry entry{atom_text(a->name), type_name_for_messages(named->type), generated->module,
-                               named->type, value, sample_value_text(value, named->type)};
+                               type, value, sample_value_text(value, type)};
             samples.push_back(entry);
         }
     }

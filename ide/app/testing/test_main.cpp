@@ -2,17 +2,19 @@
 // settings, data and cache locations and the temporary directory, so that no test sees what
 // another wrote and none touches the user's files; Qt draws offscreen unless told otherwise.
 // No application object is made here: a test makes the one it needs (`ensureApplication`
-// gives a plain QApplication to tests that need any).
+// gives a plain QApplication to tests that need any), and none outlives its test.
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "ide/app/prompt_service.h"
 #include "ide/app/sanitizer_suppressions.h"
 #include "ide/app/testing/test_support.h"
 
@@ -39,12 +41,22 @@ public:
         setenv("XDG_DATA_HOME", QString(root + "/data").toLocal8Bit().constData(), 1);
         setenv("XDG_CACHE_HOME", QString(root + "/cache").toLocal8Bit().constData(), 1);
         setenv("XDG_RUNTIME_DIR", QString(root + "/runtime").toLocal8Bit().constData(), 1);
+        // Qt reads the settings folder from the environment once per process: the folder of
+        // the first test would stay for the rest.
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, root + "/config");
         // Files the environment names after a project in the temporary directory (the error and
         // trace logs) would otherwise be shared with every test program running beside this one.
         setenv("TMPDIR", QString(root + "/tmp").toLocal8Bit().constData(), 1);
         quilletTest::setTestFolder(root);
+        // The prompts asked and the answers queued belong to the test that made them.
+        PromptService::clear();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        // Every test starts in a process without an application object, as it does under
+        // CTest: one left behind would make the next test's own object a second one.
+        if (!quilletTest::endOfTest())
+            ADD_FAILURE() << "the test left its application object behind";
         quilletTest::setTestFolder(QString());
         folder_.reset();
     }

@@ -5,11 +5,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <QWebSettings>
 
 namespace quilletTest {
 
 namespace {
 QString g_testFolder;
+// The application object that ensureApplication made; destroyed when the test ends.
+QApplication* g_plainApplication = nullptr;
 }  // namespace
 
 QString testFolder() { return g_testFolder; }
@@ -20,7 +23,21 @@ void ensureApplication() {
     static int argc = 1;
     static char name[] = "quillet-test";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    g_plainApplication = new QApplication(argc, argv);
+}
+
+bool endOfTest() {
+    QCoreApplication* left = QCoreApplication::instance();
+    if (left == nullptr) return true;
+    // Objects whose deletion the test posted go while the application they need is there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The web views' engine keeps the fonts it used in a cache of the process, and the next
+    // application object would give it back fonts of a platform that is gone: emptied here.
+    QWebSettings::clearMemoryCaches();
+    const bool ownObject = left == g_plainApplication;
+    g_plainApplication = nullptr;
+    delete left;
+    return ownObject;
 }
 
 QString programPath(const QString& name) { return QString(QUILLET_BIN_DIR) + "/" + name; }

@@ -14,8 +14,15 @@ QString testFolder();
 void setTestFolder(const QString& folder);
 
 // Makes a QApplication when none exists yet (with the arguments "quillet-test"); tests that
-// need the environment's own application object make that instead.
+// need the environment's own application object make that instead. The object lives until the
+// test ends (`endOfTest`), so the next test starts, as under CTest, in a process without one.
 void ensureApplication();
+
+// Called by the test main when a test has ended: destroys the application object that
+// `ensureApplication` made, after the deletions the test left posted. False when an application
+// object that the test made itself is still there (it is destroyed too, so that the tests after
+// it do not inherit it).
+bool endOfTest();
 
 // The path of a program of the build ("quillet", ...).
 QString programPath(const QString& name);

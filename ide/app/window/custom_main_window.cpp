@@ -373,6 +373,10 @@ bool CustomMainWindow::restoreLayout() {
                 setSpecialViewMode(view, mode);
             if (view->hidden != hidden && view->toggleAction != nullptr)
                 view->toggleAction->toggle();
+            // The record decides: a pane it keeps shown is shown, whatever the window state
+            // says of its dock (a floating pane closed by its own window was saved hidden there).
+            if (!view->hidden && view->mode != TabbedDocument && view->dock != nullptr && view->dock->isHidden())
+                view->dock->show();
             break;
         }
     }

@@ -31,7 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-class CustomMainWindow : public QMainWindow, public DockingActionsSource {
+class CustomMainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The settings store the layout is kept in (not owned; it outlives the window).
@@ -51,7 +51,7 @@ public:
 
     // The actions of a view's Window Position menu.
     QList<QAction*> windowPositionActions(SpecialView* view);
-    QList<QAction*> windowPositionActions(QDockWidget* dock) override;
+    QList<QAction*> windowPositionActions(QDockWidget* dock);
     QList<QAction*> windowPositionActions(QWidget* widget);
 
     // A new menu of the views' toggle actions; the caller deletes it.

@@ -1,6 +1,7 @@
 #include "ide/app/window/dock_widget.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@
 
 #include <algorithm>
 
-#include "ide/app/main_window_services.h"
+#include "ide/app/window/custom_main_window.h"
 #include "ide/app/window/special_view.h"
 
 DockWidgetTitleButton::DockWidgetTitleButton(QWidget* parent) : QToolButton(parent) {
@@ -83,7 +84,7 @@ QSize TitleBarWidget::minimumSizeHint() const {
     return QSize(width, height);
 }
 
-DockWidget::DockWidget(const QString& title, QMainWindow* mainWindow, Qt::WindowFlags flags)
+DockWidget::DockWidget(const QString& title, CustomMainWindow* mainWindow, Qt::WindowFlags flags)
     : QDockWidget(title, mainWindow, flags), mainWindow(mainWindow) {
     auto* titleBar = new TitleBarWidget(this);
     setTitleBarWidget(titleBar);
@@ -117,15 +118,10 @@ void DockWidget::onCloseButtonClicked() {
 }
 
 void DockWidget::showDockingMenu(const QPoint& pos) {
-    auto* source = dynamic_cast<DockingActionsSource*>(mainWindow);
-    if (source == nullptr) {
-        // Only a window that offers docking actions (the main window does) can fill the menu;
-        // a dock put in any other window says so instead of showing an empty menu.
-        postError(tr("The docking menu is not available in this build."));
+    if (mainWindow == nullptr)
         return;
-    }
     QMenu menu(tr("Docking Menu"), this);
-    menu.addActions(source->windowPositionActions(this));
+    menu.addActions(mainWindow->windowPositionActions(static_cast<QDockWidget*>(this)));
     menu.exec(mapToGlobal(pos));
 }
 
@@ -141,6 +137,16 @@ bool DockWidget::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         return true;
     return QDockWidget::eventFilter(watched, event);
+}
+
+void DockWidget::closeEvent(QCloseEvent* event) {
+    QAction* toggle = specialView_ != nullptr ? specialView_->toggleAction : nullptr;
+    if (toggle != nullptr && toggle->isChecked() && mainWindow != nullptr && mainWindow->isVisible()) {
+        event->ignore();
+        toggle->toggle();
+        return;
+    }
+    QDockWidget::closeEvent(event);
 }
 
 void DockWidget::paintEvent(QPaintEvent*) {

@@ -9,19 +9,10 @@
 #include <QToolButton>
 #include <QWidget>
 
-class QAction;
+class CustomMainWindow;
 class QHBoxLayout;
 class QLabel;
-class QMainWindow;
 struct SpecialView;
-
-// What a dock asks of the main window for its docking menu; the main window implements it.
-class DockingActionsSource {
-public:
-    virtual ~DockingActionsSource() = default;
-    // The Window Position actions for the pane in `dock`.
-    virtual QList<QAction*> windowPositionActions(QDockWidget* dock) = 0;
-};
 
 class DockWidgetTitleButton : public QToolButton {
     Q_OBJECT
@@ -59,7 +50,8 @@ private:
 class DockWidget : public QDockWidget {
     Q_OBJECT
 public:
-    DockWidget(const QString& title, QMainWindow* mainWindow, Qt::WindowFlags flags = Qt::WindowFlags());
+    // The main window owns the docking actions that the dock's menu offers.
+    DockWidget(const QString& title, CustomMainWindow* mainWindow, Qt::WindowFlags flags = Qt::WindowFlags());
 
     SpecialView* specialView() const { return specialView_; }
     // Stores the record and makes its widget the dock's content.
@@ -68,7 +60,8 @@ public:
     bool isDockable() const { return dockable; }
     void setDockable(bool dockable);
 
-    // The docking menu at `pos` (dock coordinates).
+    // The docking menu at `pos` (dock coordinates): the main window's Window Position actions
+    // for this dock's pane.
     void showDockingMenu(const QPoint& pos);
 
 public Q_SLOTS:
@@ -78,10 +71,13 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // A pane closed by its own window (a floating pane's frame, Alt+F4) is hidden as its Close
+    // button hides it, so that its View entry and the saved layout say so.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     SpecialView* specialView_ = nullptr;  // not owned
-    QMainWindow* mainWindow;              // not owned
+    CustomMainWindow* mainWindow;         // not owned
     bool dockable = true;
     Qt::DockWidgetAreas savedAreas = Qt::NoDockWidgetArea;
 };

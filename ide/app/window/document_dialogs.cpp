@@ -3,10 +3,9 @@
 #include <QFileInfo>
 #include <QObject>
 
-#include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/bridge/encoding_rules.h"
+#include "ide/wizards/add_file_dialog.h"
 
 namespace {
 DocumentDialogs* g_installed = nullptr;
@@ -74,13 +73,18 @@ bool DocumentDialogs::addFiles(QWidget* parent, Asn1Project* project, int kind, 
     return true;
 }
 
+// The add-file dialog in its Properties mode, for a document of any kind: it writes the
+// accepted properties into the document itself. The window asks for the PDU of an encoding
+// file without one before it opens it, so only then may the dialog be left without a PDU.
 bool DocumentDialogs::properties(QWidget* parent, Document* doc, int page, const QStringList& pduTypes) {
-    Q_UNUSED(parent);
-    Q_UNUSED(doc);
     Q_UNUSED(page);
-    Q_UNUSED(pduTypes);
-    postError(notAvailableText(QObject::tr("The Properties dialog")));
-    return false;
+    if (doc == nullptr)
+        return false;
+    auto* encoding = qobject_cast<EncodingFile*>(doc);
+    const bool requirePdu = encoding == nullptr || !encoding->pduName().isEmpty();
+    AddFileDialog dialog(doc, AddFileDialog::Properties, parent, requirePdu);
+    dialog.setPduTypes(pduTypes);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 // importAsn1 runs the import dialog (main_window_welcome.cpp).

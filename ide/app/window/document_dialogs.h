@@ -43,7 +43,8 @@ public:
     // Add File for the project, starting with the kind of the selected folder (4: none).
     virtual bool addFiles(QWidget* parent, Asn1Project* project, int kind, const QStringList& pduTypes,
                           DocumentChoice* choice);
-    // The Properties of the document opened on a page: true when accepted.
+    // The Properties of the document opened on a page (the add-file dialog for every kind of
+    // document): true when accepted.
     virtual bool properties(QWidget* parent, Document* doc, int page, const QStringList& pduTypes);
     // The import of ASN.1 notation from a document: true when accepted.
     virtual bool importAsn1(QWidget* parent, Asn1Project* project, ImportChoice* choice);

@@ -40,7 +40,6 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/worker_thread.h"
 #include "ide/app/window/file_system_watcher.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/dialogs/welcome_widget.h"
 #include "ide/editors/document_view.h"
@@ -64,8 +63,10 @@ static void initMainWindowResources() { Q_INIT_RESOURCE(main_window); }
 
 namespace {
 MainWindow* g_instance = nullptr;
-// The first show of any main window in this process (the deferred start-up work runs once).
-bool g_firstShowInProcess = true;
+// Set on the application object by the first show of any main window (the deferred start-up
+// work runs once): the program has one application object for its whole run, and a test that
+// makes a fresh one starts as the program does.
+const char kFirstShowDone[] = "quilletFirstShowDone";
 
 const QString kImages = QStringLiteral(":/images/images/");
 
@@ -298,9 +299,9 @@ void MainWindow::createActions() {
     action(OpenProject)->setIcon(image("open.png"));
     action(Save)->setIcon(image("filesave.png"));
     action(CopyToUserFiles)->setIcon(image("copy_as.png"));
-    // PENDING: the export wizard's page pictures (export issue) replace these stand-ins.
-    action(ExportProject)->setIcon(QIcon(exportWizardPixmap(false)));
-    action(ExportProjectSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
+    // The export actions show the export wizard's page picture.
+    action(ExportProject)->setIcon(QIcon(ProjectExportWizard::pagePixmap(false)));
+    action(ExportProjectSampleCode)->setIcon(QIcon(ProjectExportWizard::pagePixmap(true)));
 
     // Edit.
     createAction(Undo, tr("Undo"), "on_Edit_Undo()", true);
@@ -441,7 +442,7 @@ void MainWindow::createActions() {
     action(GoToDefinition)->setIcon(image("goToDefinition.png"));
     action(GenerateItemSampleCode)->setIcon(QIcon(pixmap("letterS_green.png").scaled(12, 12, Qt::IgnoreAspectRatio,
                                                                                        Qt::FastTransformation)));
-    action(ExportItemSampleCode)->setIcon(QIcon(exportWizardPixmap(true)));
+    action(ExportItemSampleCode)->setIcon(QIcon(ProjectExportWizard::pagePixmap(true)));
 }
 
 void MainWindow::createMenus() {
@@ -909,6 +910,13 @@ bool MainWindow::closeProject(Asn1Project* project) {
         projects << project;
     if (showSaveChangesMessageBox(modified, projects, true, false) == QMessageBox::Cancel)
         return false;
+    // An editor that is still modified (its save failed) keeps the project open.
+    for (auto it = editors_.cbegin(); it != editors_.cend(); ++it) {
+        if (it.key()->project() == project && it.value()->isModified()) {
+            postWarning(tr("Cannot close the project '%1'.").arg(project->projectName()), activeProject());
+            return false;
+        }
+    }
     for (DocumentView* view : unmodified)
         closeEditor(view);
     if (lastCompiledProject_ == project)
@@ -955,7 +963,8 @@ void MainWindow::on_File_CloseAllProjects() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     CustomMainWindow::showEvent(event);
-    if (!g_firstShowInProcess)
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || application->property(kFirstShowDone).toBool())
         return;
     const QString title = projectPane_->windowTitle();
     for (QTabBar* bar : findChildren<QTabBar*>()) {
@@ -967,7 +976,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         }
     }
     QTimer::singleShot(100, this, &MainWindow::onFirstShow);
-    g_firstShowInProcess = false;
+    application->setProperty(kFirstShowDone, true);
 }
 
 void MainWindow::onFirstShow() {

@@ -65,7 +65,7 @@ private:
     MainWindow* window_;
 };
 
-// Save As, Add File and Properties through the add-file dialog.
+// Save As and Add File through the add-file dialog (Properties is the base class's dialog).
 class AddFileDocumentDialogs : public QObject, public DocumentDialogs {
 public:
     explicit AddFileDocumentDialogs(QObject* parent) : QObject(parent) {}
@@ -95,17 +95,6 @@ public:
         fill(dialog, choice);
         return true;
     }
-    bool properties(QWidget* parent, Document* doc, int page, const QStringList& pduTypes) override {
-        Q_UNUSED(page);
-        if (doc == nullptr) return false;
-        // The window asks for the PDU of an encoding file without one before it opens it.
-        auto* encoding = qobject_cast<EncodingFile*>(doc);
-        const bool requirePdu = encoding == nullptr || !encoding->pduName().isEmpty();
-        AddFileDialog dialog(doc, AddFileDialog::Properties, parent, requirePdu);
-        dialog.setPduTypes(pduTypes);
-        return dialog.exec() == QDialog::Accepted;
-    }
-
 private:
     static void fill(const AddFileDialog& dialog, DocumentChoice* choice) {
         choice->filePaths = dialog.fileNames();

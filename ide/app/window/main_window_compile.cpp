@@ -16,7 +16,6 @@
 #include "ide/app/application_settings.h"
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/encoding_rules.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/text_editor.h"

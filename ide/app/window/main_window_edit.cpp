@@ -9,7 +9,6 @@
 #include "ide/app/find_request_data.h"
 #include "ide/app/tree_view.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/find_dialog.h"

@@ -15,7 +15,6 @@
 #include "ide/app/prompt_service.h"
 #include "ide/app/window/file_system_watcher.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/find_dialog.h"
 #include "ide/editors/hex_editor.h"

@@ -9,7 +9,6 @@
 #include "ide/app/main_window_services.h"
 #include "ide/app/operation_notifier.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/trace_view.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/runtime_print.h"

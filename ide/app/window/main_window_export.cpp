@@ -2,6 +2,7 @@
 // To..." export the active project (main_window_sample_code.cpp decides whether it is compiled
 // first); the export wizard runs as a modal dialog destroyed afterwards.
 #include "ide/app/window/main_window.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 
@@ -16,8 +17,13 @@ void MainWindow::runExportWizard(bool sampleMode) {
     };
     host.javaSampleClassNames = &MainWindow::javaSampleClasses;
     host.csharpStartupObjects = &MainWindow::csharpSampleClasses;
-    // PENDING: the diagnostic view's file links come with the issue that builds them; the
-    // wizard does without them until then.
+    // An exported file is registered with the diagnostic view that shows the export's message,
+    // so that the file's link there opens it in the exported project.
+    host.addFileProject = [](const QString& path, Asn1Project* exported) {
+        if (MainWindow* window = MainWindow::instance())
+            if (DiagnosticView* view = window->currentDiagnosticView())
+                view->addFileProject(path, exported);
+    };
     ExportWizardHost::install(host);
     ProjectExportWizard wizard(this, project, sampleMode);
     wizard.exec();

@@ -10,7 +10,6 @@
 #include "ide/app/quillet_application.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/references_view.h"

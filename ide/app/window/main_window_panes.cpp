@@ -13,7 +13,6 @@
 #include "ide/app/window/dock_widget.h"
 #include "ide/app/exception.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/references_view.h"
 #include "ide/editors/trace_view.h"

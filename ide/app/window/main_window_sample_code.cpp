@@ -159,7 +159,9 @@ bool MainWindow::compileItemSampleCode(Asn1Project* project, int flags, const QS
         splitLevel = store->javaSplitLevel();
     }
     request.set(flags, names, maxRecords, splitLevel);
-    return compileWithSampleCodeSettings(project, request);
+    // A build that wrote no sample code (its error is in the diagnostic pane) did not generate
+    // what was asked for: the export of the item's sample code does not follow it.
+    return compileWithSampleCodeSettings(project, request) && project->hasSampleCodeFiles();
 }
 
 void MainWindow::on_ExportItemSampleCode() {

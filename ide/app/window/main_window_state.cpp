@@ -18,7 +18,6 @@
 #include "ide/app/prompt_service.h"
 #include "ide/app/window/main_window.h"
 #include "ide/dialogs/welcome_widget.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"

@@ -24,11 +24,13 @@
 #include "ide/app/find_request_data.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/bridge/compiler_session.h"
+#include "ide/editors/asn1_highlighter.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/find_dialog.h"
 #include "ide/editors/hex_editor.h"
 #include "ide/editors/tests/editor_test_support.h"
 #include "ide/editors/text_editor.h"
+#include "ide/editors/text_folding.h"
 #include "ide/editors/view_factory.h"
 #include "ide/valueeditor/value_editor.h"
 #include "ide/project/asn1_project.h"
@@ -364,11 +366,45 @@ TEST_F(EditorNavigationTest, Screenshot) {
     editor->goToLine(5, 4, false, 4);
     editor->textEdit()->textCursor().insertText("Size");
     editor->selectRange(positionOf("Base"), 4);
+    QApplication::processEvents();
+    // The edited line, the name selected in view, the notation and the outline's names in
+    // their colours, and a fold box on the module's and on Message's first line.
+    QTextDocument* text = editor->textEdit()->document();
+    EXPECT_EQ(text->findBlockByNumber(4).text(), QString("    Size Count,"));
+    EXPECT_TRUE(editor->isModified());
+    EXPECT_EQ(editor->textEdit()->textCursor().selectedText(), QString("Base"));
+    EXPECT_TRUE(editor->textEdit()->viewport()->rect().contains(editor->textEdit()->cursorRect()));
+    const struct {
+        const char* needle;
+        Asn1Highlighter::Category category;
+    } shown[] = {{"DEFINITIONS", Asn1Highlighter::Keyword},  {"Message ::=", Asn1Highlighter::TypeReference},
+                 {"Count,", Asn1Highlighter::TypeReference}, {"limit Count", Asn1Highlighter::ValueReference},
+                 {"7\n", Asn1Highlighter::Number},          {"header Base", Asn1Highlighter::Plain}};
+    for (const auto& expected : shown)
+        EXPECT_EQ(editorTest::categoryAt(text, positionOf(expected.needle)), expected.category) << expected.needle;
+    EXPECT_TRUE(editor->editorEdit()->foldMargin()->isVisible());
+    ASSERT_EQ(editor->folding()->count(), 2);
+    EXPECT_FALSE(editor->folding()->regionsStartingAt(text->findBlockByNumber(0)).isEmpty());
+    EXPECT_FALSE(editor->folding()->regionsStartingAt(text->findBlockByNumber(2)).isEmpty());
     QString error;
     EXPECT_TRUE(quilletTest::saveScreenshot(&frame, "text-editor", &error)) << error.toStdString();
+    // The dialog with the text to find in its box, its options off and its buttons usable.
     FindDialog dialog(&frame);
     dialog.findTextBox()->setEditText("Count");
     dialog.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowTitle(), QString("Find and Replace"));
+    EXPECT_EQ(dialog.findTextBox()->currentText(), QString("Count"));
+    for (QCheckBox* option : {dialog.caseSensitiveBox(), dialog.wholeWordsBox(), dialog.searchUpBox()}) {
+        EXPECT_TRUE(option->isVisible());
+        EXPECT_FALSE(option->isChecked());
+    }
+    for (QPushButton* button : {dialog.findNextButton(), dialog.replaceButton(), dialog.replaceAllButton()}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(dialog.rect().contains(button->geometry())) << button->text().toStdString();
+    }
+    EXPECT_TRUE(dialog.findNextButton()->isEnabled());
     EXPECT_TRUE(quilletTest::saveScreenshot(&dialog, "find-dialog", &error)) << error.toStdString();
     editor->setParent(nullptr);
 }

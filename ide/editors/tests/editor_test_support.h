@@ -1,10 +1,14 @@
 // What the editor tests share: the environment's own application object (so that the text
 // codec and the tab size come from its settings store), made for each test and destroyed after
-// it, and a main window stand-in that knows the navigation actions by id.
+// it, a main window stand-in that knows the navigation actions by id, and the highlighting
+// category that a character shows.
 #pragma once
 
 #include <QAction>
 #include <QHash>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <memory>
@@ -13,6 +17,7 @@
 #include "ide/app/main_window_services.h"
 #include "ide/app/prompt_service.h"
 #include "ide/app/quillet_application.h"
+#include "ide/editors/asn1_highlighter.h"
 
 namespace editorTest {
 
@@ -60,6 +65,20 @@ inline QStringList askedTexts() {
     QStringList texts;
     for (const PromptRecord& record : PromptService::asked()) texts << record.title + ": " + record.text;
     return texts;
+}
+
+// The category whose format the character at the position shows; CategoryCount for a format
+// that is none of the highlighter's.
+inline Asn1Highlighter::Category categoryAt(QTextDocument* document, int position) {
+    const QTextBlock block = document->findBlock(position);
+    const int column = position - block.position();
+    for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+        if (column < range.start || column >= range.start + range.length) continue;
+        for (int c = Asn1Highlighter::Keyword; c < Asn1Highlighter::CategoryCount; ++c)
+            if (range.format == Asn1Highlighter::format(Asn1Highlighter::Category(c))) return Asn1Highlighter::Category(c);
+        return Asn1Highlighter::CategoryCount;
+    }
+    return Asn1Highlighter::Plain;
 }
 
 }  // namespace editorTest

@@ -200,6 +200,9 @@ TEST_F(ProjectTest, RelativeNamesAreMadeUnique) {
     auto* clash = new Asn1File(&other, "Untitled7.asn");
     other.addProjectItem(clash, true, false);
     EXPECT_EQ(clash->path(), QString("Untitled1.asn"));
+    // Extensions of any length keep their place after the number.
+    for (const char* name : {"Msg.uper", "Msg.uper"}) other.addProjectItem(new Asn1File(&other, name), true, false);
+    EXPECT_EQ(other.asn1Files().last()->path(), QString("Msg1.uper"));
     // An absolute path is left alone.
     auto* absolute = new Asn1File(&other, folder + "/Untitled7.asn");
     other.addProjectItem(new Asn1File(&other, folder + "/Untitled7.asn"), true, false);
@@ -574,8 +577,36 @@ TEST_F(ProjectTest, DocumentContentAndElements) {
     EXPECT_EQ(Document::create(element, "Unknown", &project), nullptr);
     EXPECT_EQ(Document::create(dom.createElement("File"), "Asn1Files", &project), nullptr);
 
-    EXPECT_TRUE(GeneratedFile(&project, folder + "/sample_c/main.c").isSampleCodeFile());
-    EXPECT_FALSE(GeneratedFile(&project, folder + "/out/mod.c").isSampleCodeFile());
+}
+
+// A generated file is sample code by the folder its tool chain writes samples to; a package
+// folder named after a specification called "sample" is none.
+TEST_F(ProjectTest, SampleCodeFilesAreThoseOfTheSampleFolders) {
+    struct Case {
+        ProductType type;
+        const char* path;
+        bool sample;
+    } cases[] = {
+        {ProductC, "out/samplecode/main.c", true},
+        {ProductC, "out/SampleCode/main.c", true},
+        {ProductC, "sample_c/main.c", false},
+        {ProductC, "out/mod.c", false},
+        {ProductCpp, "samplecode/main.cpp", true},
+        {ProductJava, "sample/samples/sample_protocol/MessageSample.java", true},
+        {ProductJava, "sample/Sample.java", false},
+        {ProductJava, "sample/sample_protocol/Message.java", false},
+        {ProductCsharp, "Proj/Proj.Samples/Sub/S1.cs", true},
+        {ProductCsharp, "Proj/Proj.cs", false},
+        {ProductJava, "style.xsl", true},
+        {ProductNone, "samplecode/x.c", false},
+    };
+    for (const Case& c : cases) {
+        Asn1Project project(nullptr, folder + "/p.qlproj", c.type);
+        EXPECT_EQ(GeneratedFile(&project, folder + "/" + c.path).isSampleCodeFile(), c.sample) << c.path;
+    }
+    // Java samples count only below the output directory.
+    Asn1Project java(nullptr, folder + "/p.qlproj", ProductJava);
+    EXPECT_FALSE(GeneratedFile(&java, "/elsewhere/pkg/samples/x/A.java").isSampleCodeFile());
 }
 
 }  // namespace

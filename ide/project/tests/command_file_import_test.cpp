@@ -92,6 +92,19 @@ TEST(CommandWords, QuotesAndBlanks) {
     for (const Case& c : cases) {
         EXPECT_EQ(Asn1Project::splitCommandWords(c.text), c.words) << c.text.toStdString();
     }
+    // A command file's comments: "--" opens one, the next "--" or the line's end closes it.
+    const QList<Case> commented = {
+        {"-- the sample project\n-ber\n-- files --\na.asn", {"-ber", "a.asn"}},
+        {"-ber -- command sample.asn -- a.asn", {"-ber", "a.asn"}},
+        {"-- open --rest more", {"rest", "more"}},
+        {"-- \"quoted words\" inside\n'kept'", {"kept"}},
+        {"a.asn --", {"a.asn"}},
+    };
+    for (const Case& c : commented) {
+        EXPECT_EQ(Asn1Project::splitCommandWords(c.text, true), c.words) << c.text.toStdString();
+    }
+    // Other command texts keep such words.
+    EXPECT_EQ(Asn1Project::splitCommandWords("-ber -- x"), QStringList({"-ber", "--", "x"}));
 }
 
 TEST_F(ImportTest, CommandFilesBecomeSettingsAndDocuments) {
@@ -138,6 +151,9 @@ TEST_F(ImportTest, CommandFilesBecomeSettingsAndDocuments) {
         {"samplecode.cmd", 0, true, {}, {}, {"a.asn"}, {}, {}},
         {"quotes.cmd", 1, true, {}, {}, {"a.asn", "spec.asn"}, {}, {}},
         {"trailing.cmd", 1, true, {}, {}, {"a.asn"}, {"-ber"}, {}},
+        // Comment lines and comments inside a line are not words (not even with characters that
+        // a command may not hold).
+        {"comments.cmd", 1, true, {}, {}, {"a.asn"}, {"-ber"}, {}},
         {"self.cmd", 1, true, {}, {"Failed to open the command file 'self.cmd', skipping ..."}, {"a.asn"}, {}, {}},
         {"nested.cmd", 1, true, {}, {}, {"a.asn", "spec.asn"}, {"-ber"}, {}},
         {"missing.cmd", 1, true, {}, {missingText}, {"a.asn"}, {}, {}},

@@ -207,8 +207,10 @@ bool ProjectExportWizard::prepareProjectFileExport(const QString& path, int type
                            "exported project later on, since you chose not to perform ASN.1 compilation in that "
                            "project."),
                         project);
-        // The files the compiler will write are those the project lists once it has compiled.
-        listed = info.generatedFiles;
+        // The exported build compiles the specification itself: its sources are the files that
+        // compiling the project with its current settings writes, whether or not they exist.
+        QStringList folders;
+        project->expectedOutputFiles(listed, folders);
     }
     const bool fromProject = info.writeCommandFile && project->outputDirectory(false).isEmpty();
     for (const QString& file : listed) {

@@ -88,14 +88,14 @@ int projectEncoderKind(const Asn1Project* project) { return project != nullptr ?
 
 QSettings* exportSettingsStore() { return QuilletApplication::settings(); }
 
-QPixmap exportWizardPixmap(bool sampleMark) {
+QPixmap ProjectExportWizard::pagePixmap(bool withSampleCode) {
     initExportResources();
     QPixmap picture(QStringLiteral(":/images/images/folder_closed.png"));
     if (picture.isNull())
         return picture;
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (sampleMark) {
+    if (withSampleCode) {
         const QPixmap mark = QPixmap(QStringLiteral(":/images/images/letterS_green.png"))
                                  .scaled(15, 15, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         painter.drawPixmap(16, 6, mark);
@@ -586,7 +586,7 @@ void ProjectExportWizard::onPageIdChanged(int id) {
         break;
     }
     if (QWizardPage* shown = page(id)) {
-        shown->setPixmap(QWizard::LogoPixmap, exportWizardPixmap(sampleMode));
+        shown->setPixmap(QWizard::LogoPixmap, pagePixmap(sampleMode));
         // The form's size fits its texts in the small dialog font it names; with a larger font
         // the wizard grows, once the page is laid out, so that no choice on it is cut.
         QPointer<QWizardPage> pointer(shown);

@@ -74,10 +74,6 @@ int projectEncoderKind(const Asn1Project* project);
 // The settings store of the export choices: the application's store.
 QSettings* exportSettingsStore();
 
-// The logo of the wizard's pages: a closed folder with an arrow, with a green S mark for the
-// sample-code export. The main window builds its export actions' icons from it too.
-QPixmap exportWizardPixmap(bool sampleMark);
-
 // The comment styles of generated files (0 C source, 1 batch file, 2 qmake project file, 3
 // plain text): the border line, the prefix and the suffix of a text line. Another style leaves
 // the three texts alone.
@@ -102,6 +98,10 @@ class ProjectExportWizard : public QWizard {
 public:
     ProjectExportWizard(QWidget* parent, Asn1Project* project, bool sampleMode);
     ~ProjectExportWizard() override;
+
+    // The logo of the wizard's pages: a closed folder with an arrow, with a green S mark for the
+    // sample-code export. The main window's export actions take it as their icons.
+    static QPixmap pagePixmap(bool withSampleCode);
 
     void accept() override;
     bool validateCurrentPage() override;

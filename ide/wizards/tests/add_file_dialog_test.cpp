@@ -127,6 +127,9 @@ TEST_F(AddFileDialogTest, KindAndRuleOfTheChosenFile) {
         {Other, "x.per", Encoding, RulePer},
         {Other, "x.c", User, -2},
         {Encoding, "x.asn", Encoding, RuleValueNotation},
+        {Encoding, "x.asn1", Encoding, RuleValueNotation},
+        {Encoding, "X.ASN1", Encoding, RuleValueNotation},
+        {Other, "x.asn1", Encoding, RuleValueNotation},  // no module header in it
         {Encoding, "x.xer", Encoding, RuleXer},
     };
     for (const Row& row : rows) {

@@ -432,7 +432,7 @@ TEST_F(ProjectPaneTest, TheDelegateAddsThePlatformInGreyAndTheSampleCodeNote) {
 
     const QModelIndex generated = indexOf(item->generatedFolder());
     const Painted folder = paintRow(delegate, pane.get(), generated, 0);
-    auto* sample = new GeneratedFile(c.get(), c->folder() + "/out/sample_main.c");
+    auto* sample = new GeneratedFile(c.get(), c->folder() + "/out/samplecode/sample_main.c");
     c->addProjectItem(sample, true, false);
     c->setSampleCodeGenerated(true);
     ASSERT_TRUE(c->hasSampleCodeFiles());
@@ -445,7 +445,7 @@ TEST_F(ProjectPaneTest, ScreenshotOfTwoExpandedProjects) {
     auto c = wizardsTest::loadFixture(QStringLiteral("cproject"));
     auto java = wizardsTest::loadFixture(QStringLiteral("javaproject"));
     wizardsTest::setRad1aviv(*c, c->folder() + "/linux.dir", QStringLiteral("Linux x86_64"));
-    model->addProject(c.get());
+    ProjectTreeItem* cItem = model->addProject(c.get());
     c->addProjectItem(new EncodingFile(c.get(), QStringLiteral("unsaved.ber"), 0, 0, QStringLiteral("Mod.T"),
                                        QByteArray(), EncodingFile::EncodingFileOptions(),
                                        EncodingFile::SaveOptions()),
@@ -453,7 +453,7 @@ TEST_F(ProjectPaneTest, ScreenshotOfTwoExpandedProjects) {
     // The generated file the project lists comes in through the model, as after a load.
     emit c->projectItemAdded(c->generatedFiles().first(), false, false);
     model->commitGeneratedFiles(c.get(), nullptr, nullptr);
-    model->addProject(java.get());
+    ProjectTreeItem* javaItem = model->addProject(java.get());
     QDir().mkpath(java->folder() + "/com/x");
     java->addProjectItem(new GeneratedFile(java.get(), java->folder() + "/com/x/Y.java"), true, false);
     model->commitGeneratedFiles(java.get(), nullptr, nullptr);
@@ -461,6 +461,47 @@ TEST_F(ProjectPaneTest, ScreenshotOfTwoExpandedProjects) {
     pane->show();
     pane->expandAll();
     QTest::qWait(20);
+    // Every row of both projects, indented by its depth, with its icon and whole inside the pane.
+    QStringList rows;
+    QMap<QString, QModelIndex> byText;
+    for (QModelIndex index = pane->indexAt(QPoint(1, 1)); index.isValid(); index = pane->indexBelow(index)) {
+        int depth = 0;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) ++depth;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        rows << QString((depth - 1) * 2, QLatin1Char(' ')) + text;
+        if (!byText.contains(text)) byText.insert(text, index);
+        EXPECT_TRUE(pane->viewport()->rect().contains(pane->visualRect(index))) << text.toStdString();
+        EXPECT_FALSE(index.data(Qt::DecorationRole).value<QIcon>().isNull()) << text.toStdString();
+    }
+    EXPECT_EQ(rows, QStringList({"cproject",         "  ASN.1 Files",   "    a.asn",     "    b.asn",
+                                 "    c.asn",        "  Encodings",     "    empty.ber", "    gone.per",
+                                 "    unsaved.ber",  "  Generated Files", "    a.c",     "  User Files",
+                                 "    notes.txt",    "javaproject",     "  ASN.1 Files", "    j.asn",
+                                 "  Encodings",      "  Generated Files", "    com",     "      x",
+                                 "        Y.java",   "  User Files"}));
+    // The generated files of both projects are out of date (the warning on their folders).
+    for (ProjectTreeItem* project : {cItem, javaItem})
+        EXPECT_EQ(project->generatedFolder()->toolTip(), QString("Files are out of date; press F7 to recompile"));
+    // The encoding that was never saved carries a mark on its icon.
+    const auto iconImage = [&](const QString& text) {
+        return byText.value(text).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+    };
+    EXPECT_NE(iconImage("unsaved.ber"), iconImage("empty.ber"));
+    // The C project's row shows its target platform in grey after its name; the Java one none.
+    const QImage picture = pane->viewport()->grab().toImage();
+    const auto greyTail = [&](const QString& text) {
+        const QRect row = pane->visualRect(byText.value(text));
+        const int from = row.left() + 20 + pane->fontMetrics().horizontalAdvance(text) + 8;
+        int grey = 0;
+        for (int x = from; x < qMin(row.right(), picture.width()); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (qGray(pixel.rgb()) >= 140 && qGray(pixel.rgb()) <= 230 && pixel.saturation() < 30) ++grey;
+            }
+        return grey;
+    };
+    EXPECT_GT(greyTail("cproject"), 20);
+    EXPECT_EQ(greyTail("javaproject"), 0);
     QString error;
     EXPECT_TRUE(quilletTest::saveScreenshot(pane.get(), QStringLiteral("project-pane"), &error))
         << error.toStdString();

@@ -235,6 +235,27 @@ TEST_F(SampleCode, ValuesOfOnePduShareOneClass) {
         << pair;
 }
 
+// A value of a PDU that another module imports, selected by its sample-code directive (as the
+// environment's sample-code instructions select the messages of an encoding file), gets the
+// PDU's program with a creator of that value.
+TEST_F(SampleCode, AValueOfAnImportedPduGetsThePdusProgram) {
+    std::ofstream("spec.asn") << "Spec DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                 "Pair ::= SEQUENCE { p INTEGER, q BOOLEAN }\nEND\n";
+    std::ofstream("values.asn") << "Values DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nIMPORTS Pair FROM Spec;\n"
+                                   "message-1 Pair ::= { p 5, q TRUE }\nEND\n"
+                                   "--<ASN1.WorkingSet Set Spec.Pair>--\n"
+                                   "--<ASN1.WorkingSet Set Values.message-1>--\n"
+                                   "--<VYR.SampleCode Values.message-1>--\n";
+    jalvern_result result = run_jalvern({"-ber", "values.asn", "spec.asn"});
+    ASSERT_EQ(result.status, 0) << result.messages;
+    EXPECT_EQ(files_below("spec/samples"), (std::vector<std::string>{"spec/PairSample.java"}));
+    std::string pair = unindented(read("spec/samples/spec/PairSample.java"));
+    EXPECT_NE(pair.find("public static Pair create_message_1_Value()\n{\nPair pair_value = new Pair();\n{\n"
+                        "pair_value.setP(new INTEGER(5));\npair_value.setQ(new BOOLEAN(true));\n}\n"),
+              std::string::npos)
+        << pair;
+}
+
 // -toed clears -sampleCode (L1250W, seen with -warningMessages): no sample tree.
 TEST_F(SampleCode, TimeOptimizedCodeHasNoSamples) {
     std::ofstream("t.asn") << "T DEFINITIONS AUTOMATIC TAGS ::= BEGIN\nPair ::= SEQUENCE { p INTEGER, q BOOLEAN }\nEND\n";

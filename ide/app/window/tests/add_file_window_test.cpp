@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/window/central_tab_widget.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/trace_view.h"
@@ -131,6 +131,54 @@ TEST_F(AddFileWindowTest, AddFileMakesDocumentsOfTheChosenKind) {
     EXPECT_TRUE(project->isModified());
 }
 
+// A file spelled ".asn1" is added as what it holds: value notation becomes an encoding of that
+// rule, whether the Encodings folder or the project is selected; a module is an ASN.1 file.
+TEST_F(AddFileWindowTest, AnAsn1FileIsAddedAsWhatItHolds) {
+    const struct Case {
+        const char* name;
+        const char* text;
+        bool encodingsFolder;  // the Encodings folder is selected, else the project
+        bool module;           // an ASN.1 file is expected, else a value-notation encoding
+    } cases[] = {
+        {"value.asn1", "v Msg ::= { a 3, b TRUE, c { 1, 2 } }\n", true, false},
+        {"message.asn1", "-- A module's words in a comment: M DEFINITIONS ::= BEGIN\nv Msg ::= { a 4 }\n", false,
+         false},
+        {"module.asn1", "-- more types\nMore DEFINITIONS AUTOMATIC TAGS ::=\nBEGIN\nN ::= INTEGER\nEND\n", false, true},
+    };
+    TreeModel* model = window->projectTreeModel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + "/" + c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.text);
+        file.close();
+        TreeItem* projectItem = model->rootItem()->child(0);
+        TreeItem* selected = c.encodingsFolder ? projectItem->child(1) : projectItem;
+        window->projectPane()->selectionModel()->setCurrentIndex(model->indexOf(selected),
+                                                                 QItemSelectionModel::ClearAndSelect);
+        window->projectPane()->setFocus();
+        PromptService::queueAnswer(path);
+        QString proposed;
+        whenShown<AddFileDialog>([&proposed, &c](AddFileDialog* dialog) {
+            proposed = dialog->widget<QComboBox>("encodingRuleComboBox")->currentText();
+            if (!c.module) dialog->widget<QComboBox>("pduTypeComboBox")->setCurrentText("Msg");
+            dialog->accept();
+        });
+        window->action(AddFile)->trigger();
+        Document* added = project->findDocument(path, false, false);
+        ASSERT_NE(added, nullptr);
+        if (c.module) {
+            EXPECT_NE(qobject_cast<Asn1File*>(added), nullptr);
+            continue;
+        }
+        EXPECT_EQ(proposed.toStdString(), "ASN.1 Value Notation");
+        auto* encoding = qobject_cast<EncodingFile*>(added);
+        ASSERT_NE(encoding, nullptr);
+        EXPECT_EQ(encoding->rule(), int(RuleValueNotation));
+    }
+}
+
 TEST_F(AddFileWindowTest, PropertiesChangeTheSelectedEncodingFile) {
     selectEncoding("msg.ber");
     auto* file = qobject_cast<EncodingFile*>(project->encodingFiles().first());
@@ -222,6 +270,96 @@ TEST_F(AddFileWindowTest, NewEncodingForAnEditorOfNoFactoryIsNotAddedUnlessAnoth
             EXPECT_TRUE(window->currentEditor()->isModified());
         }
     }
+}
+
+// quillet started with the project and one of its encodings on the command line, as a user
+// opens a message straight from a file manager: the project is the program's own then, so
+// changed properties of the encoding do not mark it for saving, and Save As offers the file's
+// full path (its folder, not the working directory's bare name).
+class CommandLineEncodingWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QCoreApplication::instance() != nullptr) GTEST_SKIP() << "another application object exists in this process";
+        root = quilletTest::testFolder();
+        QDir(root).mkpath("tmp");
+        setenv("TMPDIR", QString(root + "/tmp").toLocal8Bit().constData(), 1);
+        PromptService::setScripted(true);
+        PromptService::clear();
+        folder = root + "/encodings";
+        QDir().mkpath(folder);
+        const QDir source(QStringLiteral(TESTDATA_DIR "/ide/wizards/encodings"));
+        for (const QString& name : source.entryList(QDir::Files)) QFile::copy(source.filePath(name), folder + "/" + name);
+        // The project with a working directory of its own, where Save As offers bare names.
+        QDir().mkpath(folder + "/work");
+        QFile file(folder + "/named.qlproj");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"1\">\n"
+                   "<Asn1Files><File name=\"msg.asn\"/></Asn1Files>\n<EncodingFiles>"
+                   "<File name=\"msg.ber\" rule=\"ber\" pdu=\"Msg\" contentFlags=\"1\"/></EncodingFiles>\n"
+                   "<Settings><Setting name=\"-ber\"/><Setting name=\"Working Directory\" present=\"true\">work"
+                   "</Setting></Settings>\n</VyrGuiProject>\n");
+        file.close();
+        words = {"quillet", "--init-file", (root + "/quillet.ini").toLocal8Bit(),
+                 (folder + "/named.qlproj").toLocal8Bit(), (folder + "/msg.ber").toLocal8Bit()};
+        for (QByteArray& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        argc = int(words.size());
+        application = std::make_unique<QuilletApplication>(argc, argv.data());
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        QTest::qWait(300);  // the first show opens the named encoding
+        ASSERT_EQ(window->openProjects().size(), 1);
+        project = window->openProjects().first();
+    }
+    void TearDown() override {
+        window.reset();
+        application.reset();
+        PromptService::setScripted(false);
+        PromptService::clear();
+    }
+
+    QString root;
+    QString folder;
+    std::vector<QByteArray> words;
+    std::vector<char*> argv;
+    int argc = 0;
+    std::unique_ptr<QuilletApplication> application;
+    std::unique_ptr<MainWindow> window;
+    Asn1Project* project = nullptr;
+};
+
+TEST_F(CommandLineEncodingWindowTest, PropertiesLeaveTheProjectUnmodifiedAndSaveAsOffersTheFullPath) {
+    auto* file = qobject_cast<EncodingFile*>(project->encodingFiles().first());
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(project->workingDirectory().toStdString(), (folder + "/work").toStdString());
+    DocumentView* view = window->currentEditor();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->document(), file);
+
+    PromptService::queueAnswer(QString());  // the save-file choice is cancelled
+    window->action(SaveAs)->trigger();
+    QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().kind, PromptRecord::SaveFile);
+    EXPECT_EQ(asked.last().directory.toStdString(), (folder + "/msg").toStdString());
+
+    project->setModified(false, false);
+    TreeModel* model = window->projectTreeModel();
+    TreeItem* encodings = model->rootItem()->child(0)->child(1);
+    ASSERT_NE(encodings, nullptr);
+    window->projectPane()->selectionModel()->select(model->indexOf(encodings->child(0)),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window->projectPane()->setFocus();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<AddFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->widget<QSpinBox>("maxNumberOfMessagesToDecodeSpinBox")->setValue(2);
+        dialog->accept();
+    });
+    window->action(DocumentProperties)->trigger();
+    EXPECT_EQ(file->encodingFileOptions().numberOfRecordToDecode, 2u);
+    EXPECT_FALSE(project->isModified());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 
 #include <QAction>
@@ -549,6 +550,46 @@ TEST_F(TabAreaTest, ScreenshotOfTwoTabGroups) {
     area->group(0)->setCurrentIndex(1);
     window->resize(600, 300);
     QCoreApplication::processEvents();
+    // Two groups side by side, of equal width and the area's full height, each with its tabs,
+    // its current page shown, the close button on its current tab only and its corner buttons.
+    ASSERT_EQ(area->groupCount(), 2);
+    TabGroup* left = area->group(0);
+    TabGroup* right = area->group(1);
+    const QRect leftRect = left->geometry();
+    const QRect rightRect = right->geometry();
+    EXPECT_LT(leftRect.right(), rightRect.left());
+    EXPECT_LE(std::abs(leftRect.width() - rightRect.width()), 2);
+    EXPECT_EQ(leftRect.top(), rightRect.top());
+    EXPECT_EQ(leftRect.height(), rightRect.height());
+    EXPECT_GE(leftRect.height(), area->height() - 4);
+    struct Shown {
+        TabGroup* group;
+        QStringList tabs;
+        QString current;
+    } const groups[] = {{left, {"p0", "p1", "p2"}, "p1"}, {right, {"p3", "p4"}, "p4"}};
+    for (const Shown& shown : groups) {
+        QTabBar* bar = shown.group->tabBar();
+        QStringList tabs;
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            tabs << bar->tabText(tab);
+            EXPECT_EQ(!bar->tabButton(tab, QTabBar::RightSide)->isHidden(), tab == bar->currentIndex())
+                << bar->tabText(tab).toStdString();
+            EXPECT_TRUE(bar->rect().contains(bar->tabRect(tab))) << "tab " << tab << " is clipped";
+        }
+        EXPECT_EQ(tabs, shown.tabs);
+        EXPECT_EQ(bar->tabText(bar->currentIndex()), shown.current);
+        QWidget* page = shown.group->currentWidget();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), shown.current);
+        EXPECT_TRUE(page->isVisible());
+        for (int i = 0; i < shown.group->count(); ++i) {
+            if (shown.group->widget(i) != page) {
+                EXPECT_FALSE(shown.group->widget(i)->isVisible());
+            }
+        }
+        EXPECT_TRUE(shown.group->corner()->activeFilesButton()->isVisible());
+        EXPECT_TRUE(shown.group->corner()->closeButton()->isVisible());
+    }
     QString error;
     EXPECT_TRUE(quilletTest::saveScreenshot(window.get(), "tab-groups", &error)) << error.toStdString();
 }

@@ -2,16 +2,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
-#include "ide/app/main_window_services.h"
+#include "ide/app/application_settings.h"
+#include "ide/app/window/custom_main_window.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/dock_widget.h"
 #include "ide/app/window/special_view.h"
@@ -19,36 +23,12 @@
 
 namespace {
 
-// A main window that offers two docking actions, as the real one offers its Window Position
-// actions.
-class DockingWindow : public QMainWindow, public DockingActionsSource {
-public:
-    QAction floating{"Floating", nullptr};
-    QAction hide{"Hide", nullptr};
-    QDockWidget* askedFor = nullptr;
-
-    QList<QAction*> windowPositionActions(QDockWidget* dock) override {
-        askedFor = dock;
-        return {&floating, &hide};
-    }
-};
-
-class Messages : public MainWindowServices {
-public:
-    QStringList posted;
-    QWidget* window() override { return nullptr; }
-    void showStatusMessage(const QString&, int) override {}
-    void clearStatusMessage() override {}
-    void forceClose() override {}
-    void postMessage(const QString& text, int severity) override { posted << QString("%1 %2").arg(severity).arg(text); }
-};
-
 class DockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         quilletTest::ensureApplication();
-        window = std::make_unique<DockingWindow>();
-        window->setCentralWidget(new QLabel("editors"));
+        settings = std::make_unique<ApplicationSettings>(quilletTest::testFolder() + "/quillet.ini");
+        window = std::make_unique<CustomMainWindow>(settings.get());
         dock = new DockWidget("Diagnostic", window.get());
         content = new QTextEdit;
         view.widget = content;
@@ -67,7 +47,8 @@ protected:
 
     SpecialView view;
     QAction toggle{"Diagnostic", nullptr};
-    std::unique_ptr<DockingWindow> window;
+    std::unique_ptr<ApplicationSettings> settings;
+    std::unique_ptr<CustomMainWindow> window;
     DockWidget* dock = nullptr;
     QTextEdit* content = nullptr;
 };
@@ -126,24 +107,40 @@ TEST_F(DockTest, CloseButtonTogglesThePanesAction) {
     EXPECT_TRUE(toggle.isChecked());
 }
 
+// The title bar's Window Position button and the dock's context menu offer the main window's
+// Window Position actions for the pane; choosing one moves the pane.
 TEST_F(DockTest, WindowPositionButtonOpensTheDockingMenu) {
     EXPECT_EQ(titleBar()->positionButton()->toolTip(), QString("Window Position"));
+    auto* pane = new QTextEdit;
+    pane->setObjectName("Trace");
+    pane->setWindowTitle("Trace");
+    auto* record = new SpecialView;
+    record->widget = pane;
+    record->initialArea = Qt::BottomDockWidgetArea;
+    window->addSpecialView(record);
+    ASSERT_NE(record->dock, nullptr);
+    QApplication::processEvents();
+    auto* bar = static_cast<TitleBarWidget*>(record->dock->titleBarWidget());
+
     MenuScript menu;
-    menu.answerNext("");
-    QTest::mouseClick(titleBar()->positionButton(), Qt::LeftButton);
+    menu.answerNext("Floating");
+    QTest::mouseClick(bar->positionButton(), Qt::LeftButton);
     ASSERT_TRUE(menu.opened);
     EXPECT_EQ(menu.title, QString("Docking Menu"));
-    EXPECT_EQ(menu.items, (QStringList{"Floating", "Hide"}));
-    EXPECT_EQ(window->askedFor, dock);
+    EXPECT_EQ(menu.items, (QStringList{"Floating", "Dockable", "Tabbed Document", "Hide"}));
+    EXPECT_EQ(record->mode, int(Floating));
+    EXPECT_TRUE(record->dock->isFloating());
+    EXPECT_FALSE(record->dock->isDockable());
 
-    // Without a main window that provides the actions the failure is reported, not hidden.
-    Messages messages;
-    MainWindowServices::install(&messages);
-    QMainWindow plain;
-    DockWidget lone("Trace", &plain);
-    lone.showDockingMenu(QPoint(0, 0));
-    MainWindowServices::install(nullptr);
-    EXPECT_EQ(messages.posted, QStringList{"3 The docking menu is not available in this build."});
+    MenuScript context;
+    context.answerNext("Hide");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 30), record->dock->mapToGlobal(QPoint(10, 30)));
+    QApplication::sendEvent(record->dock, &event);
+    ASSERT_TRUE(context.opened);
+    EXPECT_EQ(context.title, QString("Docking Menu"));
+    EXPECT_TRUE(record->hidden);
+    EXPECT_FALSE(record->toggleAction->isChecked());
+    EXPECT_TRUE(record->dock->isHidden());
 }
 
 TEST_F(DockTest, TitleBarIsAsSmallAsItsButtons) {
@@ -163,6 +160,33 @@ TEST_F(DockTest, TitleBarIsAsSmallAsItsButtons) {
 TEST_F(DockTest, ScreenshotOfADock) {
     content->setPlainText("C0285I: Global checking abstract syntax.");
     QCoreApplication::processEvents();
+    // The pane docked below the editors across the window: its own title bar (the title, then
+    // the Window Position and Close buttons at its right end) above the message it holds.
+    EXPECT_FALSE(dock->isFloating());
+    EXPECT_EQ(window->dockWidgetArea(dock), Qt::BottomDockWidgetArea);
+    EXPECT_GE(dock->geometry().top(), window->centralWidget()->geometry().bottom());
+    EXPECT_GE(dock->width(), window->width() - 8);
+    EXPECT_TRUE(titleBar()->isVisible());
+    for (QToolButton* button : {titleBar()->positionButton(), titleBar()->closeButton()}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_GT(button->x(), titleBar()->width() / 2);
+        EXPECT_TRUE(titleBar()->rect().contains(button->geometry()));
+    }
+    EXPECT_LT(titleBar()->positionButton()->x(), titleBar()->closeButton()->x());
+    // The dock draws its title on the bar, left of the buttons: text there in the picture.
+    EXPECT_EQ(dock->windowTitle(), QString("Diagnostic"));
+    const QImage picture = window->grab().toImage();
+    const QRect bar(titleBar()->mapTo(window.get(), QPoint(0, 0)),
+                    QSize(titleBar()->positionButton()->x(), titleBar()->height()));
+    int dark = 0;
+    for (int x = bar.left(); x <= bar.right(); ++x)
+        for (int y = bar.top(); y <= bar.bottom(); ++y)
+            if (qGray(picture.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 40) << "no title on the bar";
+    EXPECT_TRUE(content->isVisible());
+    EXPECT_LE(titleBar()->mapTo(dock, QPoint(0, titleBar()->height())).y(), content->mapTo(dock, QPoint(0, 0)).y());
+    EXPECT_EQ(content->toPlainText(), QString("C0285I: Global checking abstract syntax."));
+    EXPECT_TRUE(content->viewport()->rect().contains(content->cursorRect(QTextCursor(content->document()))));
     QString error;
     EXPECT_TRUE(quilletTest::saveScreenshot(window.get(), "dock-widget", &error)) << error.toStdString();
 }

@@ -20,7 +20,6 @@
 #include "ide/app/window/central_tab_widget.h"
 #include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/document_view.h"
 #include "ide/editors/text_editor.h"

@@ -26,7 +26,6 @@
 #include "ide/app/tree_model.h"
 #include "ide/app/window/document_dialogs.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/bridge/encoding_rules.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/trace_view.h"

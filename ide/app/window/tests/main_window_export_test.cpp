@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@
 #include "ide/app/prompt_service.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
+#include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 
@@ -77,6 +79,33 @@ TEST_F(ExportWindowTest, TheExportCommandsOpenTheWizardOfTheActiveProject) {
     // Sample code just generated for an item: the wizard at once, in sample-code mode.
     EXPECT_EQ(wizardOpenedBy([this]() { window->exportProject(true, true); }),
               QString("Project Sample Code Export Wizard - Step 1 | P | 1"));
+}
+
+// A file exported from the main window's wizard is registered with the diagnostic view that
+// shows the export's message, so that its link opens the file in the exported project.
+TEST_F(ExportWindowTest, AnExportedFileIsRegisteredWithTheDiagnosticView) {
+    window->show();
+    const QString path = folder + "/P.qlproj";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/export/c/C.qlproj"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    window->openProject(path, QString(), true);
+    Asn1Project* project = window->activeProject();
+    ASSERT_NE(project, nullptr);
+    const QString commandFile = folder + "/P.cmd";
+    bool exported = false;
+    QTimer::singleShot(0, [&]() {
+        auto* wizard = qobject_cast<ProjectExportWizard*>(QApplication::activeModalWidget());
+        if (wizard == nullptr)
+            return;
+        wizard->form().outLineEdit->setText(commandFile);
+        exported = wizard->exportProject();
+        wizard->reject();
+    });
+    window->action(ExportProject)->trigger();
+    ASSERT_TRUE(exported);
+    EXPECT_TRUE(QFileInfo::exists(commandFile));
+    ASSERT_NE(window->currentDiagnosticView(), nullptr);
+    EXPECT_EQ(window->currentDiagnosticView()->fileProject(commandFile), project);
 }
 
 }  // namespace

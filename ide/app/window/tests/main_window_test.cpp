@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QApplication>
 #include <QDataStream>
@@ -33,8 +34,9 @@
 #include "ide/app/tree_item.h"
 #include "ide/app/tree_model.h"
 #include "ide/app/window/main_window.h"
+#include "ide/app/window/dock_widget.h"
 #include "ide/dialogs/welcome_widget.h"
-#include "ide/app/window/pending_parts.h"
+#include "ide/wizards/project_pane.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/project/document.h"
@@ -141,9 +143,8 @@ struct ActionCase {
     const char* text;
     QKeySequence shortcut;
     const char* icon;     // the image file, "" for none, "*" for a picture composed in code
-    const char* command;  // the command its slot names when it reports itself missing (or the
-                          // command itself; for the PDU pane's commands the line they post
-                          // without a project), "" for none
+    const char* command;  // the command (for the PDU pane's and the sample-code commands the
+                          // line they post with nothing to work on), "" for none
     bool endsEdit;
 };
 
@@ -303,7 +304,7 @@ TEST_F(MainWindowTest, EachActionEndsAnEditFirstUnlessListedAndRunsItsCommand) {
                  c.id == ExportItemSampleCode)
             EXPECT_EQ(lines.last(), QString(c.command));
         else
-            EXPECT_EQ(lines.last(), QString("ERROR: The command '%1' is not available in this build.").arg(c.command));
+            ADD_FAILURE() << "no line is known for the command " << c.command;
     }
 }
 
@@ -573,6 +574,46 @@ TEST_F(MainWindowTest, AFloatingPaneFloatsAgainAtTheNextStart) {
     window->setSpecialViewMode(pdu, Dockable);
     EXPECT_FALSE(pdu->dock->isFloating());
     EXPECT_EQ(pdu->dock->allowedAreas(), Qt::AllDockWidgetAreas);
+}
+
+// A floating pane whose View entry is ticked is shown at the next start, also when the window
+// state saved its dock hidden; one closed by its own window is unticked and stays hidden.
+TEST_F(MainWindowTest, AFloatingPaneIsShownAgainWhileItsViewEntryIsTicked) {
+    MainWindow& w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    SpecialView* trace = view(w.traceStack());
+    MenuScript menu;
+    menu.answerNext("Floating");
+    QTest::mouseClick(static_cast<TitleBarWidget*>(trace->dock->titleBarWidget())->positionButton(), Qt::LeftButton);
+    ASSERT_TRUE(trace->dock->isFloating());
+    ASSERT_TRUE(trace->dock->isVisible());
+    // The dock hidden behind the record's back (as a layout saved by an earlier run has it).
+    trace->dock->QDockWidget::hide();
+    ASSERT_TRUE(trace->toggleAction->isChecked());
+    reopen().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    trace = view(window->traceStack());
+    EXPECT_EQ(trace->mode, Floating);
+    EXPECT_TRUE(trace->toggleAction->isChecked());
+    EXPECT_TRUE(trace->dock->isFloating());
+    EXPECT_TRUE(trace->dock->isVisible());
+
+    // Closed by its window: hidden, unticked, and so at the next start.
+    trace->dock->close();
+    EXPECT_FALSE(trace->dock->isVisible());
+    EXPECT_TRUE(trace->hidden);
+    EXPECT_FALSE(trace->toggleAction->isChecked());
+    reopen().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    trace = view(window->traceStack());
+    EXPECT_TRUE(trace->hidden);
+    EXPECT_FALSE(trace->toggleAction->isChecked());
+    EXPECT_FALSE(trace->dock->isVisible());
+    // Ticked again, it floats where it was.
+    trace->toggleAction->trigger();
+    EXPECT_TRUE(trace->dock->isVisible());
+    EXPECT_TRUE(trace->dock->isFloating());
 }
 
 TEST_F(MainWindowTest, ThePopupMenuAndTheCommonDiagnosticTextKeptAcrossAReset) {

@@ -37,6 +37,8 @@
 #include "ide/project/document.h"
 #include "ide/wizards/enc_rules_list_widget.h"
 #include "ide/wizards/new_project_wizard.h"
+#include "ide/wizards/project_pane.h"
+#include "ide/wizards/project_tree_model.h"
 #include "ide/wizards/wizard_file_list_view.h"
 
 namespace {
@@ -220,6 +222,79 @@ TEST_F(NewProjectWindowTest, TheWizardCreatesAProjectThatOpensInTheProjectPane) 
     EXPECT_EQ(text.simplified(), QStringLiteral("{ id 5, ok TRUE }"));
     EXPECT_TRUE(rest.isEmpty());
     EncodingFile::releaseMessages(values);
+}
+
+// A project made by the wizard while another is open is the one the window works on next: it is
+// selected in the project pane, and F7 compiles it.
+TEST_F(NewProjectWindowTest, TheNewProjectIsSelectedAndF7CompilesIt) {
+    const QString previous = root + "/previous";
+    QDir().mkpath(previous);
+    QFile spec(previous + "/p.asn");
+    ASSERT_TRUE(spec.open(QIODevice::WriteOnly));
+    spec.write("P DEFINITIONS ::= BEGIN\nT ::= INTEGER\nEND\n");
+    spec.close();
+    QFile file(previous + "/Previous.qlproj");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"0\">\n"
+               "<Asn1Files><File name=\"p.asn\"/></Asn1Files>\n<Settings><Setting name=\"-ber\"/></Settings>\n"
+               "</VyrGuiProject>\n");
+    file.close();
+    window->openProject(previous + "/Previous.qlproj", QString(), true);
+    ASSERT_EQ(window->openProjects().size(), 1);
+    Asn1Project* old = window->activeProject();
+    ASSERT_NE(old, nullptr);
+    // The user works in the old project: one of its files is clicked in the pane.
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ProjectPane* pane = window->projectPane();
+    pane->expandAll();
+    QCoreApplication::processEvents();
+    auto* tree = static_cast<ProjectTreeModel*>(window->projectTreeModel());
+    const QModelIndex fileIndex = tree->indexOf(tree->findDocumentItem(old->asn1Files().first()));
+    ASSERT_TRUE(fileIndex.isValid());
+    pane->scrollTo(fileIndex);
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, pane->visualRect(fileIndex).center());
+    ASSERT_EQ(pane->selectedDocuments().size(), 1);
+    const QString location = root + "/projects";
+    QDir().mkpath(location);
+    const QString message = copyTree(QStringLiteral("msg.ber"));
+    bool finished = false;
+    whenWizardShown([&](NewProjectWizard* wizard) {
+        const Ui::NewProjectWizard& ui = wizard->form();
+        click(ui.pelorinProjectTypeRadioButton);
+        click(wizard->button(QWizard::NextButton));
+        click(ui.asn1StandardsRadioButton);
+        ui.locationComboBox->lineEdit()->selectAll();
+        QTest::keyClick(ui.locationComboBox->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(ui.locationComboBox->lineEdit(), location);
+        ui.nameLineEdit->selectAll();
+        QTest::keyClicks(ui.nameLineEdit, QStringLiteral("Fresh"));
+        click(wizard->button(QWizard::NextButton));
+        clickRule(wizard->encRulesList(), RuleBer);
+        click(wizard->button(QWizard::NextButton));
+        click(wizard->button(QWizard::NextButton));
+        PromptService::queueAnswer(message);
+        click(wizard->encFilesView()->button(WizardFileListView::AddButton));
+        click(wizard->button(QWizard::FinishButton));
+        finished = wizard->result() == QDialog::Accepted;
+    });
+    window->action(NewProject)->trigger();
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(window->openProjects().size(), 2);
+    EXPECT_EQ(window->openProjects().last()->encodingFiles().size(), 1);
+    Asn1Project* fresh = window->openProjects().last();
+    EXPECT_EQ(fresh->projectName(), QStringLiteral("Fresh"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->activeProject(), fresh);
+    const QModelIndexList selected = window->projectPane()->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(window->projectTreeModel()->itemFromIndex(selected.first())->text(0), QStringLiteral("Fresh"));
+
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    EXPECT_TRUE(fresh->isCompiled());
+    EXPECT_FALSE(old->isCompiled());
 }
 
 // Help shows the current page's topic; cancelled, the wizard leaves no project behind.

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -266,6 +267,38 @@ TEST_F(PduPaneWindowTest, CommandsWithoutASelectionSayWhatIsMissing) {
     pane->selectionModel()->clearSelection();
     window->action(PduTreeGoToDefinition)->trigger();
     EXPECT_EQ(window->currentStatusMessage(), QStringLiteral("The definition is not found"));
+}
+
+// Create Value twice on one type of a project whose rule has a four-letter extension: the second
+// value is numbered before the extension, and Save offers that name.
+TEST_F(PduPaneWindowTest, ASecondCreatedValueIsNumberedBeforeItsExtension) {
+    QFile file(folder + "/U.qlproj");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"0\">\n"
+               "<Asn1Files><File name=\"a.asn\"/><File name=\"b.asn\"/></Asn1Files>\n"
+               "<Settings><Setting name=\"-uper\"/><Setting name=\"-root\" present=\"true\"/></Settings>\n"
+               "</VyrGuiProject>\n");
+    file.close();
+    window->openProject(folder + "/U.qlproj", QString(), true);
+    project = window->activeProject();
+    ASSERT_EQ(project->projectName(), QString("U"));
+    compile();
+    select(item("", "Ping"));
+    window->action(PduTreeCreateValue)->trigger();
+    window->action(PduTreeCreateValue)->trigger();
+    QStringList names;
+    for (ValueEditor* editor : valueEditors())
+        names << editor->document()->fileName();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Ping.uper", "Ping1.uper"}));
+
+    PromptService::clear();
+    PromptService::queueAnswer(QString());  // the save-file choice is cancelled
+    window->action(Save)->trigger();
+    const QList<PromptRecord> asked = PromptService::asked();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().kind, PromptRecord::SaveFile);
+    EXPECT_EQ(QFileInfo(asked.last().directory).fileName().toStdString(), "Ping1.uper");
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <QRegularExpression>
 
@@ -18,7 +20,6 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/tree_item.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/editors/trace_view.h"
 #include "ide/project/asn1_project.h"
@@ -291,6 +292,29 @@ TEST_F(ProjectWindowTest, AProjectFileWithADocumentTypeDeclarationIsRefused) {
     PromptService::queueAnswer(project("plain"));
     w.action(OpenProject)->trigger();
     EXPECT_EQ(w.openProjects().size(), 1);
+}
+
+// A command file with comment lines, opened as Open Project opens it through the command-file
+// filter of the product without tool chain: a project of its options and ASN.1 files, as the
+// compiler reads the same file.
+TEST_F(ProjectWindowTest, ACommandFileWithCommentsOpensAsAProject) {
+    MainWindow& w = open();
+    for (const char* name : {"comments.cmd", "a.asn"}) {
+        QFile::copy(QStringLiteral(TESTDATA_DIR "/ide/import/") + name, folder + "/" + name);
+        QFile::setPermissions(folder + "/" + name, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    // A failed import would ask for the project type in a dialog of its own: closed, it fails.
+    QTimer::singleShot(3000, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    w.openProject(folder + "/comments.cmd", QStringLiteral("Pelorin"), true);
+    ASSERT_EQ(w.openProjects().size(), 1) << messageLines(w.commonDiagnosticView()).join('\n').toStdString();
+    Asn1Project* project = w.openProjects().first();
+    ASSERT_EQ(project->asn1Files().size(), 1);
+    EXPECT_EQ(project->asn1Files().first()->filePath().absoluteFilePath(), folder + "/a.asn");
+    EXPECT_TRUE(project->embeddedCompilerOptions(false, false, QString()).contains("-ber"));
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
 
 TEST_F(ProjectWindowTest, ClosingProjects) {

@@ -23,7 +23,6 @@
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
 #include "ide/editors/diagnostic_view.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/project/asn1_project.h"
 #include "ide/settings/project_settings_dialog.h"
 

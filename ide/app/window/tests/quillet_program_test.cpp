@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ide/app/testing/test_support.h"
 
@@ -220,6 +221,37 @@ TEST(QuilletProgramTest, EveryCrashOfTheProbeEndsInTheFatalMessageAndCodeOne) {
                                       {"--init-file", root + "/quillet.ini"}, {{"QUILLET_PROBE_FAILURE", "throw"}});
     EXPECT_EQ(prompts(thrown), QStringList({"prompt critical: Quillet Fatal Error: " + QString(kFatalText)}));
     EXPECT_EQ(quilletFolders(root + "/tmp"), QStringList());
+}
+
+// A crash ends the process without its shut-down, which leaves its temporary folder behind: the
+// next start of quillet removes the folders of this user's runs that have ended.
+TEST(QuilletProgramTest, TheNextStartRemovesTheTemporaryFoldersThatCrashesLeft) {
+    const QString root = quilletTest::testFolder();
+    QDir(root).mkpath("tmp");
+    for (const QString& folder : quilletFolders(root + "/tmp")) QDir(root + "/tmp/" + folder).removeRecursively();
+    // Each crash leaves its own folder; the start after it removes the one before.
+    QStringList left;
+    for (const char* failure : {"abort", "thread"}) {
+        const Outcome outcome = runProgram(quilletTest::programPath("quillet_crash_probe"),
+                                           {"--init-file", root + "/quillet.ini"}, {{"QUILLET_PROBE_FAILURE", failure}});
+        ASSERT_TRUE(outcome.finished);
+        ASSERT_EQ(outcome.exitCode, 1) << failure;
+        const QStringList now = quilletFolders(root + "/tmp");
+        ASSERT_EQ(now.size(), 1) << failure << " " << now.join(' ').toStdString();
+        EXPECT_FALSE(left.contains(now.first()));
+        left = now;
+    }
+    // A folder of a running process (this test's) stays.
+    QString user = QString::fromLocal8Bit(qgetenv("USERNAME"));
+    if (user.isEmpty()) user = QString::fromLocal8Bit(qgetenv("USER"));
+    const QString running = QStringLiteral("quillet.%1%2.Run123").arg(user.isEmpty() ? QString() : user + ".")
+                                .arg(qint64(getpid()));
+    ASSERT_TRUE(QDir(root + "/tmp").mkdir(running));
+    const Outcome next = runQuillet({"--exit"});
+    ASSERT_TRUE(next.finished);
+    EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_EQ(quilletFolders(root + "/tmp"), QStringList{running});
+    QDir(root + "/tmp").rmdir(running);
 }
 
 TEST(QuilletProgramTest, TheRealProgramUnderAnXServer) {

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
@@ -33,6 +35,7 @@
 #include "ide/project/document.h"
 #include "ide/project/sample_code_settings.h"
 #include "ide/settings/setting.h"
+#include "ide/toolchains/product_table.h"
 #include "ide/toolchains/export/project_export_wizard.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
 #include "ide/wizards/folder_tree_item.h"
@@ -53,8 +56,8 @@ const QByteArray kCCompiler =
     "echo 'p.asn(2) : A0001W: stand-in message'\n"
     "mkdir -p out; echo c > out/p.c; echo h > out/p.h\n"
     "files=\"$PWD/out/p.c $PWD/out/p.h\"\n"
-    "case \" $* \" in *\" -noSampleCode \"*) ;; *) mkdir -p out/samples; echo s > out/samples/sample_p.c;"
-    " files=\"$files $PWD/out/samples/sample_p.c\";; esac\n"
+    "case \" $* \" in *\" -noSampleCode \"*) ;; *) mkdir -p out/samplecode; echo s > out/samplecode/sample_p.c;"
+    " files=\"$files $PWD/out/samplecode/sample_p.c\";; esac\n"
     "[ -n \"$list\" ] && printf '%s\\n' $files > \"$list\"\n"
     "exit 0\n";
 
@@ -483,6 +486,23 @@ TEST_F(SampleCodeWindowTest, ExportingTheGeneratedItemSampleCodeDoesNotCompileAg
     EXPECT_EQ(wizards.size(), 1);
 }
 
+// A build that writes no sample code is reported as failed, and the item's sample code is not
+// exported.
+TEST_F(SampleCodeWindowTest, ABuildThatWritesNoSampleCodeIsReportedAndNotExported) {
+    const QString chain = standIn(home(ProductC), ProductC, "10.0",
+                                  "mkdir -p out; echo c > out/p.c\n"
+                                  "[ -n \"$list\" ] && printf '%s\\n' \"$PWD/out/p.c\" > \"$list\"\nexit 0\n");
+    Asn1Project* project = open("C.qlproj");
+    showWindow();
+    selectEncodingFile(project);
+    window->action(ExportItemSampleCode)->trigger();
+    EXPECT_EQ(runsOf(chain), 1);
+    EXPECT_FALSE(project->hasSampleCodeFiles());
+    ASSERT_FALSE(projectLines(project).isEmpty());
+    EXPECT_EQ(projectLines(project).last().toStdString(), "ERROR: C: The generated files do not include sample code.");
+    EXPECT_TRUE(wizards.isEmpty()) << wizards.join(',').toStdString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The window after a C compile
 
@@ -514,6 +534,114 @@ TEST_F(SampleCodeWindowTest, AfterACCompileGeneratedFilesListTheFilesAndTheDiagn
     QTest::qWait(100);
     QString error;
     EXPECT_TRUE(quilletTest::saveScreenshot(window.get(), "toolchain-compile", &error)) << error.toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// A Java project with this build's Java compiler
+
+// The bundled sample (sample.asn and sample-message.ber) as a Java project with `settings`,
+// this build's jalvern installed as the Java tool chain.
+class JavaSampleCodeWindowTest : public SampleCodeWindowTest {
+protected:
+    Asn1Project* openJavaProject(const QByteArray& settings) {
+        const QString chain = folder + "/java";
+        QDir().mkpath(chain + "/bin");
+        QString name = QString::fromLatin1(productCompilerExecutable(ProductJava));
+        name.chop(4);
+        if (!QFile::link(quilletTest::programPath("jalvern"), chain + "/bin/" + name)) return nullptr;
+        install(ProductJava, "7.5", chain);
+        work = folder + "/sample";
+        QDir().mkpath(work);
+        for (const char* file : {"sample.asn", "sample-message.ber"})
+            QFile::copy(QStringLiteral(TESTDATA_DIR "/samples/") + file, work + "/" + file);
+        writeFile(work + "/S.qlproj",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"3\">\n"
+                  "<Asn1Files><File name=\"sample.asn\"/></Asn1Files>\n<EncodingFiles><File "
+                  "name=\"sample-message.ber\" rule=\"ber\" pdu=\"Sample-Protocol.Message\" contentFlags=\"0\"/>"
+                  "</EncodingFiles>\n<Settings>" + settings + "</Settings>\n</VyrGuiProject>\n");
+        window->openProject(work + "/S.qlproj", QString(), true);
+        showWindow();
+        return window->activeProject();
+    }
+    // The paths of the project's generated files below the project folder, sorted.
+    QStringList generated(Asn1Project* project) const {
+        QStringList paths;
+        for (const Document* document : project->generatedFiles())
+            paths << QDir(work).relativeFilePath(document->filePath().absoluteFilePath());
+        paths.sort();
+        return paths;
+    }
+    // Compiles every Java source below the project folder, as a user builds the tree, with
+    // javac against the Java run-time; its messages in `log`.
+    int javac(QString& log) const {
+        QStringList sources;
+        QDirIterator it(work, {"*.java"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            sources << it.next();
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(QUILLET_JAVAC),
+                      QStringList{"--release", "17", "-nowarn", "-d", folder + "/classes", "-cp",
+                                  QStringLiteral(QUILLET_JAVART_JAR)} + sources);
+        process.waitForFinished(240000);
+        log = QString::fromLocal8Bit(process.readAll());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    static bool haveJdk() {
+        return !QString(QUILLET_JAVAC).isEmpty() && QFileInfo::exists(QStringLiteral(QUILLET_JAVART_JAR));
+    }
+
+    QString work;
+};
+
+// Ctrl+F7, then Generate Sample Code on the encoding file: the sample program is the message's,
+// the classes stay those of the build before, the tree on disk compiles and the program
+// encodes and decodes the message. F7 afterwards takes the sample program off the disk again.
+TEST_F(JavaSampleCodeWindowTest, TheSampleCodeOfAnEncodingFileCompilesWithJavacAndRuns) {
+    if (!haveJdk()) GTEST_SKIP() << "no JDK 17 (javac, java) or no javart.jar in this build";
+    Asn1Project* project = openJavaProject("<Setting name=\"-ber\"/>");
+    ASSERT_NE(project, nullptr);
+    QTest::keyClick(window.get(), Qt::Key_F7, Qt::ControlModifier);
+    const QStringList built = generated(project);
+    ASSERT_TRUE(built.contains("sample/samples/sample_protocol/MessageSample.java")) << built.join(' ').toStdString();
+
+    PromptService::queueAnswer("Yes");  // the sample code of another request exists
+    selectEncodingFile(project);
+    ASSERT_TRUE(window->on_GenerateItemSampleCode()) << projectLines(project).join('\n').toStdString();
+    EXPECT_EQ(projectLines(project).last().toStdString(), "S: Sample code generation summary: The generated files "
+                                                          "include sample code for the encoding file "
+                                                          "'sample-message.ber'.");
+    // The same classes as before (no class moved out of its parent), the instruction module's
+    // class with the message as a constant, and the program of the message's PDU.
+    QStringList expected = built;
+    expected << "sample/vyrsamplecodemodule/VyrSampleCodeModule.java";
+    expected.sort();
+    EXPECT_EQ(generated(project), expected);
+    const QString program = readAll(work + "/sample/samples/sample_protocol/MessageSample.java");
+    EXPECT_TRUE(program.contains("create_samplevalue_sample_message_ber_Value()")) << program.toStdString();
+    EXPECT_TRUE(program.contains("header_4.setSequence(new UNSIGNED(42));")) << program.toStdString();
+    EXPECT_TRUE(program.contains("reading_4.setSensor(new IA5String(\"T-01\"));")) << program.toStdString();
+
+    QString log;
+    ASSERT_EQ(javac(log), 0) << log.toStdString();
+    QProcess run;
+    run.setWorkingDirectory(folder);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start("java", {"-cp", folder + "/classes:" + QStringLiteral(QUILLET_JAVART_JAR),
+                       "sample.samples.sample_protocol.MessageSample"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_TRUE(output.contains("sensor \"T-01\"")) << output.toStdString();
+    EXPECT_TRUE(output.contains("All values encoded and decoded successfully.")) << output.toStdString();
+
+    // A build without sample code leaves no sample program of the earlier one on the disk.
+    PromptService::queueAnswer("Yes");
+    QTest::keyClick(window.get(), Qt::Key_F7);
+    EXPECT_FALSE(generated(project).contains("sample/samples/sample_protocol/MessageSample.java"));
+    EXPECT_FALSE(QFileInfo::exists(work + "/sample/samples/sample_protocol/MessageSample.java"));
+    EXPECT_FALSE(QFileInfo::exists(work + "/sample/vyrsamplecodemodule/VyrSampleCodeModule.java"));
+    EXPECT_TRUE(QFileInfo::exists(work + "/sample/sample_protocol/Message.java"));
 }
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "ide/app/quillet_application.h"
 #include "ide/app/testing/test_support.h"
 #include "ide/app/window/main_window.h"
-#include "ide/app/window/pending_parts.h"
 #include "ide/toolchains/product_search_dialog.h"
 
 namespace {

@@ -263,6 +263,34 @@ TEST_F(ProjectFileTest, AnNmakeExportThroughTheWizardRunsQmakeAndPatchesItsOutpu
     EXPECT_EQ(PromptService::asked()[0].text, QString("The following files already exist, would you like to overwrite them?"));
 }
 
+// A project that was never compiled has no generated files yet: the exported makefile still
+// builds the sources that compiling it writes (the C++ header and control file named after the
+// last ASN.1 file), so that the exported build compiles its own specification.
+TEST_F(ProjectFileTest, ANeverCompiledProjectExportsTheGeneratedSourcesItWillHave) {
+    if (!haveQmake())
+        GTEST_SKIP() << "Debian's qmake is not installed";
+    installQt();
+    const QString vs = visualStudio("vs2013", 1800);
+    listVisualStudio({{"VisualStudio/12.0", vs}});
+    qputenv("PATH", (vs + "/bin:" + savedPath).toLocal8Bit());
+    Asn1Project* project = loadProject("c", "C.qlproj", "cpp");
+    project->setProductType(ProductCpp);
+    installVersion(ProductCpp, "10.3.0", folder + "/tessal");
+    ASSERT_TRUE(project->generatedFiles().isEmpty());
+    ProjectExportWizard wizard(nullptr, project, false);
+    wizard.show();
+    wizard.form().tptNmakeRadioButton->click();
+    wizard.form().wcfgExeRadioButton->click();
+    wizard.form().wcfgNoAsnCheckBox->setChecked(false);
+    wizard.form().outProCheckBox->setChecked(true);
+    const QString makefile = folder + "/cpp/makefile";
+    wizard.form().outLineEdit->setText(makefile);
+    ASSERT_TRUE(wizard.exportProject());
+    const QString pro = readAll(makefile + ".pro");
+    QRegularExpression out("ASN1_OUT = ([^\n]*)");
+    EXPECT_EQ(out.match(pro).captured(1).simplified().toStdString(), "Spec-Two.cpp Spec-Two.h") << pro.toStdString();
+}
+
 TEST_F(ProjectFileTest, AVisualStudio2013ExportCompilesTheGeneratedSources) {
     if (!haveQmake())
         GTEST_SKIP() << "Debian's qmake is not installed";

@@ -253,8 +253,8 @@ TEST_F(WizardTest, SampleModeRetitlesDisablesTheCommandFileAndHidesTheMarkedWidg
     // The logo carries the S mark.
     const QImage logo = ui.targetProjectTypeWizardPage->pixmap(QWizard::LogoPixmap).toImage();
     EXPECT_FALSE(logo.isNull());
-    EXPECT_EQ(logo, exportWizardPixmap(true).toImage());
-    EXPECT_NE(logo, exportWizardPixmap(false).toImage());
+    EXPECT_EQ(logo, ProjectExportWizard::pagePixmap(true).toImage());
+    EXPECT_NE(logo, ProjectExportWizard::pagePixmap(false).toImage());
     wizard->next();
     EXPECT_EQ(wizard->windowTitle(), QString("Project Sample Code Export Wizard - Step 2 of 4"));
 
