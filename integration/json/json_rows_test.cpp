@@ -6,6 +6,7 @@
 // value notation has no form for, minus zero, PLUS-INFINITY of a double) are encoded only.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ void with_milliseconds(VyrGlobal*, const ct_type_entry* type, void* value) {
 // A binary REAL (selector 0 of the mixed form) of minus zero.
 void minus_zero(VyrGlobal*, const ct_type_entry* type, void* value) {
     double z = -0.0;
+    std::memcpy(value_form(type, value) + type->optional_count, &z, 8);
+}
+
+// A binary REAL (selector 0 of the mixed form) of PLUS-INFINITY, the IEEE pattern: the same value
+// as the word that the readers and decoders store.
+void plus_infinity_binary(VyrGlobal*, const ct_type_entry* type, void* value) {
+    double z = HUGE_VAL;
     std::memcpy(value_form(type, value) + type->optional_count, &z, 8);
 }
 
@@ -129,9 +137,9 @@ TEST(JsonRows, EncoderTexts) {
         {"REAL binary 2.5", M, "Real", "{ mantissa 5, base 2, exponent -1 }", C, "{\"base\":2,\"value\":2.5E0}"},
         {"REAL binary 0.1", M, "Real", "{ mantissa 3602879701896397, base 2, exponent -55 }", C,
          "{\"base\":2,\"value\":1.0E-1}"},
-        // The value reader holds PLUS-INFINITY of the mixed form as its word; the JSON decoder
-        // gives the type's binary form, so the row only encodes.
-        {"REAL PLUS-INFINITY", M, "Real", "PLUS-INFINITY", C, "{\"specialValue\":\"INF\"}", ENC},
+        {"REAL PLUS-INFINITY", M, "Real", "PLUS-INFINITY", C, "{\"specialValue\":\"INF\"}"},
+        {"REAL PLUS-INFINITY as the IEEE pattern", M, "Real", "0", C, "{\"specialValue\":\"INF\"}",
+         codec_expect::round_trip, 0, 0, plus_infinity_binary},
         {"decimal REAL 12.50", M, "Decimal", "12.50", C, "{\"base\":10,\"value\":1.25E1}"},
         {"decimal REAL -0.000", M, "Decimal", "-0.000", C, "{\"specialValue\":\"-0\"}", ENC},
         {"OID", M, "Oid", "{ 2 999 3 }", C, "\"2.999.3\""},
@@ -316,6 +324,55 @@ TEST(JsonRows, TypedValuesInOpenTypesAreHeldAsTheirText) {
         vyrFreeBuf(world, out.value);
     }
     vyrIaFreeValue(world, type, value);
+}
+
+// The special values of a mixed-form REAL decoded from BER (contents 40-43) and from JSON are
+// held alike, as the word the value reader stores, and compare equal with the value read.
+TEST(JsonRows, SpecialRealsDecodeAlikeUnderBerAndJson) {
+    codec_rows_module& m = codec_module_for(M, std::string(codec_rows_default_options()) + " -json");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const ct_type_entry* type = m.compilation.type_named("Real");
+    const int32_t pdu = m.pdu_of("Real");
+    ASSERT_NE(pdu, 0);
+    const struct {
+        const char* notation;
+        unsigned char ber_contents;  // X.690: 40 PLUS-INFINITY, 41 MINUS-INFINITY, 42 NaN, 43 -0
+        const char* json;
+    } rows[] = {
+        {"PLUS-INFINITY", 0x40, "{\"specialValue\":\"INF\"}"},
+        {"MINUS-INFINITY", 0x41, "{\"specialValue\":\"-INF\"}"},
+        {"NOT-A-NUMBER", 0x42, "\"NaN\""},
+        {"-0", 0x43, "{\"specialValue\":\"-0\"}"},
+    };
+    auto decode = [&](int32_t rules, std::vector<unsigned char> octets) -> void* {
+        EXPECT_EQ(vyrSetEncodingRules(world, rules), 0);
+        vyrSetDecodingFlags(world, 0);
+        VyrBuf in{int32_t(octets.size()), octets.data()};
+        int32_t number = pdu;
+        void* value = nullptr;
+        EXPECT_EQ(vyrDecode(world, &number, &in, &value), 0) << vyrGetErrorMsg(world);
+        return value;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.notation);
+        ASSERT_EQ(vyrSetEncodingRules(world, VYR_BER), 0);
+        void* read = codec_load_value(m, type, row.notation, row.notation, "value");
+        ASSERT_NE(read, nullptr);
+        void* from_ber = decode(VYR_BER, {0x09, 0x01, row.ber_contents});
+        void* from_json = decode(VYR_JSON, std::vector<unsigned char>(row.json, row.json + std::strlen(row.json)));
+        ASSERT_NE(from_ber, nullptr);
+        ASSERT_NE(from_json, nullptr);
+        const unsigned char* ber_form = value_form(type, from_ber);
+        const unsigned char* json_form = value_form(type, from_json);
+        EXPECT_EQ(get_uint_sized(json_form, type->aux_word), get_uint_sized(ber_form, type->aux_word))
+            << "the selector of the mixed form";
+        EXPECT_EQ(VyrCmpValue(world, pdu, from_ber, from_json), 0);
+        EXPECT_EQ(VyrCmpValue(world, pdu, read, from_json), 0);
+        VyrFreePDU(world, pdu, from_ber);
+        VyrFreePDU(world, pdu, from_json);
+        vyrIaFreeValue(world, type, read);
+    }
 }
 
 // A JSON text is one value: only white space may follow it, so the rest of a number that an

@@ -45,6 +45,7 @@ enum : uint32_t {
     IA_SLOT_PRINTED_TYPES = 3,       // lists of the type notation text
     IA_SLOT_REFERENCED_TYPES = 4,
     IA_SLOT_LAST_ERROR_TEXT = 5,     // the text kept by vyrIaKeepErrorText
+    IA_SLOT_TYPED_CONTENTS = 6,      // the typed values of ANY octets (typed_contents.h)
 };
 
 // One node of the slot list.

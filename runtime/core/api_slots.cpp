@@ -3,6 +3,7 @@
 // registered value services).
 #include "runtime/core/api_frame.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/core/value_services.h"
 
 void (*api_shared_set_release)(VyrGlobal* world, void* set) = nullptr;
@@ -86,6 +87,9 @@ void release_api_slots(VyrGlobal* world) {
             break;
         case IA_SLOT_LAST_ERROR_TEXT:
             vyrFreeMemory(world, slot->value);
+            break;
+        case IA_SLOT_TYPED_CONTENTS:
+            typed_contents_release(world);
             break;
         default:
             break;

@@ -196,6 +196,50 @@ bool contents_used_up(int32_t rules, const unsigned char* data, uint64_t octets,
     return true;
 }
 
+// Makes `second` a copy of `world` for a nested encode that shares the first world's output
+// settings (message window, trace file, memory manager and its allocation functions) and, since
+// it runs on this thread and ends first, its per-type facts. A failure ends the call through
+// row 48.
+void second_world_begin(VyrGlobal* world, VyrGlobal* second) {
+    int32_t copied = world_copy_sharing_facts(world, second);
+    if (copied != 0) {
+        int64_t argument = copied;
+        raise_through(world, ROW_ALLOCATION, &argument);
+        throw VyrError{copied};
+    }
+    second->messageWindow = world->messageWindow;
+    second->traceTempFile = world->traceTempFile;
+    second->traceTempName = world->traceTempName;
+    second->memoryManager = world->memoryManager;
+    second->objectSetFlags = world->objectSetFlags;
+    if (world->allocate)
+        second->allocate = world->allocate;
+    if (world->free)
+        second->free = world->free;
+}
+
+// Ends a second world: what it borrowed from the first is not its to release.
+void second_world_end(VyrGlobal* second) {
+    second->traceTempFile = nullptr;
+    second->traceTempName = nullptr;
+    vyrterm(second);
+}
+
+// The direction in which a BER-family encoder of the second world's rules writes, as its own
+// entry would set it: backwards for DER, by the length form for BER, forwards for every other
+// rule.
+void second_world_direction(VyrGlobal* second) {
+    bool forward;
+    if (second->encodingRules == VYR_DER)
+        forward = false;
+    else if (second->encodingRules == VYR_BER)
+        forward = (second->encodingFlags & INDEFINITE) != 0;
+    else
+        forward = true;
+    second->internalFlags = forward ? (second->internalFlags | IF_FRONT_TO_BACK)
+                                    : (second->internalFlags & ~IF_FRONT_TO_BACK);
+}
+
 } // namespace
 
 bool continues_after_error(const VyrGlobal* world, int32_t rules) {
@@ -346,6 +390,25 @@ const ct_type_entry* contained_pdu_descriptor(const VyrGlobal* world, const ct_t
     // No PDU has the contained type: the entry itself, whose PDU 0 has the nested calls
     // name the contained type by its type index.
     return type;
+}
+
+const ct_type_entry* contained_decode_descriptor(VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy) {
+    const ct_type_entry* descriptor = contained_pdu_descriptor(world, type, copy);
+    const control_table* table = world->controlTable;
+    if (!descriptor || !table || !table->field_table || type->count < 2)
+        return descriptor;
+    const ct_field_entry& contained = table->field_table[type->first_index + 1];
+    if (contained.type_index >= table->type_count)
+        return descriptor;
+    const ct_type_entry* open = &table->type_table[contained.type_index];
+    if (open->kind != K_OPEN_TYPE)
+        return descriptor;
+    // An open type tied to an object set has the type of the object that its key selects, and
+    // none when that object lacks it: a signature algorithm without a &Value leaves the
+    // signature's bits as they are, rather than reading them as an encoding of nothing.
+    bool related = false;
+    int32_t pdu = relation_type_now(world, open, &related);
+    return related && pdu == 0 ? nullptr : descriptor;
 }
 
 int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor, const VyrDecoderInput& input,
@@ -509,29 +572,9 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
     int32_t rules = descriptor_rules(descriptor);
     int32_t effective = rules < 0 ? world->encodingRules : rules;
 
-    // 1-2. The second world: a copy of the first that shares its output settings (and, since it
-    // runs on this thread and ends first, its per-type facts).
-    int32_t copied = world_copy_sharing_facts(world, second);
-    if (copied != 0) {
-        int64_t argument = copied;
-        raise_through(world, ROW_ALLOCATION, &argument);
-        throw VyrError{copied};
-    }
-    second->messageWindow = world->messageWindow;
-    second->traceTempFile = world->traceTempFile;
-    second->traceTempName = world->traceTempName;
-    second->memoryManager = world->memoryManager;
-    second->objectSetFlags = world->objectSetFlags;
-    if (world->allocate)
-        second->allocate = world->allocate;
-    if (world->free)
-        second->free = world->free;
-    // The second world ends before the first: what it borrowed is not its to release.
-    auto release_second = [&] {
-        second->traceTempFile = nullptr;
-        second->traceTempName = nullptr;
-        vyrterm(second);
-    };
+    // 1-2. The second world.
+    second_world_begin(world, second);
+    auto release_second = [&] { second_world_end(second); };
 
     // 3-4. The error paths.
     bool xml = rules == VYR_XER || rules == VYR_CXER || rules == VYR_EXER;
@@ -560,15 +603,7 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
     second->encodingFlags &= ~(COMPRESS | DETERMINE_ENC_LENGTH | BUFFER_PROVIDED);
     if (rules >= 0)
         second->encodingRules = rules;
-    bool forward;
-    if (second->encodingRules == VYR_DER)
-        forward = false;
-    else if (second->encodingRules == VYR_BER)
-        forward = (second->encodingFlags & INDEFINITE) != 0;
-    else
-        forward = true;
-    second->internalFlags = forward ? (second->internalFlags | IF_FRONT_TO_BACK)
-                                    : (second->internalFlags & ~IF_FRONT_TO_BACK);
+    second_world_direction(second);
 
     // 6. The nested encode.
     void* contained;
@@ -638,4 +673,52 @@ void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_e
         std::memcpy(string + string_type.optional_count, place, count);
     }
     store_uint_sized(world, string, string_type.aux_word, length, ROW_SIZE_TOO_LONG);
+}
+
+void encode_nested_value(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* out) {
+    *out = VyrBuf{0, nullptr};
+    VyrGlobal second{};
+    second_world_begin(world, &second);
+    second.extendedFlags &= ~XF_TYPE_INDEX;
+    second.inner->outerContextChain = world->contextChain;
+    second.inner->relations.outerPduNumber = &world->pduNumber;
+    second.inner->nestedCall = 1;
+    second.encodingFlags &= ~(COMPRESS | DETERMINE_ENC_LENGTH | BUFFER_PROVIDED);
+    const int32_t rules = second.encodingRules;
+    const bool xml = rules == VYR_XER || rules == VYR_CXER || rules == VYR_EXER;
+    // The value's element alone (an XML declaration inside the enclosing document would make it
+    // ill-formed), and compact JSON, which the enclosing text takes as it stands.
+    if (xml)
+        second.encodingFlags |= _XML_DECLARATION;
+    if (rules == VYR_JSON)
+        second.inner->linkTables.jsonMode = (second.inner->linkTables.jsonMode & 0xFFFF0000u) | 0xFFFFu;
+    second_world_direction(&second);
+    VyrBuf output{0, nullptr};
+    int32_t code = vyrEncode(&second, pdu, value, &output);
+    std::memcpy(world->message, second.message, VYR_MESSAGE_SIZE);
+    if (code != 0) {
+        vyrFreeBuf(&second, output.value);
+        second_world_end(&second);
+        world->lastReturnCode = code;
+        throw VyrError{code};
+    }
+    uint32_t count = output.value && output.length > 0 ? uint32_t(output.length) : 0;
+    // The line break (or other white space) that ends a text document is no part of the value.
+    auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (xml || rules == VYR_JSON)
+        while (count > 0 && blank(output.value[count - 1]))
+            --count;
+    auto* place = static_cast<unsigned char*>(world_alloc(world, count ? count : 1));
+    if (!place) {
+        vyrFreeBuf(&second, output.value);
+        second_world_end(&second);
+        int64_t argument = count ? count : 1;
+        raise_through(world, ROW_ALLOCATION, &argument);
+        throw VyrError{8};
+    }
+    if (count)
+        std::memcpy(place, output.value, count);
+    vyrFreeBuf(&second, output.value);
+    second_world_end(&second);
+    *out = VyrBuf{int32_t(count), place};
 }

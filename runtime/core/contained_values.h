@@ -24,6 +24,13 @@ struct VyrDecoderInput {
 // contained type by its type index). Null when the entry names no contained type.
 const ct_type_entry* contained_pdu_descriptor(const VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy);
 
+// The descriptor for decoding the contained value of the kind-75 entry `type`, as
+// contained_pdu_descriptor gives it, or null when the contents constraint gives the string no
+// type to decode now: its contained type is an open type whose component relation selects an
+// object without a type in that field, selects none in an extensible set, or is not followed
+// (see relation_type_now). The string then keeps its octets or bits as received.
+const ct_type_entry* contained_decode_descriptor(VyrGlobal* world, const ct_type_entry* type, ct_type_entry* copy);
+
 // Decodes the contained encoding of the contents-constrained value at `block` + `offset`
 // (descriptor: its type entry, kind 75; one naming PDU 0 has the contained type decoded by its
 // type index) and stores the decoded value in the field after the string. `line` and `position` place the encoding in the outer input for XER messages.
@@ -53,6 +60,13 @@ void restore_after_nested_decode(VyrGlobal* world, const VyrGlobal& saved);
 // field raises row 99.
 void encode_contained_value(VyrGlobal* world, VyrGlobal* second, const ct_type_entry* descriptor,
                             unsigned char* value);
+
+// Encodes `value` of PDU `pdu` under the rules and encoding flags of `world` with a second world
+// copied from it (an encode of `world` may be in progress), into *out: a block of `world` that
+// the caller frees with world_free. An XML text carries no XML declaration, a JSON text is
+// compact, and neither keeps the white space that ends a document. A failure of the nested
+// encode leaves as VyrError with its code, its message in `world`'s.
+void encode_nested_value(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* out);
 
 // Hands the outer input back after a nested decode: re-opens it through the memory manager,
 // stores the data and the length into the decoder's input fields, adds `consumed` to its

@@ -8,6 +8,7 @@
 #include "runtime/core/memory_manager.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/type_facts.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -36,12 +37,15 @@ inline __attribute__((always_inline)) void release_to_manager(VyrGlobal* world, 
     }
 }
 
-// Releases one block (unless the shared check finds it shared).
+// Releases one block (unless the shared check finds it shared); a typed value kept for the
+// block (the octets of an ANY read as `Type : value`) goes with it.
 inline void release(VyrGlobal* world, void* block) {
     if (!block)
         return;
     if (world->mm.sharedCheck && value_block_is_shared(world, block))
         return;
+    if (typed_contents_present(world))
+        typed_contents_forget(world, block);
     release_to_manager(world, block);
 }
 
@@ -51,6 +55,8 @@ inline void release(VyrGlobal* world, void* block) {
 inline void release_unshared(VyrGlobal* world, void* block) {
     if (!block)
         return;
+    if (typed_contents_present(world))
+        typed_contents_forget(world, block);
     if (world->mm.plainFree) {
 #ifdef __GLIBC__
         if (mm_release_plain_piece(world, block))

@@ -106,6 +106,21 @@ void reference_target(VyrGlobal* world, const ct_constraint_entry& entry, intptr
     }
 }
 
+// The key of `field` that a level nested in the current frame recorded (under that level's
+// marker), for a reference looked up at the frame's own level (`marker` is the frame's id): a
+// path from the scope into a component SEQUENCE, as `@algorithmIdentifier.algorithm` from the
+// signature beside it. A field-table index names the component of one type, so the newest such
+// key of the frame is the one that the path reaches. Null when there is none.
+relation_key* nested_level_key(VyrGlobal* world, intptr_t marker, uint32_t field) {
+    relation_frame* frame = current_frame(world);
+    if (!frame || frame->id == 0 || marker != frame->id)
+        return nullptr;
+    for (relation_key* key = frame->keys; key; key = key->next)
+        if (key->field == field)
+            return key;
+    return nullptr;
+}
+
 // Makes the reference record of one AtNotation reference entry; false when it stays unresolved.
 bool make_reference(VyrGlobal* world, relation_open_type* record, relation_key** tail,
                     const ct_constraint_entry& entry) {
@@ -120,7 +135,10 @@ bool make_reference(VyrGlobal* world, relation_open_type* record, relation_key**
     (void)record;
     if (!is_reference_kind(entry.ckind))
         return false;
-    if (relation_key* key = relation_find_key(world, marker, field, true)) {
+    relation_key* key = relation_find_key(world, marker, field, true);
+    if (!key)
+        key = nested_level_key(world, marker, field);
+    if (key) {
         reference->value = key->value;
         reference->offset = key->offset;
         return true;
@@ -282,6 +300,55 @@ void refuse_unread_contents(VyrGlobal* world, int32_t rules, int32_t length, int
     raise_or_go_on(world, ROW_NOT_SINGLE_TYPE, nullptr);
 }
 
+// relation_find_info_object; with `absent_is_none` an object that holds no type in the open
+// type's field gives 0 instead of row 43.
+int32_t find_object_type(VyrGlobal* world, relation_open_type* record, bool absent_is_none) {
+    const control_table* table = table_of(world);
+    if (!record || !table || !table->constraint_table)
+        return 0;
+    const ct_constraint_entry* entries = table->constraint_table;
+    const ct_constraint_entry& entry = entries[record->constraint];
+    if (record->kind == CK_TYPE)
+        return checked_pdu(world, int32_t(entry.value));
+    if (record->kind != CK_COMPONENT_RELATION || !world->objectSetEntries || !table->field_table)
+        return 0;
+    uint32_t first_reference = packed_low(entry.value);
+    // A reference of a form the table does not describe cannot be compared.
+    if (!is_reference_kind(entries[first_reference].ckind))
+        return 0;
+    const ct_constraint_entry& table_entry = entries[packed_high(entry.value)];
+    uint32_t class_field_index = packed_low(table_entry.value);
+    uint32_t set_index = packed_high(table_entry.value);
+    if (set_index >= table->object_set_count)
+        return 0;
+    const ct_object_set_entry& set = world->objectSetEntries[set_index];
+    if (set.class_index >= table->type_count)
+        return 0;
+    const ct_type_entry& class_type = table->type_table[set.class_index];
+    for (const ct_object_node* node = set.objects; node; node = node->next) {
+        auto* object = static_cast<const unsigned char*>(node->value);
+        if (!object || !relation_match_object(world, first_reference, record->references, object, &class_type))
+            continue;
+        const ct_field_entry& field = table->field_table[class_field_index];
+        int32_t n;
+        if ((field.field_flags & FF_DEFAULT) && field.presence_bit >= 0 &&
+            !object_field_present(field, class_type, object))
+            n = stored_type_number(table->type_table[field.type_index],
+                                   static_cast<const unsigned char*>(ctl_value_address(world, &field)));
+        else
+            n = relation_object_type(world, &field, &class_type, object);
+        if (n == 0 && absent_is_none)
+            return 0;
+        return checked_pdu(world, n);
+    }
+    bool extensible = world->objectSetFlags && (world->objectSetFlags[set_index] & 0x4);
+    if ((world->internalFlags & IF_OBJECT_SETS_LINKED) && !extensible) {
+        int64_t argument = 0;
+        raise_through(world, ROW_OPEN_TYPE_PDU, &argument);
+    }
+    return 0;
+}
+
 } // namespace
 
 void relation_reference_target(VyrGlobal* world, const ct_constraint_entry& entry, intptr_t* marker,
@@ -429,50 +496,33 @@ relation_open_type* relation_resolve_open_type(VyrGlobal* world, const ct_type_e
     return nullptr;
 }
 
-int32_t relation_find_info_object(VyrGlobal* world, relation_open_type* record) {
+int32_t relation_type_now(VyrGlobal* world, const ct_type_entry* type, bool* related) {
+    *related = false;
     const control_table* table = table_of(world);
-    if (!record || !table || !table->constraint_table)
+    if (!table || !table->constraint_table || !type || !(type->type_flags & TF_CONSTRAINT_RUN))
         return 0;
-    const ct_constraint_entry* entries = table->constraint_table;
-    const ct_constraint_entry& entry = entries[record->constraint];
-    if (record->kind == CK_TYPE)
-        return checked_pdu(world, int32_t(entry.value));
-    if (record->kind != CK_COMPONENT_RELATION || !world->objectSetEntries || !table->field_table)
+    uint32_t index = type->constraint_index;
+    while (table->constraint_table[index].link == CL_LEADING)
+        ++index;
+    if (table->constraint_table[index].ckind != CK_COMPONENT_RELATION)
         return 0;
-    uint32_t first_reference = packed_low(entry.value);
-    // A reference of a form the table does not describe cannot be compared.
-    if (!is_reference_kind(entries[first_reference].ckind))
+    *related = true;
+    if (!(world->operationFlags & AUTOMATIC_ENCDEC) || (world->operationFlags & DONT_FREE_ENCODED))
         return 0;
-    const ct_constraint_entry& table_entry = entries[packed_high(entry.value)];
-    uint32_t class_field_index = packed_low(table_entry.value);
-    uint32_t set_index = packed_high(table_entry.value);
-    if (set_index >= table->object_set_count)
+    // Without a value to receive it the record is not made pending: null means a key that is
+    // not known yet.
+    relation_open_type* record = relation_resolve_open_type(world, type, nullptr, 0);
+    if (!record)
         return 0;
-    const ct_object_set_entry& set = world->objectSetEntries[set_index];
-    if (set.class_index >= table->type_count)
-        return 0;
-    const ct_type_entry& class_type = table->type_table[set.class_index];
-    for (const ct_object_node* node = set.objects; node; node = node->next) {
-        auto* object = static_cast<const unsigned char*>(node->value);
-        if (!object || !relation_match_object(world, first_reference, record->references, object, &class_type))
-            continue;
-        const ct_field_entry& field = table->field_table[class_field_index];
-        int32_t n;
-        if ((field.field_flags & FF_DEFAULT) && field.presence_bit >= 0 &&
-            !object_field_present(field, class_type, object))
-            n = stored_type_number(table->type_table[field.type_index],
-                                   static_cast<const unsigned char*>(ctl_value_address(world, &field)));
-        else
-            n = relation_object_type(world, &field, &class_type, object);
-        return checked_pdu(world, n);
-    }
-    bool extensible = world->objectSetFlags && (world->objectSetFlags[set_index] & 0x4);
-    if ((world->internalFlags & IF_OBJECT_SETS_LINKED) && !extensible) {
-        int64_t argument = 0;
-        raise_through(world, ROW_OPEN_TYPE_PDU, &argument);
-    }
-    return 0;
+    int32_t n = find_object_type(world, record, true);
+    relation_free_frame_items(world, record);
+    return n;
 }
+
+int32_t relation_find_info_object(VyrGlobal* world, relation_open_type* record) {
+    return find_object_type(world, record, false);
+}
+
 
 bool relation_match_object(VyrGlobal* world, uint32_t reference_entry, const relation_key* reference,
                            const unsigned char* object, const ct_type_entry* class_type) {

@@ -86,6 +86,14 @@ void relation_save_key(VyrGlobal* world, uint32_t field, const ct_type_entry* ke
 // `offset` and is decoded by decode_pending_open_types).
 relation_open_type* relation_resolve_open_type(VyrGlobal* world, const ct_type_entry* type, void* block,
                                                uintptr_t offset);
+// The PDU number that the component relation of open type `type` names at this point of a
+// decode, for an open type met outside a value of its own (the contained type of a contents
+// constraint): 0 when the relation's key is not known yet, when the relations are not followed
+// (no AUTOMATIC_ENCDEC, or DONT_FREE_ENCODED), or when the selected object has no type in the
+// open type's field or no object is selected in an extensible set. `*related` tells whether the
+// open type's first constraint is a component relation at all (without one, 0 says nothing).
+// A key that no object of a set that is not extensible holds raises row 43.
+int32_t relation_type_now(VyrGlobal* world, const ct_type_entry* type, bool* related);
 // The PDU number of the open type's actual type, or 0 when there is none. A number that names
 // no PDU, and a key that no object of a set that is not extensible holds (once object sets are
 // linked), raise row 43.

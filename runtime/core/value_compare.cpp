@@ -13,6 +13,7 @@
 #include "runtime/core/real_decimal.h"
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/core/value_layout.h"
 
 bool bits_equal(const unsigned char* p, const unsigned char* q, uint64_t bits) {
@@ -613,8 +614,19 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
         if (std::memcmp(a, b, type->c_size) == 0)
             return EQUAL;
         uint64_t sa = get_uint_sized(a, width), sb = get_uint_sized(b, width);
-        if (sa != sb)
+        if (sa != sb && (sa > 1 || sb > 1))
             return DIFFERENT;
+        if (sa != sb) {
+            // A special value held as the IEEE pattern on one side and as its word on the other
+            // is the same value.
+            auto special = [&](const unsigned char* v, uint64_t selector) {
+                if (selector == 0)
+                    return type->c_size >= data + 8u ? real_special_kind(v + data, 8) : REAL_ORDINARY;
+                return real_word_code(static_cast<const char*>(load_pointer(v + data)));
+            };
+            int32_t ka = special(a, sa), kb = special(b, sb);
+            return ka >= REAL_PLUS_INFINITY && ka == kb ? EQUAL : DIFFERENT;
+        }
         if (sa == 1)
             return real_text_compare(world, static_cast<const char*>(load_pointer(a + data)),
                                      static_cast<const char*>(load_pointer(b + data)));
@@ -666,6 +678,17 @@ int32_t cmp_value_by_kind(const control_table* table, const ct_type_entry* type,
         return na == 0 || std::memcmp(a + data, b + data, size_t(na)) == 0 ? EQUAL : DIFFERENT;
     }
     case K_ANY_POINTER:
+        // An ANY read as `Type : value` under other rules is the same value as its encoding
+        // under these.
+        if (typed_contents_present(world)) {
+            const unsigned char* pa = follow(*ca, a + data);
+            const unsigned char* pb = follow(*cb, b + data);
+            uint64_t na = get_uint_sized(a, width), nb = get_uint_sized(b, width);
+            bool same = na == nb && (na == 0 || (pa && pb && std::memcmp(pa, pb, size_t(na)) == 0));
+            if (!same && pa && pb)
+                return typed_contents_compare(world, pa, na, pb, nb) == 0 ? EQUAL : DIFFERENT;
+        }
+        [[fallthrough]];
     case K_OCTET_STRING_POINTER:
     case K_CHAR_STRING_POINTER:
     case K_BMP_STRING:

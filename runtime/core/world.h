@@ -330,6 +330,9 @@ struct VyrValueApiFields {
     void* textRecord;
     void* unsetMarker;
     void* initOptions;
+    // The typed values of ANY octets that the value-notation reader made from `Type : value`
+    // (runtime/core/typed_contents.h); null while there are none.
+    void* typedContents;
 };
 // Fields of the value layer's printers and constraint checker.
 struct VyrValueLayerFields {

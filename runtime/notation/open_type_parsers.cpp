@@ -9,6 +9,7 @@
 #include "runtime/core/char_classes.h"
 #include "runtime/core/diagnostics.h"
 #include "runtime/core/memory_manager.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/notation/number_notation.h"
 #include "runtime/notation/simple_value_parsers.h"
 #include "runtime/notation/type_notation.h"
@@ -224,6 +225,18 @@ int32_t vn_store_open_type(VyrGlobal* world, const ct_type_entry* type, int32_t 
     if (rc == 0 && is_open_type_kind(type->kind)) {
         rc = vyrIaSetEncodedContents(world, type, pdu, inner, value);
         stored = rc == 0;
+        // The rules of the octets, so that an encoder of other rules writes the decoded value.
+        open_type_parts parts{};
+        if (stored && *value && read_open_type(type, (type->type_flags & TF_POINTER) ? load_pointer(*value) : *value,
+                                                &parts) && parts.encoding && parts.length > 0)
+            typed_contents_keep(world, parts.encoding, uint32_t(parts.length), world->encodingRules, pdu, nullptr);
+    } else if (rc == 0 && type->kind == K_ANY_POINTER && *value) {
+        // An ANY holds its octets alone: the typed value is kept beside them in the world, so
+        // that an encoder of other rules writes it under its own.
+        const void* form = (type->type_flags & TF_POINTER) ? load_pointer(*value) : *value;
+        value_contents held{};
+        if (read_value_contents(type, form, &held) && held.data)
+            stored = typed_contents_keep(world, held.data, uint32_t(held.length), world->encodingRules, pdu, inner);
     }
     if (!stored)
         vn_free_value(world, inner_type, inner);

@@ -199,7 +199,7 @@ void per_trace_containing(VyrGlobal* world, const ct_type_entry* type) {
     const ct_type_entry* string_type = &table->type_table[string_field->type_index];
     ct_type_entry copy;
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
-    const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
+    const ct_type_entry* descriptor = decode ? contained_decode_descriptor(world, type, &copy) : nullptr;
 
     // The string is walked with the cursor on it.
     uint32_t saved_offset = world->perValue.offset;

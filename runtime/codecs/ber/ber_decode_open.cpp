@@ -481,10 +481,13 @@ int32_t ber_dec_containing(decode_context* context, int32_t length, int32_t eoc,
     // decides instead (1: it encoded the contained value, 0: it wrote the stored string).
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
     uintptr_t queued = 0;
-    if (position_queue_take(world, POS_MARKS_CONTAINED, &queued))
+    bool decided = position_queue_take(world, POS_MARKS_CONTAINED, &queued);
+    if (decided)
         decode = type->count >= 2 && queued != 0;
     ct_type_entry copy;
-    const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
+    const ct_type_entry* descriptor = !decode   ? nullptr
+                                      : decided ? contained_pdu_descriptor(world, type, &copy)
+                                                : contained_decode_descriptor(world, type, &copy);
     decode = descriptor != nullptr;
     const ct_field_entry* string_field = &table->field_table[type->first_index];
     decode_context c = *context;

@@ -23,6 +23,7 @@
 #include "runtime/core/positions.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/values/value_representation.h"
 
@@ -280,6 +281,10 @@ uint32_t encode_any(const ber_enc_kind_call& call) {
         if (type->kind == K_ANY_INLINE) return put_stored(world, value + type->optional_count, n);
         // An ANY with marked-object storage may hold its encoding as a marked object's handle.
         const auto* data = static_cast<const unsigned char*>(load_pointer(value + type->optional_count));
+        // Octets of other rules that stand for a typed value: the value's encoding under these.
+        typed_contents_octets typed(world);
+        if (!(type->type_flags & TF_MARKED_OBJECTS) && typed.take(data, n))
+            return put_stored(world, typed.data(), typed.length());
         return put_kept(world, type, data, 0, n);
     }
     // Kinds 45, 46: nodes {links; length; pointer at optional_count}, written in list order.
@@ -401,6 +406,12 @@ uint32_t encode_open_type(const ber_enc_kind_call& call) {
             skip = ber_parse_stored_header(world, head, seen).identifier_octets;
         }
         if (type->kind != K_OPEN_TYPE) return put_kept(world, type, parts.encoding, from + skip, length - skip);
+        // Octets of other rules beside the decoded value (read as `Type : value` under them):
+        // the value's encoding under these.
+        typed_contents_octets typed(world);
+        if (!(type->type_flags & TF_MARKED_OBJECTS) && typed.take_open(parts.encoding, length, parts.pdu, parts.decoded))
+            return marked_write(world, POS_MARKS_OPEN_TYPES, 0,
+                                [&] { return put_stored(world, typed.data(), typed.length()); });
         return marked_write(world, POS_MARKS_OPEN_TYPES, 0,
                             [&] { return put_kept(world, type, parts.encoding, from, length); });
     }

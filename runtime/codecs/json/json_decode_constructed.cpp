@@ -826,10 +826,13 @@ void json_dec_containing(json_dec_frame& frame) {
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
     // An encode with positions tells whether it wrote the string from the contained value.
     uintptr_t queued = 0;
-    if (type->count >= 2 && json_pos_queued(in, JSON_POS_CONTAINED_LIST, &queued))
+    bool decided = type->count >= 2 && json_pos_queued(in, JSON_POS_CONTAINED_LIST, &queued);
+    if (decided)
         decode = queued != 0;
     ct_type_entry copy;
-    const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
+    const ct_type_entry* descriptor = !decode   ? nullptr
+                                      : decided ? contained_pdu_descriptor(world, type, &copy)
+                                                : contained_decode_descriptor(world, type, &copy);
     if (!descriptor)
         return;
     VyrPositionRecord* contained = json_pos_contained(in, descriptor, string_offset, byte_input(world).position());

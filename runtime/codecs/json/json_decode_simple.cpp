@@ -221,7 +221,9 @@ void json_dec_real_mixed(json_dec_frame& frame) {
     uint32_t length = 0;
     int32_t form = json_read_real(in, &length, code & 3);
     unsigned char* place = json_dec_value_place(frame);
-    bool binary = form == 0 ? in->name[JSON_BASE_AT] == '2' : !(code & 0x4);
+    // A special value takes the text form, as the value reader and the other decoders store it,
+    // so that the same abstract value has one representation whichever rules it came from.
+    bool binary = form == 0 ? in->name[JSON_BASE_AT] == '2' : form == 3 ? false : !(code & 0x4);
     unsigned char* at = place + frame.type->optional_count;
     if (binary) {
         store_int_sized(in->world, place, frame.type->aux_word, 0, 99);

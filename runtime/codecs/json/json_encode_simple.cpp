@@ -21,6 +21,7 @@
 #include "runtime/core/real_values.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/values/constraint_readers.h"
 #include "runtime/values/type_queries.h"
 #include "runtime/values/value_representation.h"
@@ -464,6 +465,12 @@ void json_enc_encoded_text(json_enc_frame& frame) {
     c.data = codec_memory_data(frame.out->world, frame.type, c.data);
     if (!c.data || c.length == 0)
         json_raise(frame.out->world, 81, 0);
+    // Octets of other rules that stand for a typed value: the value's JSON text.
+    typed_contents_octets typed(frame.out->world);
+    if (typed.take(c.data, c.length)) {
+        c.data = typed.data();
+        c.length = typed.length();
+    }
     // The stored text is written as it stands: octets of another rule have no JSON form.
     if (!json_text_is_one_value(c.data, size_t(c.length)))
         json_refuse_stored_encoding(frame.out->world, frame.type);

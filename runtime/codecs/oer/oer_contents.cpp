@@ -111,9 +111,12 @@ void oer_dec_contents(decode_frame* frame) {
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
     // After an encode with positions the encoder's switch for this value decides.
     uintptr_t mark = 0;
-    if (oer_dec_pos_next_mark(world, OER_MARKS_CONTAINED, &mark))
+    bool decided = oer_dec_pos_next_mark(world, OER_MARKS_CONTAINED, &mark);
+    if (decided)
         decode = type->count >= 2 && mark != 0;
-    const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
+    const ct_type_entry* descriptor = !decode   ? nullptr
+                                      : decided ? contained_pdu_descriptor(world, type, &copy)
+                                                : contained_decode_descriptor(world, type, &copy);
     decode_frame d = *frame;
     d.context = error_context_node{};
     d.context.outer = &frame->context;

@@ -29,6 +29,7 @@
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
+#include "runtime/core/typed_contents.h"
 
 namespace {
 
@@ -677,6 +678,15 @@ void oer_enc_open_type(encode_frame* f) {
         if (length > 0 && !encoded)
             oer_raise(world, ROW_OPEN_NO_OCTETS);
         const unsigned char* octets = length > 0 ? map_pointed(f, encoded, uint32_t(length)) : nullptr;
+        // Octets of other rules beside the decoded value (read as `Type : value` under them):
+        // the value's OER encoding.
+        typed_contents_octets typed(world);
+        if (!(type->type_flags & TF_MARKED_OBJECTS) && typed.take_open(octets, uint64_t(length), pdu, decoded)) {
+            if (typed.length() > uint64_t(INT32_MAX))
+                oer_raise_number(world, OER_MSG_SIZE_TOO_LONG, int64_t(typed.length()));
+            octets = typed.data();
+            length = int32_t(typed.length());
+        }
         if (!byte_output(world).counting())
             oer_enc_pos_mark(world, OER_MARKS_OPEN_TYPES, 0);
         oer_put_length(f, uint32_t(length));

@@ -22,6 +22,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
+#include "runtime/core/typed_contents.h"
 
 namespace {
 
@@ -367,10 +368,19 @@ inline void prove_size(lean_walk& s, const ct_type_entry* type, uint32_t index, 
         oer_raise_unsigned(s.world, OER_MSG_SIZE_EXCEEDED, n);
     if (n > 0xFFFFFFFFu)
         oer_raise_unsigned(s.world, OER_MSG_SIZE_EXCEEDED, n);
+    // An ANY whose octets of other rules stand for a typed value: the value's OER encoding.
+    typed_contents_octets typed(s.world);
+    if (type->kind == K_ANY_POINTER && !(flags & TF_MARKED_OBJECTS) &&
+        typed.take(static_cast<const unsigned char*>(load_pointer(at + type->optional_count)), n)) {
+        n = typed.length();
+        if (n > 0xFFFFFFFFu)
+            oer_raise_unsigned(s.world, OER_MSG_SIZE_EXCEEDED, n);
+    }
     if (!fixed)
         put_length(s, uint32_t(n));
-    const unsigned char* data =
-        type->kind == K_OCTET_STRING_INLINE ? at + type->optional_count : pointed(s, type, at, type->optional_count, n);
+    const unsigned char* data = typed.data()                           ? typed.data()
+                                : type->kind == K_OCTET_STRING_INLINE ? at + type->optional_count
+                                                                      : pointed(s, type, at, type->optional_count, n);
     put_octets(s, data, n);
 }
 
@@ -572,6 +582,17 @@ void lean_open_type(lean_walk& s, const ct_type_entry* type, const unsigned char
         oer_raise_number(world, OER_MSG_SIZE_TOO_LONG, length);
     if (length > 0 && !encoded)
         oer_raise(world, ROW_OPEN_NO_OCTETS);
+    // Octets of other rules beside the decoded value (read as `Type : value` under them): the
+    // value's OER encoding.
+    typed_contents_octets typed(world);
+    int64_t pdu = type->count == 0 ? get_int_sized(value, 4) : ((type->count & 0xFF) ? get_int_sized(value, type->count & 0xFF) : 0);
+    if (!(type->type_flags & TF_MARKED_OBJECTS) &&
+        typed.take_open(encoded, uint64_t(length), pdu, load_pointer(value + decoded_at))) {
+        if (typed.length() > uint64_t(INT32_MAX))
+            oer_raise_number(world, OER_MSG_SIZE_TOO_LONG, int64_t(typed.length()));
+        encoded = typed.data();
+        length = int32_t(typed.length());
+    }
     put_length(s, uint32_t(length));
     put_octets(s, encoded, uint32_t(length));
 }

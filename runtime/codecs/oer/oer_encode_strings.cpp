@@ -14,6 +14,7 @@
 #include "runtime/core/trace.h"
 #include "runtime/core/useful_time.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/values/char_string_conversions.h"
 
 namespace {
@@ -189,10 +190,19 @@ void oer_enc_octet_string(encode_frame* frame) {
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
     if (n > 0xFFFFFFFFu)
         oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
+    // An ANY whose octets of other rules stand for a typed value: the value's OER encoding.
+    typed_contents_octets typed(world);
+    if (type->kind == K_ANY_POINTER && !(type->type_flags & TF_MARKED_OBJECTS) &&
+        typed.take(static_cast<const unsigned char*>(load_pointer(at + type->optional_count)), n)) {
+        n = typed.length();
+        if (n > 0xFFFFFFFFu)
+            oer_raise_unsigned(world, OER_MSG_SIZE_EXCEEDED, n);
+    }
     if (!fixed)
         oer_put_length(frame, uint32_t(n));
-    const unsigned char* data = type->kind == K_OCTET_STRING_INLINE ? at + type->optional_count
-                                                                : oer_pointed_data(frame, type->optional_count, n);
+    const unsigned char* data = typed.data()                           ? typed.data()
+                                : type->kind == K_OCTET_STRING_INLINE ? at + type->optional_count
+                                                                      : oer_pointed_data(frame, type->optional_count, n);
     oer_put_octets(frame, data, n);
     oer_trace_length(world, int64_t(n));
     if (oer_tracing(world))

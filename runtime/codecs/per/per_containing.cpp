@@ -114,7 +114,7 @@ void per_dec_containing(VyrGlobal* world, const ct_type_entry* type) {
     const ct_type_entry* string_type = container_of(world, type, &string_field);
     ct_type_entry copy;
     bool decode = type->count >= 2 && !(world->extendedFlags & XF_KEEP_CONTAINED);
-    const ct_type_entry* descriptor = decode ? contained_pdu_descriptor(world, type, &copy) : nullptr;
+    const ct_type_entry* descriptor = decode ? contained_decode_descriptor(world, type, &copy) : nullptr;
     code_container(world, string_type, string_field->offset, false);
     if (!descriptor || world->inner->perMemory.scratchMode) return;
     // The PER reader keeps its own place (block, octet index and bit position): the contained

@@ -33,6 +33,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -331,7 +332,14 @@ void per_enc_open_type(VyrGlobal* world, const ct_type_entry* type) {
     read_open_type(type, value, &parts);
     if (parts.length > 0) {
         if (!parts.encoding) raise_row(world, ROW_NULL_VALUE);
-        per_enc_fragmented_octets(world, codec_memory_data(world, type, parts.encoding), uint64_t(parts.length));
+        // Octets of other rules beside the decoded value (read as `Type : value` under them):
+        // the value's complete PER encoding.
+        typed_contents_octets typed(world);
+        if (!(type->type_flags & TF_MARKED_OBJECTS) &&
+            typed.take_open(parts.encoding, uint64_t(parts.length), parts.pdu, parts.decoded))
+            per_enc_fragmented_octets(world, typed.data(), typed.length());
+        else
+            per_enc_fragmented_octets(world, codec_memory_data(world, type, parts.encoding), uint64_t(parts.length));
         // The writer leaves the line of the last part to the caller: an open type has no
         // line of the dispatcher's.
         if (world->internalFlags & IF_TRACING) {

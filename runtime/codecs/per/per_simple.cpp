@@ -21,6 +21,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/type_facts.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/core/value_layout.h"
 
 namespace {
@@ -1160,6 +1161,12 @@ void per_enc_any(VyrGlobal* world, const ct_type_entry* type) {
         if (!pointer)
             raise_row(world, MSG_NULL_INPUT);
         data = static_cast<const unsigned char*>(world->memoryManager->mm_map_value(world, pointer, length));
+    }
+    // Octets of other rules that stand for a typed value: the value's complete PER encoding.
+    typed_contents_octets typed(world);
+    if (type->kind == K_ANY_POINTER && typed.take(data, length)) {
+        data = typed.data();
+        length = typed.length();
     }
     per_enc_fragmented_octets(world, data, length);
     trace_hex(world, data, uint32_t(std::min<uint64_t>(length, UINT32_MAX)), uint32_t(length * 8));

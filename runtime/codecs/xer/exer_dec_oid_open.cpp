@@ -677,7 +677,7 @@ constexpr uint32_t XF_KEEP_CONTAINED = 0x20;
 void decode_from_container(exer_frame* frame, unsigned char* record) {
     VyrGlobal* world = frame->world;
     ct_type_entry copy;
-    const ct_type_entry* descriptor = contained_pdu_descriptor(world, frame->type, &copy);
+    const ct_type_entry* descriptor = contained_decode_descriptor(world, frame->type, &copy);
     if (!descriptor)
         return;
     positions_aside aside(world);

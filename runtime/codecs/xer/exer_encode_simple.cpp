@@ -15,6 +15,7 @@
 #include "runtime/core/oid_text.h"
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -326,6 +327,12 @@ void exer_enc_any(exer_enc_frame* frame) {
     const unsigned char* data = codec_memory_data(frame->x.world, t, load_pointer(v + t->optional_count));
     if (n && !data)
         xer_raise_plain(frame->x.world, XER_ROW_NULL_POINTER);
+    // Octets of other rules that stand for a typed value: the value's element under these.
+    typed_contents_octets typed(frame->x.world);
+    if (t->kind == K_ANY_POINTER && !(t->type_flags & TF_MARKED_OBJECTS) && typed.take(data, n)) {
+        data = typed.data();
+        n = typed.length();
+    }
     exer_write_stored_octets(frame, data, n);
 }
 
@@ -365,6 +372,14 @@ void exer_enc_open_type(exer_enc_frame* frame) {
     read_open_type(t, exer_value(frame), &parts);
     parts.encoding = codec_memory_data(frame->x.world, t, parts.encoding);
     if (parts.encoding && parts.length > 0) {
+        // Octets of other rules beside the decoded value (read as `Type : value` under them):
+        // the value's element under these.
+        typed_contents_octets typed(world);
+        if (!(t->type_flags & TF_MARKED_OBJECTS) &&
+            typed.take_open(parts.encoding, uint64_t(parts.length), parts.pdu, parts.decoded)) {
+            parts.encoding = typed.data();
+            parts.length = int32_t(typed.length());
+        }
         // The encoding of the value: in BASE64 under that instruction, else as stored octets
         // (XML as it stands, hexadecimal under flag 0x10000000, else refused).
         frame->text = parts.encoding;

@@ -14,6 +14,7 @@
 #include "runtime/core/table_access.h"
 #include "runtime/core/value_layout.h"
 #include "runtime/core/values_match.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/values/value_representation.h"
 
 namespace {
@@ -303,8 +304,13 @@ void xer_enc_open_type(xer_enc_frame* frame) {
     read_open_type(type, xer_value(frame), &parts);
     if (parts.encoding && parts.length != 0) {
         uint64_t length = parts.length > 0 ? uint64_t(parts.length) : 0;
+        // Octets of other rules beside the decoded value (read as `Type : value` under them):
+        // the value's element under these.
+        typed_contents_octets typed(world);
         if (type->type_flags & TF_MARKED_OBJECTS) {
             xer_copy_marked_data(frame, const_cast<unsigned char*>(parts.encoding), uint32_t(length));
+        } else if (typed.take_open(parts.encoding, length, parts.pdu, parts.decoded)) {
+            xer_write_stored_encoding(frame, typed.data(), typed.length());
         } else {
             xer_write_stored_encoding(frame, parts.encoding, length);
         }

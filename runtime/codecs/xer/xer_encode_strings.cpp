@@ -14,6 +14,7 @@
 #include "runtime/core/oid_iri.h"
 #include "runtime/core/trace.h"
 #include "runtime/core/value_layout.h"
+#include "runtime/core/typed_contents.h"
 #include "runtime/values/char_string_conversions.h"
 #include "runtime/values/value_representation.h"
 
@@ -257,6 +258,12 @@ void xer_enc_any(xer_enc_frame* frame) {
     const auto* octets = static_cast<const unsigned char*>(data);
     if (!octets && length)
         xer_raise_plain(world, XER_ROW_NULL_POINTER);
+    // Octets of other rules that stand for a typed value: the value's element under these.
+    typed_contents_octets typed(world);
+    if (type->kind == K_ANY_POINTER && typed.take(octets, length)) {
+        octets = typed.data();
+        length = typed.length();
+    }
     if (xer_write_stored_encoding(frame, octets, length) && xer_tracing(world))
         trace_fmt_string(world, octets, uint32_t(length));
 }
