@@ -805,6 +805,33 @@ void print_hex_lines(const unsigned char* octets, int32_t length) {
         std::printf("%s%02X%s", i % 16 == 0 ? "  " : " ", octets[i], (i % 16 == 15 || i + 1 == length) ? "\n" : "");
 }
 
+// Whether `decoded`, decoded back from `octets`, equals `value`. An open type given as
+// `Type : value` holds its typed value where one decoded back holds octets: when the two differ,
+// the octets are decoded again with their open types decoded, and that value takes the place of
+// `decoded` when it is the one equal to the value read.
+bool decoded_back_equal(VyrGlobal* world, int32_t pdu, const VyrBuf& octets, void* value, int32_t& number,
+                        void*& decoded) {
+    if (VyrCmpValue(world, pdu, decoded, value) == 0) return true;
+    const uint32_t decoding_flags = world->decodingFlags;
+    world->decodingFlags |= AUTOMATIC_ENCDEC;
+    int32_t typed_number = pdu;
+    VyrBuf again{octets.length, octets.value};
+    void* typed = nullptr;
+    bool same = false;
+    if (vyrDecode(world, &typed_number, &again, &typed) == 0) {
+        same = VyrCmpValue(world, pdu, typed, value) == 0;
+        if (same) {
+            VyrFreePDU(world, number, decoded);
+            decoded = typed;
+            number = typed_number;
+        } else {
+            VyrFreePDU(world, typed_number, typed);
+        }
+    }
+    world->decodingFlags = decoding_flags;
+    return same;
+}
+
 // Encodes `value` of `pdu` under `rules`, shows the octets (and for the BER family their TLV
 // listing), decodes them back, compares and prints the decoded value. False when a step fails.
 bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asncheck_rules& rules) {
@@ -844,7 +871,7 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asnche
     rc = vyrDecode(world, &number, &input, &decoded);
     bool ok = rc == 0;
     if (ok) {
-        bool same = VyrCmpValue(world, pdu, decoded, value) == 0;
+        bool same = decoded_back_equal(world, pdu, out, value, number, decoded);
         std::printf("Decoded back: %s the value read:\n", same ? "equal to" : "DIFFERENT from");
         std::fflush(stdout);
         VyrPrintPDU(world, number, decoded);
@@ -1256,7 +1283,7 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, const asncheck_rules& 
     }
     bool ok = rc == 0;
     if (ok) {
-        bool same = VyrCmpValue(world, pdu, decoded, value) == 0;
+        bool same = decoded_back_equal(world, pdu, out, value, number, decoded);
         std::printf("Read back: %s the value read:\n", same ? "equal to" : "DIFFERENT from");
         std::fflush(stdout);
         VyrPrintPDU(world, number, decoded);
