@@ -427,7 +427,7 @@ void ValueTreeModel::fetchMore(const QModelIndex& parent) {
         node->appendChild(child);
     node->isFetched = true;
     endInsertRows();
-    if (editor_->hasBuddy())
+    if (editor_->comparesWithBuddy())
         editor_->compareWithBuddy(node);
 }
 
