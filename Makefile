@@ -1,8 +1,8 @@
 # Thin wrapper over CMake + Ninja. `make` builds everything, `make test` builds everything and
 # runs every test, `make programs` builds only the programs (asncheck, tolvik, jalvern, the
-# Java run-time's jar, quillet and quilletstart with the build tree laid out as their
-# installation), `make run` builds those and runs them over the bundled sample, `make bench`
-# runs the benchmarks.
+# Java run-time's jar, quillet, quilletstart and quilletshot, with the build tree laid out as
+# their installation), `make run` builds those and runs them over the bundled sample, `make
+# bench` runs the benchmarks.
 BUILD   ?= build
 TYPE    ?= RelWithDebInfo
 JOBS    ?= $(shell nproc)

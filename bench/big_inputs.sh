@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Time and peak memory (maximum resident set, from /usr/bin/time) of asncheck over the large
 # inputs of bench/make_big_inputs.py: lists of 1,000,000 elements under --decode for each rule
-# (time linear in the list), OER and JSON values full of unknown members, 100 MB lists under
-# --check (the JSON one under --decode too), a certificate with a 100 MB signature under
-# --decode (cut and printed whole) and one with a 200 MB signature under --csv (memory against
-# the input's size). What asncheck prints goes to /dev/null. Not part of CI: the inputs take about 700 MB.
+# (time linear in the list), OER and JSON values full of unknown members (the OER ones also
+# 100 MB of them, under --check and --decode: memory against the input's size), 100 MB lists
+# under --check (the JSON one under --decode too, and with every leaf listed: --decode's time
+# against --check's, the full listing's memory against --decode's), a certificate with a
+# 100 MB signature under --decode (cut and printed whole) and one with a 200 MB signature under
+# --csv (memory against the input's size). What asncheck prints goes to /dev/null. Not part of
+# CI: the inputs take about 800 MB.
 #
 #   bench/big_inputs.sh [build-dir] [folder]   (defaults: build, a new temporary folder)
 #   CERT=file.der  a DER certificate to grow (default: the first of /etc/ssl/certs whose
@@ -49,12 +52,16 @@ for rules in ber uper oer json xer; do
   run "decode list 1M $rules" big.asn --pdu List --rules "$rules" --decode "list-1000000.$rules"
 done
 run "decode list 1M exer" big.asn --pdu List --rules exer --decode list-1000000.xer
+run "check OER 1M additions" big.asn --pdu Ext --rules oer --check ext-1m.oer
 run "decode OER 1M additions" big.asn --pdu Ext --rules oer --decode ext-1m.oer
+run "check OER 100 MB additions" big.asn --pdu Ext --rules oer --check ext-big.oer
+run "decode OER 100 MB additions" big.asn --pdu Ext --rules oer --decode ext-big.oer
 run "decode JSON 200k keys" big.asn --pdu Ext --rules json --decode keys-200k.json
 run "check JSON 100 MB list" big.asn --pdu List --rules json --check list-big.json
 run "check OER 100 MB list" big.asn --pdu List --rules oer --check list-big.oer
 run "check COER 100 MB list" big.asn --pdu List --rules coer --check list-big.oer
 run "decode JSON 100 MB list" big.asn --pdu List --rules json --decode list-big.json
+run "decode JSON 100 MB, all" big.asn --pdu List --rules json --list-elements all --decode list-big.json
 if [ -f cert-big.der ] && [ -f "$x509" ]; then
   run "decode cert 100 MB BIT STRING" "$x509" -root -truncatePrintedStrings 64 --pdu Certificate --decode cert-big.der
   run "decode cert 100 MB, whole" "$x509" -root --pdu Certificate --decode cert-big.der

@@ -12,6 +12,7 @@ Lists (`List ::= SEQUENCE OF INTEGER`, the elements 0 to 9 in turn):
 Unknown members:
   ext-1m.oer                     `Ext ::= SEQUENCE { a INTEGER, ... }` with 1,000,000 unknown
                                  extension additions (each an empty open type)
+  ext-big.oer                    the same shape, about --mb megabytes (8 additions in 9 octets)
   keys-200k.json                 `Ext` as JSON with 200,000 unknown keys
 Certificates (when --cert names a DER certificate, e.g. one of /etc/ssl/certs as DER):
   cert-big.der                   the certificate with its signature BIT STRING grown to
@@ -158,6 +159,7 @@ def main():
     write(args.folder, "list-big.json", json_list(big // 2))
     write(args.folder, "list-big.oer", oer_list(big // 2))
     write(args.folder, "ext-1m.oer", oer_unknown_additions(1000000))
+    write(args.folder, "ext-big.oer", oer_unknown_additions(big * 8 // 9))
     write(args.folder, "keys-200k.json", json_unknown_keys(200000))
     if args.cert:
         with open(args.cert, "rb") as f:

@@ -5,7 +5,11 @@
 // (vyrPositionLeaves) with its path text (vyrPositionPathText) and extent, as asncheck's
 // --decode lists them, and the value and tree freed. The decode without positions is the
 // reference. Time per element should stay flat from row to row (the complexity fit reports
-// it as O(N)); a path that walked over the siblings before it made the listing quadratic.
+// it as O(N)); a path that walked over the siblings before it made the listing quadratic. The
+// rows "DecodeWithCompactLeaves" build the tree as asncheck does, with a store of compact
+// leaves (the leaf elements of a list held as 16-octet entries, not records), and list the
+// leaves from it; their counters give the records left in the tree and the entries of the
+// store per element.
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,7 +112,17 @@ void list_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void* user) {
     vyrFreeMemory(world, path);
 }
 
-void BM_Positions(benchmark::State& state, const char* pdu_name, Rules rules, bool with_positions) {
+// The records of a tree.
+uint64_t records_of(const VyrPositionRecord* r) {
+    uint64_t n = 0;
+    for (; r; r = r->next)
+        n += 1 + records_of(r->firstChild);
+    return n;
+}
+
+enum class Mode { plain, positions, compact };
+
+void BM_Positions(benchmark::State& state, const char* pdu_name, Rules rules, Mode mode) {
     Setup& s = setup();
     if (!s.problem.empty()) {
         state.SkipWithError(s.problem.c_str());
@@ -118,37 +132,57 @@ void BM_Positions(benchmark::State& state, const char* pdu_name, Rules rules, bo
     if (octets.empty()) return;
     vyrSetEncodingRules(&s.world, rules.id);
     const ct_type_entry* type = s.compilation->type_named(pdu_name);
-    uint64_t sum = 0;
+    uint64_t sum = 0, records = 0, entries = 0;
     for (auto _ : state) {
         int32_t pdu = s.compilation->pdu_named(pdu_name);
         VyrBuf input{int32_t(octets.size()), octets.data()};
         void* value = nullptr;
         VyrPositionRecord* tree = nullptr;
-        int32_t rc = with_positions ? vyrDecodeWithPositions(&s.world, &pdu, &input, &value, &tree)
-                                    : vyrDecode(&s.world, &pdu, &input, &value);
+        VyrPositionContext context{};
+        VyrCompactLeaves* store = nullptr;
+        if (mode == Mode::compact) {
+            context.fullList = true;
+            context.compactLeaves = store = position_compact_leaves_new(&s.world);
+            s.world.inner->positionContext = &context;
+        }
+        int32_t rc = mode != Mode::plain ? vyrDecodeWithPositions(&s.world, &pdu, &input, &value, &tree)
+                                         : vyrDecode(&s.world, &pdu, &input, &value);
+        s.world.inner->positionContext = nullptr;
         if (rc != 0) {
             state.SkipWithError(vyrGetErrorMsg(&s.world));
+            position_compact_leaves_free(store);
             break;
         }
         if (tree) {
-            vyrPositionLeaves(&s.world, tree, type, value, list_leaf, &sum);
+            vyrPositionLeavesCompact(&s.world, tree, type, value, store, list_leaf, &sum);
+            state.PauseTiming();
+            records = records_of(tree);
+            entries = position_compact_count(store, tree);
+            state.ResumeTiming();
             vyrFreePositionTree(&s.world, tree);
         }
+        position_compact_leaves_free(store);
         VyrFreePDU(&s.world, pdu, value);
     }
     benchmark::DoNotOptimize(sum);
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+    if (mode != Mode::plain) {
+        state.counters["records/elt"] = double(records) / double(state.range(0));
+        state.counters["entries/elt"] = double(entries) / double(state.range(0));
+    }
 }
 
 struct Registration {
     Registration() {
         for (const char* pdu : {"List", "Rows"}) {
             for (const Rules& rules : RULES) {
-                for (bool positions : {true, false}) {
-                    std::string name = std::string(positions ? "DecodeWithLeafPaths/" : "Decode/") + pdu + "/" +
-                                       rules.name;
-                    benchmark::RegisterBenchmark(name.c_str(), BM_Positions, pdu, rules, positions)
+                for (Mode mode : {Mode::positions, Mode::compact, Mode::plain}) {
+                    const char* row = mode == Mode::positions ? "DecodeWithLeafPaths/"
+                                      : mode == Mode::compact ? "DecodeWithCompactLeaves/"
+                                                              : "Decode/";
+                    std::string name = std::string(row) + pdu + "/" + rules.name;
+                    benchmark::RegisterBenchmark(name.c_str(), BM_Positions, pdu, rules, mode)
                         ->Arg(16000)
                         ->Arg(64000)
                         ->Arg(256000)

@@ -58,6 +58,9 @@ struct ordering_state {
     int32_t current_line = 0;
     int suppress_reports = 0; // inside the parts of a contents wrapper
     std::vector<gen_type*> reached; // every record visited, in the order first reached
+    // Named records met through a pointer, or as the part of another, that were left to their
+    // own assignment, in the order first met.
+    std::vector<gen_type*> left_to_assignment;
 };
 ordering_state state;
 
@@ -307,7 +310,10 @@ bool visit(gen_type* t, bool deferred) {
     }
     // Placed by its own assignment (a value set is no C type of a compound kind, but is
     // placed there too).
-    if (is_named(t) && (t->kind == GK_VALUE_SET || kind_is_compound(t))) return true;
+    if (is_named(t) && (t->kind == GK_VALUE_SET || kind_is_compound(t))) {
+        state.left_to_assignment.push_back(t);
+        return true;
+    }
     type_set seen;
     if (acyclic(t, seen)) {
         visit_on_path(t);
@@ -364,6 +370,7 @@ void place_in_definition_order(gen_type* t) {
     auto place_own_parts = [](gen_type* d, bool) {
         bool own_assignment = is_named(d) && (d->info->directives[1] & DIR2_USE_THIS) == 0;
         if (!own_assignment && state_of(d) == STATE_NOT_VISITED) place_in_definition_order(d);
+        if (own_assignment && state_of(d) == STATE_NOT_VISITED) state.left_to_assignment.push_back(d);
         return true;
     };
     for_each_dependency(t, place_own_parts);
@@ -522,6 +529,29 @@ void place_type(gen_type* t) {
     place(t);
 }
 
+namespace {
+
+// The named records that were left to their own assignment but that no assignment of the
+// input placed: the record of a class that another class's object field names can be one
+// of its own, apart from the class assignment's record, and the objects of object sets are
+// laid out by it. Each is placed after its dependencies (`sorted`: as the sort phase places
+// a named type, else in definition order), so that it is laid out like any other.
+void place_left_to_assignment(bool sorted) {
+    for (size_t i = 0; i < state.left_to_assignment.size(); ++i) {
+        gen_type* t = state.left_to_assignment[i];
+        if (state_of(t) != STATE_NOT_VISITED) continue;
+        current_name_guard enclosing;
+        state.current_name = name_of(t);
+        state.current_line = t->line;
+        if (sorted)
+            visit(t, false);
+        else
+            place_in_definition_order(t);
+    }
+}
+
+} // namespace
+
 void sort_phase(module_assignment* assignments, slot_vector* types, const slot_list* pdus) {
     start(types);
     for (module_assignment* a = assignments; a != nullptr; a = a->next) {
@@ -542,6 +572,7 @@ void sort_phase(module_assignment* assignments, slot_vector* types, const slot_l
         visit(t, false);
         if (state_of(t) == STATE_READY) place(t);
     }
+    place_left_to_assignment(true);
     retry_pending();
     if (!state.pending.empty()) {
         const pending_entry& first = state.pending.back();
@@ -566,6 +597,7 @@ void nosort_phase(module_assignment* assignments, slot_vector* types, const slot
         gen_type* t = static_cast<gen_type*>(pdus->slots[i]);
         if (t != nullptr && state_of(t) == STATE_NOT_VISITED) place_in_definition_order(t);
     }
+    place_left_to_assignment(false);
     finish();
 }
 
@@ -578,4 +610,5 @@ void type_ordering_reset() {
     state.current_line = 0;
     state.suppress_reports = 0;
     state.reached.clear();
+    state.left_to_assignment.clear();
 }

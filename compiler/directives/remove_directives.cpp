@@ -16,6 +16,7 @@
 #include "compiler/ast/keyword_atoms.h"
 #include "compiler/ast/module_record.h"
 #include "compiler/ast/name_table.h"
+#include "compiler/ast/tree_walkers.h"
 #include "compiler/ast/type_node.h"
 #include "compiler/ast/type_resolution.h"
 #include "compiler/ast/value_node.h"
@@ -213,6 +214,18 @@ bool value_assignment(const value_node* value, name_atom** module, name_atom** n
     *module = owner->name;
     *name = value->name;
     return true;
+}
+
+// The value that a named value other than a value assignment stands for, held in its
+// first payload word: an imported name's value in the exporting module (or the
+// placeholder of one that module lacks), the value a resolved identifier names, the value
+// an open type's wrapper holds. None for unnamed values, value assignments, identifiers
+// still waiting for their type, entries of named-number lists and values with a
+// reference record.
+value_node* value_held_by_name(const value_node* value) {
+    if (value->name == nullptr || (value->flags & (VALUE_FLAG_ASSIGNED | VALUE_FLAG_IDENTIFIER)) != 0) return nullptr;
+    if (value_reference_of(value) != nullptr || is_named_number_entry(value)) return nullptr;
+    return value->payload[0].value;
 }
 
 // A path of the module and one assignment step (a local record; pop with clear_path).
@@ -619,6 +632,13 @@ void check_value_references(value_node* value, bool in_default) {
     if (state->depth >= DIRECTIVE_WALK_DEPTH_LIMIT) return;
     scoped_value<int> depth(state->depth, state->depth + 1);
     scoped_recovery_flag value_mode(state->value_mode, true);
+    // A name that stands for a value held elsewhere (an imported name for the exporting
+    // module's value, a resolved identifier or an open type's wrapper for the value it
+    // holds): that value is checked in its place, under the line of the use.
+    if (value_node* held = value_held_by_name(value)) {
+        check_value_references(held, in_default);
+        return;
+    }
     name_atom* module = nullptr;
     name_atom* name = nullptr;
     bool names_another = value_assignment(value, &module, &name);
@@ -654,6 +674,10 @@ void check_value_references(value_node* value, bool in_default) {
         check_reference_removed(module, name, value_message);
         return;
     }
+    // Only an unnamed value holds contents of its own: a named one that is left (a reference
+    // to a dummy, to an object's field, or a parameterized value reference) keeps its
+    // reference record, not component values, in its payload.
+    if (value->name != nullptr) return;
     type_node* resolved = resolve_type(value->type);
     if (resolved == nullptr) return;
     switch (resolved->form) {

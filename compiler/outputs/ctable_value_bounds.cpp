@@ -190,7 +190,7 @@ int32_t encode_bound_pair(gen_type* type, constraint_node* element, bool in_size
         bool as_double = type->int_size > running_target().float_size;
         uint32_t width = as_double ? 8 : 4;
         uint8_t* block = new_block(2 * width);
-        // MIN and MAX are the most negative and most positive finite values of the form.
+        // MIN and MAX are MINUS-INFINITY and PLUS-INFINITY, the least and the greatest REAL.
         value_real minus;
         minus.form = REAL_MINUS_INFINITY;
         value_real plus;

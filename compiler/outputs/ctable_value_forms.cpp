@@ -221,9 +221,9 @@ double real_double(const value_real& real, bool as_double) {
     case REAL_NOT_A_NUMBER:
         return -std::numeric_limits<double>::quiet_NaN();
     case REAL_MINUS_INFINITY:
-        return as_double ? -std::numeric_limits<double>::max() : -double(std::numeric_limits<float>::max());
+        return -std::numeric_limits<double>::infinity();
     case REAL_PLUS_INFINITY:
-        return as_double ? std::numeric_limits<double>::max() : double(std::numeric_limits<float>::max());
+        return std::numeric_limits<double>::infinity();
     case REAL_MINUS_ZERO:
         return -0.0;
     case REAL_BASE_2:

@@ -76,8 +76,7 @@ value_real real_of(const gen_value* value);
 // the mantissa digits, ".E" and the exponent.
 std::string real_text(const value_real& real);
 // The REAL as a C double: NOT-A-NUMBER the quiet NaN with the sign bit set; the
-// infinities the largest finite values of their sign (of a float when `as_double` is
-// false); minus zero negative zero.
+// infinities the IEEE infinities of their sign; minus zero negative zero.
 double real_double(const value_real& real, bool as_double);
 // Stores the REAL as a double (8 octets) or a float (4 octets).
 void store_real(uint8_t* at, const value_real& real, bool as_double);

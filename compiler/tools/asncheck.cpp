@@ -1,24 +1,28 @@
 // asncheck: checks ASN.1 specifications from the console with the compiler library. Its
 // arguments are the compiler's command line (options and input files); the compiler's
-// messages, written to a temporary error file, are copied to the standard output. asncheck's
-// own options (never passed to the compiler) ask for work over the control table that a
-// compilation built: "--table-summary" (a one-line summary of the table), "--list-pdus" (each
-// PDU with its components), "--decode FILE" (the decoded value printed with its leaves),
-// "--check FILE" (the decoded value judged by the run-time's constraint checker; may be
-// repeated), "--csv FILE" (the decoded value as CSV, its first record read back), "--encode
-// FILE" (a value in ASN.1 value notation encoded under every rule the compilation selected,
-// shown, decoded back and compared) and "--test-pdu FILE" (the value run through the test
-// driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME" their encoding rules
-// (asncheck_run.cpp does the work); "--help" and "--version" print the usage and the
-// versions. The listing options of the code-generating compilers ("-listingfile",
-// "-modlistingfile", "-gendirectives", "-keepnames") are accepted too, so that asncheck writes
-// the ASN.1 listings and the directives file. The exit status tells the outcomes apart: a bad
-// command line (2), a specification with errors (the library's 105), and what the jobs came
-// to (asncheck_outcome: a job not done, an encoding not decoded, a broken constraint, octets
-// left after the PDU).
+// messages, written to a temporary error file, are copied to the standard output, where
+// everything asncheck writes goes (its own error lines too). asncheck's own options (never
+// passed to the compiler) ask for work over the control table that a compilation built:
+// "--table-summary" (a one-line summary of the table), "--list-pdus" (each PDU with its
+// components), "--decode FILE" (the decoded value printed with its leaves), "--check FILE"
+// (the decoded value judged by the run-time's constraint checker; may be repeated), "--csv
+// FILE" (the decoded value as CSV, its first record read back), "--encode FILE" (a value in
+// ASN.1 value notation encoded under the rules that the command line names, or under every
+// rule when it names none: shown, decoded back and compared) and "--test-pdu FILE" (the value
+// run through the test driver). "--pdu NAME" chooses the PDU of those jobs and "--rules NAME"
+// their encoding rules (asncheck_run.cpp does the work); "--help" and "--version" print the
+// usage and the versions. The listing options of the code-generating compilers
+// ("-listingfile", "-modlistingfile", "-gendirectives", "-keepnames") are accepted too, so
+// that asncheck writes the ASN.1 listings and the directives file. The exit status tells the
+// outcomes apart: a bad command line (2), a specification with errors (the library's 105),
+// and what the jobs came to (asncheck_outcome: a job not done, an encoding not decoded, a
+// broken constraint, octets left after the PDU).
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -42,8 +46,10 @@ constexpr int EXIT_USAGE = 2;
 
 const char usage_text[] =
     "usage: asncheck [asncheck option ...] [compiler option ...] file ...\n"
-    "  Compiles the ASN.1 files with the compiler library (its messages go to the standard\n"
-    "  output) and works on the control table that a compilation without errors builds.\n"
+    "  Compiles the ASN.1 files with the compiler library and works on the control table\n"
+    "  that a compilation without errors builds. Everything goes to the standard output: the\n"
+    "  compiler's messages, what the jobs print and asncheck's own lines (\"asncheck: ...\"),\n"
+    "  errors included; nothing goes to the standard error.\n"
     "\n"
     "asncheck's own options:\n"
     "  --help           print this usage and end.\n"
@@ -67,14 +73,14 @@ const char usage_text[] =
     "                   most 51 records) and read the first record back, checking that it\n"
     "                   gives the same CSV again.\n"
     "  --encode FILE    read the value of FILE (\"name Type ::= value\", Type a PDU, or a bare\n"
-    "                   value of the PDU that --pdu names) and encode it in BER (definite\n"
-    "                   lengths), in DER and under every other rule the compilation selected\n"
-    "                   (-cer, -per, -uper, -oer, -coer), or under the rules of --rules: each\n"
-    "                   encoding is shown in hexadecimal (the BER family also as a TLV\n"
-    "                   listing), decoded back, compared with the value read and printed.\n"
-    "                   With -json the value is also written as JSON, compact and indented,\n"
-    "                   with -xer and -cxer as XER and CXER, with -exer as E-XER, and each\n"
-    "                   text is read back.\n"
+    "                   value of the PDU that --pdu names) and encode it under the rules of\n"
+    "                   --rules, else under each rule that the compiler's options name\n"
+    "                   (-ber, -der, -cer, -per, -uper, -oer, -coer, -json, -xer, -cxer,\n"
+    "                   -exer), and under all eleven when none is named (BER with definite\n"
+    "                   lengths). A binary encoding is shown in hexadecimal (the BER family\n"
+    "                   also as a TLV listing), JSON compact and indented, XER, CXER and\n"
+    "                   E-XER as text; each is decoded back, compared with the value read\n"
+    "                   and printed.\n"
     "  --test-pdu FILE  read the value of FILE as --encode does and run the test driver over\n"
     "                   it for every rule the compilation selected, or for the rules of\n"
     "                   --rules (encode, show, decode, copy, compare; VYR_TEST_RULES in the\n"
@@ -89,8 +95,11 @@ const char usage_text[] =
     "                   line; \"all\" lists every one and decodes the lists that a\n"
     "                   VYR.Truncate directive cuts whole.\n"
     "  --rules NAME     the encoding rules of --decode, --check, --csv, --encode and\n"
-    "                   --test-pdu: %s (BER by default; the compilation is given\n"
-    "                   the rules' option, such as -per, when it lacks it).\n"
+    "                   --test-pdu, one of\n"
+    "                   %s\n"
+    "                   (by default BER for the decodes and, for --encode, the rules that\n"
+    "                   the options name; the compilation is given the rules' option, such\n"
+    "                   as -per, when it lacks it).\n"
     "  -listingfile     write a listing of all modules after the checks; the file is\n"
     "                   named after the last input, with the extension \".lst\".\n"
     "  -modlistingfile  write a listing of each module as it is read (\".lst\").\n"
@@ -130,8 +139,10 @@ const char usage_text[] =
     "exit status:\n"
     "    0  the compilation ended without errors and every job was done\n"
     "    1  a job could not be done: a file that cannot be read or is empty, no PDU to work\n"
-    "       on (or none of the name given), a value that cannot be read, encoded or decoded\n"
-    "       back equal, a CSV record that does not read back the same, no temporary file\n"
+    "       on (or none of the name given), a value that cannot be read, or that cannot be\n"
+    "       encoded or decoded back equal under a rule that --encode writes (only the rules\n"
+    "       asked for count), a CSV record that does not read back the same, no temporary\n"
+    "       file\n"
     "    2  a bad command line: an option of asncheck or of the compiler that is unknown or\n"
     "       lacks its value, unknown rules, no input file; and this usage without words\n"
     "    3  an encoding that does not decode (--decode, --check, --csv)\n"
@@ -185,6 +196,8 @@ struct own_options {
     const asncheck_rules* rules = nullptr;
     const char* list_elements_text = nullptr;
     uint32_t list_elements = ASNCHECK_LISTED_ELEMENTS;
+    // Whether the compiler's words name encoding rules (-ber, -per, ...).
+    bool rules_named = false;
 
     // Whether a job needs a PDU of the table.
     bool works_on_pdus() const {
@@ -198,7 +211,7 @@ struct own_options {
 bool append_word(std::string& text, const char* word) {
     bool quote = word[0] == '\0' || has_blank(word);
     if (quote && std::strchr(word, '"') != nullptr) {
-        std::fprintf(stderr, "asncheck: an argument cannot hold both a blank and a double quote: %s\n", word);
+        std::printf("asncheck: an argument cannot hold both a blank and a double quote: %s\n", word);
         return false;
     }
     if (!text.empty()) text += ' ';
@@ -208,10 +221,48 @@ bool append_word(std::string& text, const char* word) {
     return true;
 }
 
+// Whether a compiler word is the option of encoding rules ("-per", "/PER", ...), which the
+// compiler takes in any case.
+bool rules_option(const char* word) {
+    if (word[0] != '-' && word[0] != '/') return false;
+    for (size_t i = 0; i < asncheck_rules_count(); ++i)
+        if (strcasecmp(word + 1, asncheck_rules_at(i)->compiler_option + 1) == 0) return true;
+    return false;
+}
+
+// Whether the command file `name` names encoding rules among its words (white space between
+// them, "--" to the end of a line a comment). A file that cannot be read names none; the
+// compiler reports it.
+bool command_file_names_rules(const char* name) {
+    FILE* file = std::fopen(name, "r");
+    if (file == nullptr) return false;
+    bool named = false;
+    std::string word;
+    int c;
+    auto settle = [&] {
+        named = named || rules_option(word.c_str());
+        word.clear();
+    };
+    while (!named && (c = std::fgetc(file)) != EOF) {
+        if (std::isspace(c)) {
+            settle();
+        } else if (c == '-' && word == "-") {
+            word.clear();
+            while ((c = std::fgetc(file)) != EOF && c != '\n') {}
+        } else {
+            word += char(c);
+        }
+    }
+    settle();
+    std::fclose(file);
+    return named;
+}
+
 // The arguments as one option text, asncheck's own options left out and noted in `own`. The
-// rules of --rules add their compiler option when the words do not hold it. False (with a
-// message) for an own option without its value, unknown rules, or a word that cannot be
-// passed on.
+// rules of --rules add their compiler option when the words do not hold it; --encode without
+// --rules and without a rules option adds the option of every rule, so that every rule is
+// written. False (with a message) for an own option without its value, unknown rules, or a
+// word that cannot be passed on.
 bool join_arguments(int argc, char** argv, std::string& text, own_options& own) {
     bool rules_option_given = false;
     for (int i = 1; i < argc; ++i) {
@@ -249,7 +300,7 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
         for (const auto& o : value_options) {
             if (std::strcmp(word, o.option) != 0) continue;
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "asncheck: %s needs %s\n", o.option, o.value);
+                std::printf("asncheck: %s needs %s\n", o.option, o.value);
                 return false;
             }
             if (o.single)
@@ -261,9 +312,12 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
         }
         if (taken) continue;
         if (word[0] == '-' && word[1] == '-') {
-            std::fprintf(stderr, "asncheck: unknown option %s (asncheck --help lists the options)\n", word);
+            std::printf("asncheck: unknown option %s (asncheck --help lists the options)\n", word);
             return false;
         }
+        own.rules_named = own.rules_named || rules_option(word);
+        if ((word[0] == '-' || word[0] == '/') && strcasecmp(word + 1, "commandfile") == 0 && i + 1 < argc)
+            own.rules_named = own.rules_named || command_file_names_rules(argv[i + 1]);
         if (!append_word(text, word)) return false;
     }
     if (own.list_elements_text) {
@@ -271,7 +325,7 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
         char* end = nullptr;
         unsigned long n = std::strcmp(t, "all") == 0 ? 0 : std::strtoul(t, &end, 10);
         if (std::strcmp(t, "all") != 0 && (t[0] < '0' || t[0] > '9' || *end != '\0' || n == 0 || n > 0xFFFFFFFFul)) {
-            std::fprintf(stderr, "asncheck: --list-elements needs a number from 1 to 4294967295 or \"all\", not \"%s\"\n",
+            std::printf("asncheck: --list-elements needs a number from 1 to 4294967295 or \"all\", not \"%s\"\n",
                          t);
             return false;
         }
@@ -280,15 +334,38 @@ bool join_arguments(int argc, char** argv, std::string& text, own_options& own) 
     if (own.rules_name) {
         own.rules = asncheck_rules_named(own.rules_name);
         if (!own.rules) {
-            std::fprintf(stderr, "asncheck: unknown rules \"%s\" for --rules (known: %s)\n", own.rules_name,
+            std::printf("asncheck: unknown rules \"%s\" for --rules (known: %s)\n", own.rules_name,
                          asncheck_rules_names());
             return false;
         }
         for (int i = 1; i < argc; ++i)
             rules_option_given = rules_option_given || std::strcmp(argv[i], own.rules->compiler_option) == 0;
         if (!rules_option_given && !text.empty() && !append_word(text, own.rules->compiler_option)) return false;
+    } else if (own.encode_file && !own.rules_named && !text.empty()) {
+        for (size_t i = 0; i < asncheck_rules_count(); ++i)
+            if (!append_word(text, asncheck_rules_at(i)->compiler_option)) return false;
     }
     return true;
+}
+
+// The rows of the rules (bit i for row i) that the compilation was given by name: the
+// options that the command line (or a command file) gave and the compiler kept on.
+uint32_t named_rules() {
+    static const struct {
+        const char* option;
+        int flag_id;
+    } rule_flags[] = {
+        {"-ber", flag::ber},   {"-der", flag::der},   {"-cer", flag::cer},   {"-per", flag::per},
+        {"-uper", flag::uper}, {"-oer", flag::oer},   {"-coer", flag::coer}, {"-json", flag::json},
+        {"-xer", flag::xer},   {"-cxer", flag::cxer}, {"-exer", flag::exer},
+    };
+    uint32_t named = 0;
+    for (size_t i = 0; i < asncheck_rules_count(); ++i)
+        for (const auto& rule : rule_flags)
+            if (std::strcmp(rule.option, asncheck_rules_at(i)->compiler_option) == 0 && flag_explicit(rule.flag_id) &&
+                flag_on(rule.flag_id))
+                named |= 1u << i;
+    return named;
 }
 
 // Makes an empty temporary file in $TMPDIR (or /tmp) and returns its name, or "". The
@@ -305,16 +382,34 @@ std::string make_error_file() {
     return pattern;
 }
 
-// Copies the file to the standard output.
-void copy_to_stdout(const std::string& name) {
+// Copies the file to the standard output and returns its lines of the message C1215W (a
+// definition that relaxed mode dropped as incomplete), which the jobs name when a PDU they are
+// asked for is missing. The other lines are not kept: a large specification's messages can
+// run to hundreds of megabytes.
+std::string copy_to_stdout(const std::string& name) {
+    std::string kept, line;
     FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) return;
+    if (file == nullptr) return kept;
     char buffer[8192];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    auto settle = [&] {
+        if (line.find("C1215W:") != std::string::npos) kept += line + "\n";
+        line.clear();
+    };
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
         std::fwrite(buffer, 1, n, stdout);
+        for (const char *at = buffer, *end = buffer + n; at < end;) {
+            const char* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+            line.append(at, stop ? stop : end);
+            if (!stop) break;
+            settle();
+            at = stop + 1;
+        }
+    }
+    settle();
     std::fclose(file);
     std::fflush(stdout);
+    return kept;
 }
 
 // Prints the one-line summary of a control table.
@@ -348,8 +443,10 @@ uint32_t cut_length() {
 }
 
 // Runs the jobs of asncheck's own options over the table; returns the gravest outcome.
-asncheck_outcome run_jobs(const own_options& own, const control_table* table, const compiler_context* context) {
-    asncheck_job job{table, context, own.pdu_name, own.rules, cut_length(), own.list_elements};
+asncheck_outcome run_jobs(const own_options& own, const control_table* table, const compiler_context* context,
+                          const std::string& messages) {
+    asncheck_job job{table,        context,      own.pdu_name,      own.rules, named_rules(),
+                     cut_length(), own.list_elements, messages.c_str()};
     asncheck_outcome outcome = ASNCHECK_DONE;
     auto done = [&outcome](bool ok) { outcome = graver_outcome(outcome, ok ? ASNCHECK_DONE : ASNCHECK_FAILED); };
     if (own.summary) print_table_summary(table);
@@ -381,13 +478,13 @@ int main(int argc, char** argv) {
     if (options_text.empty()) return print_usage(EXIT_USAGE);
     std::string error_file = make_error_file();
     if (error_file.empty()) {
-        std::perror("asncheck: cannot make a temporary file");
+        std::printf("asncheck: cannot make a temporary file: %s\n", std::strerror(errno));
         return ASNCHECK_FAILED;
     }
     compiler_context* context = compiler_new_context(nullptr, nullptr, nullptr);
     if (context == nullptr) {
         std::remove(error_file.c_str());
-        std::fputs("asncheck: out of memory\n", stderr);
+        std::printf("asncheck: out of memory\n");
         return ASNCHECK_FAILED;
     }
     // The result rows name the module of each PDU (for --pdu Module.Name and the messages).
@@ -404,10 +501,10 @@ int main(int argc, char** argv) {
     // an option without its argument, no input file), not the specification's.
     bool command_line_failed = status == 105 && phase_number == PHASE_START;
     std::fflush(stdout);
-    copy_to_stdout(error_file);
+    std::string messages = copy_to_stdout(error_file);
     asncheck_outcome outcome = ASNCHECK_DONE;
     if (result != nullptr) {
-        outcome = run_jobs(own, static_cast<const control_table*>(result), context);
+        outcome = run_jobs(own, static_cast<const control_table*>(result), context, messages);
     } else if (own.summary || own.list_pdus || own.works_on_pdus()) {
         // The jobs need the table that only a compilation without errors builds: after errors
         // the status already says that it failed; without errors no table means no PDU

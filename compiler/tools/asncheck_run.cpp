@@ -123,11 +123,11 @@ bool read_input(const char* name, std::vector<unsigned char>& octets, const char
 
 // ---- Worlds --------------------------------------------------------------------------------
 
-// Sets up a world over the job's table with the codecs and the value layer, under the job's
-// rules, printing contents whole or cut at the job's length. False (with a message) when
-// vyrinit refuses or the compilation did not select the rules.
-bool start_world(VyrGlobal& world, const asncheck_job& job) {
-    const asncheck_rules& rules = job_rules(job);
+// Sets up a world over the job's table with the codecs and the value layer, under `rules`
+// (null: the first rules of the table of rules that the compilation selected), printing
+// contents whole or cut at the job's length. False (with a message) when vyrinit refuses or
+// the compilation did not select the rules.
+bool start_world(VyrGlobal& world, const asncheck_job& job, const asncheck_rules* rules) {
     ber_codec_register();
     per_codec_register();
     json_codec_register();
@@ -141,13 +141,28 @@ bool start_world(VyrGlobal& world, const asncheck_job& job) {
         return false;
     }
     world.chopLength = job.cut_length;
-    if (vyrSetEncodingRules(&world, rules.rules) != 0) {
-        std::printf("asncheck: the compilation did not select the %s rules (compile with %s)\n", rules.name,
-                    rules.compiler_option);
+    // The run-time's printing goes through the standard output's buffer like asncheck's own
+    // lines (in order with them), not through a write and a flush for each piece.
+    vyrSetUserPrintFunction(&world, stdout, [](VyrGlobal*, const char* text) { fputs_unlocked(text, stdout); });
+    if (rules == nullptr) {
+        for (const asncheck_rules& row : rules_table)
+            if (vyrSetEncodingRules(&world, row.rules) == 0) return true;
+        std::printf("asncheck: the compilation selected no encoding rules\n");
+        vyrterm(&world);
+        return false;
+    }
+    if (vyrSetEncodingRules(&world, rules->rules) != 0) {
+        std::printf("asncheck: the compilation did not select the %s rules (compile with %s)\n", rules->name,
+                    rules->compiler_option);
         vyrterm(&world);
         return false;
     }
     return true;
+}
+
+// The same under the rules of the decoding jobs (those of --rules, else BER).
+bool start_world(VyrGlobal& world, const asncheck_job& job) {
+    return start_world(world, job, &job_rules(job));
 }
 
 // Ends a world when it goes.
@@ -233,6 +248,25 @@ std::string joined_names(const std::vector<pdu_row>& rows, bool qualify) {
     return text;
 }
 
+// The compiler's message that dropped the definition of `name` ("Name" or "Module.Name"): in
+// relaxed mode an incomplete definition is ignored with C1215W, which names it by its
+// absolute reference 'Module.Name'. "" when the messages hold none.
+std::string dropped_definition(const asncheck_job& job, const std::string& name) {
+    const std::string text = job.messages ? job.messages : "";
+    const std::string whole = "'" + name + "'";
+    const std::string last = "." + name + "'";
+    size_t at = 0;
+    while ((at = text.find("C1215W:", at)) != std::string::npos) {
+        size_t begin = text.rfind('\n', at);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        if (line.find(whole) != std::string::npos || line.find(last) != std::string::npos) return line;
+        at = end == std::string::npos ? text.size() : end;
+    }
+    return "";
+}
+
 // The PDU that `name` ("Name" or "Module.Name") names; 0 (with a message) when none or
 // several do.
 int32_t pdu_by_name(const asncheck_job& job, const std::string& name) {
@@ -241,7 +275,13 @@ int32_t pdu_by_name(const asncheck_job& job, const std::string& name) {
     for (const pdu_row& row : rows)
         if (row.name == name || (!row.module.empty() && qualified(row) == name)) found.push_back(row);
     if (found.size() == 1) return found[0].number;
-    if (found.empty())
+    std::string dropped = dropped_definition(job, name);
+    if (found.empty() && !dropped.empty())
+        std::printf("asncheck: no PDU is named %s: the input defines it, but the compilation dropped the "
+                    "definition as incomplete:\n  %s\n"
+                    "asncheck: compile with -norelaxedMode to see the error that makes it incomplete\n",
+                    name.c_str(), dropped.c_str());
+    else if (found.empty())
         std::printf("asncheck: no PDU is named %s (only the types of the ROOT modules are PDUs: the last "
                     "module, or every module with -root); the PDUs are: %s\n",
                     name.c_str(), rows.empty() ? "none" : joined_names(rows, true).c_str());
@@ -352,11 +392,13 @@ struct decoded_file {
     int32_t pdu = 0;
     void* value = nullptr;
     VyrPositionRecord* positions = nullptr;
+    VyrCompactLeaves* compact = nullptr;   // the leaf elements of the tree kept without records
     size_t left = 0;
     ~decoded_file() {
         if (!world_up) return;
         if (value) VyrFreePDU(&world, pdu, value);
         if (positions) vyrFreePositionTree(&world, positions);
+        position_compact_leaves_free(compact);
         vyrterm(&world);
     }
 };
@@ -410,6 +452,72 @@ void print_huge_hint(const char* message) {
                 reference.c_str(), reference.c_str(), reference.substr(0, reference.find('.')).c_str());
 }
 
+// Whether the octets are one BER TLV that fills them (its definite length ends with the last
+// octet, or its indefinite length starts a constructed encoding): its first tag in *tag_class
+// and *number, its contents' length in *length (0 for an indefinite length).
+bool one_ber_tlv(const std::vector<unsigned char>& octets, uint32_t* tag_class, uint32_t* number, uint64_t* length) {
+    if (!first_tag(octets, tag_class, number)) return false;
+    size_t at = 1;   // past the identifier octets
+    if ((octets[0] & 0x1F) == 0x1F) {
+        while (at < octets.size() && (octets[at] & 0x80)) ++at;
+        ++at;
+    }
+    if (at >= octets.size()) return false;
+    unsigned char l = octets[at++];
+    if (l == 0x80) {
+        *length = 0;
+        return (octets[0] & 0x20) != 0;
+    }
+    uint64_t n = l;
+    if (l > 0x80) {
+        size_t k = l & 0x7F;
+        if (k > 8 || at + k > octets.size()) return false;
+        n = 0;
+        for (size_t i = 0; i < k; ++i) n = (n << 8) | octets[at + i];
+        at += k;
+    }
+    *length = n;
+    return n == octets.size() - at;
+}
+
+// After a decode that failed, the hints that the input gives: base64 text of a PEM file where
+// an encoding belongs, and under rules outside the BER family a file that is a BER encoding
+// of the PDU's tag.
+void print_input_hints(const asncheck_job& job, decoded_file& d, const char* file_name) {
+    const std::vector<unsigned char>& octets = d.octets;
+    size_t at = 0;
+    while (at < octets.size() && std::strchr(" \t\r\n", octets[at]) && octets[at]) ++at;
+    static const char pem[] = "-----BEGIN ";
+    if (octets.size() - at >= sizeof pem - 1 && std::memcmp(&octets[at], pem, sizeof pem - 1) == 0) {
+        size_t end = at;
+        while (end < octets.size() && octets[end] != '\n' && octets[end] != '\r' && end - at < 80) ++end;
+        std::string marker(octets.begin() + long(at), octets.begin() + long(end));
+        // The DER file goes into the current folder, under the PEM file's name.
+        std::string der = file_name;
+        if (size_t slash = der.rfind('/'); slash != std::string::npos) der.erase(0, slash + 1);
+        if (size_t dot = der.rfind('.'); dot != std::string::npos && dot > 0) der.erase(dot);
+        std::printf("asncheck: hint: %s is base64 text (\"%s\"), not an encoding: decode the lines between the "
+                    "markers first, e.g. sed '/-----/d' %s | base64 -d > %s.der\n",
+                    file_name, marker.c_str(), file_name, der.c_str());
+        return;
+    }
+    const asncheck_rules& rules = job_rules(job);
+    uint32_t tag_class = 0, number = 0;
+    uint64_t length = 0;
+    if (rules.tlv || !one_ber_tlv(octets, &tag_class, &number, &length)) return;
+    // The PDU's own first tag must be the encoding's, when the PDU has one.
+    VyrGlobal& world = d.world;
+    const ct_type_entry* type = d.pdu > 0 ? vyrIaGetTypeHandle(&world, uint32_t(d.pdu)) : nullptr;
+    if (type && vyrIaGetTagCount(&world, type) > 0 &&
+        (vyrIaGetTagClass(&world, type, 0) != tag_class || vyrIaGetTagNumber(&world, type, 0) != number))
+        return;
+    std::string extent = length > 0 ? "a length of " + std::to_string(length) + " octets that ends with the file"
+                                    : "an indefinite length";
+    std::printf("asncheck: hint: %s looks like a BER or DER encoding (the tag %s and %s), not a %s: decode it "
+                "with --rules ber (or der, cer)\n",
+                file_name, tag_text(tag_class, number).c_str(), extent.c_str(), rules.title);
+}
+
 // True for the rules whose encodings are text, which a file may end with white space after.
 bool text_rules(const asncheck_rules& rules) {
     return rules.rules == VYR_JSON || rules.rules == VYR_XER || rules.rules == VYR_CXER || rules.rules == VYR_EXER;
@@ -437,6 +545,10 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
     // for every separator, length and bit map of the encoding.
     uint32_t extended = d.world.extendedFlags;
     int32_t rules = job_rules(job).rules;
+    // asncheck never encodes a decoded value again: the unknown extension additions that a
+    // relay-safe table would keep for that are skipped (they are not printed, checked or
+    // written as CSV), so that they cost no memory beyond their leaves.
+    d.world.extendedFlags |= XF_UNKNOWN_ADDITIONS_SKIPPED;
     if (with_positions && (rules == VYR_PER_ALIGNED || rules == VYR_PER_UNALIGNED || rules == VYR_OER ||
                            rules == VYR_COER || rules == VYR_JSON))
         d.world.extendedFlags |= XF_NO_POSITION_PIECES;
@@ -444,6 +556,9 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
     VyrPositionContext listing{};
     listing.fullList = job.list_elements == 0;
     listing.elementRecords = job.list_elements;
+    // The leaf elements of lists are kept as compact entries, not records: a listing of every
+    // element costs 16 octets an element.
+    if (with_positions) listing.compactLeaves = d.compact = position_compact_leaves_new(&d.world);
     VyrInnerGlobal* inner = with_positions ? d.world.inner : nullptr;
     VyrPositionContext* published = inner ? inner->positionContext : nullptr;
     if (inner) inner->positionContext = &listing;
@@ -456,6 +571,7 @@ asncheck_outcome decode_file(const asncheck_job& job, const char* file_name, uin
         const char* message = vyrGetErrorMsg(&d.world);
         std::printf("Decoding %s failed (return code %d): %s\n", file_name, int(rc), message ? message : "");
         print_huge_hint(message);
+        print_input_hints(job, d, file_name);
         d.value = nullptr;
         return ASNCHECK_NOT_DECODED;
     }
@@ -482,6 +598,23 @@ asncheck_outcome report_octets_left(const decoded_file& d, const char* file_name
 // the output in pieces as it is made.
 constexpr size_t ASNCHECK_HELD_LEAF_TEXT = 1u << 20;
 
+// Where a leaf's encoding lies: "octets FIRST..LAST", the octets that hold any of its bits
+// (a leaf that ends inside an octet holds that octet too). A leaf that takes no bits (an
+// empty SEQUENCE or a NULL under PER, a missing component's place) names no octet of its
+// own, for it may stand after the last octet of the message: "no bits, after octet N", "no
+// bits, inside octet N" when it stands between two bits of N, or "no bits, at the start".
+std::string leaf_octets(VyrGlobal* world, VyrPositionRecord* record) {
+    uint32_t start = 0, start_bit = 0, end = 0, end_bit = 0;
+    vyrPositionExtent(world, record, &start, &start_bit, &end, &end_bit);
+    if (end < start || (end == start && end_bit <= start_bit)) {
+        if (start_bit > 0) return "no bits, inside octet " + std::to_string(start);
+        if (start > 0) return "no bits, after octet " + std::to_string(start - 1);
+        return "no bits, at the start";
+    }
+    uint32_t last = end_bit > 0 ? end : end - 1;
+    return "octets " + std::to_string(start) + ".." + std::to_string(last);
+}
+
 // Prints the line of one leaf of the decoded value: its path, its display text (or "-" when
 // its kind has none; whole, or cut at the world's length with its own length after it) and
 // the octets it occupies.
@@ -489,8 +622,12 @@ void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     char* path = nullptr;
     vyrPositionPathText(world, leaf->record, &path);
     if (leaf->omitted > 0) {
-        std::printf("  %s: %llu more element%s, not listed (--list-elements)\n", path ? path : "?",
-                    static_cast<unsigned long long>(leaf->omitted), leaf->omitted == 1 ? "" : "s");
+        // A list's record counts elements; that of a SET or SEQUENCE unknown extension additions.
+        uint32_t code = leaf->record->type ? vyrIaGetAsn1Type(world, leaf->record->type) : IA_UNKNOWN_TYPE;
+        bool elements = code == IA_SEQUENCE_OF || code == IA_SET_OF;
+        std::printf("  %s: %llu more %s%s, not listed (--list-elements)\n", path ? path : "?",
+                    static_cast<unsigned long long>(leaf->omitted),
+                    elements ? "element" : "unknown extension addition", leaf->omitted == 1 ? "" : "s");
         if (path) vyrFreeMemory(world, path);
         return;
     }
@@ -502,8 +639,7 @@ void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
     char* text = nullptr;
     if (leaf->type && leaf->value)
         text = vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, held, &length);
-    uint32_t start = 0, end = 0;
-    vyrPositionExtent(world, leaf->record, &start, nullptr, &end, nullptr);
+    std::string octets = leaf_octets(world, leaf->record);
     std::printf("  %s = ", path ? path : "?");
     if (text && longest == 0 && length >= held) {
         std::fflush(stdout);
@@ -517,7 +653,7 @@ void print_leaf(VyrGlobal* world, const VyrPositionLeaf* leaf, void*) {
             shown = shown.substr(0, longest) + "... (" + std::to_string(length) + " characters)";
         std::fputs(shown.c_str(), stdout);
     }
-    std::printf("  [octets %u..%u]\n", unsigned(start), unsigned(end > start ? end - 1 : start));
+    std::printf("  [%s]\n", octets.c_str());
     if (text) vyrIaFreeText(world, text);
     if (path) vyrFreeMemory(world, path);
 }
@@ -613,6 +749,56 @@ bool read_value_file(const asncheck_job& job, const char* file_name, file_value&
     return true;
 }
 
+// The innermost field that a codec's message names ("field 'value' (type: AttributeValue)"):
+// its name and its type's name; false when the message names none.
+bool innermost_field(const char* message, std::string* name, std::string* type) {
+    const char* at = message ? std::strstr(message, "field '") : nullptr;
+    if (!at) return false;
+    at += std::strlen("field '");
+    const char* name_end = std::strchr(at, '\'');
+    const char* type_at = name_end ? std::strstr(name_end, "(type: ") : nullptr;
+    const char* type_end = type_at ? std::strchr(type_at, ')') : nullptr;
+    if (!type_end) return false;
+    type_at += std::strlen("(type: ");
+    name->assign(at, name_end);
+    type->assign(type_at, type_end);
+    return true;
+}
+
+// After an encoding under XER, CXER, E-XER or JSON that failed on a misencoded value (0037E):
+// when the field it names is an ANY or open type, says why. Such a value, read without its
+// type (the specification gives none, or the value was given as its octets), is held as the
+// BER octets it came from; the BER family writes them as they are, the text rules must write
+// the value itself and cannot.
+void print_encode_hint(VyrGlobal* world, const asncheck_rules& rules, const char* message) {
+    if (!text_rules(rules) || !message || !std::strstr(message, "0037E:")) return;
+    std::string field, type;
+    if (!innermost_field(message, &field, &type)) return;
+    const control_table* table = world->controlTable;
+    bool open_type = type == "ANY";
+    for (uint32_t i = 0; i < table->type_count && !open_type; ++i) {
+        const ct_type_entry* entry = &table->type_table[i];
+        if (!entry->name || type != name_prefix_skip(entry->name)) continue;
+        uint32_t code = vyrIaGetAsn1Type(world, entry);
+        open_type = code == IA_ANY || code == IA_OPEN_TYPE;
+    }
+    if (!open_type) return;
+    // The rules by the name of their encoding ("JSON encoding, compact" is JSON's); the hint
+    // once for each rules and field (JSON is written twice).
+    std::string title = rules.title;
+    std::string name = title.substr(0, title.find(" encoding"));
+    static std::vector<std::string> given;
+    std::string key = name + "/" + field + "/" + type;
+    if (std::find(given.begin(), given.end(), key) != given.end()) return;
+    given.push_back(key);
+    std::printf("asncheck: hint: '%s' (%s) is an ANY or open type whose type the specification does not give: "
+                "its value is held as the BER octets it was read from, which %s cannot write (the BER family "
+                "writes them as they are). A specification that gives the type through a component relation has "
+                "the value read as a value of that type: for X.509 certificates the 2009 module set "
+                "(ietf_pkix_2009_rfc5912 of the corpus)\n",
+                field.c_str(), type.c_str(), name.c_str());
+}
+
 // Octets in hexadecimal, 16 to a line.
 void print_hex_lines(const unsigned char* octets, int32_t length) {
     for (int32_t i = 0; i < length; ++i)
@@ -633,6 +819,7 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asnche
     if (rc != 0) {
         const char* message = vyrGetErrorMsg(world);
         std::printf("%s: encoding failed (return code %d): %s\n", rules.title, int(rc), message ? message : "");
+        print_encode_hint(world, rules, message);
         return false;
     }
     std::printf("%s (%d octets):\n", rules.title, int(out.length));
@@ -672,23 +859,152 @@ bool encode_show_decode(VyrGlobal* world, int32_t pdu, void* value, const asnche
     return ok;
 }
 
-// Reads the value of the file, starts a world over the table, loads the value and runs
-// `use(world, v, value)` over it, then frees the value and ends the world. False (with a
-// message) when a step fails, else what `use` returns.
+// The name that a message gives a type: its reference name, else its ASN.1 type.
+std::string type_name(VyrGlobal* world, const ct_type_entry* type) {
+    if (type == nullptr) return "the value";
+    const char* name = vyrIaGetTypeName(world, type);
+    if (name != nullptr && name[0] != '\0') return name;
+    uint32_t code = vyrIaGetAsn1Type(world, type);
+    return code != IA_UNKNOWN_TYPE ? vyrIaTypeCodeName(code) : type_kind_name(type);
+}
+
+bool list_type(VyrGlobal* world, const ct_type_entry* type) {
+    uint32_t code = type ? vyrIaGetAsn1Type(world, type) : IA_UNKNOWN_TYPE;
+    return code == IA_SEQUENCE_OF || code == IA_SET_OF;
+}
+
+// The name of component i of a structured type ("element N" of a list).
+std::string component_text(VyrGlobal* world, const ct_type_entry* type, uint32_t i) {
+    if (list_type(world, type)) return "element " + std::to_string(i + 1);
+    const char* name = vyrIaGetComponentName(world, type, i);
+    return name != nullptr && name[0] != '\0' ? name : "component " + std::to_string(i + 1);
+}
+
+// The names of the components a user writes (the run-time's placeholders of unknown
+// extensions left out), separated by ", ".
+std::string component_names(VyrGlobal* world, const ct_type_entry* type) {
+    std::string names;
+    uint32_t count = vyrIaGetComponentCount(world, type);
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* name = vyrIaGetComponentName(world, type, i);
+        if (name == nullptr || name[0] == '\0' || std::strncmp(name, "vyrUnknown", 10) == 0) continue;
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return names;
+}
+
+// The fault of text that follows a whole value, which asncheck reports itself.
+constexpr int32_t VN_FAULT_TRAILING_TEXT = 100;
+
+// asncheck's line after a value that the value-notation reader refused: the file, the line
+// and column of the fault the reader reported, the component whose value holds it and what
+// is wrong there.
+void print_notation_fault(VyrGlobal* world, const char* file_name, const std::string& text,
+                          const VyrNotationReport& report) {
+    if (report.fault == VN_FAULT_NONE) return;
+    size_t offset = std::min<size_t>(report.offset, text.size());
+    size_t line = 1 + size_t(std::count(text.begin(), text.begin() + long(offset), '\n'));
+    size_t line_start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+    size_t column = offset + 1 - (line_start == std::string::npos || offset == 0 ? 0 : line_start + 1);
+    // The components from the outermost in, down to the value that holds the fault.
+    std::string where;
+    uint32_t kept = std::min(report.depth, VN_REPORT_DEPTH);
+    for (uint32_t k = kept; k-- > 0;)
+        where += (where.empty() ? "" : ".") + component_text(world, report.path[k].type, report.path[k].component);
+    if (report.depth > kept) where = "... ." + where;
+    const ct_type_entry* type = report.type;
+    std::string t = type_name(world, type);
+    std::string identifier = report.identifierLength > 0 && report.identifierOffset + report.identifierLength <= text.size()
+                                 ? text.substr(report.identifierOffset, report.identifierLength)
+                                 : "";
+    bool choice = type && vyrIaGetAsn1Type(world, type) == IA_CHOICE;
+    bool set = type && vyrIaGetAsn1Type(world, type) == IA_SET;
+    std::string member = list_type(world, type) ? "element" : choice ? "alternative" : "component";
+    std::string what;
+    switch (report.fault) {
+    case VN_FAULT_UNKNOWN_IDENTIFIER:
+        what = "\"" + identifier + "\" is no " + member + " of " + t + " (its " + member + "s: " +
+               component_names(world, type) + ")";
+        break;
+    case VN_FAULT_MISPLACED_IDENTIFIER:
+        what = set ? "the component " + identifier + " of " + t + " is given twice"
+                   : "the component " + identifier + " of " + t +
+                         " is given twice or out of order (its components come in the order " +
+                         component_names(world, type) + ")";
+        break;
+    case VN_FAULT_MISSING_COMPONENT:
+        what = "the mandatory component " + component_text(world, type, uint32_t(report.component)) + " of " + t +
+               " is missing" + (identifier.empty() ? "" : " (before " + identifier + ")");
+        break;
+    case VN_FAULT_MISSING_IDENTIFIER:
+        what = "a value without the identifier of its " + member + " of " + t + " (its " + member + "s: " +
+               component_names(world, type) + ")";
+        break;
+    case VN_FAULT_TRAILING_COMMA:
+        what = "a comma after the last " + member + " of " + t + ", with no " + member + " after it";
+        break;
+    case VN_FAULT_MISSING_COMMA:
+        what = "a comma is missing before this " + member + " of " + t + " (value notation separates the " + member +
+               "s of a value with commas)";
+        break;
+    case VN_FAULT_BRACES:
+        what = offset < text.size() && text[offset] != '\0' && text[offset] != '}'
+                   ? "\"{\" or \"}\" expected here in the value of " + t
+                   : "the value of " + t + " ends without its \"}\"";
+        break;
+    case VN_FAULT_NO_VALUE:
+        what = "no value where " + (identifier.empty() ? "a value of " + t : "the value of " + identifier) +
+               " must stand";
+        break;
+    case VN_FAULT_TRAILING_TEXT:
+        what = "text after the value of " + t + " (a file holds one value)";
+        break;
+    default:
+        what = "this is no value of " + t;
+        break;
+    }
+    std::printf("asncheck: %s, line %zu, column %zu: %s%s\n", file_name, line, column,
+                where.empty() ? "" : ("in " + where + ": ").c_str(), what.c_str());
+}
+
+// Reads the value of the file, starts a world over the table under `rules` (null: the first
+// rules the compilation selected), loads the value and runs `use(world, v, value)` over it,
+// then frees the value and ends the world. False (with a message) when a step fails, else
+// what `use` returns.
 template <typename Use>
-bool over_file_value(const asncheck_job& job, const char* file_name, Use use) {
+bool over_file_value(const asncheck_job& job, const char* file_name, const asncheck_rules* rules, Use use) {
     file_value v;
     if (!read_value_file(job, file_name, v))
         return false;
     VyrGlobal world{};
-    if (!start_world(world, job)) return false;
+    if (!start_world(world, job, rules)) return false;
     world_scope ends{world};
     vn_source source{0, reinterpret_cast<intptr_t>(v.text.c_str())};
     void* value = nullptr;
+    // The reader reports where it refused the text; components must be separated by commas,
+    // as standard value notation has them.
+    VyrNotationReport report{};
+    report.commasRequired = true;
+    world.inner->notationReport = &report;
     int32_t rc = vyrIaLoadValueNotation(&world, v.type, &source, &value);
+    world.inner->notationReport = nullptr;
     if (rc != 0 || value == nullptr) {
         std::printf("Reading the value of %s failed (value/type API code %d): %s\n", file_name, int(rc),
                     vyrApiErrorText(&world, rc));
+        print_notation_fault(&world, file_name, v.text, report);
+        return false;
+    }
+    // What follows the value must be white space or comments.
+    size_t size = std::strlen(v.text.c_str());
+    vn_source rest{source.length, reinterpret_cast<intptr_t>(v.text.c_str() + size - size_t(source.length))};
+    vyrIaStripComments(&rest);
+    if (rest.length > 0) {
+        size_t offset = size - size_t(rest.length);
+        report.fault = VN_FAULT_TRAILING_TEXT;
+        report.offset = uint32_t(offset);
+        report.type = v.type;
+        print_notation_fault(&world, file_name, v.text, report);
+        vyrIaFreeValue(&world, v.type, value);
         return false;
     }
     bool ok = use(world, v, value);
@@ -709,6 +1025,14 @@ const asncheck_rules* asncheck_rules_named(const char* name) {
     for (const asncheck_rules& row : rules_table)
         if (std::strcmp(row.name, name) == 0) return &row;
     return nullptr;
+}
+
+size_t asncheck_rules_count() {
+    return sizeof rules_table / sizeof rules_table[0];
+}
+
+const asncheck_rules* asncheck_rules_at(size_t i) {
+    return i < asncheck_rules_count() ? &rules_table[i] : nullptr;
 }
 
 const char* asncheck_rules_names() {
@@ -790,8 +1114,8 @@ asncheck_outcome asncheck_decode(const asncheck_job& job, const char* file_name)
     }
     std::printf("Leaves (path = display text  [octets first..last]):\n");
     if (d.positions)
-        vyrPositionLeaves(&d.world, d.positions, vyrIaGetTypeHandle(&d.world, uint32_t(d.pdu)), d.value, print_leaf,
-                          nullptr);
+        vyrPositionLeavesCompact(&d.world, d.positions, vyrIaGetTypeHandle(&d.world, uint32_t(d.pdu)), d.value,
+                                 d.compact, print_leaf, nullptr);
     std::fflush(stdout);
     return report_octets_left(d, file_name);
 }
@@ -883,51 +1207,37 @@ asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name) {
     return same ? report_octets_left(d, file_name) : ASNCHECK_FAILED;
 }
 
-// Encodes `value` of `pdu` under the text rules already set and shows the text under `title`,
-// with a line end after it when `end_line`. False (with the run-time's message) when the
-// encoding fails.
-bool show_encoded_text(VyrGlobal* world, int32_t pdu, void* value, const char* title, bool end_line) {
-    VyrBuf out{0, nullptr};
-    int32_t rc = vyrEncode(world, pdu, value, &out);
-    if (rc != 0) {
-        const char* message = vyrGetErrorMsg(world);
-        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
-        return false;
-    }
-    std::printf("%s (%d octets):\n", title, int(out.length));
-    std::fwrite(out.value, 1, size_t(out.length), stdout);
-    if (end_line) std::printf("\n");
-    vyrFreeBuf(world, out.value);
-    return true;
-}
+namespace {
 
 // Writes `value` of `pdu` as JSON with the indentation step `step` (negative: compact), reads
-// the text back, compares and prints the value. True when the compilation did not select JSON
-// (nothing to write) or every step succeeded.
+// the text back, compares and prints the value. False when a step fails.
 bool show_json(VyrGlobal* world, int32_t pdu, void* value, int32_t step, const char* title) {
-    if (vyrSetEncodingRules(world, VYR_JSON) != 0) return true;
-    json_set_options(world, step, 0);
     asncheck_rules rules = *asncheck_rules_named("json");
     rules.title = title;
+    if (vyrSetEncodingRules(world, VYR_JSON) == 0) json_set_options(world, step, 0);
     return encode_show_decode(world, pdu, value, rules);
 }
 
 // Encodes `value` of `pdu` under the XML rules `rules` (XER, CXER or E-XER), shows the text,
-// reads it back and compares the value read with `value`, which it prints. True when the
-// compilation did not select the rules (nothing to show), or the text was written and read
-// back equal. A text whose rules have no decoder in this build (return code 23), and an E-XER
-// text, are shown without being read back.
-bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const char* title) {
-    if (vyrSetEncodingRules(world, rules) != 0) return true;
+// reads it back and compares the value read with `value`, which it prints. True when the text
+// was written and read back equal. A text whose rules have no decoder in this build (return
+// code 23), and an E-XER text, are shown without being read back.
+bool show_xml(VyrGlobal* world, int32_t pdu, void* value, const asncheck_rules& rules) {
+    if (vyrSetEncodingRules(world, rules.rules) != 0) {
+        std::printf("%s: the compilation did not select these rules (compile with %s)\n", rules.title,
+                    rules.compiler_option);
+        return false;
+    }
     vyrSetEncodingFlags(world, 0);
     VyrBuf out{0, nullptr};
     int32_t rc = vyrEncode(world, pdu, value, &out);
     if (rc != 0) {
         const char* message = vyrGetErrorMsg(world);
-        std::printf("%s: encoding failed (return code %d): %s\n", title, int(rc), message ? message : "");
+        std::printf("%s: encoding failed (return code %d): %s\n", rules.title, int(rc), message ? message : "");
+        print_encode_hint(world, rules, message);
         return false;
     }
-    std::printf("%s (%d octets):\n", title, int(out.length));
+    std::printf("%s (%d octets):\n", rules.title, int(out.length));
     std::fwrite(out.value, 1, size_t(out.length), stdout);
     std::printf("\n");
     int32_t number = pdu;
@@ -936,11 +1246,11 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const c
     rc = vyrDecode(world, &number, &input, &decoded);
     // An E-XER text that holds a kind whose E-XER decoder this build lacks is shown without
     // being read back.
-    if (rules == VYR_EXER && rc != 0 && vyrGetErrorMsg(world) && std::strstr(vyrGetErrorMsg(world), "0002S"))
+    if (rules.rules == VYR_EXER && rc != 0 && vyrGetErrorMsg(world) && std::strstr(vyrGetErrorMsg(world), "0002S"))
         rc = 23;
     if (rc == 23) {
-        std::printf(rules == VYR_EXER ? "Not read back: the E-XER decoder reads only some kinds yet.\n"
-                                      : "Not read back: the rules have no decoder in this build.\n");
+        std::printf(rules.rules == VYR_EXER ? "Not read back: the E-XER decoder reads only some kinds yet.\n"
+                                            : "Not read back: the rules have no decoder in this build.\n");
         vyrFreeBuf(world, out.value);
         return true;
     }
@@ -961,8 +1271,45 @@ bool show_xml(VyrGlobal* world, int32_t pdu, void* value, int32_t rules, const c
     return ok;
 }
 
+// Encodes `value` of `pdu` under `rules` as --encode shows each rule: JSON compact and
+// indented, the XML rules as text, the others in hexadecimal. False when a step fails.
+bool encode_under(VyrGlobal* world, int32_t pdu, void* value, const asncheck_rules& rules) {
+    switch (rules.rules) {
+    case VYR_JSON: {
+        bool ok = show_json(world, pdu, value, -1, "JSON encoding, compact");
+        return show_json(world, pdu, value, 2, "JSON encoding, indented") && ok;
+    }
+    case VYR_XER:
+    case VYR_CXER:
+    case VYR_EXER:
+        return show_xml(world, pdu, value, rules);
+    default:
+        return encode_show_decode(world, pdu, value, rules);
+    }
+}
+
+// The rules --encode writes: those of --rules, else each rule the compilation was given by
+// name, in the order of the rows.
+std::vector<const asncheck_rules*> encoded_rules(const asncheck_job& job) {
+    std::vector<const asncheck_rules*> rules;
+    if (job.rules) {
+        rules.push_back(job.rules);
+        return rules;
+    }
+    for (size_t i = 0; i < sizeof rules_table / sizeof rules_table[0]; ++i)
+        if (job.named_rules & (1u << i)) rules.push_back(&rules_table[i]);
+    return rules;
+}
+
+} // namespace
+
 bool asncheck_encode(const asncheck_job& job, const char* file_name) {
-    return over_file_value(job, file_name, [&](VyrGlobal& world, const file_value& v, void* value) {
+    std::vector<const asncheck_rules*> rules = encoded_rules(job);
+    if (rules.empty()) {
+        std::printf("asncheck: no encoding rules to encode %s under\n", file_name);
+        return false;
+    }
+    return over_file_value(job, file_name, rules.front(), [&](VyrGlobal& world, const file_value& v, void* value) {
         std::printf("Value of %s read from %s:\n", v.type_name.c_str(), file_name);
         std::fflush(stdout);
         int32_t printed = VyrPrintPDU(&world, v.pdu, value);
@@ -972,29 +1319,15 @@ bool asncheck_encode(const asncheck_job& job, const char* file_name) {
             std::printf("\nPrinting the value failed (return code %d): %s\n", int(printed), message ? message : "");
             return false;
         }
-        if (job.rules) return encode_show_decode(&world, v.pdu, value, *job.rules);
-        bool ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("ber"));
-        ok = encode_show_decode(&world, v.pdu, value, *asncheck_rules_named("der")) && ok;
-        // A compilation that selected CER, PER ALIGNED or UNALIGNED, OER or canonical OER also
-        // shows those encodings.
-        for (const char* name : {"cer", "per", "uper", "oer", "coer"}) {
-            const asncheck_rules& rules = *asncheck_rules_named(name);
-            if (vyrSetEncodingRules(&world, rules.rules) == 0)
-                ok = encode_show_decode(&world, v.pdu, value, rules) && ok;
-        }
-        // A compilation with -json also writes the value as JSON, compact and indented.
-        ok = show_json(&world, v.pdu, value, -1, "JSON encoding, compact") && ok;
-        ok = show_json(&world, v.pdu, value, 2, "JSON encoding, indented") && ok;
-        // A compilation with -xer and -cxer also writes the value as XER and CXER text.
-        ok = show_xml(&world, v.pdu, value, VYR_XER, "XER encoding") && ok;
-        ok = show_xml(&world, v.pdu, value, VYR_CXER, "CXER encoding") && ok;
-        // A compilation with -exer also writes the value as E-XER text.
-        return show_xml(&world, v.pdu, value, VYR_EXER, "E-XER encoding") && ok;
+        bool ok = true;
+        for (const asncheck_rules* r : rules)
+            ok = encode_under(&world, v.pdu, value, *r) && ok;
+        return ok;
     });
 }
 
 bool asncheck_test(const asncheck_job& job, const char* file_name) {
-    return over_file_value(job, file_name, [&](VyrGlobal& world, const file_value& v, void* value) {
+    return over_file_value(job, file_name, job.rules, [&](VyrGlobal& world, const file_value& v, void* value) {
         // Under PER the driver's steps include the text and XML field listings.
         vyrSetTestRules(job.rules ? job.rules->test_name : "");
         int32_t counter = 0;

@@ -5,6 +5,7 @@
 // succeeded; the command line and the compilation are asncheck.cpp's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct compiler_context;
@@ -26,21 +27,29 @@ struct asncheck_rules {
 
 // The rules "--rules NAME" names, or null.
 const asncheck_rules* asncheck_rules_named(const char* name);
+// The rows of the rules, in the order of the usage (BER, DER, CER, PER, UPER, OER, COER,
+// JSON, XER, CXER, E-XER): their number, and row i (null past the last).
+size_t asncheck_rules_count();
+const asncheck_rules* asncheck_rules_at(size_t i);
 // The names of all rules, separated by ", " (for messages and the usage).
 const char* asncheck_rules_names();
 
 // What the jobs share: the table, the compilation's rows (the modules of the PDUs), the PDU
-// that "--pdu" names (null: found from the input), the rules (null: BER, and for --encode
-// BER and DER), the length at which printed contents are cut (0: printed whole) and the
-// elements of each list that --decode lists as leaves (0: all of them, and the lists that
-// VYR.Truncate cuts decoded whole).
+// that "--pdu" names (null: found from the input), the rules of --rules (null: BER for the
+// decoding jobs), the rules that the compilation was given by name (bit i for row i of the
+// rules: what --encode writes without --rules), the length at which printed contents are cut
+// (0: printed whole), the elements of each list that --decode lists as leaves (0: all of
+// them, and the lists that VYR.Truncate cuts decoded whole) and the compiler's messages that
+// dropped definitions.
 struct asncheck_job {
     const control_table* table;
     const compiler_context* context;
     const char* pdu_name;
     const asncheck_rules* rules;
+    uint32_t named_rules;
     uint32_t cut_length;
     uint32_t list_elements;
+    const char* messages;   // the compiler's C1215W lines (definitions dropped as incomplete)
 };
 // The elements of a list that --decode lists by default: the position tree of a list costs
 // memory per element, so a long list keeps records for this many and counts the others.
@@ -68,10 +77,11 @@ asncheck_outcome asncheck_decode(const asncheck_job& job, const char* file_name)
 asncheck_outcome asncheck_check(const asncheck_job& job, const char* file_name);
 // Decodes the file, writes the value as CSV record by record and reads the first record back.
 asncheck_outcome asncheck_csv(const asncheck_job& job, const char* file_name);
-// Reads the file's value and encodes it (BER and DER, or under the chosen rules), each
-// encoding shown, decoded back, compared and printed; without chosen rules it is also encoded
-// under every other rule the compilation selected (CER, PER, UPER, OER, COER) and written as
-// JSON, XER, CXER and E-XER text when the compilation selected those rules.
+// Reads the file's value and encodes it under the rules of --rules, else under each rule the
+// compilation was given by name (in the order of the rules' rows): each binary encoding shown
+// in hexadecimal, decoded back, compared and printed; JSON written compact and indented, XER,
+// CXER and E-XER as text, each text read back. False when a step of a rule asked for fails
+// (a rule that the compilation did not select among them).
 bool asncheck_encode(const asncheck_job& job, const char* file_name);
 // Reads the file's value and runs the test driver over it for every rule the compilation
 // selected, or for the chosen rules.

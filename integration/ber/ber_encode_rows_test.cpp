@@ -155,12 +155,18 @@ TEST(BerEncodeRows, SetComponentsInTagOrderDecodeBack) {
     run_codec_rows(SET_ORDER_DECODED_ROWS, OPTIONS);
 }
 
-// GeneralizedTime from a time record (X.690 11.7): BER drops zero seconds, DER and CER keep
-// them; a fraction loses its trailing zeros; DER requires "Z". "202403011200Z" is
-// 32 30 32 34 30 33 30 31 31 32 30 30 5A.
+// GeneralizedTime from a time record (X.690 11.7): BER writes the time as it was given, with
+// or without its zero seconds; DER and CER always write the seconds; a fraction loses its
+// trailing zeros; DER requires "Z". "202403011200Z" is 32 30 32 34 30 33 30 31 31 32 30 30 5A.
 const codec_row TIME_ROWS[] = {
     {"BER zero seconds", MODULE, "Stamp", "\"20240301120000Z\"", BER,
+     "18 0F 32 30 32 34 30 33 30 31 31 32 30 30 30 30 5A"},
+    {"BER without seconds", MODULE, "Stamp", "\"202403011200Z\"", BER,
      "18 0D 32 30 32 34 30 33 30 31 31 32 30 30 5A"},
+    {"DER without seconds", MODULE, "Stamp", "\"202403011200Z\"", DER,
+     "18 0F 32 30 32 34 30 33 30 31 31 32 30 30 30 30 5A"},
+    {"CER without seconds", MODULE, "Stamp", "\"202403011200Z\"", CER,
+     "18 0F 32 30 32 34 30 33 30 31 31 32 30 30 30 30 5A"},
     {"DER zero seconds", MODULE, "Stamp", "\"20240301120000Z\"", DER,
      "18 0F 32 30 32 34 30 33 30 31 31 32 30 30 30 30 5A"},
     {"CER zero seconds", MODULE, "Stamp", "\"20240301120000Z\"", CER,

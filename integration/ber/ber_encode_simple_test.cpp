@@ -534,13 +534,24 @@ encoded encode_time(ber_values& v, const char* name, const VyrTimeRecord& record
     return encode(v, name, &copy, rules, flags | CONSTRAIN);
 }
 
-// X.690 11.7, 11.8: zero seconds are left out in BER only; DER and CER end in Z; a
-// fraction of a second is written without trailing zeros.
+// X.690 11.7, 11.8: BER writes the elements that the record's form keeps (the zero seconds,
+// and minutes, of a time read without them are left out), DER and CER always the seconds and
+// end in Z; a fraction of a second is written without trailing zeros.
 TEST_F(BerEncodeOidTime, GeneralizedTimeRecords) {
     VyrTimeRecord t{2016, 1, 18, 13, 44, 0, 0, 0, 1};
+    for (int32_t rules : {VYR_BER, VYR_DER, VYR_CER})
+        EXPECT_EQ(encode_time(*values, "Gen", t, rules).bytes, tlv({0x18}, "20160118134400Z")) << rules;
+    t.form = TIME_FORM_NO_SECONDS;
     EXPECT_EQ(encode_time(*values, "Gen", t, VYR_BER).bytes, tlv({0x18}, "201601181344Z"));
     EXPECT_EQ(encode_time(*values, "Gen", t, VYR_DER).bytes, tlv({0x18}, "20160118134400Z"));
     EXPECT_EQ(encode_time(*values, "Gen", t, VYR_CER).bytes, tlv({0x18}, "20160118134400Z"));
+    // A form that no longer fits the fields (seconds set since) writes what the record holds.
+    t.second = 7;
+    EXPECT_EQ(encode_time(*values, "Gen", t, VYR_BER).bytes, tlv({0x18}, "20160118134407Z"));
+    t = VyrTimeRecord{2016, 1, 18, 13, 0, 0, 0, 0, 1, TIME_FORM_NO_SECONDS | TIME_FORM_NO_MINUTES};
+    EXPECT_EQ(encode_time(*values, "Gen", t, VYR_BER).bytes, tlv({0x18}, "2016011813Z"));
+    EXPECT_EQ(encode_time(*values, "Gen", t, VYR_DER).bytes, tlv({0x18}, "20160118130000Z"));
+    t = VyrTimeRecord{2016, 1, 18, 13, 44, 0, 0, 0, 1};
     t.millisecond = 500;
     for (int32_t rules : {VYR_BER, VYR_DER, VYR_CER})
         EXPECT_EQ(encode_time(*values, "Gen", t, rules).bytes, tlv({0x18}, "20160118134400.5Z")) << rules;
@@ -562,6 +573,8 @@ TEST_F(BerEncodeOidTime, GeneralizedTimeRecords) {
 
 TEST_F(BerEncodeOidTime, UtcTimeRecords) {
     VyrTimeRecord t{2016, 1, 18, 13, 44, 0, 0, 90, 0};
+    EXPECT_EQ(encode_time(*values, "Utc", t, VYR_BER).bytes, tlv({0x17}, "160118134400+0130"));
+    t.form = TIME_FORM_NO_SECONDS;
     EXPECT_EQ(encode_time(*values, "Utc", t, VYR_BER).bytes, tlv({0x17}, "1601181344+0130"));
     encoded e = encode_time(*values, "Utc", t, VYR_DER);
     EXPECT_EQ(e.rc, 12) << e.message;
@@ -1051,7 +1064,7 @@ TEST_F(BerEncodeSimple, FormOfEveryKind) {
 
 // A DER length count runs as BER but counts the DER form of times (their seconds kept).
 TEST_F(BerEncodeOidTime, DerLengthCountKeepsTheDerFormOfTimes) {
-    VyrTimeRecord t{2016, 1, 18, 13, 44, 0, 0, 0, 1};
+    VyrTimeRecord t{2016, 1, 18, 13, 44, 0, 0, 0, 1, TIME_FORM_NO_SECONDS};
     const ct_type_entry* type = values->type_named("Gen");
     void* cell = &t;
     void* value = (type->type_flags & TF_POINTER) ? static_cast<void*>(&cell) : static_cast<void*>(&t);

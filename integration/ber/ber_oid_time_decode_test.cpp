@@ -104,13 +104,14 @@ TEST_F(BerOidTime, TraceLinesShowArcsAndTexts) {
 
 TEST_F(BerOidTime, UsefulTimeTexts) {
     const codec_row rows[] = {
-        {"UTCTime without seconds", OID_TIME, "Utc", "\"991231235900Z\"", codec::ber,
-         "17 0B 39 39 31 32 33 31 32 33 35 39 5A", DECODE_ONLY, 0, 0, nullptr, "\"991231235900Z\""},
+        // A time without seconds is kept so, and written back so by BER.
+        {"UTCTime without seconds", OID_TIME, "Utc", "\"9912312359Z\"", codec::ber,
+         "17 0B 39 39 31 32 33 31 32 33 35 39 5A", BOTH_WAYS, 0, 0, nullptr, "\"9912312359Z\""},
         {"UTCTime under DER", OID_TIME, "Utc", "\"991231235959Z\"", codec::der,
          "17 0D 39 39 31 32 33 31 32 33 35 39 35 39 5A", BOTH_WAYS, 0, 0, nullptr, "\"991231235959Z\""},
-        {"UTCTime with an offset", OID_TIME, "Utc", "\"991231235900-0130\"", codec::ber,
-         "17 0F 39 39 31 32 33 31 32 33 35 39 2D 30 31 33 30", DECODE_ONLY, 0, 0, nullptr,
-         "\"991231235900-0130\""},
+        {"UTCTime with an offset", OID_TIME, "Utc", "\"9912312359-0130\"", codec::ber,
+         "17 0F 39 39 31 32 33 31 32 33 35 39 2D 30 31 33 30", BOTH_WAYS, 0, 0, nullptr,
+         "\"9912312359-0130\""},
         {"GeneralizedTime fraction", OID_TIME, "Gen", "\"20241231235959.500Z\"", codec::ber,
          "18 11 32 30 32 34 31 32 33 31 32 33 35 39 35 39 2E 35 5A", DECODE_ONLY, 0, 0, nullptr,
          "\"20241231235959.500Z\""},
@@ -219,8 +220,11 @@ TEST_F(BerOidTime, GeneralizedTimeUnderEachRule) {
         {"trailing zero under BER", OID_TIME, "Gen", "\"19851106210627.300Z\"", codec::ber,
          "18 12 31 39 38 35 31 31 30 36 32 31 30 36 32 37 2E 33 30 5A", DECODE_ONLY, 0, 0, nullptr,
          "\"19851106210627.300Z\""},
-        {"no seconds under BER", OID_TIME, "Gen", "\"19851106210600.000Z\"", codec::ber,
-         "18 0D 31 39 38 35 31 31 30 36 32 31 30 36 5A", BOTH_WAYS, 0, 0, nullptr, "\"19851106210600.000Z\""},
+        {"no seconds under BER", OID_TIME, "Gen", "\"198511062106Z\"", codec::ber,
+         "18 0D 31 39 38 35 31 31 30 36 32 31 30 36 5A", BOTH_WAYS, 0, 0, nullptr, "\"198511062106Z\""},
+        {"zero seconds under BER", OID_TIME, "Gen", "\"19851106210600Z\"", codec::ber,
+         "18 0F 31 39 38 35 31 31 30 36 32 31 30 36 30 30 5A", BOTH_WAYS, 0, 0, nullptr,
+         "\"19851106210600.000Z\""},
         {"UTCTime under DER", OID_TIME, "Utc", "\"851106210627Z\"", codec::der,
          "17 0D 38 35 31 31 30 36 32 31 30 36 32 37 5A", BOTH_WAYS, 0, 0, nullptr, "\"851106210627Z\""},
     };

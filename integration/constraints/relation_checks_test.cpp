@@ -348,7 +348,10 @@ TEST_F(RelationChecks, CollectedViolationsLeaveNoFrameOpen) {
 TEST_F(RelationChecks, TableConstraintWhileEncoding) {
     void* key = nullptr;
     ASSERT_EQ(decode("Key", {0x02, 0x01, 0x03}, 0, &key), 0) << vyrGetErrorMsg(world_);
-    EXPECT_EQ(check_while_encoding("Key", key, 0), ROW_TABLE);
+    // A key that no object of an extensible set holds is a value of the type: it decodes, and
+    // it encodes again unless the checks are strict.
+    EXPECT_EQ(check_while_encoding("Key", key, 0), 0);
+    EXPECT_EQ(check_while_encoding("Key", key, STRICT_CONSTRAINT_CHECKING), ROW_TABLE);
     EXPECT_EQ(check_while_encoding("Key", key, VYR_AUTO_ENCODE_WITHOUT_CHECKING_CONSTRAINT), 0);
 
     void* closed = nullptr;

@@ -129,8 +129,8 @@ TEST(JsonRows, EncoderTexts) {
         {"REAL binary 2.5", M, "Real", "{ mantissa 5, base 2, exponent -1 }", C, "{\"base\":2,\"value\":2.5E0}"},
         {"REAL binary 0.1", M, "Real", "{ mantissa 3602879701896397, base 2, exponent -55 }", C,
          "{\"base\":2,\"value\":1.0E-1}"},
-        // The run-time holds PLUS-INFINITY as the largest double (a finite value there is refused
-        // by the value reader), and writes it as the special value.
+        // The value reader holds PLUS-INFINITY of the mixed form as its word; the JSON decoder
+        // gives the type's binary form, so the row only encodes.
         {"REAL PLUS-INFINITY", M, "Real", "PLUS-INFINITY", C, "{\"specialValue\":\"INF\"}", ENC},
         {"decimal REAL 12.50", M, "Decimal", "12.50", C, "{\"base\":10,\"value\":1.25E1}"},
         {"decimal REAL -0.000", M, "Decimal", "-0.000", C, "{\"specialValue\":\"-0\"}", ENC},
@@ -268,6 +268,54 @@ TEST(JsonRows, StoredEncodingsOfOtherRulesAreRefused) {
     EXPECT_EQ(out.length, 0);
     if (out.value) vyrFreeBuf(world, out.value);
     VyrFreePDU(world, pdu, value);
+}
+
+// A value given in value notation as "Type : value" in an ANY or an open type is held as its
+// JSON text when JSON is being written: the compact text of the value alone, without the line
+// break that ends a JSON document, so that the enclosing text (compact or indented) holds it
+// as one member value and reads back to the same value.
+TEST(JsonRows, TypedValuesInOpenTypesAreHeldAsTheirText) {
+    const char* const S = "TypedOpen DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                          "I ::= INTEGER\n"
+                          "P ::= SEQUENCE { x INTEGER, y BOOLEAN }\n"
+                          "O ::= SEQUENCE { a ANY }\n"
+                          "CLS ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+                          "Objects CLS ::= { { &id 1, &Type P } }\n"
+                          "R ::= SEQUENCE { id CLS.&id({Objects}), v CLS.&Type({Objects}{@id}) }\n"
+                          "END\n";
+    const codec_row rows[] = {
+        {"ANY of an INTEGER", S, "O", "{ a I : 5 }", C, "{\"a\":5}", codec_expect::round_trip, 0, 0, nullptr,
+         "{ a '35'H }"},
+        {"ANY of an INTEGER, indented", S, "O", "{ a I : 5 }", J, "{\n  \"a\":5\n}\n"},
+        {"ANY of a SEQUENCE, indented", S, "O", "{ a P : { x 1, y TRUE } }", J,
+         "{\n  \"a\":{\"x\":1,\"y\":true}\n}\n"},
+        // Read back without automatic decoding the open type holds the text only, which the
+        // value compare tells from the value read; the text is what counts here.
+        {"open type of a SEQUENCE", S, "R", "{ id 1, v P : { x 1, y TRUE } }", C,
+         "{\"id\":1,\"v\":{\"x\":1,\"y\":true}}", ENC},
+    };
+    EXPECT_EQ(run_codec_rows(rows, std::string(codec_rows_default_options()) + " -json"), 0);
+
+    // Read while BER is the world's rules, the open type holds its BER octets and the value
+    // beside them; JSON is written from the value, compact and indented.
+    codec_rows_module& m = codec_module_for(S, std::string(codec_rows_default_options()) + " -json");
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    VyrGlobal* world = &m.world;
+    const ct_type_entry* type = m.compilation.type_named("R");
+    ASSERT_EQ(vyrSetEncodingRules(world, VYR_BER), 0);
+    vyrSetEncodingFlags(world, 0);
+    void* value = codec_load_value(m, type, "{ id 1, v P : { x 1, y TRUE } }", "R under BER", "value");
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(vyrSetEncodingRules(world, VYR_JSON), 0);
+    for (auto [step, text] : {std::pair{-1, "{\"id\":1,\"v\":{\"x\":1,\"y\":true}}"},
+                              std::pair{2, "{\n  \"id\":1,\n  \"v\":{\n    \"x\":1,\n    \"y\":true\n  }\n}\n"}}) {
+        json_set_options(world, step, 0);
+        VyrBuf out{0, nullptr};
+        ASSERT_EQ(vyrEncode(world, m.pdu_of("R"), value, &out), 0) << vyrGetErrorMsg(world);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.value), size_t(out.length)), text) << step;
+        vyrFreeBuf(world, out.value);
+    }
+    vyrIaFreeValue(world, type, value);
 }
 
 // A JSON text is one value: only white space may follow it, so the rest of a number that an

@@ -116,7 +116,9 @@ TEST_F(Parsed, ValuesPrintBackAsWritten) {
         {"Octets", "'0A0B'H", "'0A0B'H"},
         {"Octets", "'00001010 00001011'B", "'0A0B'H"},
         {"Gen", "\"20240131235959.5Z\"", "\"20240131235959.500Z\""},
-        {"Utc", "\"2401311200+0100\"", "\"240131120000+0100\""},
+        {"Utc", "\"2401311200+0100\"", "\"2401311200+0100\""},
+        {"Gen", "\"202401311200Z\"", "\"202401311200Z\""},
+        {"Gen", "\"2024013112Z\"", "\"2024013112Z\""},
         {"Text", "\"a b\"", "\"a b\""},
         {"Real", "1.5", "{ mantissa 3, base 2, exponent -1 }"},
         {"Held", "42", "42"},
@@ -175,19 +177,20 @@ TEST_F(Parsed, IntegersStoreOrRefuse) {
     expect_refused(out_of_range);
 }
 
-TEST_F(Parsed, FiniteRealsAtTheInfinityMarkAreRefused) {
-    // The largest double is the stored form of PLUS-INFINITY: the finite number (2^53-1) x
-    // 2^971 in base 2 is refused (it printed as PLUS-INFINITY and encoded as 09 01 40), the
-    // number below it and the special values themselves load. (Real keeps base-10 values as
-    // their decimal text, which stays exact.)
+TEST_F(Parsed, FiniteRealsBeyondTheLargestDoubleAreRefused) {
+    // The largest double, (2^53-1) x 2^971, is a number that loads and prints as itself; a
+    // finite number beyond it is refused, never stored as an infinity. The special values
+    // load as themselves. (Real keeps base-10 values as their decimal text, which stays exact.)
     const refused_text refused[] = {
-        {"Real", "{ mantissa 9007199254740991, base 2, exponent 971 }", VN_INVALID_REAL},
-        {"Real", "{ mantissa -9007199254740991, base 2, exponent 971 }", VN_INVALID_REAL},
+        {"Real", "{ mantissa 9007199254740991, base 2, exponent 972 }", VN_INVALID_REAL},
+        {"Real", "{ mantissa -9007199254740991, base 2, exponent 972 }", VN_INVALID_REAL},
         {"Real", "{ mantissa 1, base 2, exponent 1024 }", VN_INVALID_REAL},
     };
     expect_refused(refused);
-    EXPECT_EQ(round_trip("Real", "{ mantissa 9007199254740989, base 2, exponent 971 }"),
-              "{ mantissa 9007199254740989, base 2, exponent 971 }");
+    EXPECT_EQ(round_trip("Real", "{ mantissa 9007199254740991, base 2, exponent 971 }"),
+              "{ mantissa 9007199254740991, base 2, exponent 971 }");
+    EXPECT_EQ(round_trip("Real", "{ mantissa -9007199254740991, base 2, exponent 971 }"),
+              "{ mantissa -9007199254740991, base 2, exponent 971 }");
     EXPECT_EQ(round_trip("Real", "PLUS-INFINITY"), "PLUS-INFINITY");
     EXPECT_EQ(round_trip("Real", "MINUS-INFINITY"), "MINUS-INFINITY");
 }

@@ -140,6 +140,69 @@ TEST_F(StructuredParsers, BadNotationGivesItsCodeAndDetail) {
     }
 }
 
+// A caller that publishes a report learns the first fault, its place (an offset into the text)
+// and the components around it; the codes and details stay those of the reader without one.
+// With commas required, two components or elements without a comma between them are refused
+// (39, the text from where the comma belongs); without, they are accepted as before.
+TEST_F(StructuredParsers, AReportNamesTheFaultItsPlaceAndComponent) {
+    struct Case {
+        const char* type;
+        const char* text;
+        bool commas;
+        int32_t code;
+        const char* detail;
+        int32_t fault;
+        uint32_t offset;
+        int32_t component;       // the report's component, -1 none
+        const char* identifier;  // "" none
+        const char* path;        // the path's components, outermost first, as "i.j"
+    } cases[] = {
+        {"Pair", "{a 1, c 2}", false, 42, "b#c 2}", VN_FAULT_UNKNOWN_IDENTIFIER, 6, -1, "c", ""},
+        {"Pair", "{b TRUE}", false, 41, "a#b TRUE}", VN_FAULT_MISSING_COMPONENT, 1, 0, "b", ""},
+        {"Pair", "{a 1,}", false, 42, "b#}", VN_FAULT_TRAILING_COMMA, 4, -1, "", ""},
+        {"Pair", "{a 1, b TRUE,}", false, 39, "{a 1, b TRUE,}", VN_FAULT_TRAILING_COMMA, 12, -1, "", ""},
+        {"Pair", "{1}", false, 42, "a#1}", VN_FAULT_MISSING_IDENTIFIER, 1, 0, "", ""},
+        {"Pair", "{a 1 b TRUE}", true, 39, "b TRUE}", VN_FAULT_MISSING_COMMA, 5, 1, "", ""},
+        {"Pair", "{a 1", false, 42, "b#", VN_FAULT_BRACES, 4, -1, "", ""},
+        {"Coords", "{x 1, x 2}", false, 25, nullptr, VN_FAULT_MISPLACED_IDENTIFIER, 6, 0, "x", ""},
+        {"Coords", "{x 1 y 2}", true, 39, "y 2}", VN_FAULT_MISSING_COMMA, 5, -1, "", ""},
+        {"Shape", "oval : 3", false, 28, "oval : 3", VN_FAULT_UNKNOWN_IDENTIFIER, 0, -1, "oval", ""},
+        {"Numbers", "{1 2}", true, 39, "2}", VN_FAULT_MISSING_COMMA, 3, 1, "", ""},
+        {"Numbers", "{1, 2,}", false, 39, "{1, 2,}", VN_FAULT_TRAILING_COMMA, 5, -1, "", ""},
+        {"Record", "{name \"r\", points {{x 1}, {x TRUE}}}", false, -1, nullptr, VN_FAULT_BAD_VALUE, 29, -1, "",
+         "1.1.0"},
+    };
+    for (const Case& c : cases) {
+        VyrNotationReport report{};
+        report.commasRequired = c.commas;
+        world.inner->notationReport = &report;
+        details.clear();
+        void* value = nullptr;
+        int32_t rc = parse(c.type, c.text, &value);
+        world.inner->notationReport = nullptr;
+        EXPECT_NE(rc, 0) << c.text;
+        if (c.code >= 0) {
+            EXPECT_EQ(rc, c.code) << c.text;
+        }
+        EXPECT_EQ(value, nullptr) << c.text;
+        if (c.detail) {
+            EXPECT_EQ(first_detail(), c.detail) << c.text;
+        }
+        EXPECT_EQ(report.fault, c.fault) << c.text;
+        EXPECT_EQ(report.offset, c.offset) << c.text;
+        EXPECT_EQ(report.component, c.component) << c.text;
+        EXPECT_EQ(std::string(c.text).substr(report.identifierOffset, report.identifierLength), c.identifier)
+            << c.text;
+        std::string path;
+        for (uint32_t k = report.depth; k-- > 0;)
+            path += (path.empty() ? "" : ".") + std::to_string(report.path[k].component);
+        EXPECT_EQ(path, c.path) << c.text;
+    }
+    // Without commas required, the same texts read as they always have.
+    EXPECT_EQ(round_trip("Pair", "{a 1 b TRUE}"), "value Pair ::= { a 1, b TRUE }");
+    EXPECT_EQ(round_trip("Numbers", "{1 2}"), "value Numbers ::= { 1, 2 }");
+}
+
 TEST_F(StructuredParsers, TooManyElementsForABoundedListIsRefusedNotOverrun) {
     for (const char* type : {"Tray", "Few"}) {
         details.clear();

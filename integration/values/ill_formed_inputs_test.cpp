@@ -1,9 +1,8 @@
 // Inputs that no decoder may take as some other value, run under every rule they concern:
 // octets that are no well-formed UTF-8 in a UTF8String (overlong forms, surrogates, codes
 // above U+10FFFF, octets that start no sequence, a sequence cut short), character references
-// to surrogates and beyond U+10FFFF in the XML rules, and the largest finite REAL, which this
-// run-time holds as PLUS-INFINITY and so refuses where it enters (row 128). Each table runs
-// from one buffer and again from input in blocks of one octet.
+// to surrogates and beyond U+10FFFF in the XML rules. Each table runs from one buffer and again
+// from input in blocks of one octet.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,10 +20,6 @@ namespace {
 
 const char* const MODULE = "IllFormed DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
                            "Utf ::= UTF8String\n"
-                           "Real ::= REAL --<DOUBLE>--\n"
-
-                           "Ieee ::= REAL (WITH COMPONENTS { mantissa (-9007199254740991..9007199254740991),\n"
-                           "    base (2), exponent (-1074..971) }) --<DOUBLE>--\n"
                            "END\n";
 const std::string OPTIONS = "-ber -der -per -uper -oer -coer -json -xer -cxer -exer -debug";
 constexpr codec_expect DERR = codec_expect::decode_error;
@@ -34,7 +29,6 @@ constexpr int32_t BAD_UTF8 = 135;            // D0120S
 constexpr int32_t XML_ILLEGAL_CHARACTER = 174; // D0175E (XER)
 constexpr int32_t XML_CHARACTER_REFERENCE = 187; // D0190S (E-XER)
 constexpr int32_t XML_DOCUMENT_CHARACTER = 193;  // D0196S (E-XER)
-constexpr int32_t REAL_TOO_LARGE = 128;
 
 void register_codecs() {
     oer_codec_register();
@@ -164,40 +158,3 @@ TEST(IllFormedInputs, CharacterReferencesOfTheXmlRules) {
     run_both(rows);
 }
 
-// The largest finite double, (2^53 - 1) x 2^971, in each form that the rules send it: the
-// IEEE binary64 octets 7F EF FF FF FF FF FF FF of X.696 12.2 for the constrained type, the
-// X.690 binary form (exponent 03 CB, mantissa 1F FF FF FF FF FF FF) behind a length for the
-// other, and the decimal text under JSON and the XML rules; and its negative. Each is refused
-// (row 128), as BER and PER refuse it, instead of being read as PLUS-INFINITY.
-TEST(IllFormedInputs, LargestFiniteRealUnderEveryRule) {
-    const char* const largest = "1.7976931348623157E308";
-    const char* const lowest = "-1.7976931348623157E308";
-    row_texts texts;
-    std::vector<codec_row> rows = {
-        {"IEEE binary64", MODULE, "Ieee", "0", codec::oer, "7F EF FF FF FF FF FF FF", DERR, REAL_TOO_LARGE},
-        {"IEEE binary64", MODULE, "Ieee", "0", codec::coer, "7F EF FF FF FF FF FF FF", DERR, REAL_TOO_LARGE},
-        {"IEEE binary64, negative", MODULE, "Ieee", "0", codec::oer, "FF EF FF FF FF FF FF FF", DERR, REAL_TOO_LARGE},
-        {"X.690 binary form", MODULE, "Real", "0", codec::oer, "0A 81 03 CB 1F FF FF FF FF FF FF", DERR,
-         REAL_TOO_LARGE},
-        {"X.690 binary form", MODULE, "Real", "0", codec::coer, "0A 81 03 CB 1F FF FF FF FF FF FF", DERR,
-         REAL_TOO_LARGE},
-        {"X.690 binary form", MODULE, "Real", "0", codec::ber, "09 0A 81 03 CB 1F FF FF FF FF FF FF", DERR,
-         REAL_TOO_LARGE},
-        {"decimal text", MODULE, "Real", "0", codec::json_compact, largest, DERR, REAL_TOO_LARGE},
-        {"decimal text, negative", MODULE, "Real", "0", codec::json_compact, lowest, DERR, REAL_TOO_LARGE},
-        {"decimal text as the value member", MODULE, "Real", "0", codec::json_compact,
-         texts.keep(std::string("{\"value\":") + largest + "}"), DERR, REAL_TOO_LARGE},
-        // The infinities themselves are read as such.
-        {"IEEE infinity", MODULE, "Ieee", "PLUS-INFINITY", codec::oer, "7F F0 00 00 00 00 00 00",
-         codec_expect::decode_only},
-        {"next below the largest", MODULE, "Ieee", "{ mantissa 9007199254740990, base 2, exponent 971 }",
-         codec::oer, "7F EF FF FF FF FF FF FE", codec_expect::decode_only},
-    };
-    for (codec rules : {codec::xer, codec::cxer, codec::exer}) {
-        rows.push_back({"decimal text", MODULE, "Real", "0", rules, texts.keep(std::string("<Real>") + largest + "</Real>"),
-                        DERR, REAL_TOO_LARGE});
-        rows.push_back({"decimal text, negative", MODULE, "Real", "0", rules,
-                        texts.keep(std::string("<Real>") + lowest + "</Real>"), DERR, REAL_TOO_LARGE});
-    }
-    run_both(rows);
-}

@@ -15,6 +15,7 @@
 #include "runtime/codecs/xer/xer_encoder.h"
 #include "runtime/core/positions.h"
 #include "runtime/core/world.h"
+#include "runtime/notation/display_text.h"
 #include "runtime/values/position_index.h"
 
 namespace {
@@ -24,6 +25,7 @@ Rows ::= SEQUENCE { n INTEGER, l SEQUENCE OF Row, m SET OF INTEGER }
 Row ::= SEQUENCE { a INTEGER, b BOOLEAN }
 Cut ::= SEQUENCE OF INTEGER
 --<VYR.Truncate Limits.Cut 2>--
+Flat ::= SEQUENCE { xs SEQUENCE OF INTEGER, ys SET OF BOOLEAN, rows SEQUENCE OF Row, zs SEQUENCE OF INTEGER }
 END
 )";
 const char* const OPTIONS = "-ber -der -cer -per -uper -oer -coer -json -xer -cxer -exer -debug";
@@ -63,11 +65,14 @@ struct limited_decode {
     void* value = nullptr;
     VyrPositionRecord* tree = nullptr;
     int32_t rc = -1;
-    limited_decode(codec_rows_module& m, int32_t pdu_number, VyrBuf input, uint32_t element_records, bool full) :
+    VyrCompactLeaves* compact = nullptr;
+    limited_decode(codec_rows_module& m, int32_t pdu_number, VyrBuf input, uint32_t element_records, bool full,
+                   bool compact_leaves = false) :
         world(&m.world), pdu(pdu_number) {
         VyrPositionContext context{};
         context.elementRecords = element_records;
         context.fullList = full;
+        if (compact_leaves) context.compactLeaves = compact = position_compact_leaves_new(world);
         VyrPositionContext* published = world->inner->positionContext;
         world->inner->positionContext = &context;
         rc = vyrDecodeWithPositions(world, &pdu, &input, &value, &tree);
@@ -76,6 +81,7 @@ struct limited_decode {
     ~limited_decode() {
         if (tree) vyrFreePositionTree(world, tree);
         if (value) VyrFreePDU(world, pdu, value);
+        position_compact_leaves_free(compact);
     }
 };
 
@@ -178,6 +184,66 @@ TEST(PositionListLimit, TheFullListFlagDecodesATruncatedListWhole) {
         // The full list has a record for every element, the limit notwithstanding.
         EXPECT_EQ(children(full.tree), 4u);
         EXPECT_EQ(full.tree->omitted, 0u);
+    }
+}
+
+// With a store of compact leaves, the leaf elements at the head of each list leave the record
+// chain (two records stay, the count of children is the list's), and the leaf listing is the
+// one of the tree built without the store: each leaf's path, extent, type and display text, in
+// the same order. The lists of structured elements keep their records, and so does E-XER.
+TEST(PositionListLimit, CompactLeavesListAsTheirRecordsWould) {
+    codec_rows_module& m = limits_module();
+    ASSERT_TRUE(m.alive) << m.compilation.messages;
+    int32_t pdu = m.pdu_of("Flat");
+    ASSERT_NE(pdu, 0);
+    const ct_type_entry* flat = m.compilation.type_named("Flat");
+    const char* text = "{ xs { 1, 2, 3, 4, 5, 6 }, ys { TRUE, FALSE, TRUE }, rows { { a 1, b TRUE }, "
+                       "{ a 2, b FALSE }, { a 3, b TRUE } }, zs { 7 } }";
+    struct listing {
+        std::vector<std::string> lines;
+        const VyrCompactLeaves* store;
+    };
+    auto visit = [](VyrGlobal* world, const VyrPositionLeaf* leaf, void* user) {
+        char* path = nullptr;
+        vyrPositionPathText(world, leaf->record, &path);
+        uint32_t sb = 0, sbit = 0, eb = 0, ebit = 0;
+        vyrPositionExtent(world, leaf->record, &sb, &sbit, &eb, &ebit);
+        uint64_t length = 0;
+        char* shown = leaf->type && leaf->value ? vyrIaValueToDisplayPrefix(world, leaf->type, leaf->value, 64, &length)
+                                                : nullptr;
+        static_cast<listing*>(user)->lines.push_back(std::string(path ? path : "?") + " " + std::to_string(sb) + "." +
+                                                     std::to_string(sbit) + ".." + std::to_string(eb) + "." +
+                                                     std::to_string(ebit) + " " + (shown ? shown : "-"));
+        if (shown) vyrIaFreeText(world, shown);
+        if (path) vyrFreeMemory(world, path);
+    };
+    for (codec r : RULES) {
+        SCOPED_TRACE(codec_name(r));
+        std::vector<unsigned char> octets = encoded(m, r, "Flat", text);
+        ASSERT_FALSE(octets.empty());
+        VyrBuf input{int32_t(octets.size()), octets.data()};
+        limited_decode records(m, pdu, input, 0, true);
+        limited_decode compact(m, pdu, input, 0, true, true);
+        ASSERT_EQ(records.rc, 0) << vyrGetErrorMsg(records.world);
+        ASSERT_EQ(compact.rc, 0) << vyrGetErrorMsg(compact.world);
+        listing a{{}, nullptr}, b{{}, compact.compact};
+        ASSERT_EQ(vyrPositionLeavesCompact(records.world, records.tree, flat, records.value, nullptr, visit, &a), 0);
+        ASSERT_EQ(vyrPositionLeavesCompact(compact.world, compact.tree, flat, compact.value, compact.compact, visit, &b),
+                  0);
+        EXPECT_EQ(b.lines, a.lines);
+        EXPECT_EQ(a.lines.size(), 6u + 3 + 3 * 2 + 1);
+        VyrPositionRecord* xs = child(compact.tree, 1);
+        VyrPositionRecord* rows = child(compact.tree, 3);
+        ASSERT_NE(xs, nullptr);
+        ASSERT_NE(rows, nullptr);
+        bool kept = r == codec::exer;
+        EXPECT_EQ(children(xs), kept ? 6u : 2u);
+        EXPECT_EQ(xs->childCount, 6u);
+        EXPECT_EQ(position_compact_count(compact.compact, xs), kept ? 0u : 4u);
+        EXPECT_EQ(position_compact_count(compact.compact, child(compact.tree, 2)), kept ? 0u : 1u);
+        EXPECT_EQ(children(rows), 3u);
+        EXPECT_EQ(position_compact_count(compact.compact, rows), 0u);
+        EXPECT_EQ(position_compact_count(compact.compact, child(compact.tree, 4)), 0u);
     }
 }
 

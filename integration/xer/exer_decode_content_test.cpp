@@ -36,6 +36,7 @@
 #include "runtime/values/value_representation.h"
 
 #include <cfloat>
+#include <cmath>
 
 namespace {
 
@@ -527,18 +528,24 @@ TEST_F(ExerDecodeStorage, MixedReal) {
     }
 }
 
-// PLUS-INFINITY and MINUS-INFINITY are held as the largest finite value and its negative.
-TEST_F(ExerDecodeStorage, InfinitiesAreTheLargestFiniteValues) {
+// PLUS-INFINITY and MINUS-INFINITY are held as the infinities of the field's width; the largest
+// finite value is a number.
+TEST_F(ExerDecodeStorage, InfinitiesAreTheInfinitiesOfTheWidth) {
     ASSERT_TRUE(decode(C, "Real", "<Real><PLUS-INFINITY/></Real>"));
     double d = 0;
     std::memcpy(&d, storage(), 8);
-    EXPECT_EQ(d, DBL_MAX);
+    EXPECT_EQ(d, HUGE_VAL);
     TearDown();
     value = nullptr;
     ASSERT_TRUE(decode(C, "Float", "<Float><MINUS-INFINITY/></Float>"));
     float f = 0;
     std::memcpy(&f, storage(), 4);
-    EXPECT_EQ(f, -FLT_MAX);
+    EXPECT_EQ(f, -HUGE_VALF);
+    TearDown();
+    value = nullptr;
+    ASSERT_TRUE(decode(C, "Float", "<Float>3.4028234663852886E38</Float>"));
+    std::memcpy(&f, storage(), 4);
+    EXPECT_EQ(f, FLT_MAX);
 }
 
 // Storage held in place is filled to its size and no further: a fixed array is padded, and

@@ -458,14 +458,16 @@ TEST(XerDecodeRows, UncheckedListsTakeMoreThanTheirBound) {
     EXPECT_NE(r.message.find("3"), std::string::npos) << r.message;
 }
 
-// The special REAL values: the infinities are stored as the largest finite doubles.
+// The special REAL values: the infinities are stored as the infinities, the largest double as
+// itself.
 TEST(XerDecodeRows, RealSpecialValues) {
     struct {
         const char* text;
         double value;
     } cases[] = {
-        {"<Measure><PLUS-INFINITY/></Measure>", DBL_MAX},
-        {"<Measure><MINUS-INFINITY/></Measure>", -DBL_MAX},
+        {"<Measure><PLUS-INFINITY/></Measure>", HUGE_VAL},
+        {"<Measure><MINUS-INFINITY/></Measure>", -HUGE_VAL},
+        {"<Measure>1.7976931348623157E308</Measure>", DBL_MAX},
         {"<Measure>-0</Measure>", -0.0},
     };
     for (const auto& c : cases) {

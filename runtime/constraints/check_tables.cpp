@@ -53,14 +53,17 @@ bool set_treated_extensible(const VyrGlobal* world, uint32_t set) {
 }
 
 // True when the value is accepted although no object of set `set` matched it: while decoding,
-// while encoding without constraint checks, and while checking without strict checking; each
-// only for a set that is treated as extensible.
+// and while encoding or checking without strict checking (or encoding without constraint
+// checks); each only for a set that is treated as extensible. An extensible object set admits
+// objects that the specification does not list (an algorithm or extension defined later), so
+// a value that names one is a value of the type: what decodes and checks also encodes again.
 bool unmatched_accepted(const VyrGlobal* world, uint32_t set) {
     if (!set_treated_extensible(world, set))
         return false;
     switch (world->operation) {
     case OP_DECODE: return true;
-    case OP_ENCODE: return (world->operationFlags & VYR_AUTO_ENCODE_WITHOUT_CHECKING_CONSTRAINT) != 0;
+    case OP_ENCODE:
+        return (world->operationFlags & VYR_AUTO_ENCODE_WITHOUT_CHECKING_CONSTRAINT) != 0 || !check_strict(world);
     case OP_CHECK: return !check_strict(world);
     default: return false;
     }

@@ -184,6 +184,18 @@ bool consumed_length_fits(bool bit_string, uint64_t length, int32_t consumed) {
     return bit_string ? length == 8ull * uint64_t(consumed) : uint64_t(consumed) == length;
 }
 
+// Whether a contained decode under `rules` took every octet of the `octets` at `data`: a JSON
+// or XML text may be followed by white space, which is no part of the value.
+bool contents_used_up(int32_t rules, const unsigned char* data, uint64_t octets, int32_t consumed) {
+    if (consumed < 0 || uint64_t(consumed) > octets)
+        return false;
+    bool text = rules == VYR_JSON || rules == VYR_XER || rules == VYR_CXER || rules == VYR_EXER;
+    for (uint64_t i = uint64_t(consumed); i < octets; ++i)
+        if (!text || (data[i] != ' ' && data[i] != '\t' && data[i] != '\r' && data[i] != '\n'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool continues_after_error(const VyrGlobal* world, int32_t rules) {
@@ -438,8 +450,34 @@ int32_t decode_contained_value(VyrGlobal* world, const ct_type_entry* descriptor
         raise_through(world, ROW_CONTAINED_LENGTH, nullptr);
     }
 
-    // 9. The decoded value goes into the field after the string.
-    if (code == 0) {
+    // 9. The decoded value goes into the field after the string. A contained open type that
+    // did not take every octet of the string stands for part of it only (one whose relation
+    // names no type reads the first TLV of what may be no encoding at all): the string is
+    // kept as received instead, so that nothing of it is lost.
+    uint32_t contained_kind =
+        value_field.type_index < table->type_count ? table->type_table[value_field.type_index].kind : 0;
+    bool open_type =
+        contained_kind == K_OPEN_TYPE || contained_kind == K_OPEN_TYPE_DEFERRED || contained_kind == K_OPEN_TYPE_HANDLE;
+    if (code == 0 && open_type && !contents_used_up(effective, string_octets(string_type, string), octets, consumed)) {
+        if (decoded) {
+            uint32_t extended = world->extendedFlags;
+            world->extendedFlags = by_index ? (extended | XF_TYPE_INDEX) : (extended & ~XF_TYPE_INDEX);
+            free_pdu(world, pdu, decoded, world->controlTable, release_listed_block);
+            world->extendedFlags = extended;
+        }
+        // The octets were read as the contained encoding (maybe into the decode's temporary
+        // storage): they move into a block of the value, as any string's octets are held.
+        if (octets_pointed(string_type.kind)) {
+            unsigned char* read = string_octets(string_type, string);
+            void* kept = octets != 0 ? mm->mm_alloc_value(world, size_t(octets), 0) : nullptr;
+            if (octets != 0 && !kept)
+                raise_through(world, ROW_ALLOCATION, nullptr);
+            if (kept)
+                std::memcpy(kept, read, size_t(octets));
+            release_value_block(world, read);
+            std::memcpy(string + string_type.optional_count, &kept, sizeof kept);
+        }
+    } else if (code == 0) {
         std::memcpy(base + offset + value_field.offset, &decoded, sizeof decoded);
         contained_region_record(world, block, offset + string_field.offset, &string_type);
     }

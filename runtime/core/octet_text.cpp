@@ -555,7 +555,7 @@ int32_t vyrOctetsToTimeStamp(VyrGlobal* world, const unsigned char* stamp, char*
     if (form != TS_FORM_COMPACT) {
         // The local time of the stamp as UTC.
         VyrTimeRecord local{int16_t(s.year), int16_t(s.month), int16_t(s.day), int16_t(s.hour), int16_t(s.minute),
-                            int16_t(s.second), 0, int16_t(s.offset), uint8_t(s.offset == 0)};
+                            int16_t(s.second), 0, int16_t(s.offset), uint8_t(s.offset == 0), 0};
         int64_t seconds = 0;
         int32_t code = vyrUTCTimeToSeconds(world, &local, &seconds);
         VyrTimeRecord* record = &utc;
@@ -684,7 +684,7 @@ int32_t vyrSecondsToUTCTime(VyrGlobal* world, int64_t seconds, int32_t offset_mi
         return RC_MEMORY;
     VyrTimeRecord record{int16_t(t.year % 100), int16_t(t.month), int16_t(t.day), int16_t(t.hour),
                          int16_t(t.minute), int16_t(t.second), 0, int16_t(offset_minutes),
-                         uint8_t(offset_minutes == 0)};
+                         uint8_t(offset_minutes == 0), 0};
     std::memcpy(area.data, &record, sizeof record);
     return finish(world, out, area, RC_OK);
 }
@@ -857,6 +857,7 @@ int32_t useful_time_parse(const char** text, uint32_t* remaining, VyrTimeRecord*
     }
     if (read < (utc_time ? 4 : 3))
         return read + 1;
+    record->form = time_form_of_fields(read - 1, *remaining > 0 && (**text == '.' || **text == ','));
     if (*remaining > 0 && (**text == '.' || **text == ',')) {
         if (utc_time || *remaining < 2)
             return read + 1;

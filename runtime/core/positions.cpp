@@ -472,7 +472,8 @@ VyrPositionRecord* last_child_of(VyrPositionContext* context, VyrPositionRecord*
         }
     }
     VyrPositionRecord* last = nullptr;
-    uint32_t n = 0;
+    // The children that left the chain for a compact store count as well.
+    uint32_t n = context ? uint32_t(position_compact_count(context->compactLeaves, parent)) : 0;
     for (VyrPositionRecord* r = parent->firstChild; r; r = ends_chain(r) ? nullptr : r->next) {
         last = r;
         ++n;
@@ -501,7 +502,7 @@ uint32_t position_append_child(VyrPositionContext* context, VyrPositionRecord* p
     uint32_t count = 0;
     VyrPositionRecord* last = last_child_of(context, parent, &count);
     parent->childCount = count;
-    count = position_link_child(parent, last, child);
+    count = position_link_child(context, parent, last, child);
     if (context)
         context->tail = child;
     return count;

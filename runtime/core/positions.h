@@ -62,7 +62,8 @@ struct VyrPositionRecord {
     VyrPositionRecord* parent;      // the record whose child chain holds this one; null outside every child chain
     // Of a SET OF or SEQUENCE OF: the elements after its first ones that were decoded without
     // a record of their own (the position context's element-record limit); they follow the
-    // last element child in the value and lie inside the list's extent.
+    // last element child in the value and lie inside the list's extent. Of an extensible SET
+    // or SEQUENCE (OER): its unknown extension additions past that limit, likewise.
     uint64_t omitted;
 };
 static_assert(offsetof(VyrPositionRecord, length) == 6 * sizeof(void*) &&
@@ -80,6 +81,9 @@ enum : uint32_t {
     POS_CONTAINER = 0x00000800u,           // the extent is that of the children
     POS_PART_LIST_END = 0x00100000u,       // a sub-part entry that ends its list
     POS_PART_GAP = 0x01000000u,            // a sub-part entry that is a gap entry (below)
+    POS_UNKNOWN_MEMBER = 0x20000000u,      // bit 29: a record of what the type does not know (an
+                                           // unknown extension addition, member or alternative),
+                                           // numbered among those ("+" or "-" in a path)
 };
 
 // Gap entries: the characters that a text decode skipped between the tags of a structured
@@ -151,6 +155,24 @@ enum : int32_t {
     POS_REC_ELEMENT_END = 16, POS_REC_REORDER = 32,
 };
 
+// A leaf element of a list kept without a record of its own (VyrPositionContext::compactLeaves):
+// what the leaf listing reads of its record. `prefix` holds the record's path-prefix flags:
+// bit 0 for 0x80000, bit 1 for bit 29.
+struct VyrCompactLeaf {
+    uint32_t start;
+    uint32_t length;
+    uint32_t number;
+    uint8_t startBit;
+    uint8_t sizeA;
+    uint8_t prefix;
+    uint8_t spare;
+};
+static_assert(sizeof(VyrCompactLeaf) == 16);
+// The store of compact leaves of one tree: for each list record, the leaf elements at the head
+// of its children that were taken out of the chain, in order. Made and freed by the caller
+// that publishes it (it outlives the decode: the listing reads it with the tree).
+struct VyrCompactLeaves;
+
 // The position context of one encode or decode, published in the inner record while it runs.
 struct VyrPositionContext {
     struct SegmentList {
@@ -190,6 +212,15 @@ struct VyrPositionContext {
     // The open types whose encodings a decode kept while it read the PDU, to be decoded after it
     // once the component relations give their types (position_note_pending_open_type).
     struct VyrPendingOpenType* pendingOpenTypes;
+    // Asked by the caller that lists leaves (null: every record stays a record): when a list's
+    // third element is linked in and its first child is a finished leaf (no children, no
+    // pieces, not of an open or contained type, not of the E-XER family), that child leaves the
+    // chain for the store (a record whose type is not set yet is taken for a list's when its
+    // first two children share their type), so that a list of n leaf elements holds 2 records and n compact
+    // entries. Not inside a nested tree (a contained value or an open type decoded apart),
+    // whose records are moved after their decode. A tree built so serves vyrPositionLeaves
+    // with the store (vyrPositionLeavesCompact); its other readers see only the records left.
+    VyrCompactLeaves* compactLeaves;
 };
 
 // An open type kept during the PDU's decode: the value that will receive its decoded value,
@@ -242,6 +273,24 @@ VyrPositionRecord* position_nested_tree_across(VyrGlobal* world, VyrPositionReco
 // first child links back to its parent, a later one to its previous sibling, and each gets
 // `parent` as its parent. Returns the number of children `parent` has now.
 uint32_t position_link_child(VyrPositionRecord* parent, VyrPositionRecord* last, VyrPositionRecord* child);
+// The same under `context` (which may be null): the first child of a list goes to the
+// context's compact store when it may (VyrPositionContext::compactLeaves); the count stays
+// the number of children linked in, those in the store included.
+uint32_t position_link_child(VyrPositionContext* context, VyrPositionRecord* parent, VyrPositionRecord* last,
+                             VyrPositionRecord* child);
+
+// A new empty store of compact leaves whose records belong to `world` (they are freed through
+// it when they move into the store); null when memory runs out.
+VyrCompactLeaves* position_compact_leaves_new(VyrGlobal* world);
+void position_compact_leaves_free(VyrCompactLeaves* store);
+// The number of leaves of the list record `list` in the store (0 for a null store or a list
+// without any), and entry i of them (i below that number).
+uint64_t position_compact_count(const VyrCompactLeaves* store, const VyrPositionRecord* list);
+const VyrCompactLeaf* position_compact_leaf(const VyrCompactLeaves* store, const VyrPositionRecord* list, uint64_t i);
+// Fills `record` as the record that entry i of `list`'s leaves was: a child of `list` without
+// links of its own but its parent (its path text and extent are the record's).
+void position_compact_record(const VyrCompactLeaves* store, VyrPositionRecord* list, uint64_t i,
+                             VyrPositionRecord* record);
 // Appends `child` as the last child of `parent` (position_link_child); returns the number of
 // children `parent` has now. As many steps as the tree is deep when the record that
 // `context` (which may be null) appended last lies under `parent`'s last child, as it does

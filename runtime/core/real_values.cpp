@@ -79,16 +79,13 @@ int32_t real_special_kind(const void* address, uint32_t size) {
         return REAL_NOT_A_NUMBER;
     if (v == 0.0)
         return std::signbit(v) ? REAL_MINUS_ZERO : REAL_ZERO;
-    if (v >= DBL_MAX || (size == 4 && v >= FLT_MAX))
-        return REAL_PLUS_INFINITY;
-    if (v <= -DBL_MAX || (size == 4 && v <= -FLT_MAX))
-        return REAL_MINUS_INFINITY;
+    if (std::isinf(v))
+        return v > 0 ? REAL_PLUS_INFINITY : REAL_MINUS_INFINITY;
     return REAL_ORDINARY;
 }
 
 bool real_finite_storable(double v, uint32_t size) {
-    double magnitude = std::fabs(v);
-    return size == 4 ? magnitude < double(FLT_MAX) : magnitude < DBL_MAX;
+    return size == 4 ? std::isfinite(float(v)) : std::isfinite(v);
 }
 
 bool real_is_special(const void* address, uint32_t size, int32_t code) {
@@ -96,9 +93,9 @@ bool real_is_special(const void* address, uint32_t size, int32_t code) {
 }
 
 bool real_set_special(void* address, uint32_t size, int32_t code) {
-    static const uint64_t double_bits[] = {0x7FEFFFFFFFFFFFFFull, 0xFFEFFFFFFFFFFFFFull, 0xFFF8000000000000ull,
+    static const uint64_t double_bits[] = {0x7FF0000000000000ull, 0xFFF0000000000000ull, 0xFFF8000000000000ull,
                                            0x8000000000000000ull};
-    static const uint32_t float_bits[] = {0x7F7FFFFFu, 0xFF7FFFFFu, 0xFFC00000u, 0x80000000u};
+    static const uint32_t float_bits[] = {0x7F800000u, 0xFF800000u, 0xFFC00000u, 0x80000000u};
     if (code < REAL_PLUS_INFINITY || code > REAL_MINUS_ZERO)
         return false;
     if (size >= 8)
@@ -184,12 +181,9 @@ uint32_t real_exponent_octet_count(int32_t exponent) {
 
 void real_store_local(VyrGlobal* world, void* field, uint32_t size, double v) {
     if (size == 4) {
-        if (v == DBL_MAX)
-            v = FLT_MAX;
-        else if (v == -DBL_MAX)
-            v = -FLT_MAX;
-        double magnitude = std::fabs(v);
-        if (magnitude != double(FLT_MAX) && magnitude > double(FLT_MAX) && magnitude < DBL_MAX) {
+        // An infinity stays one; a finite number that rounds beyond the largest float does
+        // not fit.
+        if (std::isfinite(v) && !std::isfinite(float(v))) {
             world->internalFlags &= ~(IF_TRACING | IF_PRINT_DIAGNOSTICS);
             raise_through(world, MSG_REAL_TOO_LARGE, nullptr);
             return;
@@ -228,12 +222,7 @@ int32_t real_bound_check(VyrGlobal* world, const void* value, const void* bound,
             world->errorValuePointer = value_text;
         } else {
             world->memoryErrorCode = range ? 24 : 17;
-            int32_t code = real_special_kind(&v, 8);
-            if (value_size == 4) {
-                float f = float(v);
-                code = real_special_kind(&f, 4);
-            }
-            world->errorRealValue = (code == REAL_PLUS_INFINITY || code == REAL_MINUS_INFINITY) ? v * DBL_MAX : v;
+            world->errorRealValue = v;
             world->errorValuePointer = &world->errorRealValue;
         }
     }

@@ -5,6 +5,11 @@
 // and the REAL comparison and bound check that the constraint checker and the value
 // comparison use. The codecs are in real_ber.cpp and real_per.cpp, decimal texts in
 // real_decimal.cpp, printed and traced forms in real_text.cpp.
+//
+// A binary field holds the special values as IEEE 754 does: PLUS-INFINITY and MINUS-INFINITY
+// are the infinities of the field's width, so that the largest finite values stay ordinary
+// numbers that every rule writes and reads back as themselves; NOT-A-NUMBER is the quiet NaN
+// with the sign bit set and minus zero the negative zero.
 #pragma once
 
 #include <cstddef>
@@ -53,15 +58,15 @@ extern const char REAL_WORD_NOT_A_NUMBER[];       // "NOT_A_NUMBER"
 double real_read_binary(const void* address, uint32_t size);
 
 // The classification of a float (size 4) or double (any other size) at `address`: 66 for a
-// NaN, 67 for minus zero, 0 for zero, 64 at or above the largest finite value (a 4-byte
-// value: of a float), 65 at or below its negative, -1 for anything else.
+// NaN, 67 for minus zero, 0 for zero, 64 for the positive infinity (PLUS-INFINITY), 65 for the
+// negative one, -1 for any finite nonzero value, the largest finite ones included.
 int32_t real_special_kind(const void* address, uint32_t size);
 bool real_is_special(const void* address, uint32_t size, int32_t code);
 // Writes the bit pattern of special value `code` (64-67) into a double (size 8 or more) or a
 // float; false, with nothing written, for any other code.
 bool real_set_special(void* address, uint32_t size, int32_t code);
-// Stores the largest finite value of a double (size 8) or a float (size 4), negated when
-// `negative`: this run-time's PLUS-INFINITY and MINUS-INFINITY. Other sizes store nothing.
+// Stores the IEEE infinity of a double (size 8) or a float (size 4), negative when
+// `negative`: PLUS-INFINITY and MINUS-INFINITY. Other sizes store nothing.
 void real_set_extreme(void* address, uint32_t size, bool negative);
 // The word of a code: for 64-66 the stored (underscore) or the shown (hyphen) form, "-0" for
 // 67, "0" for 0; null for any other code.
@@ -70,10 +75,9 @@ const char* real_value_special_name(const void* address, uint32_t size, bool und
 // The special code of a stored or shown word (the whole text), or -1.
 int32_t real_word_code(const char* text);
 // True when the finite number `v` can be held in a float (size 4) or a double (any other size)
-// without reading as an infinity: its magnitude stays below the largest finite value of the
-// width, which is the stored form of PLUS-INFINITY (and, negated, of MINUS-INFINITY). False
-// for an infinity and for a finite number at or beyond that value; where such a number enters
-// (value notation, CSV, decoders) it is refused, never stored as an infinity.
+// as a finite number: for a float, when it does not round beyond the largest float. False for
+// an infinity and for a number that would become one; where such a number enters (value
+// notation, CSV, decoders) it is refused, never stored as an infinity.
 bool real_finite_storable(double v, uint32_t size);
 
 // Splits |v| (finite, nonzero) into an odd integer N of `*count` big-endian octets (1-8) and
@@ -92,8 +96,8 @@ uint32_t real_binary_encoding(VyrGlobal* world, const void* field, uint32_t size
 uint32_t real_binary_contents(double v, unsigned char* out, int32_t* exponent, uint32_t* mantissa_count);
 
 // Stores a decoded double into a field of `size` octets: a 4-byte field takes the value
-// rounded to a float (the largest double and its negative become the largest float and its
-// negative), and raises row 128 when the value lies beyond the largest float; 8 bytes take it
+// rounded to a float (an infinity stays one), and raises row 128 when a finite value rounds
+// beyond the largest float; 8 bytes take it
 // as it is; another size raises row 101.
 void real_store_local(VyrGlobal* world, void* field, uint32_t size, double v);
 

@@ -75,7 +75,11 @@ static_assert(sizeof(VyrListHeader) == 24 && offsetof(VyrListHeader, last) == 8 
               offsetof(VyrListHeader, count) == 16);
 
 // The time record of UTCTime and GeneralizedTime values (kinds 29, 30): eight 16-bit fields,
-// then the UTC flag. A non-zero offset is minutes east of UTC.
+// then the UTC flag and the form byte. A non-zero offset is minutes east of UTC. The form byte
+// (TIME_FORM_*) tells which elements the text that the record was read from left out, so that
+// the rules that take a time as written (BER, basic OER, the XML and JSON texts) write it back
+// as it came; 0, every element present, is the form of a record made otherwise. The form is
+// no part of the value: comparisons leave it out.
 struct VyrTimeRecord {
     int16_t year;
     int16_t month;
@@ -86,8 +90,24 @@ struct VyrTimeRecord {
     int16_t millisecond;
     int16_t offset;
     uint8_t utc;
+    uint8_t form = 0;
 };
-static_assert(sizeof(VyrTimeRecord) == 18 && offsetof(VyrTimeRecord, utc) == 16);
+static_assert(sizeof(VyrTimeRecord) == 18 && offsetof(VyrTimeRecord, utc) == 16 &&
+              offsetof(VyrTimeRecord, form) == 17);
+
+// Bits of VyrTimeRecord::form.
+enum : uint8_t {
+    TIME_FORM_NO_SECONDS = 0x1, // the text ended its time at the minutes ("202612171200Z")
+    TIME_FORM_NO_MINUTES = 0x2, // a GeneralizedTime text ended its time at the hour ("2026121712Z")
+};
+
+// The form byte for a time text that gave `fields` of its month, day, hour, minute and second
+// fields (5 all of them) and no fraction (a fraction fills the fields below it).
+inline uint8_t time_form_of_fields(int fields, bool fraction) {
+    if (fraction || fields >= 5)
+        return 0;
+    return uint8_t(fields == 4 ? TIME_FORM_NO_SECONDS : TIME_FORM_NO_SECONDS | TIME_FORM_NO_MINUTES);
+}
 
 // The number of link octets at the head of a list node or segment node of the type: `c_size`
 // (one link) for kinds 15, 18, 27, 31-37 and 45, twice `c_size` (two links) for kinds 38-44 and

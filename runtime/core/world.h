@@ -132,6 +132,10 @@ enum : uint32_t {
     XF_XML_FINAL_NEWLINE = 0x200,     // the XML encoders end the encoding with a line break
     XF_MARKED_HANDLING_400 = 0x400,
     XF_SHARED_BLOCKS = 0x400,        // the free walk leaves blocks of the value API's shared-block set
+    // The OER decoders skip the unknown extension additions of a relay-safe table instead of
+    // keeping them in its placeholder (for a reader that never encodes the value again: the
+    // additions cost it nothing but their position records).
+    XF_UNKNOWN_ADDITIONS_SKIPPED = 0x100,
 };
 
 // `containedValueBits` of the inner record.
@@ -605,6 +609,9 @@ struct VyrInnerGlobal {
     // the value-notation reader: the pair table of referencing fields that the type notation
     // text prints (word 0 the pair count n, then n {key, value} pairs sorted by key; null none)
     const uint16_t* notationPairs;
+    // the report that a caller of the value-notation reader publishes around a load to learn
+    // where and why the text was refused (VyrNotationReport of value_loader.h; null: none)
+    struct VyrNotationReport* notationReport;
     // the E-XER support: its per-type records (exer_enc_record of exer_instructions.h, one per
     // type index, whose first 32-bit word is the type's instruction word), installed by the
     // E-XER linking (null without E-XER); the position index reads it

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "runtime/core/control_table.h"
 #include "runtime/core/world.h"
@@ -43,12 +44,16 @@ int32_t vn_real_form(VyrGlobal* world, const char** cursor);
 
 // Reads a decimal number as an integer mantissa M and a power-of-ten exponent E (value
 // M x 10^E, both whole numbers held in doubles). `braced` when it stands inside the braced
-// form (then no point or exponent part is read). Returns 0, 6 or 71.
-int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa, double* exponent, bool braced);
+// form (then no point or exponent part is read). With `digits`, M is also given exactly: its
+// digits, after a "-" when negative (a double holds at most 17 of them). Returns 0, 6 or 71.
+int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa, double* exponent, bool braced,
+                         std::string* digits = nullptr);
 
 // Reads a plain decimal number or a braced {mantissa, base, exponent} form: the value is
-// M x base^E with base 2 or 10. Returns 0, 6 or 71.
-int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int32_t* base, double* exponent);
+// M x base^E with base 2 or 10; `digits` as for vn_decimal_parts (for base 10). Returns 0, 6
+// or 71.
+int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int32_t* base, double* exponent,
+                    std::string* digits = nullptr);
 
 // The REAL parsers of the three representations: a new zeroed block of the type's `c_size`
 // bytes (kinds 7 and 60) or a new NUL-terminated text (kind 59) in *value (null on failure).
@@ -56,7 +61,7 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
 int32_t vn_parse_real_text(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
 int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value);
 
-// M x 2^e, exact when it can be, saturated at the largest finite value.
+// M x 2^e, exact when it can be; an infinity of its sign beyond the format's range.
 double vn_real_from_binary(double mantissa, int32_t e);
 float vn_real_from_binary_float(float mantissa, int32_t e);
 

@@ -164,8 +164,12 @@ int32_t parse_named_pdu(VyrGlobal* world, const ct_type_entry* type, size_t name
         skip_colon(&q);
         const char* inner_start = q;
         void* inner = nullptr;
-        if (parse_value_notation(world, inner_type, &q, &inner) != 0)
+        // A PDU whose value does not read is passed over: its fault is none of the text's.
+        vn_report_mark mark = vn_report_save(world);
+        if (parse_value_notation(world, inner_type, &q, &inner) != 0) {
+            vn_report_restore(world, mark);
             continue;
+        }
         std::string inner_text(inner_start, size_t(q - inner_start));
         bool keep = inner_text.find(EMPTY_OCTET_STRING) != std::string::npos ||
                     world->encodingRules == RULES_KEEP_DECODED;

@@ -114,8 +114,11 @@ int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const 
     uint32_t code = vyrIaGetAsn1Type(world, type);
     // The end test also moves the cursor past white space and comments (not for REAL types,
     // whose parsers read from the value's first character).
-    if (vn_at_value_end(type, cursor, false) != 0)
+    if (vn_at_value_end(type, cursor, false) != 0) {
+        vn_report_fault(world, VN_FAULT_NO_VALUE, *cursor, type, -1);
         return api_raise_error(world, VN_INVALID_NOTATION, *cursor, nullptr);
+    }
+    const char* start = *cursor;
     int32_t rc = vn_value_reference(world, type, cursor, value, true);
     if (rc != 0 || *value)
         return rc;
@@ -155,6 +158,9 @@ int32_t parse_value_notation(VyrGlobal* world, const ct_type_entry* type, const 
         vn_free_value(world, type, *value);
         *value = nullptr;
     }
+    // A failure that no parser below named is this value's own.
+    if (rc != 0)
+        vn_report_fault(world, VN_FAULT_BAD_VALUE, start, type, -1);
     return rc;
 }
 

@@ -3,7 +3,6 @@
 // number into an integer mantissa and a power of ten, and the parsers of the three REAL
 // representations (kind 7 float or double, kind 59 text, kind 60 selector and double or text).
 // Numbers become text and back in the "C" locale through the core's number_text.
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -51,30 +50,9 @@ std::string fixed0(double v) {
     return text;
 }
 
-// "%.0f.E%.0f": the decimal text of M x 10^E.
-std::string decimal_text(double mantissa, double exponent) {
-    return fixed0(mantissa) + ".E" + fixed0(exponent);
-}
-
-// A double clamped to the largest finite value, keeping its sign.
-double saturate(double v) {
-    if (std::isnan(v))
-        return v;
-    if (v >= DBL_MAX)
-        return DBL_MAX;
-    if (v <= -DBL_MAX)
-        return -DBL_MAX;
-    return v;
-}
-// A double clamped to the largest finite float, keeping its sign, as a float.
-float saturate_float(double v) {
-    if (std::isnan(v))
-        return float(v);
-    if (v >= FLT_MAX)
-        return FLT_MAX;
-    if (v <= -FLT_MAX)
-        return -FLT_MAX;
-    return float(v);
+// The decimal text "M.E" and E of M x 10^E, M given by its digits (after a "-" when negative).
+std::string exact_decimal_text(const std::string& digits, double exponent) {
+    return digits + ".E" + fixed0(exponent);
 }
 
 // An exponent held in a double as a 32-bit shift count (saturated).
@@ -239,7 +217,8 @@ int32_t vn_real_form(VyrGlobal* world, const char** cursor) {
 }
 
 // Splits a decimal number into M and E (see the header).
-int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa, double* exponent, bool braced) {
+int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa, double* exponent, bool braced,
+                         std::string* digits_out) {
     *mantissa = 0;
     *exponent = 0;
     if (**cursor == '{')
@@ -320,11 +299,14 @@ int32_t vn_decimal_parts(VyrGlobal* world, const char** cursor, double* mantissa
     c_parse_double(digits.c_str(), digits.size(), &m);
     *mantissa = negative ? -m : m;
     *exponent = e;
+    if (digits_out)
+        *digits_out = negative ? "-" + digits : digits;
     return 0;
 }
 
 // Reads a plain decimal number or the braced form (see the header).
-int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int32_t* base, double* exponent) {
+int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int32_t* base, double* exponent,
+                    std::string* digits) {
     *base = 10;
     bool braced = **cursor == '{';
     bool keywords = false;
@@ -333,7 +315,7 @@ int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int
         vn_skip_blanks(cursor);
         keywords = take_keyword(cursor, "mantissa");
     }
-    int32_t rc = vn_decimal_parts(world, cursor, mantissa, exponent, braced);
+    int32_t rc = vn_decimal_parts(world, cursor, mantissa, exponent, braced, digits);
     if (rc != 0 || !braced)
         return rc;
     int64_t b = 0;
@@ -357,42 +339,27 @@ int32_t vn_real_mbe(VyrGlobal* world, const char** cursor, double* mantissa, int
 
 // M x 2^e for a double or a float: the correctly rounded result of ldexp (exact whenever the
 // result is representable; rounded once in the subnormal range and for mantissas wider than the
-// format). Results beyond the format, and infinite mantissas, saturate at the largest finite
-// value.
-namespace {
-template <typename Real>
-Real scaled_binary(Real mantissa, int32_t e, Real largest) {
-    if (std::isinf(mantissa))
-        return mantissa > 0 ? largest : -largest;
-    Real r = std::ldexp(mantissa, e);
-    if (std::isinf(r))
-        return r > 0 ? largest : -largest;
-    return r;
-}
-} // namespace
-
-// M x 2^e as a double.
+// format). Results beyond the format, and infinite mantissas, are infinities of their sign.
 double vn_real_from_binary(double mantissa, int32_t e) {
-    return scaled_binary<double>(mantissa, e, DBL_MAX);
+    return std::ldexp(mantissa, e);
 }
 
-// M x 2^e as a float.
 float vn_real_from_binary_float(float mantissa, int32_t e) {
-    return scaled_binary<float>(mantissa, e, FLT_MAX);
+    return std::ldexp(mantissa, e);
 }
 
 namespace {
 // The REAL form at the cursor and, for the braced and decimal forms, their M, base and E
 // (read again from the value's start). 0, or the code of the invalid text.
 int32_t read_real_notation(VyrGlobal* world, const char** cursor, int32_t* form, double* m, int32_t* base,
-                           double* e) {
+                           double* e, std::string* digits) {
     const char* start = *cursor;
     *form = vn_real_form(world, cursor);
     if (*form == VN_REAL_INVALID)
         return VN_INVALID_REAL;
     if (*form == VN_REAL_BRACED || *form == VN_REAL_DECIMAL) {
         *cursor = start;
-        return vn_real_mbe(world, cursor, m, base, e);
+        return vn_real_mbe(world, cursor, m, base, e, digits);
     }
     return 0;
 }
@@ -400,38 +367,38 @@ int32_t read_real_notation(VyrGlobal* world, const char** cursor, int32_t* form,
 
 namespace {
 // The number of a braced or decimal form in the binary width `size` (8 double, 4 float), as
-// kind 7 stores it. False when its magnitude reaches the largest finite value of the width:
-// that value is the stored form of PLUS-INFINITY (and its negative of MINUS-INFINITY), so a
-// finite number there cannot be told from infinity and is refused rather than turned into it.
-bool binary_number(double m, int32_t base, double e, uint32_t size, double* out) {
+// kind 7 stores it. False when the number lies beyond the width's finite range: it would be
+// stored as an infinity, which is the value PLUS-INFINITY (or MINUS-INFINITY), not the number
+// written, so it is refused. The largest finite value of the width is an ordinary number.
+// A base-10 number is read from its exact digits, so that it is rounded once.
+bool binary_number(double m, int32_t base, double e, const std::string& digits, uint32_t size, double* out) {
     if (size == 8) {
         double v;
         if (base == 2) {
             v = vn_real_from_binary(m, exponent_shift(e));
         } else {
-            std::string text = decimal_text(m, e);
+            std::string text = exact_decimal_text(digits, e);
             c_parse_double(text.c_str(), text.size(), &v);
-            v = saturate(v);
         }
         *out = v;
-        return std::fabs(v) < DBL_MAX;
+        return std::isfinite(v);
     }
     float v;
     if (base == 2) {
-        v = vn_real_from_binary_float(saturate_float(m), exponent_shift(e));
+        v = vn_real_from_binary_float(float(m), exponent_shift(e));
     } else {
-        std::string text = decimal_text(double(saturate_float(m)), e);
+        std::string text = exact_decimal_text(digits, e);
         double d = 0;
         c_parse_double(text.c_str(), text.size(), &d);
-        v = saturate_float(d);
+        v = float(d);
     }
     *out = v;
-    return std::fabs(v) < FLT_MAX;
+    return std::isfinite(v);
 }
 } // namespace
 
-// Kind 7: a zeroed float or double block. A finite number that the width stores as an
-// infinity gives code 6.
+// Kind 7: a zeroed float or double block. A finite number beyond the width's range gives
+// code 6.
 int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** cursor, void** value) {
     *value = nullptr;
     uint32_t size = type->c_size;
@@ -440,11 +407,12 @@ int32_t vn_parse_real(VyrGlobal* world, const ct_type_entry* type, const char** 
     int32_t form;
     double m = 0, e = 0;
     int32_t base = 10;
-    int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e);
+    std::string digits;
+    int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e, &digits);
     if (rc != 0)
         return rc;
     double number = 0;
-    if ((form == VN_REAL_BRACED || form == VN_REAL_DECIMAL) && !binary_number(m, base, e, size, &number))
+    if ((form == VN_REAL_BRACED || form == VN_REAL_DECIMAL) && !binary_number(m, base, e, digits, size, &number))
         return VN_INVALID_REAL;
     void* block = new_zeroed(world, size);
     if (!block)
@@ -480,16 +448,22 @@ int32_t vn_parse_real_text(VyrGlobal* world, const ct_type_entry*, const char** 
         *cursor = start;
         double m = 0, e = 0;
         int32_t base = 10;
-        int32_t rc = vn_real_mbe(world, cursor, &m, &base, &e);
+        std::string digits;
+        int32_t rc = vn_real_mbe(world, cursor, &m, &base, &e, &digits);
         if (rc != 0)
             return rc;
-        if (e == 0) {
+        if (e == 0 && base == 10) {
+            text = digits;
+        } else if (e == 0) {
             text = fixed0(m);
         } else if (base == 10) {
-            text = decimal_text(m, e);
+            text = exact_decimal_text(digits, e);
         } else {
+            double v = vn_real_from_binary(m, exponent_shift(e));
+            if (!std::isfinite(v))
+                return VN_INVALID_REAL;
             char general[64];
-            c_format_general(general, sizeof general, vn_real_from_binary(m, exponent_shift(e)), 6);
+            c_format_general(general, sizeof general, v, 6);
             text = general;
         }
     } else {
@@ -513,7 +487,8 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
     int32_t form;
     double m = 0, e = 0;
     int32_t base = 10;
-    int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e);
+    std::string digits;
+    int32_t rc = read_real_notation(world, cursor, &form, &m, &base, &e, &digits);
     if (rc != 0)
         return rc;
     auto* block = static_cast<unsigned char*>(new_zeroed(world, type->c_size));
@@ -531,12 +506,12 @@ int32_t vn_parse_real_mixed(VyrGlobal* world, const ct_type_entry* type, const c
     default:
         if (base == 2) {
             selector = 0;
-            if (!binary_number(m, base, e, 8, &number)) {
+            if (!binary_number(m, base, e, digits, 8, &number)) {
                 vyrFreeMemory(world, block);
                 return VN_INVALID_REAL;
             }
         } else if (form == VN_REAL_BRACED || (world->valueApi.optionBits & 0x10000)) {
-            text = decimal_text(m, e);
+            text = exact_decimal_text(digits, e);
         } else {
             const char* from = start;
             while (cc_is_space(*from))

@@ -308,7 +308,9 @@ int32_t vn_parse_time(VyrGlobal* world, const ct_type_entry* type, const char** 
     }
     if (given < (generalized ? 2 : 3))
         return fail();
-    if (generalized && (*p == '.' || *p == ',') && given >= 3) {
+    bool fraction = generalized && (*p == '.' || *p == ',') && given >= 3;
+    t.form = time_form_of_fields(given, fraction);
+    if (fraction) {
         ++p;
         int64_t fraction = 0;
         int64_t scale = 1;

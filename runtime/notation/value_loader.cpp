@@ -109,9 +109,25 @@ int32_t load_body(VyrGlobal* world, void* argument) {
     const char* cursor = value_start(text);
     uint32_t flags = world->valueApi.optionBits;
     world->valueApi.optionBits |= IA_NESTED_CALL;
+    VyrNotationReport* report = vn_report(world);
+    if (report) {
+        report->fault = VN_FAULT_NONE;
+        report->depth = 0;
+        report->identifierLength = 0;
+    }
     int32_t rc = parse_value_notation(world, state->type, &cursor, state->value);
     world->valueApi.optionBits = flags;
     source->length = int32_t(std::strlen(cursor));
+    // The places of a reported fault, as offsets from the start of the text (the places lie in
+    // the text, which ends at its NUL).
+    if (report && report->fault != VN_FAULT_NONE) {
+        size_t size = std::strlen(text);
+        auto offset_of = [&](const char* p) { return p >= text && p <= text + size ? uint32_t(p - text) : 0u; };
+        report->offset = offset_of(report->at);
+        report->identifierOffset = report->identifier ? offset_of(report->identifier) : 0;
+        if (!report->identifier)
+            report->identifierLength = 0;
+    }
     return rc;
 }
 

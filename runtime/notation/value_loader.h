@@ -83,6 +83,76 @@ int32_t vn_parse_list(VyrGlobal* world, const ct_type_entry* type, const char** 
 int32_t vn_parse_open_type(VyrGlobal* world, const ct_type_entry* type, uint32_t type_code, const char** cursor,
                            void** value);
 
+// ---- What the reader tells a caller that asks ----------------------------------------------------
+
+// The faults that a report names (VyrNotationReport::fault).
+enum : int32_t {
+    VN_FAULT_NONE = 0,
+    VN_FAULT_BAD_VALUE = 1,             // a value that does not read as a value of its type
+    VN_FAULT_UNKNOWN_IDENTIFIER = 2,    // an identifier that names no component (or alternative)
+    VN_FAULT_MISPLACED_IDENTIFIER = 3,  // a component given before one it follows, or twice
+    VN_FAULT_MISSING_COMPONENT = 4,     // a mandatory component left out
+    VN_FAULT_MISSING_IDENTIFIER = 5,    // a value without the identifier that must stand before it
+    VN_FAULT_TRAILING_COMMA = 6,        // a comma with no component or element after it
+    VN_FAULT_MISSING_COMMA = 7,         // two components or elements without a comma between them
+    VN_FAULT_BRACES = 8,                // no "{" where a structured value starts, or no "}" where it ends
+    VN_FAULT_NO_VALUE = 9,              // nothing (the end, "}" or ",") where a value must stand
+};
+// The components around a fault that a report keeps, innermost first.
+constexpr uint32_t VN_REPORT_DEPTH = 32;
+
+// What the value-notation reader tells a caller that publishes a report in the world's inner
+// record (`notationReport`) around vyrIaLoadValueNotation: the first fault a parser met, where
+// it stands in the text and in which component, so that the caller can name the line, the
+// column and the component. The reader's codes, messages and results are the same with a
+// report as without one, except for `commasRequired`.
+struct VyrNotationReport {
+    // Set by the caller: the components of a SET or SEQUENCE value, and the elements of a
+    // list, must be separated by commas; a value that lacks one is refused with code 39 (the
+    // text from where the comma belongs). Clear, the comma may be left out.
+    bool commasRequired;
+    // Filled by the reader (VN_FAULT_NONE and zeros when it met no fault):
+    int32_t fault;
+    uint32_t offset;                    // characters from the start of the text to the fault
+    const ct_type_entry* type;          // the structured type whose value holds the fault, or
+                                        // the type of the value that does not read
+    int32_t component;                  // the component concerned (0-based), -1 none
+    uint32_t identifierOffset;          // the identifier found at the fault (length 0: none)
+    uint32_t identifierLength;
+    // The components whose values hold the fault, innermost first: the structured type and the
+    // component's index (an element's index for a list). `depth` counts them all; the first
+    // VN_REPORT_DEPTH are kept.
+    uint32_t depth;
+    struct {
+        const ct_type_entry* type;
+        uint32_t component;
+    } path[VN_REPORT_DEPTH];
+    // The reader's own: the fault's place and identifier while it reads (turned into offsets
+    // when the load ends).
+    const char* at;
+    const char* identifier;
+};
+
+// The report that the world's caller published, or null.
+VyrNotationReport* vn_report(VyrGlobal* world);
+// Records a fault of `type`'s value at `at` (with the identifier `identifier` of `length`
+// characters there, or none) unless one is recorded already; nothing without a report.
+void vn_report_fault(VyrGlobal* world, int32_t fault, const char* at, const ct_type_entry* type, int32_t component,
+                     const char* identifier = nullptr, size_t length = 0);
+// Adds component `i` of `type` to the path of a recorded fault (a failure passing out of the
+// component's value); nothing without a report.
+void vn_report_component(VyrGlobal* world, const ct_type_entry* type, uint32_t i);
+// The state of a report before a parse that may fail without failing the whole (a tentative
+// parse), and putting it back after such a failure.
+struct vn_report_mark {
+    int32_t fault;
+    uint32_t depth;
+};
+vn_report_mark vn_report_save(VyrGlobal* world);
+void vn_report_restore(VyrGlobal* world, vn_report_mark mark);
+// Whether the caller requires commas between components and elements.
+bool vn_commas_required(VyrGlobal* world);
+
 // ---- Structured, open-type and contained values ------------------------------------------------
 
 // The API codes of the structured, open-type and contained value parsers.

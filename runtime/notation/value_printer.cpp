@@ -3,6 +3,7 @@
 // contained values. Strings and object identifiers are printed by value_printer_strings.cpp.
 #include "runtime/notation/value_printer.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
@@ -229,26 +230,32 @@ void print_contained(const control_table* table, const ct_type_entry* type, cons
         inner->containedValueBits = (inner->containedValueBits & ~CV_CONTAINED) | inside;
 }
 
-// UTCTime and GeneralizedTime records, between double quotes.
+// UTCTime and GeneralizedTime records, between double quotes: a GeneralizedTime with its
+// milliseconds, a UTCTime with "Z" when it has no offset. A time read from a text that ended
+// at the minutes (or the hour) is printed so while what it left out is still zero, so that the
+// text reads back to the same form.
 void print_time(const ct_type_entry* type, const unsigned char* form, VyrGlobal* world) {
     VyrTimeRecord t;
     std::memcpy(&t, form, sizeof t);
     int d = t.offset;
     int magnitude = d < 0 ? -d : d;
-    if (type->kind == K_GENERALIZED_TIME) {
-        vyrPrint(world, "\"%04d%02d%02d%02d%02d%02d.%03d", t.year, t.month, t.day, t.hour, t.minute, t.second,
-                 t.millisecond);
-        if (t.utc)
-            vyrPrint(world, "Z");
-        else if (d != 0)
-            vyrPrint(world, "%c%02d%02d", d < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-    } else {
-        vyrPrint(world, "\"%02d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-        if (d != 0)
-            vyrPrint(world, "%c%02d%02d", d < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
-        else
-            vyrPrint(world, "Z");
-    }
+    bool generalized = type->kind == K_GENERALIZED_TIME;
+    bool seconds = !(t.form & TIME_FORM_NO_SECONDS) || t.second != 0 || t.millisecond != 0;
+    bool minutes = seconds || !generalized || !(t.form & TIME_FORM_NO_MINUTES) || t.minute != 0;
+    if (generalized)
+        vyrPrint(world, "\"%04d%02d%02d%02d", t.year, t.month, t.day, t.hour);
+    else
+        vyrPrint(world, "\"%02d%02d%02d%02d", t.year, t.month, t.day, t.hour);
+    if (minutes)
+        vyrPrint(world, "%02d", t.minute);
+    if (seconds && generalized)
+        vyrPrint(world, "%02d.%03d", t.second, t.millisecond);
+    else if (seconds)
+        vyrPrint(world, "%02d", t.second);
+    if (generalized ? t.utc != 0 : d == 0)
+        vyrPrint(world, "Z");
+    else if (d != 0)
+        vyrPrint(world, "%c%02d%02d", d < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
     vyrPrint(world, "\"");
 }
 
@@ -262,10 +269,13 @@ void print_number(const control_table* table, const ct_type_entry* type, const u
         vyrPrint(world, "%s", name);
         return;
     }
-    if (is_unsigned)
-        vyrPrint(world, "%" PRIu64, uint64_t(value));
-    else
-        vyrPrint(world, "%" PRId64, value);
+    // The digits are made here and handed over as a finished text: a list of millions of
+    // numbers is printed without a formatting pass for each.
+    char digits[24];
+    std::to_chars_result made = is_unsigned ? std::to_chars(digits, digits + sizeof digits - 1, uint64_t(value))
+                                            : std::to_chars(digits, digits + sizeof digits - 1, value);
+    *made.ptr = '\0';
+    vyrPrint(world, "%s", digits);
     bool enumerated = type->kind == K_ENUMERATED || type->kind == K_ENUMERATED_UNSIGNED;
     if (enumerated && (table->flags & CT_NAMES_PRESENT))
         vyrPrint(world, " -- unknown enumerator --");
@@ -326,6 +336,15 @@ void print_newline_indent(VyrGlobal* world, int32_t k) {
     if (level < 0)
         level = fields.printIndent;
     fields.printIndent = level;
+    // The line break and the blanks as one finished text (the usual depths), else formatted.
+    char line[130];
+    if (level >= 0 && 2 * level + 2 <= int32_t(sizeof line)) {
+        line[0] = '\n';
+        std::memset(line + 1, ' ', size_t(2 * level));
+        line[2 * level + 1] = '\0';
+        vyrPrint(world, "%s", line);
+        return;
+    }
     vyrPrint(world, "\n%*s", 2 * level, "");
 }
 

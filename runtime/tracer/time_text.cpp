@@ -91,6 +91,7 @@ bool per_trace_time_fields(const char** cursor, void* value, const ct_type_entry
         *field = int16_t(v);
         ++fields;
     }
+    t.form = time_form_of_fields(int(fields) - 1, !utc_time && (*p == '.' || *p == ','));
     store();
     *cursor = p;
     if (fields < (utc_time ? 5u : 3u))

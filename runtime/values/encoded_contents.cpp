@@ -238,12 +238,21 @@ int32_t edit_encode_value(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* ou
     world->encodingFlags |= extra_flags;
     // Under the XML rules the encoding held by an open type is the value's element alone, as the
     // decoders store it: an XML declaration inside the enclosing document would make it ill-formed.
+    // Under JSON it is the value's text alone, written compact: the text is put into the
+    // enclosing text as it stands, which lays itself out.
     const int32_t rules = world->encodingRules;
-    if (rules == VYR_XER || rules == VYR_CXER || rules == VYR_EXER)
+    const bool xml = rules == VYR_XER || rules == VYR_CXER || rules == VYR_EXER;
+    if (xml)
         world->encodingFlags |= _XML_DECLARATION;
+    uint32_t* json_mode = world->inner ? &world->inner->linkTables.jsonMode : nullptr;
+    const uint32_t saved_json_mode = json_mode ? *json_mode : 0;
+    if (rules == VYR_JSON && json_mode)
+        *json_mode = (saved_json_mode & 0xFFFF0000u) | 0xFFFFu; // indentation step -1: compact
     VyrBuf buffer{0, nullptr};
     int32_t rc = vyrEncode(world, pdu, value, &buffer);
     world->encodingFlags = saved;
+    if (json_mode)
+        *json_mode = saved_json_mode;
     if (rc != 0) {
         const char* text = world->currentMessage && *world->currentMessage ? world->currentMessage : world->message;
         return api_raise_error(world, 26, text, nullptr);
@@ -261,6 +270,11 @@ int32_t edit_encode_value(VyrGlobal* world, int32_t pdu, void* value, VyrBuf* ou
     world->decodingFlags = saved_decoding;
     if (marked == MARKED_MEMORY_OUTPUT && !buffer.value)
         return api_raise_error(world, 26, world->message, nullptr);
+    // The line break (or other white space) that ends a text document is no part of the value.
+    auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (xml || rules == VYR_JSON)
+        while (buffer.length > 0 && buffer.value && blank(buffer.value[buffer.length - 1]))
+            --buffer.length;
     *out = buffer;
     return 0;
 }

@@ -96,6 +96,11 @@ using VyrPositionLeafFn = void (*)(VyrGlobal* world, const VyrPositionLeaf* leaf
 // `visit`.
 int32_t vyrPositionLeaves(VyrGlobal* world, VyrPositionRecord* record, const void* type, void* value,
                           VyrPositionLeafFn visit, void* user);
+// The same over a tree built with a store of compact leaves (VyrPositionContext::compactLeaves):
+// each leaf of the store is visited, in its place, with a record made for the visit (valid
+// during it only).
+int32_t vyrPositionLeavesCompact(VyrGlobal* world, VyrPositionRecord* record, const void* type, void* value,
+                                 const VyrCompactLeaves* store, VyrPositionLeafFn visit, void* user);
 
 // The start and end (byte, bit) of `record`'s encoding; each output is optional. 0, or 6 for
 // a missing world or record.

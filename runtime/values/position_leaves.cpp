@@ -38,9 +38,13 @@ bool decoded_inside(VyrGlobal* world, const ct_type_entry* type, void* value, co
     return false;
 }
 
-// Visits the leaves at and below `record`, which stands for `type` and `value`.
+// Visits the leaves at and below `record`, which stands for `type` and `value`; `store` holds
+// the leaves that left their lists' chains (null: none did).
 void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_entry* type, void* value,
-                  VyrPositionLeafFn visit, void* user) {
+                  const VyrCompactLeaves* store, VyrPositionLeafFn visit, void* user) {
+    // A list whose leaves went to the store keeps two records in its chain: a record without
+    // children has none there.
+    uint64_t compact = record->firstChild ? position_compact_count(store, record) : 0;
     if (!record->firstChild) {
         VyrPositionLeaf leaf{record, type, type ? value : nullptr, 0};
         visit(world, &leaf, user);
@@ -60,7 +64,8 @@ void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
                 // Octets that the value left unread (a filler of the bit-field family) stand
                 // for no value.
                 bool filler = (r->family & 0x7F) == POS_FAMILY_BITS;
-                visit_leaves(world, r, filler ? nullptr : inner_type, filler ? nullptr : inner_value, visit, user);
+                visit_leaves(world, r, filler ? nullptr : inner_type, filler ? nullptr : inner_value, store, visit,
+                             user);
             }
         }
         return;
@@ -69,10 +74,12 @@ void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
     // numbers follow each other, so that a list of n elements costs time linear in n.
     uintptr_t cursor = 0;
     uint32_t previous = 0;
-    for (VyrPositionRecord* child = record->firstChild; child; child = child->next) {
+    auto visit_child = [&](VyrPositionRecord* child) {
         const ct_type_entry* child_type = nullptr;
         void* slot = nullptr;
-        if (type && child->number > 0) {
+        // A record with flag bit 29 stands for no component of the type (an unknown extension
+        // addition or member): its number counts those, not the type's components.
+        if (type && child->number > 0 && !(child->flags & POS_UNKNOWN_MEMBER)) {
             child_type = static_cast<const ct_type_entry*>(vyrIaGetComponentType(world, type, child->number - 1));
             if (child->number != previous + 1)
                 cursor = 0;
@@ -84,8 +91,16 @@ void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
             }
         }
         previous = child->number;
-        visit_leaves(world, child, child_type, slot, visit, user);
+        visit_leaves(world, child, child_type, slot, store, visit, user);
+    };
+    // The leaves kept compact come first: they were the head of the chain.
+    for (uint64_t i = 0; i < compact; ++i) {
+        VyrPositionRecord leaf;
+        position_compact_record(store, record, i, &leaf);
+        visit_child(&leaf);
     }
+    for (VyrPositionRecord* child = record->firstChild; child; child = child->next)
+        visit_child(child);
     if (record->omitted > 0) {
         VyrPositionLeaf rest{record, nullptr, nullptr, record->omitted};
         visit(world, &rest, user);
@@ -96,8 +111,13 @@ void visit_leaves(VyrGlobal* world, VyrPositionRecord* record, const ct_type_ent
 
 int32_t vyrPositionLeaves(VyrGlobal* world, VyrPositionRecord* record, const void* type, void* value,
                           VyrPositionLeafFn visit, void* user) {
+    return vyrPositionLeavesCompact(world, record, type, value, nullptr, visit, user);
+}
+
+int32_t vyrPositionLeavesCompact(VyrGlobal* world, VyrPositionRecord* record, const void* type, void* value,
+                                 const VyrCompactLeaves* store, VyrPositionLeafFn visit, void* user) {
     if (!world || !record || !visit)
         return POS_BAD_ARGUMENT;
-    visit_leaves(world, record, static_cast<const ct_type_entry*>(type), value, visit, user);
+    visit_leaves(world, record, static_cast<const ct_type_entry*>(type), value, store, visit, user);
     return POS_OK;
 }

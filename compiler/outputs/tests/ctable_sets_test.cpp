@@ -123,6 +123,31 @@ TEST_P(CorpusSets, CompilesToATableInStrictModeOrGivesItsDeservedErrors) {
     expect_usable_table(compilation, set);
 }
 
+// With every module a root, the 2009 PKIX set's object sets hold the objects of ATTRIBUTE and
+// MATCHING-RULE, two classes that only each other's object fields hold: the objects of such a
+// class are values laid out by its record, which must be laid out and have an entry.
+TEST(CorpusSetObjects, ClassesThatOnlyEachOtherHoldKeepTheirObjects) {
+    fs::path folder = sets_directory() / "ietf_pkix_2009_rfc5912";
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "the corpus set " << folder.string() << " is not present";
+    ctable_compilation compilation(ctable_compilation::command_text_tag{}, "-relaxedMode -root" + set_files(folder));
+    ASSERT_EQ(compilation.status, 0) << compilation.messages;
+    expect_table_the_run_time_takes(compilation.table);
+    // The set of the attributes a name may hold, with its known attribute types.
+    const control_table* table = compilation.table;
+    int objects = 0;
+    for (uint32_t s = 0; s < table->object_set_count; ++s) {
+        const ct_object_set_entry& set = table->object_set_table[s];
+        if (set.set_name == nullptr || std::string(set.set_name) != "SupportedAttributes") continue;
+        // The class entry is ATTRIBUTE's: &id, &Type, &equality-match, &minCount, &maxCount.
+        ASSERT_LT(set.class_index, table->type_count);
+        EXPECT_EQ(table->type_table[set.class_index].kind, uint32_t(K_CLASS));
+        EXPECT_EQ(table->type_table[set.class_index].count, 5u);
+        for (const ct_object_node* node = set.objects; node != nullptr; node = node->next)
+            objects += node->value != nullptr;
+    }
+    EXPECT_EQ(objects, 17);
+}
+
 std::string set_test_name(const ::testing::TestParamInfo<set_case>& info) {
     return test_name_of(info.param.folder);
 }

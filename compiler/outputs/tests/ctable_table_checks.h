@@ -42,13 +42,25 @@ inline void expect_indexes_inside(const control_table* table) {
 }
 
 // Checks a table that a compilation gave: its format version, PDUs that are among its
-// types, its own indexes, and that the run-time brings a world up over it (vyrinit returns
-// 0 and calls the table's init routine) and releases it again.
+// types, its own indexes, that the run-time brings a world up over it (vyrinit returns 0 and
+// calls the table's init routine) and releases it again, and that every object of the table's
+// object sets has its value and a class entry of kind CLASS.
 inline void expect_table_the_run_time_takes(const control_table* table) {
     EXPECT_EQ(table->format_version, 15);
     EXPECT_GE(table->type_count, table->pdu_count);
     expect_indexes_inside(table);
     VyrGlobal world{};
     EXPECT_EQ(vyrinit(&world, table), 0);
+    for (uint32_t s = 0; table->object_set_table != nullptr && s < table->object_set_count; ++s) {
+        const ct_object_set_entry& set = table->object_set_table[s];
+        const char* set_name = set.set_name != nullptr ? set.set_name : "";
+        if (set.objects != nullptr && set.class_index < table->type_count) {
+            EXPECT_EQ(table->type_table[set.class_index].kind, uint32_t(K_CLASS)) << "object set " << set_name;
+        }
+        for (const ct_object_node* node = set.objects; node != nullptr; node = node->next) {
+            EXPECT_NE(node->value, nullptr)
+                << "object " << (node->name != nullptr ? node->name : "?") << " of set " << set_name;
+        }
+    }
     vyrterm(&world);
 }

@@ -3,6 +3,7 @@
 // octets compared with layouts worked out by hand from the types' C layout and X.690.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -506,9 +507,9 @@ END
         {"-messageFormat", "emacs", "-norelaxedMode", "-constraints", "bounds.asn"}, encode_bound_pairs);
     ASSERT_EQ(pairs.count("Ratio"), 1u) << result.messages;
     EXPECT_EQ(pairs["Ratio"], doubles(0.0, 10.5));
-    // MIN is the most negative finite double.
+    // MIN is MINUS-INFINITY, the least REAL.
     ASSERT_EQ(pairs.count("Open"), 1u) << result.messages;
-    EXPECT_EQ(pairs["Open"], doubles(-1.7976931348623157e308, 2.5));
+    EXPECT_EQ(pairs["Open"], doubles(-HUGE_VAL, 2.5));
     // The decimal-text form: two texts, mantissa digits, ".E" and the exponent.
     ASSERT_EQ(text_pairs.count("Text"), 1u) << result.messages;
     EXPECT_EQ(text_pairs["Text"], (std::vector<std::string>{"-125.E-2", "100.E0"}));

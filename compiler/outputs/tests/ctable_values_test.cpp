@@ -310,10 +310,12 @@ TEST_F(ValueEncodingTest, RealAsDoubleAndFloat) {
         std::memcpy(&f, encoded(real_value_of(type(GK_REAL, 4, 4), form, m, e)), 4);
         return f;
     };
-    EXPECT_EQ(as_double(REAL_MINUS_INFINITY), -1.7976931348623157e308);
-    EXPECT_EQ(as_double(REAL_PLUS_INFINITY), 1.7976931348623157e308);
-    EXPECT_EQ(as_float(REAL_MINUS_INFINITY), -3.4028234663852886e38f);
-    EXPECT_EQ(as_float(REAL_PLUS_INFINITY), 3.4028234663852886e38f);
+    // The infinities are the IEEE infinities, as the run-time holds them.
+    EXPECT_EQ(as_double(REAL_MINUS_INFINITY), -HUGE_VAL);
+    EXPECT_EQ(as_double(REAL_PLUS_INFINITY), HUGE_VAL);
+    EXPECT_EQ(as_float(REAL_MINUS_INFINITY), -HUGE_VALF);
+    EXPECT_EQ(as_float(REAL_PLUS_INFINITY), HUGE_VALF);
+    EXPECT_EQ(as_double(REAL_BASE_2, 9007199254740991, 971), 1.7976931348623157e308);
     EXPECT_EQ(as_double(REAL_BASE_2, 5, -1), 2.5);
     EXPECT_EQ(as_double(REAL_BASE_10, 314, -2), 3.14);
     EXPECT_EQ(as_float(REAL_BASE_10, 314, -2), 3.14f);

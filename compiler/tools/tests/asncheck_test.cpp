@@ -17,62 +17,9 @@
 #include <vector>
 
 #include "compiler/driver/option_table.h"
+#include "compiler/tools/tests/asncheck_process.h"
 
 namespace {
-
-struct run_outcome {
-    int status;
-    std::string output;
-};
-
-// Runs asncheck with the arguments (each quoted for the shell) in `directory`, with
-// TMPDIR set to `tmpdir`.
-run_outcome run_asncheck(const std::vector<std::string>& arguments, const std::string& directory,
-                         const std::string& tmpdir) {
-    std::string command = "cd '" + directory + "' && TMPDIR='" + tmpdir + "' '" ASNCHECK_PATH "'";
-    for (const std::string& argument : arguments)
-        command += " '" + argument + "'";
-    command += " </dev/null 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    run_outcome out{-1, ""};
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.output.append(buffer, n);
-    int status = pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
-class AsncheckTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/asncheck_test_XXXXXX";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        directory_ = buffer.data();
-        tmpdir_ = directory_ + "/tmp dir";
-        std::filesystem::create_directory(tmpdir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
-    run_outcome run(const std::vector<std::string>& arguments) {
-        run_outcome out = run_asncheck(arguments, directory_, tmpdir_);
-        EXPECT_TRUE(std::filesystem::is_empty(tmpdir_)) << "the temporary error file was left behind";
-        return out;
-    }
-
-    bool contains(const run_outcome& out, const std::string& text) {
-        return out.output.find(text) != std::string::npos;
-    }
-
-    std::string directory_;
-    std::string tmpdir_; // with a blank, so that the error file's name needs quotes
-};
 
 // Without words asncheck prints its usage and ends with the status of a bad command line;
 // "--help" prints the same usage and ends with 0, "--version" names the versions.
@@ -605,6 +552,67 @@ TEST_F(AsncheckTest, EncodeShowsEveryRuleTheCompilationSelected) {
     EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
 }
 
+// "--encode FILE" writes exactly the rules that the command line names, and every rule when it
+// names none; a rule not asked for is never a failure. point.val is the value { x 12, y -5,
+// name "hut" } of Point (automatic tags, x in -180..180, y in -90..90):
+//   BER 30 0B 80 01 0C 81 01 FB 82 03 68 75 74 (X.690 8.3, 8.23);
+//   PER ALIGNED 80 00 C0 55 03 68 75 74 (X.691: the presence bit and padding, x - (-180) = 192
+//   in two aligned octets since the range 361 passes 256, y + 90 = 85 in an 8-bit field, the
+//   length 3 and the octets);
+//   PER UNALIGNED B0 15 40 DA 1D 5D 00 (1, 192 in 9 bits, 85 in 8 bits, 3 in 8 bits, "hut");
+//   OER 80 00 0C FB 03 68 75 74 (X.696: the preamble, x in two signed octets, y in one, the
+//   length and the octets); JSON {"x":12,"y":-5,"name":"hut"} (X.697).
+TEST_F(AsncheckTest, EncodeWritesTheRulesAskedForAndEveryRuleWithoutOne) {
+    const std::string spec = TESTDATA_DIR "/asncheck/point.asn";
+    const std::string value = TESTDATA_DIR "/asncheck/point.val";
+    const char* titles[] = {"\nBER encoding, definite lengths (", "\nDER encoding (", "\nCER encoding (",
+                            "\nPER ALIGNED encoding (", "\nPER UNALIGNED encoding (", "\nOER encoding (",
+                            "\nCanonical OER encoding (", "\nJSON encoding, compact (", "\nJSON encoding, indented (",
+                            "\nXER encoding (", "\nCXER encoding (", "\nE-XER encoding ("};
+    const char* bytes[] = {"BER encoding, definite lengths (13 octets):\n  30 0B 80 01 0C 81 01 FB 82 03 68 75 74\n",
+                           "DER encoding (13 octets):\n  30 0B 80 01 0C 81 01 FB 82 03 68 75 74\n",
+                           "CER encoding (15 octets):\n  30 80 80 01 0C 81 01 FB 82 03 68 75 74 00 00\n",
+                           "PER ALIGNED encoding (8 octets):\n  80 00 C0 55 03 68 75 74\n",
+                           "PER UNALIGNED encoding (7 octets):\n  B0 15 40 DA 1D 5D 00\n",
+                           "\nOER encoding (8 octets):\n  80 00 0C FB 03 68 75 74\n",
+                           "Canonical OER encoding (8 octets):\n  80 00 0C FB 03 68 75 74\n",
+                           "JSON encoding, compact (28 octets):\n{\"x\":12,\"y\":-5,\"name\":\"hut\"}\n",
+                           "JSON encoding, indented (",
+                           "\nXER encoding (",
+                           "CXER encoding (49 octets):\n<Point><x>12</x><y>-5</y><name>hut</name></Point>\n",
+                           "E-XER encoding ("};
+    struct Case {
+        std::vector<std::string> options;
+        const char* written;   // one letter per title: x written, . not
+    } cases[] = {
+        {{}, "xxxxxxxxxxxx"},
+        {{"-ber"}, "x..........."},
+        {{"-per"}, "...x........"},
+        {{"-json"}, ".......xx..."},
+        {{"-xer", "-json"}, ".......xxx.."},
+        {{"-der", "-uper", "-coer", "-exer"}, ".x..x.x....x"},
+        {{"--rules", "cxer"}, "..........x."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"--encode", value, spec});
+        run_outcome out = run(arguments);
+        std::string words;
+        for (const std::string& word : c.options)
+            words += word + " ";
+        EXPECT_EQ(out.status, 0) << words << "\n" << out.output;
+        EXPECT_FALSE(contains(out, "did not select")) << words << "\n" << out.output;
+        EXPECT_FALSE(contains(out, "DIFFERENT")) << words << "\n" << out.output;
+        for (size_t i = 0; i < std::size(titles); ++i) {
+            bool written = c.written[i] == 'x';
+            EXPECT_EQ(contains(out, titles[i]), written) << words << titles[i] << "\n" << out.output;
+            if (written) {
+                EXPECT_TRUE(contains(out, bytes[i])) << words << bytes[i] << "\n" << out.output;
+            }
+        }
+    }
+}
+
 // With -json "--encode FILE" also writes the value as JSON, compact and indented, and reads
 // each text back; "--rules json" decodes a JSON file (X.697: the object of the members, b left
 // out of neither form since JSON writes what the value holds).
@@ -707,6 +715,24 @@ TEST_F(AsncheckTest, TestPduRunsTheTestDriverForEachSelectedRule) {
     EXPECT_TRUE(contains(out, "Test of Rec ended with return code 0\n")) << out.output;
 }
 
+// A leaf's octets are those that hold any of its bits, and a leaf that takes no bits names no
+// octet of its own (it may stand after the message's last octet). tail.uper is Msg { a 5, n
+// NULL, b 200, c 2, tail {} } under UNALIGNED PER (X.691): a in 6 bits 000101, NULL and the
+// empty SEQUENCE in no bits, b in 8 bits 11001000 from bit 6 (octets 0 and 1), c in 2 bits 10:
+// 00010111 00100010, 17 22.
+TEST_F(AsncheckTest, LeavesNameTheOctetsTheirBitsLieIn) {
+    run_outcome out = run({"--rules", "uper", "--decode", TESTDATA_DIR "/asncheck/tail.uper",
+                           TESTDATA_DIR "/asncheck/tail.asn"});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "Leaves (path = display text  [octets first..last]):\n"
+                              "  1.1 = 5  [octets 0..0]\n"
+                              "  1.2 = NULL  [no bits, inside octet 0]\n"
+                              "  1.3 = 200  [octets 0..1]\n"
+                              "  1.4 = 2  [octets 1..1]\n"
+                              "  1.5 = -  [no bits, after octet 1]\n"))
+        << out.output;
+}
+
 // The leaf listing reads each element of a list inside a list through its own type: Name is
 // SEQUENCE OF SEQUENCE OF OBJECT IDENTIFIER, 30 07 | 30 05 | 06 03 2A 03 04 (X.690 8.19: 2A is
 // 1.2, then 3 and 4), and Grid with INTEGER elements holds 7 at 1.1.1 (30 05 30 03 02 01 07).
@@ -756,6 +782,30 @@ TEST_F(AsncheckTest, DecodeListsTheFirstElementsOfALongListAndCountsTheRest) {
         EXPECT_EQ(out.status, 2) << bad << out.output;
         EXPECT_TRUE(contains(out, "--list-elements needs a number from 1 to 4294967295 or \"all\"")) << out.output;
     }
+}
+
+// Unknown extension additions are leaves of no component: an addition numbered 1 does not
+// show the first component's value. asncheck skips them rather than keeping them for
+// relaying (it never encodes a decoded value again), and the element limit counts them as it
+// counts a list's elements. ext.oer is Ext { a 5 } and two additions (X.696: the preamble
+// 11000000 for the extension bit and a, a's length 01 and 05, the bitmap's length 02, its
+// unused-bit count 06 and the bits 11000000, two empty open types 00 00).
+TEST_F(AsncheckTest, UnknownExtensionAdditionsAreLeavesOfNoComponent) {
+    const std::string spec = TESTDATA_DIR "/asncheck/ext.asn";
+    const std::string file = TESTDATA_DIR "/asncheck/ext.oer";
+    run_outcome out = run({"--rules", "oer", "--decode", file, spec});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "value Ext ::= \n{\n  a 5\n}\nLeaves (path = display text  [octets first..last]):\n"
+                              "  1.1 = 5  [octets 1..2]\n  1.-1 = -  [octets 6..6]\n  1.-2 = -  [octets 7..7]\n"))
+        << out.output;
+    out = run({"--rules", "oer", "--list-elements", "1", "--decode", file, spec});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "  1.-1 = -  [octets 6..6]\n"
+                              "  1: 1 more unknown extension addition, not listed (--list-elements)\n"))
+        << out.output;
+    out = run({"--rules", "oer", "--check", file, spec});
+    EXPECT_EQ(out.status, 0) << out.output;
+    EXPECT_TRUE(contains(out, "as PDU 1: constraints satisfied\n")) << out.output;
 }
 
 // --pdu chooses the PDU where several share the first tag (both SEQUENCEs start with 30), by its

@@ -521,13 +521,17 @@ uint32_t ber_enc_time_record(const ber_enc_kind_call& call) {
     if (!ber_enc_no_checks(world))
         time_record_check(world, t, utc_time);
 
-    // Zero seconds are left out in BER, in DER only when asked, never in CER.
+    // BER writes the time as it was read (seconds, and minutes, only when the text it came
+    // from had them); DER and CER always write the seconds (X.690 11.7, 11.8), DER leaves out
+    // zero seconds only when the compatibility word asks for it.
     const uint32_t compat = world->codecs.berDecoder.compatFlags;
-    bool drop = !der && !cer;
-    if (der)
-        drop = (compat & (utc_time ? 0x04u : 0x02u)) != 0;
+    time_text_mode mode = TIME_TEXT_ALL;
+    if (!der && !cer)
+        mode = TIME_TEXT_AS_HELD;
+    else if (der && (compat & (utc_time ? 0x04u : 0x02u)) != 0)
+        mode = TIME_TEXT_NO_ZERO_SECONDS;
     char text[TIME_TEXT_SIZE];
-    const uint32_t n = time_record_to_text(world, t, utc_time, drop, text);
+    const uint32_t n = time_record_to_text(world, t, utc_time, mode, text);
     // The canonical rules take UTC only (a UTCTime with an offset when the compatibility word
     // allows it).
     if (!t.utc && (der || cer) && (!utc_time || (t.offset != 0 && !(compat & 0x20u))))

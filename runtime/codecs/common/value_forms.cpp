@@ -47,7 +47,7 @@ void time_record_check(VyrGlobal* world, const VyrTimeRecord& record, bool utc_t
     }
 }
 
-uint32_t time_record_to_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time, bool drop_zero_seconds,
+uint32_t time_record_to_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time, time_text_mode mode,
                              char* text) {
     char* p = text;
     if (utc_time) {
@@ -70,8 +70,16 @@ uint32_t time_record_to_text(VyrGlobal* world, const VyrTimeRecord& record, bool
         else
             fraction = true;
     }
-    if (drop_zero_seconds && !fraction && p[-2] == '0' && p[-1] == '0')
+    // An element is left out only when it is zero: a record changed after it was read keeps
+    // what it holds.
+    bool drop_seconds = mode == TIME_TEXT_NO_ZERO_SECONDS ||
+                        (mode == TIME_TEXT_AS_HELD && (record.form & TIME_FORM_NO_SECONDS) != 0);
+    if (drop_seconds && !fraction && record.second == 0) {
         p -= 2;
+        if (mode == TIME_TEXT_AS_HELD && !utc_time && (record.form & TIME_FORM_NO_MINUTES) != 0 &&
+            record.minute == 0)
+            p -= 2;
+    }
     if (record.utc) {
         *p++ = 'Z';
     } else if (record.offset != 0) {
@@ -113,8 +121,10 @@ int32_t time_text_fields(const char* text, VyrTimeRecord* record, const ct_type_
     }
     if (canonical && fields_read < 6) return done(2);
     if (fields_read < (utc_time ? 5 : 3)) return done(1);
+    bool fraction = !utc_time && at < end && (*at == '.' || *at == ',');
+    record->form = time_form_of_fields(fields_read - 1, fraction);
 
-    if (!utc_time && at < end && (*at == '.' || *at == ',')) {
+    if (fraction) {
         if (canonical && *at == ',') return done(3);
         ++at;
         // M: the digits that the last field's fraction keeps (day, hour, minute, second).

@@ -29,14 +29,22 @@ char* put_digits_checked(VyrGlobal* world, char* text, int64_t number, int n);
 // minute and second 0-59, millisecond 0-999) for the first field of the record outside its
 // range; the millisecond of a UTCTime (`utc_time`) must be 0.
 void time_record_check(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time);
+// Which elements of a time record time_record_to_text writes.
+enum time_text_mode : uint8_t {
+    TIME_TEXT_ALL = 0,            // every element through the seconds (the canonical rules)
+    TIME_TEXT_AS_HELD = 1,        // the elements the record's form keeps: a time as it was written
+    TIME_TEXT_NO_ZERO_SECONDS = 2, // zero seconds left out (a compatibility setting)
+};
+
 // Writes the X.680 text of a UTCTime (`utc_time`) or GeneralizedTime time record into `text`
 // (TIME_TEXT_SIZE octets), NUL-terminated, and returns its length: the year in 4 digits (2 for
-// UTCTime), month, day, hour, minute and second in 2 digits each (the zero seconds of a value
-// without fraction left out with `drop_zero_seconds`), for GeneralizedTime the milliseconds as
-// "." and up to 3 digits without trailing zeros, then "Z" for UTC, a sign and hhmm for an
-// offset, nothing for a local GeneralizedTime and "Z" for a UTCTime without offset. A field
-// that does not fit its digits raises row 72.
-uint32_t time_record_to_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time, bool drop_zero_seconds,
+// UTCTime), month, day, hour, minute and second in 2 digits each, for GeneralizedTime the
+// milliseconds as "." and up to 3 digits without trailing zeros, then "Z" for UTC, a sign and
+// hhmm for an offset, nothing for a local GeneralizedTime and "Z" for a UTCTime without offset.
+// Seconds (and, for GeneralizedTime, minutes) that are zero without a fraction are left out
+// where `mode` says so: under TIME_TEXT_AS_HELD those that the record's form marks absent, under
+// TIME_TEXT_NO_ZERO_SECONDS the seconds. A field that does not fit its digits raises row 72.
+uint32_t time_record_to_text(VyrGlobal* world, const VyrTimeRecord& record, bool utc_time, time_text_mode mode,
                              char* text);
 
 // The number of octets of `value` as a base-128 subidentifier (1 to 10).
@@ -46,6 +54,6 @@ uint32_t base128_size(uint64_t value);
 // Returns 0 (well formed), 1 (not a time of this kind), or with `canonical` (DER and CER) 2
 // (seconds missing), 3 (comma as decimal sign), 5 (fraction ends in a zero digit), 6 (no
 // letter Z at the end; `lower_case_z` also accepts "z"). *error_position receives the number
-// of characters consumed.
+// of characters consumed. The record's form notes the elements the text left out.
 int32_t time_text_fields(const char* text, VyrTimeRecord* record, const ct_type_entry* type,
                          int32_t* error_position, bool canonical, bool lower_case_z);

@@ -165,8 +165,8 @@ void real_store(json_input* in, unsigned char* field, uint32_t width, int32_t fo
     const char* number = reinterpret_cast<const char*>(in->name + JSON_NUMBER_AT);
     double value = 0;
     c_parse_double(number, std::strlen(number), &value);
-    // A number at or beyond the width's largest finite value, the stored form of an infinity,
-    // is refused rather than read as PLUS-INFINITY or MINUS-INFINITY.
+    // A number beyond the width's finite range is refused rather than read as PLUS-INFINITY
+    // or MINUS-INFINITY; the largest finite value itself is an ordinary number.
     if (!real_finite_storable(value, width))
         json_raise(world, 128, 0);
     if (width == 4) {

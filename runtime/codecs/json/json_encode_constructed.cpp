@@ -313,10 +313,12 @@ void json_enc_open_type(json_enc_frame& frame) {
     // another rule has no JSON form); without a decoded value beside it the component is
     // refused.
     bool stored = parts.encoding && parts.length > 0;
+    bool other_rules = false;
     if (stored && !json_text_is_one_value(parts.encoding, size_t(parts.length))) {
         if (!parts.decoded)
             json_refuse_stored_encoding(world, frame.type);
         stored = false;
+        other_rules = true;
     }
     if (stored) {
         json_pos_queue(world, JSON_POS_OPEN_TYPE_LIST, 0);
@@ -331,7 +333,10 @@ void json_enc_open_type(json_enc_frame& frame) {
     bool automatic = (world->operationFlags & AUTOMATIC_ENCDEC) != 0;
     if (parts.pdu == 0)
         json_raise(world, automatic ? 89 : 82, 0);
-    if (!automatic)
+    // The value that stored octets of another rule stand for (a value read from value
+    // notation under that rule keeps both) is written from its decoded form: it is the same
+    // value, and its JSON is the open type's.
+    if (!automatic && !other_rules)
         json_raise(world, 88, 0);
     const control_table* table = world->controlTable;
     const ct_type_entry* type = nullptr;

@@ -226,11 +226,16 @@ void json_enc_enumerated(json_enc_frame& frame) {
 
 namespace {
 
-// Writes a REAL special value (64-67) by the form code: row 145 where the form is a bare number.
+// Writes a REAL special value (64-67) by the form code. Where the finite values are bare
+// numbers of the binary64 range (form 2), a special value is the JSON string that X.697 gives
+// it, "INF", "-INF", "NaN" or "-0"; the other forms write the special-value object.
 void put_real_special(json_enc_frame& frame, int32_t code) {
-    if (json_real_form(frame.type) == 2)
-        json_raise(frame.out->world, 145, 0);
-    json_put_real_special(frame.out, frame.indent, code);
+    if (json_real_form(frame.type) == 2) {
+        static const char* const strings[] = {"\"INF\"", "\"-INF\"", "\"NaN\"", "\"-0\""};
+        json_put_text(frame.out, strings[code - REAL_PLUS_INFINITY]);
+    } else {
+        json_put_real_special(frame.out, frame.indent, code);
+    }
     json_trace_text(frame.out->world, real_special_name(code, false));
 }
 
@@ -257,15 +262,7 @@ void real_text(double value, bool is_float, char* buffer, size_t size) {
 // Encodes a binary REAL of `width` octets (4 float, else double).
 void encode_binary_real(json_enc_frame& frame, double value, uint32_t width) {
     bool is_float = width == 4;
-    int32_t code = REAL_ORDINARY;
-    if (std::isnan(value))
-        code = REAL_NOT_A_NUMBER;
-    else if (value == 0)
-        code = std::signbit(value) ? REAL_MINUS_ZERO : REAL_ZERO;
-    else if (value >= (is_float ? 3.4028234663852886E38 : 1.7976931348623157E308))
-        code = REAL_PLUS_INFINITY;
-    else if (value <= -(is_float ? 3.4028234663852886E38 : 1.7976931348623157E308))
-        code = REAL_MINUS_INFINITY;
+    int32_t code = real_special_kind(&value, 8);
     if (code >= REAL_PLUS_INFINITY) {
         put_real_special(frame, code);
         return;

@@ -138,7 +138,7 @@ json_pos_cursor json_pos_child_recorded(json_input* in, uint32_t flags, uint32_t
     child->flags = flags;
     child->number = number;
     child->type = type;
-    position_link_child(c.record, c.lastChild, child);
+    position_link_child(context_of(in->world), c.record, c.lastChild, child);
     c.lastChild = child;
     // The white space in front of the child's first token is the child's.
     json_pos_cursor saved = c;

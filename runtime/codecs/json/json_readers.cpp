@@ -441,8 +441,10 @@ int32_t json_read_real(json_input* in, uint32_t* length, uint32_t form_code) {
         json_raise_text(world, 316, "REAL");
     }
     if (world->operationFlags & STRICT_ENCODING_DECODING_RULES) {
+        // A special value (form 3) is the one form of its value whatever the type's form code:
+        // the encoder writes it in every form.
         uint32_t code = form_code & 3;
-        bool fits = code == 0 ? (form == 0 || form == 3) : code == 1 ? form == 1 : form == 2;
+        bool fits = form == 3 || (code == 0 ? form == 0 : code == 1 ? form == 1 : form == 2);
         if (!fits)
             json_raise(world, 145, 0);
     }

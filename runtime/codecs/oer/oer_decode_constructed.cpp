@@ -329,7 +329,7 @@ void dec_extensions(decode_frame* f, uint32_t relay) {
         for (uint64_t j = k; j < e; ++j)
             if (bit_at(bits, j))
                 raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
-    if (relay != UINT32_MAX && k < e) {
+    if (relay != UINT32_MAX && k < e && !(world->extendedFlags & XF_UNKNOWN_ADDITIONS_SKIPPED)) {
         oer_keep_unknown_additions(f, relay, bits, k, e);
         return;
     }
@@ -339,7 +339,14 @@ void dec_extensions(decode_frame* f, uint32_t relay) {
             continue;
         if (absent_mandatory != UINT32_MAX)
             raise_at_component(f, absent_mandatory, ROW_MANDATORY_ADDITION, true);
-        VyrPositionRecord* skipped = oer_pos_child(world, record, OER_POS_UNKNOWN_SKIPPED, ++unknown, nullptr);
+        // Past the position context's element-record limit an addition is counted on the
+        // value's record, as the elements of a list are.
+        VyrPositionRecord* skipped = nullptr;
+        ++unknown;
+        if (!record || position_element_recorded(world->inner->positionContext, unknown))
+            skipped = oer_pos_child(world, record, OER_POS_UNKNOWN_SKIPPED, unknown, nullptr);
+        else
+            ++record->omitted;
         uint32_t skipped_length = oer_get_length(f);
         if (skipped) {
             skipped->sizes[1] = uint8_t(oer_pos_offset(world) - skipped->start);

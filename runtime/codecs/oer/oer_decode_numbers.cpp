@@ -25,11 +25,6 @@ uint32_t fixed_octets(const ct_type_entry* type) {
     return type->count >> 16;
 }
 
-// The largest finite value of a binary REAL of `width` octets.
-double largest(uint32_t width) {
-    return width == 4 ? 3.4028234663852886e+38 : 1.7976931348623157e+308;
-}
-
 // A REAL decoded from any of its forms: a double, or a decimal or special text.
 struct decoded_real {
     bool is_text;
@@ -53,15 +48,11 @@ double get_ieee_real(decode_frame* frame, uint32_t form) {
 }
 
 // Under trace: the text of a binary value read in an IEEE form.
-void trace_binary(VyrGlobal* world, double v, uint32_t width) {
+void trace_binary(VyrGlobal* world, double v) {
     if (!oer_tracing(world))
         return;
-    int32_t code = std::isnan(v) ? REAL_NOT_A_NUMBER
-                   : (v == 0 && std::signbit(v)) ? REAL_MINUS_ZERO
-                   : v >= largest(width) ? REAL_PLUS_INFINITY
-                   : v <= -largest(width) ? REAL_MINUS_INFINITY
-                                          : REAL_ORDINARY;
-    if (code != REAL_ORDINARY) {
+    int32_t code = real_special_kind(&v, 8);
+    if (code != REAL_ORDINARY && code != REAL_ZERO) {
         oer_trace_text(world, real_special_name(code, false));
         return;
     }
@@ -125,13 +116,10 @@ decoded_real read_decimal_text(decode_frame* frame, unsigned char first, uint32_
     return r;
 }
 
-// A number received for a binary field of `width` octets. The infinities become this
-// run-time's PLUS-INFINITY and MINUS-INFINITY, the width's largest finite value and its
-// negative (as the special-value octets 40 and 41 do); a finite number at or beyond that value
-// cannot be told from them and is refused (row 128). NaN passes.
+// A number received for a binary field of `width` octets. The infinities are PLUS-INFINITY
+// and MINUS-INFINITY and NaN is NOT-A-NUMBER; a finite number that the field cannot hold as a
+// finite number (a double beyond the largest float) is refused (row 128).
 double finite_checked(VyrGlobal* world, double v, uint32_t width) {
-    if (std::isinf(v))
-        return v > 0 ? largest(width) : -largest(width);
     if (std::isfinite(v) && !real_finite_storable(v, width == 4 ? 4 : 8))
         oer_raise(world, OER_MSG_REAL_TOO_LARGE);
     return v;
@@ -148,7 +136,7 @@ decoded_real read_real(decode_frame* frame, uint32_t form, uint32_t width, bool 
     if (form == 4 || form == 8) {
         double v = get_ieee_real(frame, form);
         oer_trace_length(world, form);
-        trace_binary(world, v, width);
+        trace_binary(world, v);
         return decoded_real{false, finite_checked(world, v, width), nullptr, nullptr};
     }
     uint32_t length = oer_get_length(frame);
@@ -173,10 +161,7 @@ decoded_real read_real(decode_frame* frame, uint32_t form, uint32_t width, bool 
         oer_trace_length(world, 1);
         oer_trace_text(world, first == 0x43 ? "-0" : real_special_name(first, false));
         double v = 0;
-        if (first == REAL_PLUS_INFINITY || first == REAL_MINUS_INFINITY)
-            v = first == REAL_PLUS_INFINITY ? largest(width) : -largest(width);
-        else
-            real_set_special(&v, 8, first);
+        real_set_special(&v, 8, first);
         return decoded_real{false, v, nullptr, nullptr};
     }
     if (canonical && canonical_binary)
@@ -190,12 +175,10 @@ decoded_real read_real(decode_frame* frame, uint32_t form, uint32_t width, bool 
 
 // The text of a binary value kept as decimal text: a stored word for the special values,
 // else the shortest text that reads back to the same double.
-void binary_text(double v, uint32_t width, char* out, size_t size) {
-    int32_t code = std::isnan(v) ? REAL_NOT_A_NUMBER
-                   : (v == 0 && std::signbit(v)) ? REAL_MINUS_ZERO
-                   : v >= largest(width) ? REAL_PLUS_INFINITY
-                   : v <= -largest(width) ? REAL_MINUS_INFINITY
-                                          : REAL_ORDINARY;
+void binary_text(double v, char* out, size_t size) {
+    int32_t code = real_special_kind(&v, 8);
+    if (code == REAL_ZERO)
+        code = REAL_ORDINARY;
     if (code == REAL_MINUS_ZERO) {
         std::strcpy(out, "-0");
         return;
@@ -358,7 +341,7 @@ void oer_dec_real_text(decode_frame* frame) {
     char number[40];
     const char* text = r.text;
     if (!r.is_text) {
-        binary_text(r.value, 8, number, sizeof number);
+        binary_text(r.value, number, sizeof number);
         text = number;
     }
     size_t length = std::strlen(text);

@@ -43,32 +43,29 @@ void trace_unsigned(VyrGlobal* world, uint64_t v) {
     oer_trace_text(world, text);
 }
 
-// Writes a double as IEEE 754 binary32 (form 4) or binary64, most significant octet first.
+// Writes a double as IEEE 754 binary32 (form 4) or binary64, most significant octet first:
+// the infinities, minus zero and every number as IEEE 754 has them; NOT-A-NUMBER as the one
+// quiet NaN without sign (7FC00000, 7FF8000000000000), so that a value has one encoding.
 void put_ieee_real(encode_frame* frame, double v, uint32_t form) {
     if (form == 4) {
         float single = float(v);
-        uint32_t bits = 0;
-        std::memcpy(&bits, &single, sizeof bits);
+        uint32_t bits = 0x7FC00000u;
+        if (!std::isnan(single))
+            std::memcpy(&bits, &single, sizeof bits);
         oer_put_uint_octets(frame, 4, bits);
     } else {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
+        uint64_t bits = 0x7FF8000000000000ull;
+        if (!std::isnan(v))
+            std::memcpy(&bits, &v, sizeof bits);
         oer_put_uint_octets(frame, 8, bits);
     }
 }
 
 // The trace text of a binary value written in an IEEE form.
-void trace_ieee(VyrGlobal* world, double v, uint32_t width) {
+void trace_ieee(VyrGlobal* world, double v) {
     if (!oer_tracing(world))
         return;
     int32_t code = real_special_kind(&v, 8);
-    double max = width == 4 ? 3.4028234663852886e+38 : 1.7976931348623157e+308;
-    if (std::isnan(v))
-        code = REAL_NOT_A_NUMBER;
-    else if (v >= max)
-        code = REAL_PLUS_INFINITY;
-    else if (v <= -max)
-        code = REAL_MINUS_INFINITY;
     if (code != REAL_ORDINARY && code != REAL_ZERO) {
         oer_trace_text(world, real_special_name(code, false));
         return;
@@ -85,7 +82,7 @@ void encode_binary_real(encode_frame* frame, const void* field, uint32_t width, 
         double v = real_read_binary(field, width);
         put_ieee_real(frame, v, form);
         oer_trace_length(world, form);
-        trace_ieee(world, v, width);
+        trace_ieee(world, v);
         return;
     }
     unsigned char contents[16];

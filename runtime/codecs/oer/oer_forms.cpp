@@ -185,9 +185,15 @@ int32_t oer_time_text(const VyrTimeRecord& r, bool generalized, bool canonical, 
     }
     if (!fits)
         return OER_MSG_TIME_DIGITS;
-    // Seconds of 00 without a fraction may be left out under the basic rules.
-    if (!canonical && out[at - 1] == '0' && out[at - 2] == '0')
+    // The basic rules write the time as it was read: zero seconds (and, for GeneralizedTime,
+    // zero minutes) without a fraction are left out when the text the record came from had
+    // none. Canonical OER always writes the seconds.
+    bool fraction = generalized && r.millisecond != 0;
+    if (!canonical && !fraction && (r.form & TIME_FORM_NO_SECONDS) && r.second == 0) {
         at -= 2;
+        if (generalized && (r.form & TIME_FORM_NO_MINUTES) && r.minute == 0)
+            at -= 2;
+    }
     if (r.utc) {
         out[at++] = 'Z';
     } else if (r.offset != 0) {
@@ -261,7 +267,7 @@ int64_t fraction_milliseconds(int64_t v, uint32_t digits, uint32_t max_digits, i
 } // namespace
 
 int32_t oer_parse_time_text(const char* text, VyrTimeRecord* record, bool generalized) {
-    std::memset(record, 0, sizeof *record);
+    *record = VyrTimeRecord{};
     const char* p = text;
     int32_t value = 0;
     if (!scan_digits(&p, generalized ? 4 : 2, &value))
@@ -277,7 +283,9 @@ int32_t oer_parse_time_text(const char* text, VyrTimeRecord* record, bool genera
     }
     if (read < (generalized ? 3 : 5))
         return 1;
-    if (generalized && (*p == ',' || *p == '.')) {
+    bool fraction = generalized && (*p == ',' || *p == '.');
+    record->form = time_form_of_fields(read - 1, fraction);
+    if (fraction) {
         ++p;
         if (!is_digit(*p))
             return 1;

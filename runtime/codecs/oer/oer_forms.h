@@ -162,15 +162,17 @@ int32_t oer_time_record_check(const VyrTimeRecord& record, bool generalized, int
 // the year in four and a fraction of milliseconds without trailing zeros; then the zone ("Z"
 // with the UTC flag, else "+hhmm"/"-hhmm" for a non-zero difference; nothing for a
 // GeneralizedTime in local time, "Z" for a UTCTime without difference). The basic rules leave
-// out seconds of 00 that no fraction follows; `canonical` keeps them and answers row 8 for a
-// record that is neither UTC nor without difference. A field that does not fit its digits
+// out the zero seconds (and minutes) that no fraction follows where the record's form says the
+// text it was read from had none; `canonical` keeps them and answers row 8 for a record that is
+// neither UTC nor without difference. A field that does not fit its digits
 // answers row 72. *length receives the text's length.
 int32_t oer_time_text(const VyrTimeRecord& record, bool generalized, bool canonical, char* out, uint32_t* length);
 // Reads a UTCTime (`generalized` false) or GeneralizedTime text into a cleared record: the
 // year, then two-digit fields month to second (at least up to the minute for UTCTime, up to
 // the day for GeneralizedTime), a fraction of the last field in milliseconds (GeneralizedTime,
 // after "." or ","), and the zone ("Z"/"z", "+hh[mm]", "-hh[mm]", or nothing for a
-// GeneralizedTime in local time). Returns 0, or 1 when the text is malformed.
+// GeneralizedTime in local time); the form notes the elements the text left out. Returns 0,
+// or 1 when the text is malformed.
 int32_t oer_parse_time_text(const char* text, VyrTimeRecord* record, bool generalized);
 // The checks of a decoded time record: month, day, hour, minute and second as in
 // oer_time_record_check (rows 73-77); the millisecond is not checked.

@@ -181,20 +181,23 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
     if (n == 0)
         return;
     auto bit_at = [&](uint64_t i) { return (bits[size_t(i / 8)] & (0x80 >> (i % 8))) != 0; };
-    // The open types first, each into a block of its own: their number is bounded by the input
-    // read, never by the bitmap alone.
     struct kept {
         unsigned char* octets;
         uint32_t length;
     };
-    std::vector<kept> encodings;
     // While positions are recorded each kept addition gets a record under the value's.
     VyrPositionRecord* record = oer_pos_current(world);
-    for (uint64_t i = first; i < end; ++i) {
-        if (!bit_at(i))
-            continue;
-        VyrPositionRecord* item =
-            oer_pos_child(world, record, OER_POS_UNKNOWN_KEPT, uint32_t(encodings.size() + 1), nullptr);
+    uint32_t read = 0;
+    // Reads the open type of the next addition into a block of its own.
+    auto read_addition = [&]() -> kept {
+        // Past the position context's element-record limit an addition is counted on the
+        // value's record, as the elements of a list are.
+        VyrPositionRecord* item = nullptr;
+        ++read;
+        if (!record || position_element_recorded(world->inner->positionContext, read))
+            item = oer_pos_child(world, record, OER_POS_UNKNOWN_KEPT, read, nullptr);
+        else
+            ++record->omitted;
         uint32_t length = oer_get_length(f);
         if (item) {
             item->sizes[1] = uint8_t(oer_pos_offset(world) - item->start);
@@ -204,8 +207,10 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
             oer_pos_set_current(world, record);
         }
         void* block = length > 0 ? oer_get_octets_block(f, length, 0, 0, false) : nullptr;
-        encodings.push_back({block ? static_cast<unsigned char*>(mm->mm_block_address(world, block)) : nullptr, length});
-    }
+        return {block ? static_cast<unsigned char*>(mm->mm_block_address(world, block)) : nullptr, length};
+    };
+
+    // The placeholder's presence and its bitmap of the additions from the first unknown one on.
     const ct_type_entry* type = f->type;
     const ct_field_entry* fe = oer_field(world, type, relay);
     if (fe->presence_bit >= 0)
@@ -216,7 +221,6 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
     d.type = holder;
     unsigned char* at = oer_fixed_storage(&d);
     kept_layout l = layout_of(world, holder);
-
     uint32_t mask_cell = d.offset + l.mask_offset + l.mask->optional_count;
     auto* mask = static_cast<unsigned char*>(alloc_pointed_value(world, d.block, mask_cell, uint32_t((n + 7) / 8)));
     for (uint64_t i = 0; i < n; ++i)
@@ -230,9 +234,16 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
     };
     uint32_t list_at = d.offset + l.list_offset;
     if (array_list(l.list)) {
+        // The open types first, each into a block of its own: the array's size is then
+        // bounded by the input read, never by the bitmap alone.
+        std::vector<kept> encodings;
+        for (uint64_t i = first; i < end; ++i)
+            if (bit_at(i))
+                encodings.push_back(read_addition());
         uint64_t size = uint64_t(encodings.size()) * l.element_size;
         if (size > 0x7FFFFFFF)
             oer_raise_unsigned(world, OER_MSG_SIZE_TOO_LONG, encodings.size());
+        at = oer_fixed_storage(&d);
         store_uint_sized(world, at + l.list_offset, l.list->aux_word, encodings.size(), OER_MSG_SIZE_TOO_LONG);
         auto* array = static_cast<unsigned char*>(
             alloc_pointed_value(world, d.block, list_at + l.list->optional_count, uint32_t(size)));
@@ -240,9 +251,14 @@ void oer_keep_unknown_additions(decode_frame* f, uint32_t relay, const std::vect
             fill(array + i * l.element_size, encodings[i]);
         return;
     }
+    // A chain gets each node as its addition is read: one node per open type of the input, and
+    // nothing held beside the value.
     void* link_block = d.block;
     uint32_t link_offset = list_at;
-    for (const kept& k : encodings) {
+    for (uint64_t i = first; i < end; ++i) {
+        if (!bit_at(i))
+            continue;
+        kept k = read_addition();
         auto* node = static_cast<unsigned char*>(
             alloc_pointed_value(world, link_block, link_offset, l.list->optional_count + l.element_size));
         fill(node + l.list->optional_count, k);

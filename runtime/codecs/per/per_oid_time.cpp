@@ -266,7 +266,8 @@ void per_enc_time(VyrGlobal* world, const ct_type_entry* type) {
     uint32_t compat = per_compat_flags(world);
     char text[TIME_TEXT_SIZE];
     bool drop_zero_seconds = (compat & (utc ? PER_COMPAT_UTC_NO_ZERO_SECONDS : PER_COMPAT_GEN_NO_ZERO_SECONDS)) != 0;
-    uint32_t n = time_record_to_text(world, record, utc, drop_zero_seconds, text);
+    uint32_t n = time_record_to_text(world, record, utc, drop_zero_seconds ? TIME_TEXT_NO_ZERO_SECONDS : TIME_TEXT_ALL,
+                                     text);
     if (tracing(world)) {
         trace_length_field(world, 8ull * n);
         trace_fmt_string(world, reinterpret_cast<const unsigned char*>(text), n);

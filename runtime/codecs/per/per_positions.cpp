@@ -381,7 +381,7 @@ void per_pos_element_begin(VyrGlobal* world, per_pos_elements* elements, uint32_
     item->number = number;
     item->spare = SPARE_CALLER_RESUMES;
     if (VyrPositionRecord* parent = elements->last->parent)
-        position_link_child(parent, elements->last, item);
+        position_link_child(context_of(world), parent, elements->last, item);
     else {
         elements->last->next = item;
         item->back = elements->last;

@@ -316,7 +316,7 @@ double per_real_binary_value(VyrGlobal* world, uint32_t first, const unsigned ch
         real_fmt_binary_text(world, (first & 0x40) != 0, mantissa, mantissa_count, exponent);
     if (v == 0)
         raise_fatal(world, MSG_REAL_ZERO_WITH_CONTENTS);
-    // A finite number at or beyond the largest double would read as an infinity.
+    // A number beyond the largest double would read as an infinity.
     if (!real_finite_storable(v, 8))
         raise_fatal(world, MSG_REAL_TOO_LARGE);
     return v;

@@ -4,7 +4,6 @@
 // and ANY-ATTRIBUTES strings, USE-QNAME values and the REAL forms; and the checks and pieces
 // they share: bit digits and named bits, the WHITESPACE and LIST checks of strings, BASE64,
 // the escaping of character text, the arcs of an OBJECT IDENTIFIER.
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -93,13 +92,12 @@ void put_real_special(exer_enc_frame* frame, const char* name) {
 // The REAL text of a double in the XML Schema form (MODIFIED-ENCODINGS): INF, -INF, NaN, and
 // numbers in the form that reads back exactly.
 void put_real_value(exer_enc_frame* frame, double value, bool is_float, bool modified) {
-    const double largest = is_float ? double(FLT_MAX) : DBL_MAX;
     if (std::isnan(value)) {
         if (modified)
             put_fitted(frame, "NaN", 3);
         else
             put_real_special(frame, "NOT-A-NUMBER");
-    } else if (value >= largest || value <= -largest) {
+    } else if (std::isinf(value)) {
         if (modified)
             put_fitted(frame, value > 0 ? "INF" : "-INF", value > 0 ? 3 : 4);
         else

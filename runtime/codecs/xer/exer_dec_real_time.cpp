@@ -8,8 +8,8 @@
 // needs a digit before the point, and refuses the INF and NaN texts (0244S), a plus sign
 // (0219S) and an exponent with a leading zero (0245S); with it the empty elements are refused
 // (0241S); under DECIMAL an exponent (0242S) and the special values (0244S) are refused and
-// minus zero loses its sign. PLUS-INFINITY and MINUS-INFINITY are held as the largest finite
-// value of the field and its negative, as everywhere in this run-time.
+// minus zero loses its sign. PLUS-INFINITY and MINUS-INFINITY are held as the infinities of
+// the field's width, as everywhere in this run-time.
 #include <cerrno>
 #include <cfloat>
 #include <clocale>
@@ -218,8 +218,8 @@ void store_binary(exer_frame* frame, const real_token& t, unsigned char* field, 
     // The C library's conversion in the "C" locale, whatever the process's locale is.
     static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     double d = c_locale ? strtod_l(t.text.c_str(), nullptr, c_locale) : std::strtod(t.text.c_str(), nullptr);
-    // A number at or beyond the field's largest finite value, the stored form of an infinity,
-    // is refused rather than read as PLUS-INFINITY or MINUS-INFINITY.
+    // A number beyond the field's finite range is refused rather than read as PLUS-INFINITY
+    // or MINUS-INFINITY.
     if (!real_finite_storable(d, size == 4 ? 4 : 8))
         exer_error(frame->reader, 128);
     real_store_local(frame->world, field, size, d);

@@ -300,7 +300,7 @@ void exer_enc_time(exer_enc_frame* frame) {
     if (!exer_no_checks(frame->writer))
         time_record_check(frame->x.world, record, t->kind == K_UTC_TIME);
     char text[TIME_TEXT_SIZE];
-    uint32_t n = time_record_to_text(frame->x.world, record, frame->x.type->kind == K_UTC_TIME, false, text);
+    uint32_t n = time_record_to_text(frame->x.world, record, frame->x.type->kind == K_UTC_TIME, TIME_TEXT_ALL, text);
     exer_put(frame, text, n);
 }
 

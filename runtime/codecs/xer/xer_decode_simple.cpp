@@ -9,7 +9,6 @@
 // fraction without trailing zeros, an upper-case "E" and an exponent without "+").
 #include <algorithm>
 #include <cerrno>
-#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -574,13 +573,8 @@ void xer_read_real(xer_dec_frame* frame, xer_real_content* content) {
 }
 
 void xer_real_extreme(unsigned char* field, uint32_t size, bool negative) {
-    if (size == 4) {
-        float f = negative ? -FLT_MAX : FLT_MAX;
-        std::memcpy(field, &f, 4);
-    } else if (size == 8) {
-        double d = negative ? -DBL_MAX : DBL_MAX;
-        std::memcpy(field, &d, 8);
-    }
+    if (size == 4 || size == 8)
+        real_set_extreme(field, size, negative);
 }
 
 void xer_real_to_binary(xer_dec_frame* frame, const xer_real_content* content, unsigned char* field, uint32_t size) {
@@ -608,8 +602,8 @@ void xer_real_to_binary(xer_dec_frame* frame, const xer_real_content* content, u
     static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     errno = 0;
     double d = c_locale ? strtod_l(content->text, nullptr, c_locale) : std::strtod(content->text, nullptr);
-    // A number at or beyond the field's largest finite value, the stored form of an infinity,
-    // is refused rather than read as PLUS-INFINITY or MINUS-INFINITY.
+    // A number beyond the field's finite range is refused rather than read as PLUS-INFINITY
+    // or MINUS-INFINITY.
     if (!real_finite_storable(d, size == 4 ? 4 : 8))
         xer_dec_raise_plain(world, XER_ROW_REAL_TOO_LARGE);
     if (size == 4) {

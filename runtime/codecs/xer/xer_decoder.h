@@ -301,5 +301,5 @@ void xer_read_real(xer_dec_frame* frame, xer_real_content* content);
 // Stores the content into a float (size 4) or a double field.
 void xer_real_to_binary(xer_dec_frame* frame, const xer_real_content* content, unsigned char* field,
                         uint32_t size);
-// Stores the largest finite value of a float (size 4) or a double (size 8), negated on asking.
+// Stores the infinity of a float (size 4) or a double (size 8), the negative one on asking.
 void xer_real_extreme(unsigned char* field, uint32_t size, bool negative);

@@ -3,7 +3,6 @@
 // normalised decimal form with its special values, huge INTEGER, OBJECT IDENTIFIER and
 // RELATIVE-OID as dotted arcs, UTCTime and GeneralizedTime records, and the default entry of
 // the kinds the encoder does not know.
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -48,13 +47,10 @@ void put_special(xer_enc_frame* frame, const char* name) {
 }
 
 // A double (or a float widened to one) as XER text: its special values or its digits.
-// The run-time holds PLUS-INFINITY and MINUS-INFINITY in a double (a float) as the largest
-// finite value and its negative, so those values and everything beyond are the infinities.
 void write_binary_real(xer_enc_frame* frame, double value, bool is_float) {
-    const double largest = is_float ? double(FLT_MAX) : DBL_MAX;
     if (std::isnan(value)) {
         put_special(frame, "NOT-A-NUMBER");
-    } else if (value >= largest || value <= -largest) {
+    } else if (std::isinf(value)) {
         put_special(frame, value > 0 ? "PLUS-INFINITY" : "MINUS-INFINITY");
     } else if (value == 0) {
         put_content(frame, std::signbit(value) ? "-0" : "0", std::signbit(value) ? 2 : 1);
@@ -559,7 +555,7 @@ void xer_enc_time_record(xer_enc_frame* frame) {
     if (!xer_no_checks(frame->writer))
         time_record_check(world, record, utc_time);
     char text[TIME_TEXT_SIZE];
-    uint32_t n = time_record_to_text(world, record, utc_time, false, text);
+    uint32_t n = time_record_to_text(world, record, utc_time, TIME_TEXT_ALL, text);
     put_content(frame, text, n);
 }
 

@@ -63,7 +63,7 @@ void write_time_text(xer_enc_frame* frame, const unsigned char* text, uint64_t l
     if (useful_time_parse(&at, &remaining, &record, utc_time) != 0 || remaining != 0)
         xer_raise_plain(world, XER_ROW_TIME_RANGE);
     char printed[TIME_TEXT_SIZE];
-    uint32_t n = time_record_to_text(world, record, utc_time, false, printed);
+    uint32_t n = time_record_to_text(world, record, utc_time, TIME_TEXT_ALL, printed);
     write_text(frame, reinterpret_cast<const unsigned char*>(printed), n);
 }
 

@@ -47,7 +47,9 @@ TEST(RealPrint, ValueNotation) {
     EXPECT_EQ(printed(DOUBLE_TYPE, &one), "{ mantissa 1, base 2, exponent 0 }");
     EXPECT_EQ(printed(DOUBLE_TYPE, &three_quarters), "{ mantissa 3, base 2, exponent -2 }");
     EXPECT_EQ(printed(DOUBLE_TYPE, &minus_six), "{ mantissa -3, base 2, exponent 1 }");
-    EXPECT_EQ(printed(FLOAT_TYPE, &largest), "PLUS-INFINITY");
+    float infinity = HUGE_VALF;
+    EXPECT_EQ(printed(FLOAT_TYPE, &largest), "{ mantissa 16777215, base 2, exponent 104 }");
+    EXPECT_EQ(printed(FLOAT_TYPE, &infinity), "PLUS-INFINITY");
     EXPECT_EQ(printed(DOUBLE_TYPE, &nan), "NOT-A-NUMBER");
     EXPECT_EQ(printed(DOUBLE_TYPE, &zero), "0");
     EXPECT_EQ(printed(DOUBLE_TYPE, &minus_zero), "-0");

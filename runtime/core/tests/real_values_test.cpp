@@ -46,8 +46,9 @@ TEST(RealSpecial, Classification) {
     float minus_infinity = -std::numeric_limits<float>::infinity();
     double big = 1.5e308, nan = std::nan(""), minus_zero = -0.0, zero = 0.0, ordinary = -2.5;
     float below = 3.0e38f;
-    EXPECT_EQ(real_special_kind(&largest, 8), REAL_PLUS_INFINITY);
-    EXPECT_EQ(real_special_kind(&largest_float, 4), REAL_PLUS_INFINITY);
+    // The largest finite values are ordinary numbers; only the infinities are special.
+    EXPECT_EQ(real_special_kind(&largest, 8), REAL_ORDINARY);
+    EXPECT_EQ(real_special_kind(&largest_float, 4), REAL_ORDINARY);
     EXPECT_EQ(real_special_kind(&infinity, 8), REAL_PLUS_INFINITY);
     EXPECT_EQ(real_special_kind(&minus_infinity, 4), REAL_MINUS_INFINITY);
     EXPECT_EQ(real_special_kind(&big, 8), REAL_ORDINARY);
@@ -58,8 +59,9 @@ TEST(RealSpecial, Classification) {
     EXPECT_EQ(real_special_kind(&ordinary, 8), REAL_ORDINARY);
     EXPECT_TRUE(real_is_special(&nan, 8, REAL_NOT_A_NUMBER));
     EXPECT_FALSE(real_is_special(&zero, 8, REAL_MINUS_ZERO));
-    EXPECT_STREQ(real_value_special_name(&largest, 8, true), "PLUS_INFINITY");
-    EXPECT_STREQ(real_value_special_name(&largest, 8, false), "PLUS-INFINITY");
+    EXPECT_STREQ(real_value_special_name(&infinity, 8, true), "PLUS_INFINITY");
+    EXPECT_STREQ(real_value_special_name(&infinity, 8, false), "PLUS-INFINITY");
+    EXPECT_EQ(real_value_special_name(&largest, 8, false), nullptr);
     EXPECT_EQ(real_value_special_name(&ordinary, 8, false), nullptr);
 }
 
@@ -71,8 +73,8 @@ TEST(RealSpecial, SetAndNames) {
         const char* stored;
         const char* shown;
     } cases[] = {
-        {64, 0x7FEFFFFFFFFFFFFFull, 0x7F7FFFFFu, "PLUS_INFINITY", "PLUS-INFINITY"},
-        {65, 0xFFEFFFFFFFFFFFFFull, 0xFF7FFFFFu, "MINUS_INFINITY", "MINUS-INFINITY"},
+        {64, 0x7FF0000000000000ull, 0x7F800000u, "PLUS_INFINITY", "PLUS-INFINITY"},
+        {65, 0xFFF0000000000000ull, 0xFF800000u, "MINUS_INFINITY", "MINUS-INFINITY"},
         {66, 0xFFF8000000000000ull, 0xFFC00000u, "NOT_A_NUMBER", "NOT-A-NUMBER"},
         {67, 0x8000000000000000ull, 0x80000000u, "-0", "-0"},
     };
@@ -138,10 +140,12 @@ TEST(RealStoreLocal, FloatAndDoubleFields) {
     EXPECT_EQ(world.call([&] { real_store_local(world.get(), &f, 4, 1e39); }), 5);
     EXPECT_EQ(world->inner->lastMessageNumber, MSG_REAL_TOO_LARGE);
     EXPECT_EQ(world->internalFlags & (IF_TRACING | IF_PRINT_DIAGNOSTICS), 0u);
-    EXPECT_EQ(world.call([&] { real_store_local(world.get(), &f, 4, DBL_MAX); }), 0);
+    // The largest double is a number too large for a float; the infinities stay infinities.
+    EXPECT_EQ(world.call([&] { real_store_local(world.get(), &f, 4, DBL_MAX); }), 5);
+    EXPECT_EQ(world.call([&] { real_store_local(world.get(), &f, 4, -HUGE_VAL); }), 0);
+    EXPECT_EQ(bits_of(f), 0xFF800000u);
+    EXPECT_EQ(world.call([&] { real_store_local(world.get(), &f, 4, double(FLT_MAX)); }), 0);
     EXPECT_EQ(bits_of(f), 0x7F7FFFFFu);
-    EXPECT_EQ(world.call([&] { real_store_local(world.get(), &f, 4, -DBL_MAX); }), 0);
-    EXPECT_EQ(bits_of(f), 0xFF7FFFFFu);
     EXPECT_EQ(world.call([&] { real_store_local(world.get(), &f, 4, 3.0e38); }), 0);
     EXPECT_EQ(f, 3.0e38f);
     EXPECT_EQ(world.call([&] { real_store_local(world.get(), &d, 8, 1e300); }), 0);
@@ -163,9 +167,11 @@ TEST(RealBoundCheck, SingleValuesAndRanges) {
     const ct_type_entry text = real_type(K_REAL_DECIMAL, 8, 8);
     const char* plus_infinity = "PLUS_INFINITY";
     const char* letters = "12abc";
+    double open_range[2] = {0, HUGE_VAL};
     double wide_range[2] = {0, DBL_MAX};
     double unit_range[2] = {0, 1};
-    EXPECT_EQ(real_bound_check(world.get(), plus_infinity, wide_range, &text, &binary, 1), 0);
+    EXPECT_EQ(real_bound_check(world.get(), plus_infinity, open_range, &text, &binary, 1), 0);
+    EXPECT_EQ(real_bound_check(world.get(), plus_infinity, wide_range, &text, &binary, 1), 1);
     EXPECT_EQ(real_bound_check(world.get(), plus_infinity, unit_range, &text, &binary, 1), 1);
     EXPECT_EQ(real_bound_check(world.get(), letters, unit_range, &text, &binary, 1), 4);
     double nan = std::nan(""), minus_zero = -0.0, half = 0.5, two = 2;
@@ -184,11 +190,14 @@ TEST(RealBoundCheck, SingleValuesAndRanges) {
     EXPECT_EQ(real_bound_check(world.get(), &two, bounds, &binary, &text, 1), 0);
     EXPECT_EQ(real_bound_check(world.get(), &half, bounds, &binary, &text, 1), 1);
     // Recording the tested value for the diagnostic.
-    double largest = DBL_MAX;
-    EXPECT_EQ(real_bound_check(world.get(), &largest, unit_range, &binary, &binary, 3), 1);
+    double infinity = HUGE_VAL;
+    EXPECT_EQ(real_bound_check(world.get(), &infinity, unit_range, &binary, &binary, 3), 1);
     EXPECT_EQ(world->memoryErrorCode, 24);
     EXPECT_EQ(world->errorValuePointer, &world->errorRealValue);
     EXPECT_TRUE(std::isinf(world->errorRealValue));
+    double largest = DBL_MAX;
+    EXPECT_EQ(real_bound_check(world.get(), &largest, unit_range, &binary, &binary, 3), 1);
+    EXPECT_EQ(world->errorRealValue, DBL_MAX);
     EXPECT_EQ(real_bound_check(world.get(), &half, &half, &binary, &binary, 2), 0);
     EXPECT_EQ(world->memoryErrorCode, 17);
     EXPECT_EQ(world->errorRealValue, 0.5);
@@ -219,7 +228,7 @@ TEST(RealTextToDouble, NumbersAndWords) {
     EXPECT_TRUE(real_text_to_double(world.get(), "NOT_A_NUMBER", &v));
     EXPECT_EQ(bits_of(v), 0xFFF8000000000000ull);
     EXPECT_TRUE(real_text_to_double(world.get(), "MINUS_INFINITY", &v));
-    EXPECT_EQ(v, -DBL_MAX);
+    EXPECT_EQ(v, -HUGE_VAL);
     EXPECT_FALSE(real_text_to_double(world.get(), "0x10", &v));
     EXPECT_FALSE(real_text_to_double(world.get(), "12abc", &v));
     EXPECT_FALSE(real_text_to_double(world.get(), "", &v));

@@ -359,8 +359,9 @@ TEST_F(Display, BinaryReals) {
         {-0.00012345, nullptr, "-1.2345E-4"},
         {0.0, "0", "0"},
         {-0.0, "-0", "-0"},
-        {DBL_MAX, "PLUS-INFINITY", "PLUS-INFINITY"},
-        {-DBL_MAX, "MINUS-INFINITY", "MINUS-INFINITY"},
+        {HUGE_VAL, "PLUS-INFINITY", "PLUS-INFINITY"},
+        {-HUGE_VAL, "MINUS-INFINITY", "MINUS-INFINITY"},
+        {DBL_MAX, "{ mantissa 9007199254740991, base 2, exponent 971 }", "1.797693134862316E+308"},
         {std::nan(""), "NOT-A-NUMBER", "NOT-A-NUMBER"},
     };
     ct_type_entry real = laid_out_type(K_REAL, 8);
@@ -383,14 +384,16 @@ TEST_F(Display, BinaryReals) {
         EXPECT_EQ(show(real, &c.value), ok(c.decimal));
         ordinary_mode();
     }
-    // A float is written with 7 fraction digits before tidying; its largest value is infinity.
-    float f = 1.5f, biggest = FLT_MAX;
+    // A float is written with 7 fraction digits before tidying; its largest value is a number.
+    float f = 1.5f, biggest = FLT_MAX, infinity = HUGE_VALF;
     ct_type_entry single = laid_out_type(K_REAL, 4);
     world->extendedFlags = 0x40;
     EXPECT_EQ(show(single, &f), ok("1.5E+0"));
-    EXPECT_EQ(show(single, &biggest), ok("PLUS-INFINITY"));
+    EXPECT_EQ(show(single, &biggest), ok("3.4028235E+38"));
+    EXPECT_EQ(show(single, &infinity), ok("PLUS-INFINITY"));
     char out[REAL_DISPLAY_TEXT_SIZE];
-    EXPECT_EQ(real_binary_text(world.get(), &biggest, 4, out), 64);
+    EXPECT_EQ(real_binary_text(world.get(), &infinity, 4, out), 64);
+    EXPECT_EQ(real_binary_text(world.get(), &biggest, 4, out), -1);
     double nan = std::nan("");
     EXPECT_EQ(real_binary_text(world.get(), &nan, 8, out), 66);
     EXPECT_EQ(real_binary_text(world.get(), &f, 4, out), -1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -165,14 +166,17 @@ TEST(VnRealBinary, DoubleValuesOfEveryNotation) {
     ApiWorld w;
     const ct_type_entry type = real_type(K_REAL, 8);
     const DoubleCase cases[] = {
-        {"PLUS-INFINITY", 0, 0x7FEFFFFFFFFFFFFFull},  {"PLUS_INFINITY", 0, 0x7FEFFFFFFFFFFFFFull},
-        {"inf", 0, 0x7FEFFFFFFFFFFFFFull},            {"INF", 0, 0x7FEFFFFFFFFFFFFFull},
-        {"MINUS-INFINITY", 0, 0xFFEFFFFFFFFFFFFFull}, {"-0", 0, 0x8000000000000000ull},
+        {"PLUS-INFINITY", 0, 0x7FF0000000000000ull},  {"PLUS_INFINITY", 0, 0x7FF0000000000000ull},
+        {"inf", 0, 0x7FF0000000000000ull},            {"INF", 0, 0x7FF0000000000000ull},
+        {"MINUS-INFINITY", 0, 0xFFF0000000000000ull}, {"-0", 0, 0x8000000000000000ull},
         {"0", 0, 0},                                  {"NOT-A-NUMBER", 0, 0xFFF8000000000000ull},
-        // A finite number at or past the largest double (the stored PLUS-INFINITY) is
-        // refused, never stored as an infinity.
+        // A finite number past the largest double is refused, never stored as an infinity;
+        // the largest double itself is a number.
         {"1e309", 6, 0},                              {"-1e309", 6, 0},
-        {"{ mantissa 9007199254740991, base 2, exponent 971 }", 6, 0},
+        {"{ mantissa 9007199254740991, base 2, exponent 972 }", 6, 0},
+        {"{ mantissa 9007199254740991, base 2, exponent 971 }", 0, 0x7FEFFFFFFFFFFFFFull},
+        {"1.7976931348623157E308", 0, 0x7FEFFFFFFFFFFFFFull},
+        {"-1.7976931348623157E308", 0, 0xFFEFFFFFFFFFFFFFull},
         {"{ mantissa 9007199254740989, base 2, exponent 971 }", 0, 0x7FEFFFFFFFFFFFFDull},
         {"{ mantissa 125, base 10, exponent 2 }", 0, bits_of(12500.0)},
         {"{125,10,2}", 0, bits_of(12500.0)},          {"{ 125 , 10 , 2 -- c\n }", 0, bits_of(12500.0)},
@@ -199,16 +203,17 @@ TEST(VnRealBinary, DoubleValuesOfEveryNotation) {
     }
 }
 
-TEST(VnRealBinary, FloatValuesStopBelowTheLargestFloat) {
+TEST(VnRealBinary, FloatValuesStopAtTheLargestFloat) {
     ApiWorld w;
     const ct_type_entry type = real_type(K_REAL, 4);
     const std::pair<const char*, uint32_t> cases[] = {
-        {"inf", 0x7F7FFFFFu},  {"-INF", 0xFF7FFFFFu}, {"-0", 0x80000000u}, {"NOT_A_NUMBER", 0xFFC00000u},
+        {"inf", 0x7F800000u},  {"-INF", 0xFF800000u}, {"-0", 0x80000000u}, {"NOT_A_NUMBER", 0xFFC00000u},
         {"1.5", bits_of(1.5f)}, {"{3, 2, -1}", bits_of(1.5f)}, {"0", 0u},
+        // FLT_MAX, (2^24-1) x 2^104, is a number like any other.
+        {"{ mantissa 16777215, base 2, exponent 104 }", 0x7F7FFFFFu}, {"3.4028234663852886E38", 0x7F7FFFFFu},
     };
-    // FLT_MAX, (2^24-1) x 2^104, is a float's stored PLUS-INFINITY: a finite number there or
-    // beyond is refused.
-    for (const char* text : {"1e39", "-1e39", "{ mantissa 16777215, base 2, exponent 104 }"}) {
+    // A finite number beyond the largest float is refused.
+    for (const char* text : {"1e39", "-1e39", "{ mantissa 16777215, base 2, exponent 105 }"}) {
         void* value = nullptr;
         EXPECT_EQ(parse(w.get(), type, text, &value), 6) << text;
         EXPECT_EQ(value, nullptr) << text;
@@ -295,18 +300,20 @@ TEST(VnRealMixed, SelectorAndDoubleOrText) {
     vyrFreeMemory(w.get(), value);
 }
 
-TEST(VnBinaryScaling, ExactInRangeSaturatedBeyond) {
+TEST(VnBinaryScaling, ExactInRangeInfiniteBeyond) {
     EXPECT_EQ(vn_real_from_binary(3, -1), 1.5);
     EXPECT_EQ(bits_of(vn_real_from_binary(1, -1074)), 1u);             // the smallest subnormal
-    EXPECT_EQ(vn_real_from_binary(1, 1024), DBL_MAX);
-    EXPECT_EQ(vn_real_from_binary(-1, 1024), -DBL_MAX);
+    EXPECT_EQ(vn_real_from_binary(9007199254740991.0, 971), DBL_MAX);
+    EXPECT_EQ(vn_real_from_binary(1, 1024), HUGE_VAL);
+    EXPECT_EQ(vn_real_from_binary(-1, 1024), -HUGE_VAL);
     EXPECT_EQ(vn_real_from_binary(1, -1080), 0.0);
     // Mantissas wider than the format give the nearest value, not a six-digit approximation.
     EXPECT_EQ(vn_real_from_binary(12345678901234568.0, 0), 12345678901234568.0);
     EXPECT_EQ(vn_real_from_binary(1152921504606846976.0, -3), 144115188075855872.0);
     EXPECT_EQ(vn_real_from_binary_float(16777217.0f, 1), 33554432.0f);
     EXPECT_EQ(vn_real_from_binary_float(3, -1), 1.5f);
-    EXPECT_EQ(vn_real_from_binary_float(1, 200), FLT_MAX);
+    EXPECT_EQ(vn_real_from_binary_float(16777215.0f, 104), FLT_MAX);
+    EXPECT_EQ(vn_real_from_binary_float(1, 200), HUGE_VALF);
 }
 
 TEST(VnBitLength, CountsTheDigitsOfMagnitudeMinusOne) {

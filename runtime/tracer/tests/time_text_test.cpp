@@ -25,7 +25,7 @@ struct scanned {
 scanned scan(uint32_t kind, const char* text) {
     ct_type_entry type = time_type(kind);
     scanned s{};
-    std::memset(&s.t, 0x5A, sizeof s.t);  // every field must be written
+    std::memset(static_cast<void*>(&s.t), 0x5A, sizeof s.t);  // every field must be written
     const char* cursor = text;
     s.malformed = per_trace_time_fields(&cursor, &s.t, &type);
     return s;

@@ -71,9 +71,11 @@ TEST(BerRealEncode, BinaryValuesInCanonicalForm) {
         {0.0, {}},
         {-0.0, {0x43}},
         {std::nan(""), {0x42}},
-        {DBL_MAX, {0x40}},
-        {-DBL_MAX, {0x41}},
         {HUGE_VAL, {0x40}},
+        {-HUGE_VAL, {0x41}},
+        // The largest double is a number: (2^53-1) x 2^971, two exponent octets 03 CB.
+        {DBL_MAX, {0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {-DBL_MAX, {0xC1, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
     };
     RealWorld w;
     for (const Case& c : cases)
@@ -82,8 +84,9 @@ TEST(BerRealEncode, BinaryValuesInCanonicalForm) {
 
 TEST(BerRealEncode, FloatFieldsAndOutputDirection) {
     RealWorld w;
-    float largest = FLT_MAX;
-    EXPECT_EQ(ber_encode(w, FLOAT_TYPE, &largest), (Octets{0x40}));
+    float largest = FLT_MAX, infinity = HUGE_VALF;
+    EXPECT_EQ(ber_encode(w, FLOAT_TYPE, &largest), (Octets{0x80, 0x68, 0xFF, 0xFF, 0xFF}));  // (2^24-1) x 2^104
+    EXPECT_EQ(ber_encode(w, FLOAT_TYPE, &infinity), (Octets{0x40}));
     float half = 0.5f;
     EXPECT_EQ(ber_encode(w, FLOAT_TYPE, &half), (Octets{0x80, 0xFF, 0x01}));
     // Back to front: the contents only, the caller writes the length.
@@ -236,12 +239,14 @@ TEST(BerRealDecode, BinaryContents) {
         {text_contents(0x01, "1.5"), false, 0, MSG_INVALID_NR1},
         {text_contents(0x03, "0.E+0"), false, 0, MSG_REAL_ZERO_WITH_CONTENTS},
         {text_contents(0x03, "1e400"), false, 0, MSG_REAL_TOO_LARGE},
-        // The largest finite double, (2^53-1) x 2^971, is the stored form of PLUS-INFINITY:
-        // refused, never read as infinity; the number below it is taken.
-        {{0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, MSG_REAL_TOO_LARGE},
-        {{0xC1, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, MSG_REAL_TOO_LARGE},
+        // The largest finite double, (2^53-1) x 2^971, is a number; twice it is refused, never
+        // read as infinity.
+        {{0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, DBL_MAX, 0},
+        {{0xC1, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, -DBL_MAX, 0},
+        {{0x81, 0x03, 0xCC, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, MSG_REAL_TOO_LARGE},
         {{0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFD}, false, std::ldexp(9007199254740989.0, 971), 0},
-        {text_contents(0x03, "17976931348623157.E292"), false, 0, MSG_REAL_TOO_LARGE},
+        {text_contents(0x03, "17976931348623157.E292"), false, DBL_MAX, 0},
+        {text_contents(0x03, "17976931348623159.E292"), false, 0, MSG_REAL_TOO_LARGE},
         {{0x40, 0x01}, false, 0, MSG_MISENCODED},
         {{0x44}, false, 0, MSG_RESERVED_REAL_ENCODING},
         {{0x81}, false, 0, MSG_MISENCODED},
@@ -270,8 +275,8 @@ TEST(BerRealDecode, SpecialValuesAndWidths) {
         uint64_t double_bits;
         uint32_t float_bits;
     } cases[] = {
-        {0x40, 0x7FEFFFFFFFFFFFFFull, 0x7F7FFFFFu},
-        {0x41, 0xFFEFFFFFFFFFFFFFull, 0xFF7FFFFFu},
+        {0x40, 0x7FF0000000000000ull, 0x7F800000u},
+        {0x41, 0xFFF0000000000000ull, 0xFF800000u},
         {0x42, 0xFFF8000000000000ull, 0xFFC00000u},
         {0x43, 0x8000000000000000ull, 0x80000000u},
     };
@@ -297,8 +302,10 @@ TEST(BerRealDecode, SpecialValuesAndWidths) {
     EXPECT_EQ(ber_decode_double(w, contents, &v, FLOAT_TYPE), MSG_REAL_TOO_LARGE);
     EXPECT_EQ(ber_decode_double(w, {0x80, 0x00, 0x05}, &v, FLOAT_TYPE), 0);
     EXPECT_EQ(v, 5.0);
-    // FLT_MAX, (2^24-1) x 2^104, is a float field's PLUS-INFINITY: refused there.
-    EXPECT_EQ(ber_decode_double(w, {0x80, 0x68, 0xFF, 0xFF, 0xFF}, &v, FLOAT_TYPE), MSG_REAL_TOO_LARGE);
+    // FLT_MAX, (2^24-1) x 2^104, is the largest number a float field takes; twice it is refused.
+    EXPECT_EQ(ber_decode_double(w, {0x80, 0x68, 0xFF, 0xFF, 0xFF}, &v, FLOAT_TYPE), 0);
+    EXPECT_EQ(v, double(FLT_MAX));
+    EXPECT_EQ(ber_decode_double(w, {0x80, 0x69, 0xFF, 0xFF, 0xFF}, &v, FLOAT_TYPE), MSG_REAL_TOO_LARGE);
     EXPECT_EQ(ber_decode_double(w, {0x80, 0x68, 0xFF, 0xFF, 0xFD}, &v, FLOAT_TYPE), 0);
     EXPECT_EQ(v, std::ldexp(16777213.0, 104));
 }
@@ -379,10 +386,11 @@ Octets per_encode(RealWorld& w, const ct_type_entry& type, const void* value) {
 TEST(PerReal, EncodeLengthAndContents) {
     RealWorld w;
     double one = 1.0, zero = 0.0;
-    float largest = FLT_MAX;
+    float largest = FLT_MAX, infinity = HUGE_VALF;
     EXPECT_EQ(per_encode(w, DOUBLE_TYPE, &one), (Octets{0x03, 0x80, 0x00, 0x01}));
     EXPECT_EQ(per_encode(w, DOUBLE_TYPE, &zero), (Octets{0x00}));
-    EXPECT_EQ(per_encode(w, FLOAT_TYPE, &largest), (Octets{0x01, 0x40}));
+    EXPECT_EQ(per_encode(w, FLOAT_TYPE, &infinity), (Octets{0x01, 0x40}));
+    EXPECT_EQ(per_encode(w, FLOAT_TYPE, &largest), (Octets{0x05, 0x80, 0x68, 0xFF, 0xFF, 0xFF}));
     Octets decimal{0x08};
     Octets nr3 = text_contents(0x03, "125.E-1");
     decimal.insert(decimal.end(), nr3.begin(), nr3.end());
@@ -439,8 +447,10 @@ TEST(PerReal, DecodeChecksCanonicalForm) {
         {{0x04, 0x81, 0x00, 0x05, 0x01}, false, 0, MSG_EXPONENT_NEEDLESSLY_LONG},
         {{0x03, 0x80, 0x7F, 0x01}, false, std::ldexp(1.0, 127), 0},
         {{0x04, 0x81, 0x04, 0x01, 0x01}, false, 0, MSG_REAL_TOO_LARGE},   // exponent 1025
-        // (2^53-1) x 2^971, the largest finite double: refused rather than read as infinity.
-        {{0x0A, 0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, MSG_REAL_TOO_LARGE},
+        // (2^53-1) x 2^971, the largest finite double, is a number; twice it is refused rather
+        // than read as infinity.
+        {{0x0A, 0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, DBL_MAX, 0},
+        {{0x0A, 0x81, 0x03, 0xCC, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, MSG_REAL_TOO_LARGE},
         {{0x0A, 0x81, 0x03, 0xCB, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFD}, false,
          std::ldexp(9007199254740989.0, 971), 0},
         {{0x03, 0x80, 0x80, 0x01}, false, std::ldexp(1.0, -128), 0},
@@ -480,7 +490,7 @@ TEST(PerReal, DecodeChecksCanonicalForm) {
     // 2^200 does not fit a float field.
     EXPECT_EQ(per_decode_double(w, {0x04, 0x81, 0x00, 0xC8, 0x01}, &v, FLOAT_TYPE), MSG_REAL_TOO_LARGE);
     EXPECT_EQ(per_decode_double(w, {0x01, 0x40}, &v, FLOAT_TYPE), 0);
-    EXPECT_EQ(v, double(FLT_MAX));
+    EXPECT_EQ(v, HUGE_VAL);
 }
 
 TEST(PerReal, DecodeTextAndMixedFields) {

@@ -550,6 +550,7 @@ std::string encode_double(uint32_t form, double value) {
 
 TEST(JsonReal, DoublesByFormCode) {
     const double largest = DBL_MAX;
+    const double infinity = HUGE_VAL;
     struct Case {
         uint32_t form;
         double value;
@@ -565,10 +566,18 @@ TEST(JsonReal, DoublesByFormCode) {
         {2, 1.0 / 3, "3.333333333333333E-1"},
         {2, 0.1 + 0.2, "3.0000000000000004E-1"}, // "%.15E" would not read back
         {0, -0.0, "{\"specialValue\":\"-0\"}"},
-        {0, largest, "{\"specialValue\":\"INF\"}"},
-        {1, -largest, "{\"specialValue\":\"-INF\"}"},
+        {0, infinity, "{\"specialValue\":\"INF\"}"},
+        {1, -infinity, "{\"specialValue\":\"-INF\"}"},
         {0, std::nan(""), "{\"specialValue\":\"NaN\"}"},
-        {2, largest, "rc 17"},      // message 145: no special value in a bare number
+        // The largest double is a number like any other.
+        {0, largest, "{\"base\":2,\"value\":1.7976931348623157E308}"},
+        {1, -largest, "{\"value\":-1.7976931348623157E308}"},
+        {2, largest, "1.7976931348623157E308"},
+        // Beside bare numbers the special values are X.697's strings.
+        {2, infinity, "\"INF\""},
+        {2, -infinity, "\"-INF\""},
+        {2, std::nan(""), "\"NaN\""},
+        {2, -0.0, "\"-0\""},
         {6, -0.0, "{\"specialValue\":\"-0\"}"},
         {3, 1.5, "rc 25"},          // a form code without a JSON text: message 2
     };
@@ -590,8 +599,10 @@ TEST(JsonReal, FloatsAndTheirDecoding) {
         {"1e39", code_of(128), 0},
         {"1e-50", 0, 0.0f},
         {"2.5", 0, 2.5f},
-        {"{\"specialValue\":\"INF\"}", 0, FLT_MAX},
-        {"{\"specialValue\":\"-INF\"}", 0, -FLT_MAX},
+        {"{\"specialValue\":\"INF\"}", 0, HUGE_VALF},
+        {"{\"specialValue\":\"-INF\"}", 0, -HUGE_VALF},
+        {"3.4028234663852886E38", 0, FLT_MAX},
+        {"3.4028236E38", code_of(128), 0}, // rounds beyond the largest float
     };
     for (const Case& c : cases) {
         void* value = nullptr;
@@ -604,7 +615,8 @@ TEST(JsonReal, FloatsAndTheirDecoding) {
         if (value)
             w.world->memoryManager->mm_free_pdu(w.world.get(), 1, value, t.table);
     }
-    // A double field takes the largest double for INF, minus zero for "-0", +0 for the number -0.
+    // A double field takes the infinity for INF, the largest double for its number, minus zero
+    // for "-0", +0 for the number -0.
     RealTable d(8, 0);
     JsonWorld dw(d.table);
     struct DoubleCase {
@@ -612,7 +624,9 @@ TEST(JsonReal, FloatsAndTheirDecoding) {
         double value;
         bool negative;
     } doubles[] = {
-        {"{\"specialValue\":\"INF\"}", DBL_MAX, false},
+        {"{\"specialValue\":\"INF\"}", HUGE_VAL, false},
+        {"\"-INF\"", -HUGE_VAL, true},
+        {"1.7976931348623157E308", DBL_MAX, false},
         {"{\"specialValue\":\"-0\"}", 0.0, true},
         {"-0", 0.0, false},
     };

@@ -248,8 +248,10 @@ TEST(OerReal, DecimalTextsInTheCLocale) {
     }
 }
 
-VyrTimeRecord record(int y, int mo, int d, int h, int mi, int s, int ms, int offset, bool utc) {
+VyrTimeRecord record(int y, int mo, int d, int h, int mi, int s, int ms, int offset, bool utc,
+                     uint8_t form = 0) {
     VyrTimeRecord r{};
+    r.form = form;
     r.year = int16_t(y);
     r.month = int16_t(mo);
     r.day = int16_t(d);
@@ -270,7 +272,13 @@ TEST(OerTimes, TextsOfRecords) {
         const char* text; // null: `rc` expected
         int32_t rc;
     } rows[] = {
-        {record(2024, 1, 2, 3, 4, 0, 0, 0, true), true, false, "202401020304Z", 0},
+        // The basic rules write the time as it was read, with or without its zero seconds (and
+        // minutes); canonical OER always writes the seconds.
+        {record(2024, 1, 2, 3, 4, 0, 0, 0, true), true, false, "20240102030400Z", 0},
+        {record(2024, 1, 2, 3, 4, 0, 0, 0, true, TIME_FORM_NO_SECONDS), true, false, "202401020304Z", 0},
+        {record(2024, 1, 2, 3, 0, 0, 0, 0, true, TIME_FORM_NO_SECONDS | TIME_FORM_NO_MINUTES), true, false,
+         "2024010203Z", 0},
+        {record(2024, 1, 2, 3, 4, 0, 0, 0, true, TIME_FORM_NO_SECONDS), true, true, "20240102030400Z", 0},
         {record(2024, 1, 2, 3, 4, 0, 0, 0, true), true, true, "20240102030400Z", 0},
         {record(2024, 1, 2, 3, 4, 0, 120, 0, true), true, true, "20240102030400.12Z", 0},
         {record(2024, 1, 2, 3, 4, 0, 120, 0, true), true, false, "20240102030400.12Z", 0},
@@ -278,7 +286,8 @@ TEST(OerTimes, TextsOfRecords) {
         {record(1999, 12, 31, 23, 59, 59, 0, -330, false), false, false, "991231235959-0530", 0},
         {record(1999, 12, 31, 23, 59, 59, 0, -330, false), false, true, nullptr, 8},
         {record(2043, 1, 31, 23, 59, 59, 0, 0, true), false, true, "430131235959Z", 0},
-        {record(2001, 2, 3, 4, 5, 0, 0, 0, false), false, false, "0102030405Z", 0},
+        {record(2001, 2, 3, 4, 5, 0, 0, 0, false, TIME_FORM_NO_SECONDS), false, false, "0102030405Z", 0},
+        {record(2001, 2, 3, 4, 5, 0, 0, 0, false), false, false, "010203040500Z", 0},
         {record(12345, 1, 1, 0, 0, 0, 0, 0, true), true, false, nullptr, 72},
         {record(2024, 100, 1, 0, 0, 0, 0, 0, true), true, false, nullptr, 72},
     };
@@ -335,9 +344,9 @@ TEST(OerTimes, TextsParsed) {
         {"202402291230.25Z", true, 0, record(2024, 2, 29, 12, 30, 15, 0, 0, true)},
         {"20240229.5Z", true, 0, record(2024, 2, 29, 12, 0, 0, 0, 0, true)},      // a day fraction
         {"20240229120000", true, 0, record(2024, 2, 29, 12, 0, 0, 0, 0, false)},  // local time
-        {"20240229", true, 0, record(2024, 2, 29, 0, 0, 0, 0, 0, false)},
-        {"2402291200+0130", false, 0, record(24, 2, 29, 12, 0, 0, 0, 90, false)},
-        {"2402291200-05", false, 0, record(24, 2, 29, 12, 0, 0, 0, -300, false)},
+        {"20240229", true, 0, record(2024, 2, 29, 0, 0, 0, 0, 0, false, TIME_FORM_NO_SECONDS | TIME_FORM_NO_MINUTES)},
+        {"2402291200+0130", false, 0, record(24, 2, 29, 12, 0, 0, 0, 90, false, TIME_FORM_NO_SECONDS)},
+        {"2402291200-05", false, 0, record(24, 2, 29, 12, 0, 0, 0, -300, false, TIME_FORM_NO_SECONDS)},
         {"991231235959z", false, 0, record(99, 12, 31, 23, 59, 59, 0, 0, true)},
         {"2402291200", false, 1, {}},        // UTCTime needs its zone
         {"24022912Z", false, 1, {}},         // UTCTime needs the minute

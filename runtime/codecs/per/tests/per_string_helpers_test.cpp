@@ -63,7 +63,7 @@ TEST(PutDigitsChecked, WritesExactlyNDigitsAndRefusesWhatDoesNotFit) {
 
 VyrTimeRecord record(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute, int16_t second,
                      int16_t millisecond, int16_t offset, uint8_t utc) {
-    return VyrTimeRecord{year, month, day, hour, minute, second, millisecond, offset, utc};
+    return VyrTimeRecord{year, month, day, hour, minute, second, millisecond, offset, utc, 0};
 }
 
 TEST(PerTimeText, WritesTheTextOfBothTypes) {
@@ -96,7 +96,7 @@ TEST(PerTimeText, WritesTheTextOfBothTypes) {
         char text[TIME_TEXT_SIZE];
         // The compatibility word's bits that leave zero seconds out: 0x02 GeneralizedTime, 0x04 UTCTime.
         bool drop = (r.compat & (r.utc ? 0x04u : 0x02u)) != 0;
-        uint32_t n = time_record_to_text(&t.w, r.value, r.utc, drop, text);
+        uint32_t n = time_record_to_text(&t.w, r.value, r.utc, drop ? TIME_TEXT_NO_ZERO_SECONDS : TIME_TEXT_ALL, text);
         EXPECT_EQ(std::string(text), r.text) << r.label;
         EXPECT_EQ(n, std::strlen(r.text)) << r.label;
     }
@@ -105,8 +105,15 @@ TEST(PerTimeText, WritesTheTextOfBothTypes) {
 TEST(PerTimeText, AYearOfFiveDigitsIsRefused) {
     TestWorld t;
     char text[TIME_TEXT_SIZE];
-    EXPECT_EQ(t.call([&] { time_record_to_text(&t.w, record(12024, 1, 1, 0, 0, 0, 0, 0, 1), false, false, text); }),
-              12);
+    VyrTimeRecord year = record(12024, 1, 1, 0, 0, 0, 0, 0, 1);
+    EXPECT_EQ(t.call([&] { time_record_to_text(&t.w, year, false, TIME_TEXT_ALL, text); }), 12);
+}
+
+// The record with the form byte of a text that left out its minutes and seconds.
+constexpr uint8_t NO_TIME = TIME_FORM_NO_SECONDS | TIME_FORM_NO_MINUTES;
+VyrTimeRecord with_form(VyrTimeRecord r, uint8_t form) {
+    r.form = form;
+    return r;
 }
 
 TEST(PerParseTimeText, ScansFieldsFractionsAndZones) {
@@ -125,8 +132,8 @@ TEST(PerParseTimeText, ScansFieldsFractionsAndZones) {
     const row rows[] = {
         {"UTCTime year 99 and Z", &utc, "991231235959Z", false, record(99, 12, 31, 23, 59, 59, 0, 0, 1)},
         {"UTCTime without a zone", &utc, "9912312359", true, {}},
-        {"date only, local", &gen, "20241231", false, record(2024, 12, 31, 0, 0, 0, 0, 0, 0)},
-        {"to the hour, local", &gen, "2024123112", false, record(2024, 12, 31, 12, 0, 0, 0, 0, 0)},
+        {"date only, local", &gen, "20241231", false, with_form(record(2024, 12, 31, 0, 0, 0, 0, 0, 0), NO_TIME)},
+        {"to the hour, local", &gen, "2024123112", false, with_form(record(2024, 12, 31, 12, 0, 0, 0, 0, 0), NO_TIME)},
         {"half an hour", &gen, "2024123112.5Z", false, record(2024, 12, 31, 12, 30, 0, 0, 0, 1)},
         {"four second digits round", &gen, "20241231235959.6789Z", false, record(2024, 12, 31, 23, 59, 59, 679, 0, 1)},
         {"rounding stops at 999", &gen, "20241231235959.9996Z", false, record(2024, 12, 31, 23, 59, 59, 999, 0, 1)},
@@ -136,7 +143,7 @@ TEST(PerParseTimeText, ScansFieldsFractionsAndZones) {
     };
     for (const row& r : rows) {
         VyrTimeRecord got{};
-        std::memset(&got, 0x5A, sizeof got);
+        std::memset(static_cast<void*>(&got), 0x5A, sizeof got);
         bool malformed = per_parse_time_text(r.text, &got, r.type);
         EXPECT_EQ(malformed, r.malformed) << r.label;
         if (r.malformed) continue;
