@@ -11,7 +11,8 @@ endif()
 get_filename_component(folder ${project} DIRECTORY)
 file(READ ${project} text)
 
-# The ASN.1 files in their order, the project's options, the encodings.
+# The ASN.1 files in their order, the project's compiler options (its run-time flags, such as
+# AUTOMATIC_ENCDEC, are no options of asncheck), the encodings.
 string(REGEX MATCH "<Asn1Files>.*</Asn1Files>" asn1_part "${text}")
 string(REGEX MATCHALL "name=\"[^\"]+\"" asn1_names "${asn1_part}")
 set(asn1_files "")
@@ -24,7 +25,9 @@ string(REGEX MATCHALL "name=\"[^\"]+\"" setting_names "${settings_part}")
 set(options "")
 foreach(item ${setting_names})
   string(REGEX REPLACE "name=\"([^\"]+)\"" "\\1" option "${item}")
-  list(APPEND options ${option})
+  if(option MATCHES "^-")
+    list(APPEND options ${option})
+  endif()
 endforeach()
 string(REGEX MATCH "<EncodingFiles>.*</EncodingFiles>" encodings_part "${text}")
 string(REGEX MATCHALL "<File name=\"[^\"]+\" rule=\"[^\"]+\" pdu=\"[^\"]+\"" entries "${encodings_part}")

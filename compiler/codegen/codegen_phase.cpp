@@ -577,6 +577,27 @@ int32_t codegen_pdu_count(const codegen_model* model) {
     return model != nullptr && model->pdus != nullptr ? model->pdus->count : 0;
 }
 
+namespace {
+
+// The own node of the type assignment that a compiler-made reference leads to: the copy
+// that a contents constraint makes of the type it names is a reference of its own, over the
+// constraint as written, over the reference to the named type (an imported one in another
+// module), over that type's assignment. None for an assignment's own node and when the chain
+// reaches no assignment (an unnamed contained type).
+const type_node* defining_assignment(const type_node* start) {
+    if (start == nullptr || start->form != FORM_REFERENCE || (start->flags & TYPE_FLAG_TYPE_ASSIGNMENT) != 0)
+        return nullptr;
+    const type_node* at = start->payload[1].type;
+    for (int depth = 0; at != nullptr && depth < 64; ++depth) {
+        if (at->form == FORM_REFERENCE && (at->flags & TYPE_FLAG_TYPE_ASSIGNMENT) != 0) return at;
+        if (at->form != FORM_REFERENCE && at->form != FORM_CONSTRAINED) return nullptr;
+        at = at->payload[1].type;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 const codegen_pdu_entry* codegen_pdu(const codegen_model* model, int32_t index) {
     static codegen_pdu_entry entry;
     if (index < 0 || index >= codegen_pdu_count(model)) return nullptr;
@@ -586,6 +607,12 @@ const codegen_pdu_entry* codegen_pdu(const codegen_model* model, int32_t index) 
     entry.type_number = record->order;
     entry.definition_line = record->line;
     entry.flags = record->flags;
+    // The copy of a contained type stands where that type is defined, not where the
+    // contents constraint names it.
+    if (const type_node* assigned = defining_assignment(record->node)) {
+        if (assigned->module != nullptr) entry.module = assigned->module;
+        if (assigned->line != 0) entry.definition_line = assigned->line;
+    }
     return &entry;
 }
 

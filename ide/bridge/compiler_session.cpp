@@ -139,65 +139,11 @@ CompilerRecord* CompilerSession::lookup(const void* rows, int rowCount, int key,
     return nullptr;
 }
 
-// The compiler makes a PDU of the type that a contents constraint names (CONTAINING) as an
-// anonymous copy of it that keeps the type's name; the library's row for that PDU names the
-// place of the constraint. The type's own definition is where its named entry is defined: the
-// type row of the entry of the same name, when every such entry lies in one module. The index
-// of that entry, or -1 for any other PDU (and when the module is not one).
-int CompilerSession::containedTypeEntry(int pdu) const {
-    const auto* table = static_cast<const control_table*>(result_);
-    if (table == nullptr || context_ == nullptr || context_->type_rows == nullptr || pdu < 1 ||
-        uint32_t(pdu) > table->pdu_count || !(table->flags & CT_NAMES_PRESENT))
-        return -1;
-    const uint32_t copyIndex = table->pdu_table[pdu - 1];
-    if (copyIndex >= table->type_count)
-        return -1;
-    const ct_type_entry& copy = table->type_table[copyIndex];
-    if (!(copy.type_flags & TF_ANONYMOUS) || copy.name == nullptr)
-        return -1;
-    const char* name = name_prefix_skip(copy.name);
-    if (name[0] == '\0')
-        return -1;
-    const auto* rows = reinterpret_cast<const PositionRow*>(context_->type_rows);
-    int found = -1;
-    int module = -1;
-    for (uint32_t i = 0; i < table->type_count; ++i) {
-        const ct_type_entry& entry = table->type_table[i];
-        if ((entry.type_flags & TF_ANONYMOUS) || entry.name == nullptr || std::strcmp(name_prefix_skip(entry.name), name) != 0)
-            continue;
-        for (int r = 0; r < context_->type_row_count; ++r) {
-            if (rows[r].key != int32_t(i) || rows[r].kind != TYPE_ENTRY_ROW)
-                continue;
-            if (module != -1 && rows[r].moduleIndex != module)
-                return -1;  // types of that name in several modules: none is known to be it
-            module = rows[r].moduleIndex;
-            if (found == -1)
-                found = int(i);
-            break;
-        }
-    }
-    return found;
-}
-
 CompilerRecord* CompilerSession::pduLocation(int pdu, int* line, int* kind) {
     const auto* table = static_cast<const control_table*>(result_);
     if (table == nullptr)
         return nullptr;
-    int rowKind = kind != nullptr ? *kind : 0;
-    CompilerRecord* module = lookup(context_->pdu_rows, table->pdu_count, pdu, line, &rowKind);
-    if (module == nullptr)
-        return nullptr;
-    if (kind != nullptr)
-        *kind = rowKind;
-    // A contained type's copy: the type's definition instead of the constraint's place (the
-    // PDU row's mark stays).
-    const int entry = containedTypeEntry(pdu);
-    if (entry >= 0) {
-        int typeKind = TYPE_ENTRY_ROW;
-        if (CompilerRecord* own = lookup(context_->type_rows, context_->type_row_count, entry, line, &typeKind))
-            return own;
-    }
-    return module;
+    return lookup(context_->pdu_rows, table->pdu_count, pdu, line, kind);
 }
 
 CompilerRecord* CompilerSession::valueLocation(int index, int* line, int* kind) {

@@ -70,7 +70,6 @@ public:
     QString moduleName(int key, bool isPdu, bool* pduMark);
 
 private:
-    int containedTypeEntry(int pdu) const;
     CompilerRecord* lookup(const void* rows, int rowCount, int key, int* line, int* kind);
 
     compiler_context* context_;

@@ -93,6 +93,9 @@ public:
     // The PDU name of PDU `pdu` whose type is named `typeName`: the name itself, or
     // "Module.Name" when several PDUs carry the name; empty when that module is unknown.
     QString pduName(int pdu, const QString& typeName);
+    // The type name PDU `pdu` is offered under: its type's name, or for the copy that the
+    // compiler makes of a contained type, the name of the type it copies; empty when none.
+    QString offeredTypeName(int pdu) const { return offeredTypeNames_.value(pdu); }
 
     Asn1Project* project() const { return project_; }
     const void* controlTable() const { return controlTable_; }

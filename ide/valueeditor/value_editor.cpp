@@ -599,6 +599,9 @@ QString ValueEditor::nodeName(TypeNode* type, int index, TypeComponent* componen
         name = component->identifier();
     if (name.isEmpty() && type != nullptr && typePduNumber(type) > 0) {
         name = type->name();
+        // A contained type's PDU is a copy without a name of its own: the row reads as the type.
+        if (name.isEmpty() && isPdu && type->session() != nullptr)
+            name = type->session()->offeredTypeName(typePduNumber(type));
         if (!name.isEmpty() && name.at(0).isDigit()) {
             name = type->kindName();
         } else if (index >= 0 && parentType == nullptr) {

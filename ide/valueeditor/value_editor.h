@@ -237,6 +237,9 @@ public:
     void setBuddy(ValueEditor* other);
     ValueEditor* buddy() const { return buddy_.data(); }
     bool hasBuddy() const { return !buddy_.isNull(); }
+    // Whether rows fetched now get their difference marks: a buddy is attached, or its pointer
+    // is only set aside while the buddy follows this editor's current row.
+    bool comparesWithBuddy() const { return !buddy_.isNull() || !setAsideBuddy_.isNull(); }
     // The row of this editor's model that matches a row of the buddy's model (by value path,
     // PDU rows by row number); invalid when there is none.
     QModelIndex counterpartIndex(const QModelIndex& otherIndex) const;
@@ -264,7 +267,13 @@ public Q_SLOTS:
 private:
     void linkBuddy(ValueEditor* other);
     void unlinkBuddy(ValueEditor* other);
+    // Clears the buddy pointer while `other` follows this editor (so that it does not follow
+    // back), runs `follow` and restores the pointer. Rows that this editor builds meanwhile (a
+    // layout that the buddy's alignment forces fetches them) are still compared with it.
+    template <typename Follow>
+    void whileBuddyFollows(ValueEditor* other, Follow follow);
     QPointer<ValueEditor> buddy_;
+    QPointer<ValueEditor> setAsideBuddy_;
     QList<QMetaObject::Connection> buddyLinks_;
     QMetaObject::Connection buddyScrollLink_;
     QPersistentModelIndex relatedIndex_;

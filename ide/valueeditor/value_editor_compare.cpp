@@ -143,6 +143,15 @@ QVariant ValueTreeModel::markBackground(Node* node, const QModelIndex& index) co
 
 // ---- ValueEditor: pairing -------------------------------------------------------------------
 
+template <typename Follow>
+void ValueEditor::whileBuddyFollows(ValueEditor* other, Follow follow) {
+    buddy_.clear();
+    setAsideBuddy_ = other;
+    follow();
+    setAsideBuddy_.clear();
+    buddy_ = other;
+}
+
 void ValueEditor::linkBuddy(ValueEditor* other) {
     unlinkBuddy(other);
     buddyLinks_ << connect(treeView_, &QTreeView::expanded, other, &ValueEditor::onBuddyNodeExpanded)
@@ -214,9 +223,7 @@ void ValueEditor::setBuddy(ValueEditor* other) {
     }
 
     // The new buddy moves to the row matching this editor's current row, without following back.
-    buddy_.clear();
-    other->synchronizeWithBuddy();
-    buddy_ = other;
+    whileBuddyFollows(other, [other] { other->synchronizeWithBuddy(); });
 
     clearCompareMarks(model_->root());
     other->clearCompareMarks(other->model_->root());
@@ -262,7 +269,7 @@ QModelIndex ValueEditor::counterpartIndex(const QModelIndex& otherIndex) const {
 
 void ValueEditor::compareWithBuddy(TreeItem* item) {
     auto* node = dynamic_cast<Node*>(item);
-    ValueEditor* other = buddy_.data();
+    ValueEditor* other = buddy_ ? buddy_.data() : setAsideBuddy_.data();
     if (node == nullptr || other == nullptr)
         return;
     if (!node->isRoot()) {
@@ -431,13 +438,11 @@ void ValueEditor::onCurrentNodeChanged(const QModelIndex& previous, const QModel
     // The buddy follows without following back; only this editor drives the tracking.
     ValueEditor* other = buddy_.data();
     if (other != nullptr && other->buddy_.data() == this) {
-        buddy_.clear();
         const bool otherTracks = other->trackDefinition_;
         if (trackDefinition_)
             other->trackDefinition_ = false;
-        other->synchronizeWithBuddy();
+        whileBuddyFollows(other, [other] { other->synchronizeWithBuddy(); });
         other->trackDefinition_ = otherTracks;
-        buddy_ = other;
     }
     if (trackDefinition_)
         trackTimer_.start();

@@ -443,7 +443,7 @@ void ValueTreeModel::fetchMore(const QModelIndex& parent) {
         node->appendChild(child);
     node->isFetched = !more;
     endInsertRows();
-    if (editor_->hasBuddy())
+    if (editor_->comparesWithBuddy())
         editor_->compareWithBuddy(node);
 }
 

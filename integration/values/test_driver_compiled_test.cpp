@@ -74,6 +74,17 @@ TEST_F(TestDriver, BerRunWritesEveryStepInOrder) {
     EXPECT_EQ(world.decodingFlags, 0u);
 }
 
+// An ANY starts out as a whole encoding (a NULL: 05 00), so that the new value encodes and
+// decodes back equal; a lone octet would leave the decoder a TLV without its length.
+TEST_F(TestDriver, AnInitialAnyValueEncodesAndDecodesBack) {
+    ASSERT_EQ(vyrSetTestRules("ber:+cc"), 1);
+    void* value = nullptr;
+    ASSERT_EQ(vyrIaNewValue(&world, named("Wrapped"), &value), 0);
+    output.clear();
+    EXPECT_EQ(vyrTestPdu(&world, pdu_number("Wrapped"), value), 0) << output;
+    vyrIaFreeValue(&world, named("Wrapped"), value);
+}
+
 TEST_F(TestDriver, AltHeadersAndBufferPass) {
     ASSERT_EQ(vyrSetTestRules("ber:alt:buf"), 1);
     EXPECT_EQ(test_holder(), 0);

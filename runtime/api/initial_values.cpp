@@ -558,7 +558,8 @@ int32_t builder::build_simple(const ct_type_entry* type, void** value, recursion
         break;
     }
     case K_BOOLEAN: text = (options->flags & INIT_BOOLEAN_TRUE) ? "TRUE" : "FALSE"; break;
-    case K_ANY_INLINE: case K_ANY_POINTER: case K_ANY_LINKED: case K_ANY_DLINKED: text = "'00'H"; break;
+    // An ANY holds a whole encoding: a NULL (05 00), so that the new value encodes and decodes.
+    case K_ANY_INLINE: case K_ANY_POINTER: case K_ANY_LINKED: case K_ANY_DLINKED: text = "'0500'H"; break;
     case K_OCTET_STRING_POINTER:
     case K_OCTET_STRING_INLINE:
     case K_OCTET_STRING_LINKED_POINTER:

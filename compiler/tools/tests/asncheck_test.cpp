@@ -908,12 +908,38 @@ TEST_F(AsncheckTest, AnRrcMessageInsideAHandoverCommandIsNamedByItsType) {
     EXPECT_TRUE(contains(out, "PDU 14 DL-DCCH-Message (SEQUENCE), a contained type (the value of a CONTAINING "
                               "constraint)\n    message CHOICE\n"))
         << out.output;
-    out = run({"--pdu", "DL-DCCH-Message", "--rules", "uper", "--decode", "dl.uper", "-root", "-per", "-uper",
-               rrc.string()});
+    // By its name alone and qualified by the module that defines it.
+    for (const char* name : {"DL-DCCH-Message", "EUTRA-RRC-Definitions.DL-DCCH-Message"}) {
+        out = run({"--pdu", name, "--rules", "uper", "--decode", "dl.uper", "-root", "-per", "-uper", rrc.string()});
+        EXPECT_EQ(out.status, 0) << name << out.output;
+        EXPECT_TRUE(contains(out, "value DL-DCCH-Message ::= \n{\n  message c1 : counterCheck : \n")) << out.output;
+        EXPECT_TRUE(contains(out, "rrc-TransactionIdentifier 0,\n        criticalExtensions criticalExtensionsFuture"))
+            << out.output;
+    }
+}
+
+// The copy of a contained type is qualified by the module that defines the type, not by the
+// module whose CONTAINING constraint names it: Inner of Defs (defs.asn), imported by Outer
+// (outer.asn). Inner { x 1 } under UNALIGNED PER is 20 (X.691: x (0..7) in 3 bits, 001,
+// padded to the octet).
+TEST_F(AsncheckTest, AContainedTypeIsQualifiedByItsDefiningModule) {
+    std::ofstream(directory_ + "/defs.asn") << "Defs DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                               "Inner ::= SEQUENCE { x INTEGER (0..7) }\n"
+                                               "END\n";
+    std::ofstream(directory_ + "/outer.asn") << "Outer DEFINITIONS AUTOMATIC TAGS ::= BEGIN\n"
+                                                "IMPORTS Inner FROM Defs;\n"
+                                                "Carrier ::= SEQUENCE { payload OCTET STRING (CONTAINING Inner) }\n"
+                                                "END\n";
+    std::ofstream(directory_ + "/inner.uper", std::ios::binary) << std::string("\x20", 1);
+    run_outcome out = run({"--pdu", "Defs.Inner", "--rules", "uper", "--decode", "inner.uper", "-root", "-uper",
+                           "defs.asn", "outer.asn"});
     EXPECT_EQ(out.status, 0) << out.output;
-    EXPECT_TRUE(contains(out, "value DL-DCCH-Message ::= \n{\n  message c1 : counterCheck : \n")) << out.output;
-    EXPECT_TRUE(contains(out, "rrc-TransactionIdentifier 0,\n        criticalExtensions criticalExtensionsFuture"))
-        << out.output;
+    EXPECT_TRUE(contains(out, "value Inner ::= \n{\n  x 1\n}\n")) << out.output;
+    out = run({"--pdu", "Outer.Inner", "--rules", "uper", "--decode", "inner.uper", "-root", "-uper", "defs.asn",
+               "outer.asn"});
+    EXPECT_EQ(out.status, 1) << out.output;
+    EXPECT_TRUE(contains(out, "no PDU is named Outer.Inner")) << out.output;
+    EXPECT_TRUE(contains(out, "the PDUs are: Outer.Carrier, Defs.Inner\n")) << out.output;
 }
 
 // "--encode" under XER and CXER reads contained values back as they were written: a contained

@@ -67,7 +67,14 @@ void MainWindow::on_PduTree_CopyAndEditValue() {
         postWarning(tr("The value information is not available."), project);
         return;
     }
-    openPduPaneDocument(new EncodingFile(project, type, name), project);
+    EncodingFile* doc = nullptr;
+    try {
+        doc = new EncodingFile(project, type, name);
+    } catch (const Exception& failure) {
+        postError(tr("Failed to create a copy of the '%1' value.\n%2").arg(name, failure.message()), project);
+        return;
+    }
+    openPduPaneDocument(doc, project);
 }
 
 void MainWindow::on_PduTree_CreateAsn1Value() {
@@ -77,7 +84,16 @@ void MainWindow::on_PduTree_CreateAsn1Value() {
         postError(tr("PDU information is unavailable for value creation."), project);
         return;
     }
-    openPduPaneDocument(new EncodingFile(project, type, QString()), project);
+    // The run-time refuses some values it is asked to make (an open type with no object to
+    // start it from, for one); the refusal is reported and nothing is opened.
+    EncodingFile* doc = nullptr;
+    try {
+        doc = new EncodingFile(project, type, QString());
+    } catch (const Exception& failure) {
+        postError(tr("Failed to create a value of the '%1' type.\n%2").arg(type->name(), failure.message()), project);
+        return;
+    }
+    openPduPaneDocument(doc, project);
 }
 
 void MainWindow::on_PduTree_TestEncodeDecodeValue() {

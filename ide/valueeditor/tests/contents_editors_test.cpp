@@ -460,3 +460,30 @@ TEST_F(ContentsEditorsTest, AnExtensibleValueWithoutUnknownExtensionsShowsNoSuch
     EXPECT_EQ(at({0, 0}, 1).data().toString(), QStringLiteral("5"));
     EXPECT_EQ(saved(), hex("30 03 02 01 05"));
 }
+
+// Inner is a PDU only as the type that Outer's body contains: the run-time knows that PDU as a
+// copy without a name of its own. Its rows read as Inner does everywhere else: "Inner" for one
+// message, "Inner 1", "Inner 2" for two (X.690: Inner 5 is 02 01 05, Inner 6 is 02 01 06).
+TEST_F(ContentsEditorsTest, PduRowsOfAContainedTypeCarryItsName) {
+    struct Case {
+        const char* octets;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"02 01 05", {"Inner"}},
+        {"02 01 05 02 01 06", {"Inner 1", "Inner 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.octets);
+        QFile file(folder + "/inners.ber");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(hex(c.octets));
+        file.close();
+        ASSERT_TRUE(open("inners.ber", "Inner")) << failure.toStdString();
+        const QModelIndex root = model()->index(0, 0);
+        QStringList rows;
+        for (int r = 0; r < model()->rowCount(root); ++r)
+            rows << model()->index(r, 0, root).data().toString();
+        EXPECT_EQ(rows, c.rows);
+    }
+}

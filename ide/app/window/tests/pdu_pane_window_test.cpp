@@ -302,3 +302,38 @@ TEST_F(PduPaneWindowTest, ASecondCreatedValueIsNumberedBeforeItsExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value the run-time cannot make is reported, and the window stays: Create Value of a type
+// with an open type that no object set constrains, so there is no type to start its value from.
+TEST_F(PduPaneWindowTest, CreateValueThatTheRunTimeRefusesIsReported) {
+    QFile syntax(folder + "/open.asn");
+    ASSERT_TRUE(syntax.open(QIODevice::WriteOnly));
+    syntax.write("Open DEFINITIONS ::= BEGIN\n"
+                 "Named ::= SEQUENCE { other INSTANCE OF TYPE-IDENTIFIER }\n"
+                 "END\n");
+    syntax.close();
+    QFile file(folder + "/O.qlproj");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VyrGuiProject ProductType=\"0\">\n"
+               "    <Asn1Files>\n        <File name=\"open.asn\"/>\n    </Asn1Files>\n"
+               "    <Settings>\n        <Setting name=\"-der\"/>\n    </Settings>\n</VyrGuiProject>\n");
+    file.close();
+    window->openProject(folder + "/O.qlproj", QString(), true);
+    ASSERT_EQ(window->openProjects().size(), 2);
+    project = window->activeProject();
+    ASSERT_EQ(project->projectName(), QStringLiteral("O"));
+    compile();
+    select(item("", "Named"));
+    const int before = diagnostics().size();
+    window->action(PduTreeCreateValue)->trigger();
+    // The two lines of the message stay one entry of the view, split by a line separator.
+    const QString expected = QStringLiteral("ERROR: O: Failed to create a value of the 'Named' type.") + QChar(0x2028) +
+                             QStringLiteral("IA023E: Invalid input value notation.");
+    EXPECT_EQ(diagnostics().mid(before), QStringList{expected});
+    EXPECT_TRUE(valueEditors().isEmpty());
+    EXPECT_TRUE(window->isVisible());
+}
+
+}  // namespace

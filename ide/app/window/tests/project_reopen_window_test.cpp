@@ -36,6 +36,8 @@
 #include "ide/app/window/special_view.h"
 #include "ide/app/window/dock_widget.h"
 #include "ide/valueeditor/pdu_tree_pane.h"
+#include "ide/valueeditor/value_editor.h"
+#include "ide/valueeditor/value_tree_model.h"
 #include "ide/app/window/tests/diagnostic_lines.h"
 #include "ide/bridge/encoded_message.h"
 #include "ide/bridge/encoding_rules.h"
@@ -401,6 +403,12 @@ TEST_F(ProjectReopenWindowTest, ADlDcchMessageOpensInTheValueEditor) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     for (QTreeView* tree : w.editors().first()->findChildren<QTreeView*>()) tree->expandAll();
     QTest::qWait(50);
+    // The run-time knows this PDU as the nameless copy that the handover command's CONTAINING
+    // makes; its row still reads as the message type.
+    auto* editor = qobject_cast<ValueEditor*>(w.editors().first());
+    ASSERT_NE(editor, nullptr);
+    const QModelIndex top = editor->model()->index(0, 0);
+    EXPECT_EQ(editor->model()->index(0, 0, top).data().toString().toStdString(), "DL-DCCH-Message");
     QString error;
     EXPECT_TRUE(quilletTest::saveScreenshot(&w, "dl-dcch-message-value-editor", &error)) << error.toStdString();
 }

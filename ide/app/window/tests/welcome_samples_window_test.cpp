@@ -2,7 +2,8 @@
 // after the build: no registry store of their own (the build tree's registry.ini names the
 // installation), every link of the ASN.1 tab clicked in the real main window. With the shared
 // specifications the build laid out each sample: its project opens, compiles, and every one of
-// its messages decodes in the value editor as the PDU its entry names. Without them a link
+// its messages decodes in the value editor as the PDU its entry names, a value file showing its
+// encoding and the value of the encoded message of its name. Without them a link
 // says that the project file cannot be opened. Opening the samples writes nothing into the
 // installation. The window after the first click is kept as a screenshot.
 #include <memory>
@@ -28,12 +29,14 @@
 #include "ide/app/window/central_tab_widget.h"
 #include "ide/app/window/main_window.h"
 #include "ide/app/window/tests/diagnostic_lines.h"
+#include "ide/editors/hex_editor.h"
 #include "ide/dialogs/welcome_widget.h"
 #include "ide/editors/diagnostic_view.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
 #include "ide/valueeditor/value_editor.h"
 #include "ide/valueeditor/value_tree_model.h"
+#include "ide/valueeditor/value_tree_node.h"
 
 namespace {
 
@@ -146,6 +149,9 @@ TEST(WelcomeSamplesWindowTest, EachSampleLinkOpensItsProjectAndItsMessagesDecode
         window->action(Compile)->trigger();
         ASSERT_TRUE(project->isCompiled()) << allDiagnosticLines(*window).join("\n").toStdString();
         ASSERT_FALSE(project->encodingFiles().isEmpty());
+        // Per message file: the octets of its encoding viewer and its value in value notation.
+        QMap<QString, QByteArray> shownOctets;
+        QMap<QString, QString> shownValues;
         for (Document* message : project->encodingFiles()) {
             SCOPED_TRACE(message->fileName().toStdString());
             auto* editor = qobject_cast<ValueEditor*>(window->openDocument(message, 0, -1));
@@ -160,6 +166,24 @@ TEST(WelcomeSamplesWindowTest, EachSampleLinkOpensItsProjectAndItsMessagesDecode
             const QModelIndex top = editor->model()->index(0, 0);
             ASSERT_EQ(editor->model()->rowCount(top), 1);
             EXPECT_EQ(editor->model()->index(0, 0, top).data().toString(), entry->pduName().section('.', -1));
+            Node* pdu = editor->model()->nodeFromIndex(editor->model()->index(0, 0, top));
+            ASSERT_NE(pdu, nullptr);
+            shownOctets.insert(message->fileName(), editor->encodingViewer()->bytes());
+            shownValues.insert(message->fileName(), pdu->comparisonText());
+        }
+        // A value file shows its value encoded in the viewer, and the same value as the encoded
+        // message of its name: open types decoded on both sides.
+        for (auto text = shownValues.cbegin(); text != shownValues.cend(); ++text) {
+            if (!text.key().endsWith(QLatin1String(".txt")))
+                continue;
+            SCOPED_TRACE(text.key().toStdString());
+            EXPECT_FALSE(shownOctets.value(text.key()).isEmpty()) << allDiagnosticLines(*window).join("\n").toStdString();
+            const QString base = text.key().chopped(4);
+            for (auto binary = shownValues.cbegin(); binary != shownValues.cend(); ++binary) {
+                if (binary.key() != text.key() && QFileInfo(binary.key()).completeBaseName() == base) {
+                    EXPECT_EQ(binary.value().toStdString(), text.value().toStdString()) << binary.key().toStdString();
+                }
+            }
         }
     }
     EXPECT_EQ(opened, withShared);
