@@ -969,6 +969,32 @@ TEST_F(AsncheckTest, EncodeReadsContainedValuesBackUnderXer) {
     EXPECT_FALSE(contains(out, "DIFFERENT")) << out.output;
 }
 
+// An open type of a class given as `Type : value` is written under each rule and decoded back
+// equal to the value read, as is the same open type given as its octets.
+TEST_F(AsncheckTest, TypedOpenTypeValuesDecodeBackEqual) {
+    std::ofstream(directory_ + "/open.asn")
+        << "M DEFINITIONS ::= BEGIN\n"
+           "C ::= CLASS { &id INTEGER UNIQUE, &Type }\n"
+           "S C ::= { { &id 1, &Type INTEGER } }\n"
+           "T ::= SEQUENCE { id C.&id ({S}), v C.&Type ({S}{@id}) }\n"
+           "END\n";
+    std::ofstream(directory_ + "/typed.val") << "v M.T ::= { id 1, v INTEGER : 5 }\n";
+    std::ofstream(directory_ + "/octets.val") << "v M.T ::= { id 1, v '020105'H }\n";
+    run_outcome typed = run({"--encode", "typed.val", "-ber", "-per", "-oer", "-cxer", "open.asn"});
+    EXPECT_EQ(typed.status, 0) << typed.output;
+    // The open type holds the inner INTEGER's own encoding: 02 01 05 under BER, a length and
+    // 01 05 under PER and OER.
+    EXPECT_TRUE(contains(typed, "  30 06 02 01 01 02 01 05\n")) << typed.output;
+    EXPECT_TRUE(contains(typed, "PER ALIGNED encoding (5 octets):\n  01 01 02 01 05\nDecoded back: equal")) << typed.output;
+    EXPECT_TRUE(contains(typed, "OER encoding (5 octets):\n  01 01 02 01 05\nDecoded back: equal")) << typed.output;
+    EXPECT_TRUE(contains(typed, "<T><id>1</id><v><INTEGER>5</INTEGER></v></T>\nRead back: equal")) << typed.output;
+    EXPECT_FALSE(contains(typed, "DIFFERENT")) << typed.output;
+    run_outcome octets = run({"--encode", "octets.val", "-ber", "open.asn"});
+    EXPECT_EQ(octets.status, 0) << octets.output;
+    EXPECT_TRUE(contains(octets, "  30 06 02 01 01 02 01 05\n")) << octets.output;
+    EXPECT_FALSE(contains(octets, "DIFFERENT")) << octets.output;
+}
+
 // Input that cannot be worked on is named with what is wrong with it, and the run fails.
 TEST_F(AsncheckTest, UnusableInputsAreNamedAndFail) {
     std::ofstream(directory_ + "/two.asn") << "M DEFINITIONS AUTOMATIC TAGS ::= BEGIN A ::= SEQUENCE { x INTEGER } END\n";
