@@ -329,6 +329,8 @@ TEST(JsonRows, TypedValuesInOpenTypesAreHeldAsTheirText) {
 // The special values of a mixed-form REAL decoded from BER (contents 40-43) and from JSON are
 // held alike, as the word the value reader stores, and compare equal with the value read.
 TEST(JsonRows, SpecialRealsDecodeAlikeUnderBerAndJson) {
+    ber_codec_register();
+    json_codec_register();
     codec_rows_module& m = codec_module_for(M, std::string(codec_rows_default_options()) + " -json");
     ASSERT_TRUE(m.alive) << m.compilation.messages;
     VyrGlobal* world = &m.world;
