@@ -401,7 +401,12 @@ TEST_F(ProjectReopenWindowTest, ADlDcchMessageOpensInTheValueEditor) {
     w.resize(1280, 900);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    for (QTreeView* tree : w.editors().first()->findChildren<QTreeView*>()) tree->expandAll();
+    // Every row open and the name column widened to its rows, as a double click on the column's
+    // edge does, so the picture shows each name whole.
+    for (QTreeView* tree : w.editors().first()->findChildren<QTreeView*>()) {
+        tree->expandAll();
+        tree->resizeColumnToContents(0);
+    }
     QTest::qWait(50);
     // The run-time knows this PDU as the nameless copy that the handover command's CONTAINING
     // makes; its row still reads as the message type.
