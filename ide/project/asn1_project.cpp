@@ -1023,6 +1023,29 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
         compilerSettingsChangeTime_ = QDateTime::fromString(changeTime, Qt::ISODate);
     }
 
+    // The entries' paths resolve as absoluteFilePath(path, false, false) resolves them, with the
+    // folders involved looked up once for the whole list rather than once per entry: a project
+    // may list a million files.
+    const QDir projectFolder(folder_);
+    QuilletApplication* app = QuilletApplication::instance();
+    const QString standardsFolder = app != nullptr ? app->asn1StandardsDir() : QString();
+    const QString standardsPrefix = standardsFolder + QLatin1Char('/');
+    const QDir currentFolder(standardsFolder.isEmpty() ? QString() : QDir::currentPath());
+    auto entryPath = [&](const QString& path) {
+        if (path.isEmpty()) {
+            return path;
+        }
+        if (!standardsFolder.isEmpty()) {
+            // The test of QuilletApplication::isAsn1StandardFile: the path made absolute against
+            // the current folder, cleaned, and compared with the standards folder.
+            const QString comparable = QDir::cleanPath(currentFolder.absoluteFilePath(path));
+            if (comparable == standardsFolder || comparable.startsWith(standardsPrefix)) {
+                return QDir::cleanPath(QDir(standardsFolder).absoluteFilePath(path));
+            }
+        }
+        return QDir::cleanPath(projectFolder.absoluteFilePath(path));
+    };
+
     int sampleCodeWord = 0, splitLevel = 0;
     for (QDomElement section = root.firstChildElement(); !section.isNull(); section = section.nextSiblingElement()) {
         QString name = section.tagName();
@@ -1041,7 +1064,7 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
                 if (doc == nullptr) {
                     continue;
                 }
-                doc->setPath(absoluteFilePath(doc->path(), false, false));
+                doc->setPath(entryPath(doc->path()));
                 list->append(doc);
             }
         } else if (value.canConvert<SettingsList*>()) {
