@@ -63,6 +63,88 @@ private:
 const char* const kRuleOptions[10] = {"-ber", "-der", "-per", "-uper", "-cer",
                                       "-oer", "-coer", "-xer", "-cxer", "-exer"};
 
+// Reads a project file with the stream reader into `document` as the DOM reader builds it
+// (no namespace processing, text of white space only left out), except that a long list of
+// files is not kept: sectionKind(tag) tells for each element under the root whether it is
+// passed over (0), kept (1) or a list of files (2), whose elements are handed to onEntry one
+// at a time, each on its own with its attributes, and then let go. False where the stream
+// reader finds the file not well formed or meets a document type declaration or an entity
+// reference; the caller then reads the file with the DOM reader, which gives the message.
+bool streamProjectDocument(QIODevice& file, QDomDocument& document, const std::function<int(const QString&)>& sectionKind,
+                           const std::function<void(const QString&, const QDomElement&)>& onEntry) {
+    QXmlStreamReader reader(&file);
+    reader.setNamespaceProcessing(false);
+    QDomDocument scratch;
+    QDomNode current;  // Null at the document's own level (a new document is a null node until it makes one).
+    auto append = [&document, &current](const QDomNode& node) {
+        if (current.isNull())
+            document.appendChild(node);
+        else
+            current.appendChild(node);
+    };
+    QString listSection;  // The tag of the list of files being read, else empty.
+    int depth = 0;
+    auto element = [&reader](QDomDocument& owner) {
+        QDomElement made = owner.createElement(reader.qualifiedName().toString());
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+            made.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        return made;
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement: {
+                ++depth;
+                if (depth == 2) {
+                    const int kind = sectionKind(reader.qualifiedName().toString());
+                    if (kind == 0) {
+                        reader.skipCurrentElement();
+                        --depth;
+                        break;
+                    }
+                    if (kind == 2)
+                        listSection = reader.qualifiedName().toString();
+                } else if (depth == 3 && !listSection.isEmpty()) {
+                    const QDomElement entry = element(scratch);
+                    reader.skipCurrentElement();
+                    --depth;
+                    if (!reader.hasError())
+                        onEntry(listSection, entry);
+                    break;
+                }
+                const QDomElement made = element(document);
+                append(made);
+                current = made;
+                break;
+            }
+            case QXmlStreamReader::EndElement:
+                if (depth == 2)
+                    listSection.clear();
+                --depth;
+                current = depth == 0 ? QDomNode() : current.parentNode();
+                break;
+            case QXmlStreamReader::Characters:
+                if (reader.isCDATA())
+                    append(document.createCDATASection(reader.text().toString()));
+                else if (!reader.isWhitespace())
+                    append(document.createTextNode(reader.text().toString()));
+                break;
+            case QXmlStreamReader::Comment:
+                append(document.createComment(reader.text().toString()));
+                break;
+            case QXmlStreamReader::ProcessingInstruction:
+                append(document.createProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                                            reader.processingInstructionData().toString()));
+                break;
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::EntityReference:
+                return false;
+            default:
+                break;
+        }
+    }
+    return !reader.hasError() && !document.documentElement().isNull();
+}
+
 QString toDateText(const QDateTime& time) { return time.isValid() ? time.toString(Qt::ISODate) : QString(); }
 
 }  // namespace
@@ -987,8 +1069,50 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
     QDomDocument document;
     QString error;
     int line = 0, column = 0;
+    // The listed files are read with the stream reader and become documents as they are read:
+    // a DOM of a million entries would cost more than the documents themselves. A file the
+    // stream reader refuses (and one without the expected root) is read again with the DOM
+    // reader, which gives the message or, should it take the file, reads it as before.
+    QList<QPair<DocumentList*, Document*>> entries;
+    bool streamed = false;
+    const qint64 start = file.pos();
+    const bool moved = file.seek(0);
+    if (moved) {
+        auto sectionKind = [this](const QString& tag) {
+            const QString name = tag == QLatin1String("Asn1ValueFiles") ? QStringLiteral("EncodingFiles") : tag;
+            if (!sections_.contains(name))
+                return 0;
+            return sections_.value(name).canConvert<DocumentList*>() ? 2 : 1;
+        };
+        auto onEntry = [this, &entries](const QString& tag, const QDomElement& element) {
+            const QString name = tag == QLatin1String("Asn1ValueFiles") ? QStringLiteral("EncodingFiles") : tag;
+            if (Document* doc = Document::create(element, name, this))
+                entries.append(qMakePair(sections_.value(name).value<DocumentList*>(), doc));
+        };
+        try {
+            streamed = streamProjectDocument(file, document, sectionKind, onEntry) &&
+                       document.documentElement().tagName() == QLatin1String(kRoot);
+        } catch (const std::bad_alloc&) {
+            streamed = false;
+        } catch (...) {
+            for (const auto& entry : entries)
+                delete entry.second;
+            throw;
+        }
+        if (!streamed) {
+            for (const auto& entry : entries)
+                delete entry.second;
+            entries.clear();
+            document.clear();
+        }
+    }
     // The reasons follow the words "Error reading the project file" of the caller's message.
-    if (!parseProjectXml(file, document, &error, &line, &column)) {
+    if (!streamed && moved && !file.seek(start)) {
+        error = tr("the file cannot be read again from its start");
+        message = QStringLiteral("'%1' (line 0, column 0: %2).").arg(QDir::toNativeSeparators(path), error);
+        return false;
+    }
+    if (!streamed && !parseProjectXml(file, document, &error, &line, &column)) {
         message = QStringLiteral("'%1' (line %2, column %3: %4).")
                       .arg(QDir::toNativeSeparators(path))
                       .arg(line)
@@ -1023,6 +1147,34 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
         compilerSettingsChangeTime_ = QDateTime::fromString(changeTime, Qt::ISODate);
     }
 
+    // The entries' paths resolve as absoluteFilePath(path, false, false) resolves them, with the
+    // folders involved looked up once for the whole list rather than once per entry: a project
+    // may list a million files.
+    const QDir projectFolder(folder_);
+    QuilletApplication* app = QuilletApplication::instance();
+    const QString standardsFolder = app != nullptr ? app->asn1StandardsDir() : QString();
+    const QString standardsPrefix = standardsFolder + QLatin1Char('/');
+    const QDir currentFolder(standardsFolder.isEmpty() ? QString() : QDir::currentPath());
+    auto entryPath = [&](const QString& path) {
+        if (path.isEmpty()) {
+            return path;
+        }
+        if (!standardsFolder.isEmpty()) {
+            // The test of QuilletApplication::isAsn1StandardFile: the path made absolute against
+            // the current folder, cleaned, and compared with the standards folder.
+            const QString comparable = QDir::cleanPath(currentFolder.absoluteFilePath(path));
+            if (comparable == standardsFolder || comparable.startsWith(standardsPrefix)) {
+                return QDir::cleanPath(QDir(standardsFolder).absoluteFilePath(path));
+            }
+        }
+        return QDir::cleanPath(projectFolder.absoluteFilePath(path));
+    };
+
+    for (const auto& entry : entries) {
+        entry.second->setPath(entryPath(entry.second->path()));
+        entry.first->append(entry.second);
+    }
+
     int sampleCodeWord = 0, splitLevel = 0;
     for (QDomElement section = root.firstChildElement(); !section.isNull(); section = section.nextSiblingElement()) {
         QString name = section.tagName();
@@ -1041,7 +1193,7 @@ bool Asn1Project::readXml(QIODevice& file, const QString& path, QString& message
                 if (doc == nullptr) {
                     continue;
                 }
-                doc->setPath(absoluteFilePath(doc->path(), false, false));
+                doc->setPath(entryPath(doc->path()));
                 list->append(doc);
             }
         } else if (value.canConvert<SettingsList*>()) {

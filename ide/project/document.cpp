@@ -342,7 +342,8 @@ EncodingFile* EncodingFile::fromElement(const QDomElement& element, Asn1Project*
     const QString ruleText = element.attribute(QStringLiteral("rule"));
     // The rule is stored by its extension key; without a (known) one it follows the file's
     // suffix, BER when that names none either.
-    const int rule = EncodingRules::indexFromFileName(ruleText, EncodingRules::indexFromFileName(name, RuleBer));
+    const int stored = EncodingRules::indexFromFileName(ruleText, -1);
+    const int rule = stored >= 0 ? stored : EncodingRules::indexFromFileName(name, RuleBer);
     EncodingFileOptions options;
     options.readAttributes(element);
     SaveOptions saveOptions;

@@ -164,11 +164,12 @@ void ProjectTreeModel::sortGroup(GroupTreeItem* group) {
     if (group == nullptr)
         return;
     emit layoutAboutToBeChanged();
-    const QVector<TreeItem*> before = group->children();
+    // Only the persistent indexes of the group's rows move: the views hold a few of them, where
+    // the group may hold a million rows.
     QModelIndexList from;
-    for (int row = 0; row < before.size(); ++row)
-        for (int column = 0; column < columnCount(); ++column)
-            from << createIndex(row, column, before.at(row));
+    for (const QModelIndex& index : persistentIndexList())
+        if (index.isValid() && static_cast<TreeItem*>(index.internalPointer())->parent() == group)
+            from << index;
     group->sortChildren();
     QModelIndexList to;
     for (const QModelIndex& old : from)

@@ -534,6 +534,72 @@ TEST_F(ProjectTest, ReadingAndWritingFailures) {
     EXPECT_EQ(storedPaths(project.asn1Files()).first(), folder + "/a.asn");
 }
 
+// The file lists are taken entry by entry as the file is read; what the lists hold, and what a
+// failure leaves, is as when the file is read whole first.
+TEST_F(ProjectTest, FileListsReadEntryByEntry) {
+    const QByteArray lists =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved by hand -->\n<VyrGuiProject ProductType=\"1\">\n"
+        "<Asn1Files><File name=\"a.asn\"/><!-- between --><File name=\"sub/b.asn\"/></Asn1Files>\n"
+        "<Asn1ValueFiles><File name=\"old.per\" rule=\"per\" pdu=\"M.Old\"/></Asn1ValueFiles>\n"
+        "<Unknown><File name=\"ignored.ber\"/></Unknown>\n"
+        "<EncodingFiles>\n  <File name=\"one.ber\" pdu=\"M.One\" hex=\"true\"><Note>kept apart</Note>text</File>\n"
+        "  <Other name=\"skipped.ber\"/>\n  <File/>\n  <File name=\"two &amp; three.der\" rule=\"der\"/>\n</EncodingFiles>\n"
+        "<Settings>\n<Setting name=\"-ber\"/>\n<Setting name=\"stored\" value=\"1\"><![CDATA[ a <b> ]]><Part>x</Part></Setting>\n"
+        "</Settings>\n";
+    const QString good = writeFile("lists.qlproj", lists + "</VyrGuiProject>\n");
+    {
+        Asn1Project project(nullptr, QString(), 0);
+        QString message;
+        ASSERT_TRUE(load(project, good, &message)) << message.toStdString();
+        EXPECT_EQ(project.productType(), ProductC);
+        EXPECT_EQ(storedPaths(project.asn1Files()), QStringList({folder + "/a.asn", folder + "/sub/b.asn"}));
+        EXPECT_EQ(storedPaths(project.encodingFiles()),
+                  QStringList({folder + "/old.per", folder + "/one.ber", folder + "/two & three.der"}));
+        const QList<int> rules = {RulePer, RuleBer, RuleDer};
+        const QStringList pdus = {"M.Old", "M.One", ""};
+        for (int i = 0; i < project.encodingFiles().size(); ++i) {
+            auto* file = qobject_cast<EncodingFile*>(project.encodingFiles()[i]);
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(file->rule(), rules[i]) << i;
+            EXPECT_EQ(file->pduName(), pdus[i]) << i;
+        }
+        // The setting no prototype stands for is written back whole, its text and child too.
+        QDomDocument saved = project.toXml();
+        const QString text = saved.toString();
+        EXPECT_TRUE(text.contains("<![CDATA[ a <b> ]]><Part>x</Part>")) << text.toStdString();
+    }
+
+    // Broken after the lists: the reader's own reason and place, and no file taken.
+    const QByteArray broken = lists + "</VyrGuiProjec>\n";
+    const QString brokenPath = writeFile("broken.qlproj", broken);
+    QDomDocument reference;
+    QString reason;
+    int line = 0, column = 0;
+    ASSERT_FALSE(reference.setContent(broken, &reason, &line, &column));
+    {
+        Asn1Project project(nullptr, QString(), 0);
+        QString message;
+        EXPECT_FALSE(load(project, brokenPath, &message));
+        EXPECT_EQ(message, QString("'%1' (line %2, column %3: %4).")
+                               .arg(QDir::toNativeSeparators(brokenPath)).arg(line).arg(column).arg(reason));
+        EXPECT_TRUE(project.asn1Files().isEmpty());
+        EXPECT_TRUE(project.encodingFiles().isEmpty());
+    }
+
+    // A reference to an entity never declared is text the whole-file reader takes: the file
+    // still opens with every file listed.
+    QByteArray entity = lists;
+    entity.replace("kept apart", "&undeclared;");
+    const QString entityPath = writeFile("entity.qlproj", entity + "</VyrGuiProject>\n");
+    {
+        Asn1Project project(nullptr, QString(), 0);
+        QString message;
+        ASSERT_TRUE(load(project, entityPath, &message)) << message.toStdString();
+        EXPECT_EQ(project.asn1Files().size(), 2);
+        EXPECT_EQ(project.encodingFiles().size(), 3);
+    }
+}
+
 TEST(DocumentTest, FileExtensions) {
     struct Case {
         int mask;

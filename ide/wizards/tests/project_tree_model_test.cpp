@@ -68,8 +68,12 @@ TEST_F(ProjectTreeModelTest, EncodingsStaySortedWithoutRegardToCaseAndUserFilesG
     // Something selected before the insertion: the encoding's insertion clears it.
     pane->selectionModel()->select(indexOf(item->asn1Folder()), QItemSelectionModel::Select);
     ASSERT_EQ(pane->selectedItems().size(), 1);
+    // A row held across the insertion follows its file to the row the sorting gives it.
+    const QPersistentModelIndex held = indexOf(item->encodingFolder()->child(0));
     plain->addProjectItem(newEncoding(plain.get(), plain->folder() + "/a.ber"), true, false);
     EXPECT_EQ(childTexts(item->encodingFolder()), QStringList({"a.ber", "b.ber", "C.ber"}));
+    EXPECT_EQ(held.row(), 1);
+    EXPECT_EQ(model->itemFromIndex(held)->text(0), QString("b.ber"));
     EXPECT_TRUE(pane->selectionModel()->selectedIndexes().isEmpty());
     EXPECT_TRUE(pane->selectedItems().isEmpty());
     EXPECT_TRUE(pane->isExpanded(indexOf(item->encodingFolder())));
