@@ -26,14 +26,22 @@ final class PERCoding {
                                output -> PerCoder.completeEncoding(output.toByteArray()), sink);
     }
 
+    // The stream is read here and the octets decoded in decodeOctets, so that this method
+    // stays small enough for the compiler to inline into the caller, where an array's
+    // stream made for the call is then neither allocated nor locked.
     static AbstractData decode(Coder settings, boolean aligned, InputStream source, AbstractData prototype)
             throws DecodeFailedException, DecodeNotSupportedException {
         String rule = settings.getRuleName();
         GeneratedCoding.Bound decoder = settings.lastDecoder =
                 GeneratedCoding.decoderOf(rule, prototype, PERDecodable.class, GeneratedCoding.Shape.PER_DECODER, settings.lastDecoder);
+        return decodeOctets(settings, aligned, rule, decoder, GeneratedCoding.readAll(source), prototype);
+    }
+
+    private static AbstractData decodeOctets(Coder settings, boolean aligned, String rule, GeneratedCoding.Bound decoder,
+                                             byte[] octets, AbstractData prototype) throws DecodeFailedException {
         PerCoder coder = new PerCoder(aligned);
         coder.enableOption(settings.decoderOptions());
-        InputBitStream input = new InputBitStream(GeneratedCoding.readAll(source));
+        InputBitStream input = new InputBitStream(octets);
         return settings.checkAfterDecoding(GeneratedCoding.decode(rule, decoder, prototype, coder, input));
     }
 }
