@@ -158,6 +158,15 @@ final class GeneratedCoding {
         return (Maker) () -> (Object) handle.invokeExact();
     }
 
+    /** A static method of the run-time's package that is not private, as a handle. */
+    static MethodHandle staticMethod(Class<?> owner, String name, MethodType type) {
+        try {
+            return MethodHandles.lookup().findStatic(owner, name, type);
+        } catch (NoSuchMethodException | IllegalAccessException e) {
+            throw new IllegalStateException("the run-time has no method " + owner.getName() + "." + name, e);
+        }
+    }
+
     /** Whether the run-time's class loader finds the class by its name, as the made class's code does. */
     private static boolean visible(Class<?> type) {
         try {
