@@ -204,6 +204,15 @@ public class GeneratedCodingTest {
         Check.equal(42, oer.value, "OER decoded from the octet");
         Check.fails(DecodeFailedException.class, () -> decode(ASN1Project.createBERCoder(project), new byte[0]),
                 "an empty BER input");
+        for (Coder coder : new Coder[] {ASN1Project.createPERUnalignedCoder(project), ASN1Project.createOERCoder(project)}) {
+            try {
+                decode(coder, new byte[0]);
+                Check.fail(coder.getRuleName() + ": an empty input decodes");
+            } catch (DecodeFailedException e) {
+                Check.isTrue(e.getCause() instanceof DecoderException, coder.getRuleName() + ": the cause is the method's exception");
+                Check.isTrue(e.getMessage().startsWith(coder.getRuleName() + " decoding failed: "), "the message: " + e.getMessage());
+            }
+        }
         Check.fails(DecodeFailedException.class,
                 () -> decode(ASN1Project.createBERCoder(project), new byte[] {0x1F, (byte) 0x81}),
                 "a tag number cut short");
