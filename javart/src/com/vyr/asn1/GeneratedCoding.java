@@ -53,8 +53,9 @@ final class GeneratedCoding {
     }
 
     // What is kept of one value class: a handle per shape (NONE where the class has no such
-    // method), found on first use, the constructor of a fresh object and the XER element
-    // name. Written without a lock: two threads that race compute the same handles.
+    // method), found on first use, the call object made of it (see Bound), the constructor of
+    // a fresh object (a Maker, or NONE) and the XER element name. Written without a lock: two
+    // threads that race compute equal handles and call objects, each usable alone.
     private static final class Methods {
         final MethodHandle[] byShape = new MethodHandle[Shape.values().length];
         final Object[] calls = new Object[Shape.values().length];
