@@ -163,6 +163,7 @@ public class GeneratedCodingTest {
         binaryRules(project);
         textRules(project);
         unsupported(project);
+        otherClassLoader(project);
         failures(project);
         exceptions();
         descriptors();
@@ -203,6 +204,15 @@ public class GeneratedCodingTest {
         Check.equal(42, oer.value, "OER decoded from the octet");
         Check.fails(DecodeFailedException.class, () -> decode(ASN1Project.createBERCoder(project), new byte[0]),
                 "an empty BER input");
+        for (Coder coder : new Coder[] {ASN1Project.createPERUnalignedCoder(project), ASN1Project.createOERCoder(project)}) {
+            try {
+                decode(coder, new byte[0]);
+                Check.fail(coder.getRuleName() + ": an empty input decodes");
+            } catch (DecodeFailedException e) {
+                Check.isTrue(e.getCause() instanceof DecoderException, coder.getRuleName() + ": the cause is the method's exception");
+                Check.isTrue(e.getMessage().startsWith(coder.getRuleName() + " decoding failed: "), "the message: " + e.getMessage());
+            }
+        }
         Check.fails(DecodeFailedException.class,
                 () -> decode(ASN1Project.createBERCoder(project), new byte[] {0x1F, (byte) 0x81}),
                 "a tag number cut short");
@@ -247,6 +257,51 @@ public class GeneratedCodingTest {
                 "CER has no generated methods");
         Check.fails(EncodeNotSupportedException.class, () -> encode(ASN1Project.createEXERCoder(project), new Number(1)),
                 "E-XER has no generated methods");
+    }
+
+    /** Loads Number itself from the test's class files, beside (not through) the loader of the run-time. */
+    static final class OwnLoader extends ClassLoader {
+        OwnLoader() {
+            super(GeneratedCodingTest.class.getClassLoader());
+        }
+
+        @Override
+        protected Class<?> loadClass(String name, boolean resolve) throws ClassNotFoundException {
+            if (!name.equals(Number.class.getName())) return super.loadClass(name, resolve);
+            synchronized (getClassLoadingLock(name)) {
+                Class<?> loaded = findLoadedClass(name);
+                if (loaded != null) return loaded;
+                try (java.io.InputStream in = getParent().getResourceAsStream(name + ".class")) {
+                    byte[] code = in.readAllBytes();
+                    return defineClass(name, code, 0, code.length);
+                } catch (java.io.IOException e) {
+                    throw new ClassNotFoundException(name, e);
+                }
+            }
+        }
+    }
+
+    // A value class that the run-time's class loader does not find by its name (an
+    // application's own loader) is coded by the same methods under every call shape: the
+    // coders then call them through their handles.
+    static void otherClassLoader(ASN1Project project) throws Exception {
+        Class<?> own = new OwnLoader().loadClass(Number.class.getName());
+        Check.isTrue(own != Number.class, "the test's loader defines its own Number");
+        Field value = own.getField("value");
+        AbstractData five = (AbstractData) own.getConstructor().newInstance();
+        value.setInt(five, 5);
+        Check.equal("02 01 05", hex(encode(ASN1Project.createBERCoder(project), five)), "BER of the other loader's class");
+        Check.equal("A0", hex(encode(ASN1Project.createPERUnalignedCoder(project), five)), "PER of it");
+        AbstractData prototype = (AbstractData) own.getConstructor().newInstance();
+        AbstractData per = ASN1Project.createPERUnalignedCoder(project)
+                .decode(new ByteArrayInputStream(new byte[] {(byte) 0xA0}), prototype);
+        Check.isTrue(per.getClass() == own, "PER decodes a value of the other loader's class");
+        Check.equal(5, value.getInt(per), "from the bits");
+        AbstractData ber = ASN1Project.createBERCoder(project).decode(new ByteArrayInputStream(new byte[] {0x30, 0}), prototype);
+        Check.equal(0x30, own.getField("tag").getInt(ber), "the BER decoder gets the tag");
+        AbstractData xer = ASN1Project.createXERCoder(project)
+                .decode(new ByteArrayInputStream("<Number>5</Number>".getBytes(StandardCharsets.UTF_8)), prototype);
+        Check.equal("Number", own.getField("startTag").get(xer), "the XER decoder gets the start tag");
     }
 
     static void failures(ASN1Project project) {

@@ -3,8 +3,8 @@
 // its generated PDU method ("encode" or "decode" with the parameters of the rule's shape),
 // called with a fresh primitive coder and stream of the rule. The methods of a class are
 // looked up once, the first time a value of the class is coded under a shape, and kept with
-// the class (ClassValue) as method handles of one erased type per shape; so is the
-// constructor that makes the object a decoder fills. A value without the mark, or without
+// the class (ClassValue), each as an object of a small call interface made for it once (see
+// Bound); so is the constructor that makes the object a decoder fills. A value without the mark, or without
 // the method, is not supported by the rule; a failure of the method becomes
 // EncodeFailedException or DecodeFailedException with the method's exception as cause.
 package com.vyr.asn1;
@@ -53,11 +53,13 @@ final class GeneratedCoding {
     }
 
     // What is kept of one value class: a handle per shape (NONE where the class has no such
-    // method), found on first use, the constructor of a fresh object and the XER element
-    // name. Written without a lock: two threads that race compute the same handles.
+    // method), found on first use, the call object made of it (see Bound), the constructor of
+    // a fresh object (a Maker, or NONE) and the XER element name. Written without a lock: two
+    // threads that race compute equal handles and call objects, each usable alone.
     private static final class Methods {
         final MethodHandle[] byShape = new MethodHandle[Shape.values().length];
-        MethodHandle constructor;
+        final Object[] calls = new Object[Shape.values().length];
+        Object constructor;
         String typeName;
     }
 
@@ -88,19 +90,113 @@ final class GeneratedCoding {
         return handle == NONE ? null : handle;
     }
 
+    // The coder method of one class and shape as an object of one of these interfaces: a
+    // class of its own made for the method (LambdaMetafactory), so that the call site in
+    // encode and decode sees the method's class and the compiler can inline the generated
+    // method into the coder's call as it does a direct call; a method handle called through
+    // the interface where no such class can be made (the value class loaded by a class
+    // loader below the run-time's, or in a module that the run-time cannot read).
+    interface Encoding {
+        void run(Object value, Object coder, Object output) throws Throwable;
+    }
+
+    interface Decoding {
+        Object run(Object target, Object coder, Object input) throws Throwable;
+    }
+
+    interface TaggedDecoding {
+        Object run(Object target, Object coder, Object input, int tag) throws Throwable;
+    }
+
+    interface NamedDecoding {
+        Object run(Object target, Object coder, Object input, Object start) throws Throwable;
+    }
+
+    interface Maker {
+        Object make() throws Throwable;
+    }
+
+    /** The interface of the calls of a shape. */
+    private static Class<?> callInterface(Shape shape) {
+        if (shape.name.equals("encode")) return Encoding.class;
+        if (shape.parameters.length == 2) return Decoding.class;
+        return shape.parameters[2] == int.class ? TaggedDecoding.class : NamedDecoding.class;
+    }
+
+    /**
+     * The call object of the method (erased: `handle`, exact: `exact`) of the owner class:
+     * a class of its own made beside the run-time's, where the run-time reaches the owner
+     * class by name and may call the method, else the handle behind the interface.
+     */
+    private static Object call(Class<?> owner, Class<?> face, MethodHandle handle,
+                               java.util.function.Function<MethodHandles.Lookup, MethodHandle> exact) {
+        try {
+            MethodHandles.Lookup lookup = MethodHandles.lookup();
+            MethodHandle target = exact.apply(lookup);
+            if (!visible(owner) || !visible(lookup.revealDirect(target).getDeclaringClass()))
+                throw new IllegalAccessException(owner.getName() + " is not reached by name from the run-time");
+            MethodType instantiated = handle.type().returnType() == void.class
+                    ? target.type().changeReturnType(void.class) : target.type();
+            if (instantiated.returnType().isPrimitive() && instantiated.returnType() != void.class)
+                instantiated = instantiated.changeReturnType(Object.class);
+            java.lang.invoke.CallSite site = java.lang.invoke.LambdaMetafactory.metafactory(
+                    lookup, face == Maker.class ? "make" : "run", MethodType.methodType(face), handle.type(),
+                    target, instantiated);
+            return site.getTarget().invoke();
+        } catch (Throwable e) {
+            // no class can be made for it here: the handle serves
+        }
+        if (face == Encoding.class)
+            return (Encoding) (value, coder, output) -> {
+                handle.invokeExact(value, coder, output);
+            };
+        if (face == Decoding.class)
+            return (Decoding) (value, coder, input) -> (Object) handle.invokeExact(value, coder, input);
+        if (face == TaggedDecoding.class)
+            return (TaggedDecoding) (value, coder, input, tag) -> (Object) handle.invokeExact(value, coder, input, tag);
+        if (face == NamedDecoding.class)
+            return (NamedDecoding) (value, coder, input, start) -> (Object) handle.invokeExact(value, coder, input, start);
+        return (Maker) () -> (Object) handle.invokeExact();
+    }
+
+    /** A static method of the run-time's package that is not private, as a handle. */
+    static MethodHandle staticMethod(Class<?> owner, String name, MethodType type) {
+        try {
+            return MethodHandles.lookup().findStatic(owner, name, type);
+        } catch (NoSuchMethodException | IllegalAccessException e) {
+            throw new IllegalStateException("the run-time has no method " + owner.getName() + "." + name, e);
+        }
+    }
+
+    /** Whether the run-time's class loader finds the class by its name, as the made class's code does. */
+    private static boolean visible(Class<?> type) {
+        try {
+            return Class.forName(type.getName(), false, GeneratedCoding.class.getClassLoader()) == type;
+        } catch (ClassNotFoundException | LinkageError | SecurityException e) {
+            return false;
+        }
+    }
+
     /**
      * The coder method of one class and shape, with the constructor of that class's objects
      * (null where it has no public one without parameters). Immutable, so that a project
      * coder may keep the last one it used for the next call whatever thread makes it.
+     * Exactly one of the calls is set, the one of the shape.
      */
     static final class Bound {
         final Class<?> type;
-        final MethodHandle method;
-        final MethodHandle constructor;
+        final Encoding encoding;
+        final Decoding decoding;
+        final TaggedDecoding taggedDecoding;
+        final NamedDecoding namedDecoding;
+        final Maker constructor;
 
-        Bound(Class<?> type, MethodHandle method, MethodHandle constructor) {
+        Bound(Class<?> type, Object call, Maker constructor) {
             this.type = type;
-            this.method = method;
+            this.encoding = call instanceof Encoding ? (Encoding) call : null;
+            this.decoding = call instanceof Decoding ? (Decoding) call : null;
+            this.taggedDecoding = call instanceof TaggedDecoding ? (TaggedDecoding) call : null;
+            this.namedDecoding = call instanceof NamedDecoding ? (NamedDecoding) call : null;
             this.constructor = constructor;
         }
     }
@@ -110,26 +206,44 @@ final class GeneratedCoding {
         MethodHandle method = method(owner, shape);
         if (method == null) return null;
         Methods methods = METHODS.get(owner);
-        MethodHandle constructor = methods.constructor;
+        Object call = methods.calls[shape.ordinal()];
+        if (call == null) {
+            call = call(owner, callInterface(shape), method, lookup -> {
+                try {
+                    return lookup.unreflect(owner.getMethod(shape.name, shape.parameters));
+                } catch (ReflectiveOperationException e) {
+                    throw new IllegalStateException(e);
+                }
+            });
+            methods.calls[shape.ordinal()] = call;
+        }
+        Object constructor = methods.constructor;
         if (constructor == null) {
             constructor = NONE;
             try {
-                constructor = MethodHandles.publicLookup()
+                MethodHandle made = MethodHandles.publicLookup()
                         .findConstructor(owner, MethodType.methodType(void.class))
                         .asType(MethodType.methodType(Object.class));
+                constructor = call(owner, Maker.class, made, lookup -> {
+                    try {
+                        return lookup.findConstructor(owner, MethodType.methodType(void.class));
+                    } catch (ReflectiveOperationException e) {
+                        throw new IllegalStateException(e);
+                    }
+                });
             } catch (NoSuchMethodException | IllegalAccessException | SecurityException e) {
                 // copies of the prototype are decoded into instead
             }
             methods.constructor = constructor;
         }
-        return new Bound(owner, method, constructor == NONE ? null : constructor);
+        return new Bound(owner, call, constructor == NONE ? null : (Maker) constructor);
     }
 
     /** A new object of the prototype's class for a decoder to fill (a copy where it has no public constructor). */
     private static AbstractData fresh(Bound decoder, AbstractData prototype) throws DecodeFailedException {
         if (decoder.constructor == null) return prototype.clone();
         try {
-            return (AbstractData) (Object) decoder.constructor.invokeExact();
+            return (AbstractData) decoder.constructor.make();
         } catch (Throwable e) {
             throw new DecodeFailedException("a value of " + prototype.getClass().getName() + " cannot be made: " + e, e);
         }
@@ -190,7 +304,7 @@ final class GeneratedCoding {
                            Function<? super O, byte[]> octets, OutputStream sink) throws EncodeFailedException {
         if (sink == null) throw new EncodeFailedException("no stream to write the encoding to");
         try {
-            encoder.method.invokeExact((Object) value, coder, (Object) output);
+            encoder.encoding.run(value, coder, output);
         } catch (Throwable e) {
             throw new EncodeFailedException(rule + " encoding failed: " + e.getMessage(), e);
         }
@@ -208,7 +322,7 @@ final class GeneratedCoding {
         ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
         boolean done = false;
         try {
-            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input);
+            Object decoded = decoder.decoding.run(target, coder, input);
             done = true;
             return decoded instanceof AbstractData ? (AbstractData) decoded : target;
         } catch (Throwable e) {
@@ -225,7 +339,7 @@ final class GeneratedCoding {
         ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
         boolean done = false;
         try {
-            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input, tag);
+            Object decoded = decoder.taggedDecoding.run(target, coder, input, tag);
             done = true;
             return decoded instanceof AbstractData ? (AbstractData) decoded : target;
         } catch (Throwable e) {
@@ -242,7 +356,7 @@ final class GeneratedCoding {
         ContainedDecoding.Call call = containedValues(coder) ? ContainedDecoding.begin() : null;
         boolean done = false;
         try {
-            Object decoded = decoder.method.invokeExact((Object) target, (Object) coder, input, (Object) start);
+            Object decoded = decoder.namedDecoding.run(target, coder, input, start);
             done = true;
             return decoded instanceof AbstractData ? (AbstractData) decoded : target;
         } catch (Throwable e) {
@@ -291,22 +405,12 @@ final class GeneratedCoding {
     }
 
     /**
-     * All octets of the stream. An array's stream tells how many octets it has left, and one
-     * read takes them (its readAllBytes costs more than the decoding of a short message).
+     * All octets of the stream. An array's stream copies what it has left in one call (and
+     * one hold of its lock, so another thread that reads from it cannot split them).
      */
     static byte[] readAll(InputStream source) throws DecodeFailedException {
         if (source == null) throw new DecodeFailedException("no stream to read the encoding from");
         try {
-            if (source instanceof java.io.ByteArrayInputStream) {
-                byte[] octets = new byte[source.available()];
-                int read = octets.length == 0 ? 0 : source.read(octets, 0, octets.length);
-                if (read == octets.length) return octets;
-                // another thread read from the stream meanwhile: the rest as any stream gives it
-                byte[] rest = source.readAllBytes();
-                byte[] all = java.util.Arrays.copyOf(octets, Math.max(read, 0) + rest.length);
-                System.arraycopy(rest, 0, all, Math.max(read, 0), rest.length);
-                return all;
-            }
             return source.readAllBytes();
         } catch (IOException e) {
             throw new DecodeFailedException("the encoding cannot be read: " + e.getMessage(), e);
