@@ -132,6 +132,8 @@ TEST(EncodingViewerWindowTest, AUperMessageShownInXerAndBerAsTheUserPicksThem) {
     EXPECT_EQ(asUper(project, RuleXer, xer).toHex(), sib.toHex());
     // Expanded a few levels, the rows select their XML in the viewer.
     editor->treeView()->expandToDepth(3);
+    // The name column widened to its rows, as a double click on the column's edge does.
+    editor->treeView()->resizeColumnToContents(0);
     QString error;
     EXPECT_TRUE(quilletTest::saveScreenshot(window.get(), "encoding_viewer_uper_message_as_xer", &error))
         << error.toStdString();
