@@ -26,6 +26,7 @@
 #include "ide/bridge/value_node.h"
 #include "ide/project/asn1_project.h"
 #include "ide/project/document.h"
+#include "ide/valueeditor/tests/cell_editor_fixture.h"
 #include "ide/valueeditor/tests/project_fixture.h"
 #include "ide/valueeditor/value_editor.h"
 #include "ide/valueeditor/value_tree_model.h"
@@ -34,30 +35,15 @@
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+using cellEditorTest::hex;
+using cellEditorTest::Window;
 
-class Window : public MainWindowServices {
-public:
-    Window() { install(this); }
-    ~Window() override { install(nullptr); }
-    QWidget* window() override { return nullptr; }
-    void showStatusMessage(const QString&, int) override {}
-    void clearStatusMessage() override {}
-    void forceClose() override {}
-    void postMessage(const QString& text, int) override { messages.append(text); }
-    QStringList messages;
-};
-
-class LargeValuesTest : public ::testing::Test {
+class LargeValuesTest : public cellEditorTest::ApplicationTest {
 protected:
     void SetUp() override {
-        if (QCoreApplication::instance() != nullptr)
-            GTEST_SKIP() << "another application object exists in this process";
-        setenv("TMPDIR", QString(quilletTest::testFolder() + "/tmp").toLocal8Bit().constData(), 1);
-        QDir().mkpath(quilletTest::testFolder() + "/tmp");
-        PromptService::setScripted(true);
-        PromptService::clear();
-        application = std::make_unique<QuilletApplication>(argc, argv);
+        ApplicationTest::SetUp();
+        if (application == nullptr)
+            return;
         folder = quilletTest::testFolder() + "/largevalues";
         QString failure;
         project = compiledFixtureProject(QStringLiteral("largevalues"), folder, QStringLiteral("L.qlproj"), true, &failure);
@@ -68,8 +54,7 @@ protected:
         encoding.reset();
         project.reset();
         window.reset();
-        application.reset();
-        PromptService::clear();
+        ApplicationTest::TearDown();
     }
 
     // Writes the octets to the file and opens it in a new editor (shown); false when the load
@@ -105,10 +90,6 @@ protected:
         return model()->data(at(rows, column), role).toString();
     }
 
-    int argc = 1;
-    char name[8] = "quillet";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QuilletApplication> application;
     std::unique_ptr<Window> window = std::make_unique<Window>();
     std::unique_ptr<Asn1Project> project;
     std::unique_ptr<EncodingFile> encoding;
