@@ -57,6 +57,21 @@ struct write_row {
     const char* expected; // hexadecimal, or the text of JSON and XML
 };
 
+// Encodes the value under the row's rules, checks the encoding against the row's and keeps the
+// octets written in `written`.
+void expect_written(VyrGlobal* world, int32_t pdu, void* value, const write_row& row,
+                    std::vector<unsigned char>& written) {
+    select(world, row.rules);
+    VyrBuf out{0, nullptr};
+    ASSERT_EQ(vyrEncode(world, pdu, value, &out), 0) << vyrGetErrorMsg(world);
+    written.assign(out.value, out.value + out.length);
+    vyrFreeBuf(world, out.value);
+    const std::vector<unsigned char> expected =
+        codec_is_text(row.rules) ? std::vector<unsigned char>(row.expected, row.expected + std::strlen(row.expected))
+                                 : codec_hex_octets(row.expected);
+    EXPECT_EQ(as_text(row.rules, written.data(), written.size()), as_text(row.rules, expected.data(), expected.size()));
+}
+
 void register_codecs() {
     ber_codec_register();
     json_codec_register();
@@ -96,17 +111,10 @@ TEST(TypedAnyRules, TheAnyIsWrittenUnderTheRulesOfTheEncode) {
             const std::string where = std::string("read under ") + codec_name(read) + ", written under " +
                                       codec_name(row.rules);
             SCOPED_TRACE(where);
-            select(world, row.rules);
-            VyrBuf out{0, nullptr};
-            ASSERT_EQ(vyrEncode(world, pdu, value, &out), 0) << vyrGetErrorMsg(world);
-            const std::vector<unsigned char> expected =
-                codec_is_text(row.rules) ? std::vector<unsigned char>(row.expected, row.expected + std::strlen(row.expected))
-                                         : codec_hex_octets(row.expected);
-            EXPECT_EQ(as_text(row.rules, out.value, size_t(out.length)),
-                      as_text(row.rules, expected.data(), expected.size()));
+            std::vector<unsigned char> input;
+            expect_written(world, pdu, value, row, input);
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
             // Decoded under the rules of the encode, it is the value read.
-            std::vector<unsigned char> input(out.value, out.value + out.length);
-            vyrFreeBuf(world, out.value);
             VyrBuf in{int32_t(input.size()), input.data()};
             int32_t decoded_pdu = pdu;
             void* decoded = nullptr;
@@ -143,15 +151,9 @@ TEST(TypedAnyRules, TheOpenTypeIsWrittenUnderTheRulesOfTheEncode) {
         ASSERT_NE(value, nullptr);
         for (const write_row& row : writes) {
             SCOPED_TRACE(std::string("read under ") + codec_name(read) + ", written under " + codec_name(row.rules));
-            select(world, row.rules);
-            VyrBuf out{0, nullptr};
-            ASSERT_EQ(vyrEncode(world, pdu, value, &out), 0) << vyrGetErrorMsg(world);
-            const std::vector<unsigned char> expected =
-                codec_is_text(row.rules) ? std::vector<unsigned char>(row.expected, row.expected + std::strlen(row.expected))
-                                         : codec_hex_octets(row.expected);
-            EXPECT_EQ(as_text(row.rules, out.value, size_t(out.length)),
-                      as_text(row.rules, expected.data(), expected.size()));
-            vyrFreeBuf(world, out.value);
+            std::vector<unsigned char> written;
+            expect_written(world, pdu, value, row, written);
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
         }
         vyrIaFreeValue(world, type, value);
     }
